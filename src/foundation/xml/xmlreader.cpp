@@ -1,0 +1,491 @@
+// The reader behind TXmlNode::Parse, ParseString and LoadFile: the tokenizers and the document
+// and tag parsers.
+//
+// Two roads share the parsers. Text in memory is scanned in place (DirectTokens): a token is a
+// run of the document's own bytes, its references decoded where it stands, and a plain TXmlNode
+// that lives in the document's arena takes its attribute values and texts as those bytes, with
+// no copy (TXmlFastRoute). Any other TGetChar is read byte by byte through its virtual operations
+// (VirtualTokens), and every node hears of its document through its overridable operations, as
+// does a node of a derived class on either road.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "foundation/xml/getchar.h"
+#include "foundation/log.h"
+#include "foundation/xml/xmlarena.h"
+#include "foundation/xml/xmlnode.h"
+#include "foundation/xml/xmlreference.h"
+
+namespace {
+
+bool IsSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The scan's byte classes. A stop ends a run of plain bytes: whitespace, "<", ">" and "=" end an
+// unquoted token, '"' a quoted one; lead bytes of longer characters take their continuation bytes
+// along; "&" and NUL are noted on the way (a reference to decode, a value cut short, or the NUL
+// after the text's end).
+struct ByteTable {
+    bool space[256];
+    bool unquoted[256];
+    bool quoted[256];
+    ByteTable() : space(), unquoted(), quoted() {
+        for (int b = 0; b < 256; ++b) {
+            const unsigned char c = static_cast<unsigned char>(b);
+            const bool noted = b >= 0xC0 || b == '&' || b == 0;
+            space[b] = IsSpace(c);
+            unquoted[b] = noted || IsSpace(c) || b == '<' || b == '>' || b == '=';
+            quoted[b] = noted || b == '"';
+        }
+    }
+};
+const ByteTable kBytes;
+
+// How many continuation bytes a lead byte takes along, whatever they are.
+int MoreBytes(unsigned char lead) {
+    return lead >= 0xF0 ? 3 : (lead >= 0xE0 ? 2 : (lead >= 0xC0 ? 1 : 0));
+}
+
+struct Token {
+    char* data = nullptr;
+    size_t length = 0;
+    bool quoted = false;
+    // The token's first byte came from a reference.
+    bool fromReference = false;
+    // It may hold a NUL (read or decoded): its value and text end there.
+    bool mayHoldNul = false;
+    // The first byte when it is markup (not from a reference), else 0.
+    char markup = 0;
+
+    bool empty() const { return length == 0; }
+    std::string_view View() const { return {data, length}; }
+    // The token begins with c, as markup (not from a reference).
+    bool BeginsWith(char c) const { return markup == c; }
+    // The length of the value or text it gives.
+    size_t ValueLength() const { return mayHoldNul ? strnlen(data, length) : length; }
+};
+
+str ToStr(const char* bytes, size_t length) {
+    return str(bytes, static_cast<int>(std::min<size_t>(length, INT32_MAX - 1)));
+}
+
+str ToStr(const Token& token) {
+    return ToStr(token.data, token.length);
+}
+
+uint64_t Load64(const unsigned char* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+
+// length bytes of which the first and last Word cover all (length from sizeof(Word) to twice
+// that): both are read before either is written, so the two ranges may overlap.
+template <class Word>
+void MoveCovered(char* to, const char* from, size_t length) {
+    Word head;
+    Word tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
+// memmove to a lower address, for the short words of a text.
+inline void MoveDown(char* to, const char* from, size_t length) {
+    if (length >= 8 && length <= 16) {
+        MoveCovered<uint64_t>(to, from, length);
+    } else if (length >= 4 && length < 8) {
+        MoveCovered<uint32_t>(to, from, length);
+    } else if (length < 4) {
+        for (size_t i = 0; i < length; ++i)  // forward, as the move goes down
+            to[i] = from[i];
+    } else {
+        std::memmove(to, from, length);
+    }
+}
+
+// The first stop at or after at, four bytes a step. A byte is read only after the one before it
+// was found plain, so the NUL after the text stops the scan in time.
+unsigned char* SkipPlain(unsigned char* at, const bool* stops) {
+    for (;; at += 4) {
+        if (stops[at[0]]) return at;
+        if (stops[at[1]]) return at + 1;
+        if (stops[at[2]]) return at + 2;
+        if (stops[at[3]]) return at + 3;
+    }
+}
+
+// Tokens of text in memory, which the reader owns and may write: references are decoded in place.
+// The text ends in a NUL past its length, where every scan stops without counting.
+class DirectTokens {
+public:
+    DirectTokens(char* text, size_t length)
+        : mAt(reinterpret_cast<unsigned char*>(text)), mEnd(mAt + length) {}
+    // A token that must outlast the next one: its bytes stay where they are.
+    std::string_view Keep(const Token& token) { return token.View(); }
+
+    [[gnu::always_inline]] Token Next() {
+        Token t;
+        unsigned char* at = mAt;
+        // Whitespace byte by byte, and runs of indentation eight spaces at a time.
+        while (kBytes.space[*at]) {
+            ++at;
+            if (*at == ' ') {
+                while (mEnd - at >= 8 && Load64(at) == kEightSpaces)
+                    at += 8;
+                while (*at == ' ')
+                    ++at;
+            }
+        }
+        t.quoted = false;
+        t.fromReference = false;
+        t.mayHoldNul = false;
+        t.data = reinterpret_cast<char*>(at);
+        const unsigned char first = *at;
+        if (first == '<' || first == '>' || first == '=') {
+            t.length = 1;
+            t.markup = static_cast<char>(first);
+            mAt = at + 1;
+            return t;
+        }
+        if (at == mEnd) {
+            t.length = 0;
+            t.markup = 0;
+            mAt = at;
+            return t;
+        }
+        t.quoted = first == '"';
+        at += t.quoted;
+        unsigned char* start = at;
+        const bool* stops = t.quoted ? kBytes.quoted : kBytes.unquoted;
+        bool reference = false;
+        unsigned char* after;  // where the next token is looked for
+        for (;;) {
+            at = SkipPlain(at, stops);
+            const unsigned char b = *at;
+            if (b >= 0xC0) {
+                // Its continuation bytes belong to the token whatever they are.
+                const size_t more =
+                    std::min(static_cast<size_t>(MoreBytes(b)), static_cast<size_t>(mEnd - at - 1));
+                for (size_t i = 1; i <= more; ++i) {
+                    reference |= at[i] == '&';
+                    t.mayHoldNul |= at[i] == 0;
+                }
+                at += 1 + more;
+                continue;
+            }
+            if (b == '&') {
+                reference = true;
+                ++at;
+                continue;
+            }
+            if (b == 0) {
+                if (at == mEnd) {
+                    after = at;
+                    break;
+                }
+                t.mayHoldNul = true;
+                ++at;
+                continue;
+            }
+            after = at + t.quoted;  // past a closing quote; whitespace and markup are read again
+            // "name/>" reads as "name", "/", ">".
+            if (b == '>' && at - start >= 2 && at[-1] == '/') after = --at;
+            break;
+        }
+        t.data = reinterpret_cast<char*>(start);
+        t.length = static_cast<size_t>(at - start);
+        mAt = after;
+        if (reference) {
+            t.length = DecodeXmlReferences(t.data, t.length, &t.fromReference);
+            t.mayHoldNul = true;  // "&#0;" and its kind
+        }
+        t.markup = t.length != 0 && !t.fromReference ? t.data[0] : 0;
+        return t;
+    }
+
+private:
+    unsigned char* mAt;
+    unsigned char* mEnd;
+};
+
+// Tokens read one byte at a time from a character source.
+class VirtualTokens {
+public:
+    explicit VirtualTokens(TGetChar& source) : mSource(source) { mText.reserve(256); }
+    Token Next();
+    // The token's bytes are reused by the next one: a copy.
+    std::string_view Keep(const Token& token) {
+        mKept.assign(token.data, token.length);
+        return mKept;
+    }
+
+private:
+    // One character: a lead byte and the continuation bytes its value calls for.
+    struct Character {
+        unsigned char bytes[4];
+        int count;
+        unsigned char Lead() const { return bytes[0]; }
+    };
+    bool Get(Character& c) {
+        const int b = mSource.GetChar();
+        if (b < 0) return false;
+        c.bytes[0] = static_cast<unsigned char>(b);
+        c.count = 1;
+        const int more = MoreBytes(c.bytes[0]);
+        for (int i = 0; i < more; ++i) {
+            const int x = mSource.GetChar();
+            if (x < 0) break;
+            c.bytes[c.count++] = static_cast<unsigned char>(x);
+        }
+        return true;
+    }
+    void Unget(const Character& c) {
+        for (int i = c.count - 1; i >= 0; --i)
+            mSource.UngetChar(c.bytes[i]);
+    }
+    void Append(const Character& c) {
+        mText.append(reinterpret_cast<const char*>(c.bytes), c.count);
+    }
+
+    TGetChar& mSource;
+    std::string mText;
+    std::string mKept;
+};
+
+Token VirtualTokens::Next() {
+    mText.clear();
+    Token t;
+    Character c;
+    do {
+        if (!Get(c)) return t;
+    } while (IsSpace(c.Lead()));
+    if (c.Lead() == '<' || c.Lead() == '>' || c.Lead() == '=') {
+        Append(c);
+    } else {
+        t.quoted = c.Lead() == '"';
+        if (!t.quoted) Unget(c);
+        bool endedAtClose = false;
+        while (Get(c)) {
+            const unsigned char lead = c.Lead();
+            if (t.quoted) {
+                if (lead == '"') break;
+            } else if (IsSpace(lead) || lead == '<' || lead == '>' || lead == '=') {
+                Unget(c);
+                endedAtClose = lead == '>';
+                break;
+            }
+            Append(c);
+        }
+        if (endedAtClose && mText.size() >= 2 && mText.back() == '/') {
+            mSource.UngetChar('/');
+            mText.pop_back();
+        }
+        if (mText.find('&') != std::string::npos) t.fromReference = DecodeXmlReferences(mText);
+    }
+    t.data = mText.data();
+    t.length = mText.size();
+    t.mayHoldNul = true;
+    t.markup = t.length != 0 && !t.fromReference ? t.data[0] : 0;
+    return t;
+}
+
+// An element the reader is filling.
+struct Open {
+    TXmlNode* node = nullptr;
+    // A TXmlNode itself, whose operations are the plain ones.
+    bool plain = false;
+    // Plain and in this document's arena: built directly, its values read in place.
+    bool fast = false;
+};
+
+struct TagResult {
+    Open child;
+    bool endTag;
+};
+
+}  // namespace
+
+// What the direct road does to plain nodes of the document's arena, with their private parts:
+// what TXmlNode's own AddChild, AddAttribute and AppendText would do, on the document's bytes.
+class TXmlFastRoute {
+public:
+    // The document being read: its arena, and where its text lies.
+    struct Document {
+        TXmlArena* arena;
+        char* begin;
+        char* end;
+        bool direct;
+        // The end of the last value or text given out: bytes from here on belong to no node, so
+        // a text that ends here may grow over them. Null until one is given out.
+        char* frontier = nullptr;
+    };
+
+    static Open Check(TXmlNode* node, const Document& document) {
+        if (node == nullptr) return Open();
+        const bool plain = typeid(*node) == typeid(TXmlNode);
+        return Open{node, plain, plain && document.direct && node->mArena == document.arena};
+    }
+
+    static TXmlNode* NewChild(TXmlNode* parent, const str* name) {
+        return parent->AdoptChild(TXmlNode::NewPlaced(parent->mArena, name));
+    }
+
+    static void AddAttribute(TXmlNode* node, const str* name, const Token& value,
+                             Document& document) {
+        new (node->AttributeSlot()) TXmlNode::Attribute(
+            name, value.data, static_cast<uint32_t>(value.ValueLength()), value.quoted);
+        document.frontier = value.data + value.length;
+    }
+
+    static void AppendText(TXmlNode* node, const Token& token, Document& document) {
+        const size_t length = token.ValueLength();
+        if (node->mTextLength == 0 && node->mTextCapacity == 0) {
+            node->mText = token.data;
+            node->mTextLength = static_cast<uint32_t>(length);
+            document.frontier = token.data + token.length;
+            return;
+        }
+        if (node->mTextCapacity == 0) {
+            // Words of one text stand one after another with something between: the next word
+            // moves down to one space after the text, over bytes no node reads.
+            char* end = node->mText + node->mTextLength;
+            if (node->mText >= document.begin && node->mText < document.end &&
+                end == document.frontier && end + 1 <= token.data) {
+                *end = ' ';
+                MoveDown(end + 1, token.data, length);
+                node->mTextLength += static_cast<uint32_t>(1 + length);
+                document.frontier = end + 1 + length;
+                return;
+            }
+        }
+        node->AppendTextBytes(token.data, length);
+    }
+};
+
+namespace {
+
+using Document = TXmlFastRoute::Document;
+
+Open AddChild(const Open& parent, const Token& token, Document& document) {
+    const str* name = document.arena->InternName(token.data, token.length);
+    if (parent.fast) {
+        TXmlNode* child = TXmlFastRoute::NewChild(parent.node, name);
+        return Open{child, true, true};
+    }
+    return TXmlFastRoute::Check(parent.node->AddChild(*name), document);
+}
+
+template <class Tokens>
+TagResult ParseTag(const Open& at, Tokens& tokens, Document& document) {
+    enum { kName, kAttribute, kValue } state = kName;
+    std::string_view pending;
+    Open child;
+    bool endTag = false;
+    bool special = false;
+    for (;;) {
+        const Token token = tokens.Next();
+        if (token.empty()) {
+            // An empty quoted value is a value; anything else empty is the end of the input.
+            if (state != kValue || !token.quoted) return TagResult{child, endTag};
+        } else if (token.BeginsWith('>')) {
+            break;
+        }
+        switch (state) {
+            case kName:
+                if (token.BeginsWith('/')) {
+                    if (!at.plain) at.node->EndElement(ToStr(token));
+                    endTag = true;
+                } else {
+                    child = AddChild(at, token, document);
+                    const std::string_view name = token.View();
+                    special = name == "?xml" || name == "!DOCTYPE" || name.substr(0, 3) == "!--";
+                }
+                state = kAttribute;
+                break;
+            case kAttribute:
+                if (token.BeginsWith('=')) {
+                    state = kValue;
+                } else {
+                    pending = tokens.Keep(token);  // a name without a value is overwritten
+                }
+                break;
+            case kValue:
+                if (child.node != nullptr) {
+                    const str* name = document.arena->InternName(pending.data(), pending.size());
+                    if (child.fast) {
+                        TXmlFastRoute::AddAttribute(child.node, name, token, document);
+                    } else {
+                        child.node->AddAttribute(*name, ToStr(token), token.quoted);
+                    }
+                }
+                pending = std::string_view();
+                state = kAttribute;
+                break;
+        }
+    }
+    if (endTag) return TagResult{Open(), true};
+    const bool closed = !pending.empty() && (pending[0] == '/' || pending[0] == '?');
+    if (child.node != nullptr && (closed || special)) {
+        if (!at.plain) at.node->EndElement(child.node->GetName());
+        return TagResult{Open(), false};
+    }
+    return TagResult{child, false};
+}
+
+template <class Tokens>
+void ParseDocument(TXmlNode* root, Tokens& tokens, Document& document) {
+    // The open elements, innermost last; an empty token or an end tag closes the innermost.
+    std::vector<Open> open{TXmlFastRoute::Check(root, document)};
+    while (!open.empty()) {
+        const Open node = open.back();
+        const Token token = tokens.Next();
+        if (token.empty()) {
+            open.pop_back();
+        } else if (!token.BeginsWith('<')) {
+            if (node.fast) {
+                TXmlFastRoute::AppendText(node.node, token, document);
+            } else {
+                const str text = ToStr(token);
+                node.node->AppendText(text, static_cast<int>(text.Length()));
+            }
+        } else {
+            const TagResult tag = ParseTag(node, tokens, document);
+            if (tag.child.node != nullptr) {
+                if (open.size() > static_cast<size_t>(TXmlNode::kMaxDepth)) {
+                    LogPrintf("XML nested deeper than %d levels: the rest is not read",
+                              TXmlNode::kMaxDepth);
+                    return;
+                }
+                open.push_back(tag.child);
+            } else if (tag.endTag) {
+                open.pop_back();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void TXmlNode::Parse(TGetChar& source) {
+    Document document{DocumentArena(), nullptr, nullptr, false};
+    VirtualTokens tokens(source);
+    ParseDocument(this, tokens, document);
+}
+
+void TXmlNode::ParseInPlace(std::unique_ptr<char[]> text, size_t length) {
+    char* bytes = text.get();
+    Document document{DocumentArena(), bytes, bytes + length, true};
+    DirectTokens tokens(bytes, length);
+    ParseDocument(this, tokens, document);
+    // Kept while nodes read from it; a document that gave out nothing (every node of a derived
+    // class) is let go.
+    if (document.frontier != nullptr) document.arena->Keep(std::move(text));
+}
