@@ -1,0 +1,63 @@
+#include "gv/gvscene.h"
+
+#include <cmath>
+
+#include "gv/gvobject.h"
+#include "gv/gvtaskhost.h"
+
+bool GVScene::DepthLess::operator()(float a, float b) const {
+    if (std::isnan(a)) return !std::isnan(b);
+    if (std::isnan(b)) return false;
+    return a < b;
+}
+
+GVScene::~GVScene() {
+    // Detaching removes the member from the set: walk a copy.
+    const std::vector<GVObject*> members(mMembers.begin(), mMembers.end());
+    for (GVObject* object : members)
+        object->DetachFromScene(this, true);
+    mDepthOrder.clear();
+    mMembers.clear();
+}
+
+void GVScene::SetWindow(TWindow* window) {
+    mWindow = window;
+    GVWindowHook* hook = GetWindowHook();
+    mTaskHost = window != nullptr && hook != nullptr ? hook->GetModalParent(window) : nullptr;
+}
+
+void GVScene::AddObject(GVObject* object) {
+    if (object == nullptr || !mMembers.insert(object).second) return;
+    // A multimap inserts after the entries of an equal key.
+    mDepthOrder.emplace(object->GetComposed().deltaZ, object);
+}
+
+size_t GVScene::RemoveObject(GVObject* object) {
+    auto entry = FindEntry(object, object != nullptr ? object->GetComposed().deltaZ : 0.0f);
+    if (entry != mDepthOrder.end()) mDepthOrder.erase(entry);
+    return mMembers.erase(object);
+}
+
+void GVScene::Reinsert(GVObject* object, float oldDepth) {
+    auto entry = FindEntry(object, oldDepth);
+    if (entry == mDepthOrder.end()) return;
+    mDepthOrder.erase(entry);
+    mDepthOrder.emplace(object->GetComposed().deltaZ, object);
+}
+
+std::vector<GVObject*> GVScene::GetDepthOrder() const {
+    std::vector<GVObject*> order;
+    order.reserve(mDepthOrder.size());
+    for (const auto& entry : mDepthOrder)
+        order.push_back(entry.second);
+    return order;
+}
+
+GVScene::DepthOrder::iterator GVScene::FindEntry(GVObject* object, float depth) {
+    auto range = mDepthOrder.equal_range(depth);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == object) return it;
+    for (auto it = mDepthOrder.begin(); it != mDepthOrder.end(); ++it)
+        if (it->second == object) return it;
+    return mDepthOrder.end();
+}
