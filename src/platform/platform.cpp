@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -28,6 +29,7 @@
 #include "platform/windowsystemhooks.h"
 #include "port/system/clock.h"
 #include "port/system/crtrandom.h"
+#include "port/system/guid.h"
 #include "port/window/queue.h"
 
 namespace {
@@ -212,6 +214,13 @@ str TPlatform::GetVersion() const {
 
 void TPlatform::Sleep(DWORD milliseconds) {
     ::Sleep(milliseconds);
+}
+
+void TPlatform::CreateGuid(uint32_t guid[4]) {
+    GUID made{};
+    CoCreateGuid(&made);  // a failure leaves the zeros
+    static_assert(sizeof made == 4 * sizeof(uint32_t), "a GUID record is four 32-bit words");
+    std::memcpy(guid, &made, sizeof made);
 }
 
 void TPlatform::Quit(int code) {

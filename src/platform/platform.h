@@ -87,6 +87,9 @@ public:
     str GetTitle() const;
     str GetVersion() const;
     static void Sleep(DWORD milliseconds);
+    // A new GUID (CoCreateGuid) as its four 32-bit words, in the order of the GUID record;
+    // zeros when none could be made.
+    static void CreateGuid(uint32_t guid[4]);
     // Posts the quit message with the code.
     static void Quit(int code);
     // Video memory ran out: the display goes to its low-memory video mode (nothing without a

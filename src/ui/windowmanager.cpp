@@ -10,6 +10,7 @@
 #include "ui/luamessage.h"
 #include "ui/modalwindow.h"
 #include "ui/windowscript.h"
+#include "ui/xsellwindow.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void TWindowManager::SetScript(TWindowScript* script) {
     mScript.reset(script);
     if (script == nullptr) return;
     script->SetUtf8(mScriptUtf8);
-    // "XSellWindow" joins the window types once the cross-sell window exists.
+    script->DefineWindowType("XSellWindow", TXSellWindow::TypeId());
     if (TModalWindow* top = GetTopModal()) script->PushCurrentWindow(top);
     LuaBindFunction(script->GetState(), "SetTopModalOnly", &ScriptSetTopModalOnly);
     TGameState::ScriptAttached(script);

@@ -83,11 +83,11 @@ public:
     // Null until SetScript.
     TWindowScript* GetScript() const { return mScript.get(); }
     // Takes ownership; a previous script is deleted (with the messages it posted that are still
-    // queued). The script gets the UTF-8 mode, the top modal as its current window and the Lua
-    // function "SetTopModalOnly" (one boolean, no result), the game state (when there is one
-    // already) binds its functions in it, and the application's task list gets
-    // a task that runs it: the list deletes that task, never the script, which goes with this
-    // manager after the windows.
+    // queued). The script gets the UTF-8 mode, the window type "XSellWindow" (TXSellWindow), the
+    // top modal as its current window and the Lua function "SetTopModalOnly" (one boolean, no
+    // result), the game state (when there is one already) binds its functions in it, and the
+    // application's task list gets a task that runs it: the list deletes that task, never the
+    // script, which goes with this manager after the windows.
     void SetScript(TWindowScript* script);
     // The script's DefineWindowType; nothing without a script.
     void RegisterWindowType(const str& name, TClassId creator);
