@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "port/startup.h"
 #include "port/system/control.h"
 #include "support/logcapture.h"
+#include "support/tempdir.h"
 #include "support/zxmlwriter.h"
 #include "textfixture.h"
 #include "xselldialog.h"
@@ -50,6 +53,39 @@ const char kThreeGames[] =
     "  <gameinfo description=\"Game three\" link=\"https://example.org/3\"/>\n"
     "  <sitelink link=\"https://example.org/\"/>\n"
     "</xsell>\n";
+// A game without link text, then one whose link text "cd" follows "ab".
+const char kLinkText[] =
+    "<xsell><gameinfo description=\"xy\" link=\"https://example.org/1\"/>"
+    "<gameinfo description=\"ab\" linktext=\"cd\" link=\"https://example.org/2\"/></xsell>";
+const char kClickedLink[] =
+    "<xsell><gameinfo description=\"ab\" linktext=\"cd\" link=\"https://example.org/1\"/>"
+    "</xsell>";
+const char kNoSiteLink[] = "<xsell><gameinfo description=\"one\" link=\"\"/></xsell>";
+const char kLaunchLinks[] =
+    "<xsell><gameinfo link=\"https://example.org/1\"/><gameinfo link=\"https://example.org/2\"/>"
+    "<sitelink link=\"https://example.org/\"/></xsell>";
+const char kFileLink[] = "<xsell><gameinfo link=\"file:///etc/passwd\"/></xsell>";
+const char kOtherRoot[] =
+    "<other><gameinfo description=\"x\" link=\"https://example.org/\"/></other>";
+const char kXsellBelowTheRoot[] =
+    "<root><xsell><gameinfo link=\"https://example.org/\"/></xsell></root>";
+const char kCentreTextOnly[] = "<xsell><centertext text1=\"one\"/></xsell>";
+
+// Eight games between other elements; the first centre text after game 2, the first site link
+// after game 4, a second of each at the end.
+std::string EightGames() {
+    std::string data = "<xsell><note description=\"not a game\"/>";
+    for (int n = 1; n <= 8; ++n) {
+        data +=
+            str::Format("<gameinfo description=\"game %d\" link=\"https://example.org/%d\"/>", n, n)
+                .c_str();
+        if (n == 2) data += "<centertext text1=\"first one\" text2=\"first two\"/>";
+        if (n == 4) data += "<sitelink link=\"https://example.org/a\"/>";
+    }
+    return data +
+           "<centertext text1=\"second\" text2=\"second\"/>"
+           "<sitelink link=\"https://example.org/b\"/></xsell>";
+}
 
 class XSellTest : public TextWindowTest {
 protected:
@@ -167,9 +203,7 @@ TEST_F(XSellTest, ThreeGamesFillSlotsOneToThreeAndHideTheRestPlainOrCompressed) 
 }
 
 TEST_F(XSellTest, TheLinkTextIsAnAnchorThatHitTestsAsTheSlotsButton) {
-    Setup(
-        "<xsell><gameinfo description=\"xy\" link=\"https://example.org/1\"/>"
-        "<gameinfo description=\"ab\" linktext=\"cd\" link=\"https://example.org/2\"/></xsell>");
+    Setup(kLinkText);
     auto* text = TWindow::CastTo<TText>(mDialog->FindChild("descrip2"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text->GetText().c_str()), "ab" + Anchor(2, "cd"));
@@ -182,9 +216,7 @@ TEST_F(XSellTest, TheLinkTextIsAnAnchorThatHitTestsAsTheSlotsButton) {
 }
 
 TEST_F(XSellTest, AClickOnTheLinkTextPressesTheButtonWhoseCommandLaunchesTheGame) {
-    Setup(
-        "<xsell><gameinfo description=\"ab\" linktext=\"cd\" link=\"https://example.org/1\"/>"
-        "</xsell>");
+    Setup(kClickedLink);
     // "descrip1" stands at (10, 5) on the screen; its link at x 31 to 51 of it.
     Send(Event(kEventLeftDown, 10 + 40, 5 + 10));
     Send(Event(kEventLeftUp, 10 + 40, 5 + 10));
@@ -194,7 +226,7 @@ TEST_F(XSellTest, AClickOnTheLinkTextPressesTheButtonWhoseCommandLaunchesTheGame
 }
 
 TEST_F(XSellTest, WithoutASiteLinkTheSiteIsHiddenAndItsEmptyLinkIsRefused) {
-    TXSellWindow* xsell = Setup("<xsell><gameinfo description=\"one\" link=\"\"/></xsell>");
+    TXSellWindow* xsell = Setup(kNoSiteLink);
     EXPECT_FALSE(Shown("gamesite"));
     EXPECT_EQ(xsell->GetSiteLink(), str());
     EXPECT_EQ(Run("LaunchGameLink(0)"), "");
@@ -204,10 +236,7 @@ TEST_F(XSellTest, WithoutASiteLinkTheSiteIsHiddenAndItsEmptyLinkIsRefused) {
 }
 
 TEST_F(XSellTest, LaunchGameLinkTruncatesItsIndexAndIgnoresIndexesOutOfRange) {
-    PutData(
-        "<xsell><gameinfo link=\"https://example.org/1\"/><gameinfo "
-        "link=\"https://example.org/2\"/>"
-        "<sitelink link=\"https://example.org/\"/></xsell>");
+    PutData(kLaunchLinks);
     Build();
     ASSERT_EQ(Run("SetupXSell()"), "");
     const struct {
@@ -236,7 +265,7 @@ TEST_F(XSellTest, LaunchGameLinkTruncatesItsIndexAndIgnoresIndexesOutOfRange) {
 }
 
 TEST_F(XSellTest, ALinkThatIsNoWebPageIsRefusedByTheShell) {
-    Setup("<xsell><gameinfo link=\"file:///etc/passwd\"/></xsell>");
+    Setup(kFileLink);
     EXPECT_EQ(Run("LaunchGameLink(1)"), "");
     EXPECT_THAT(mLaunched, IsEmpty());
     ASSERT_EQ(gPortLog.size(), 1u);
@@ -249,12 +278,8 @@ TEST_F(XSellTest, AMissingFileOrOneWithoutXsellFillsNothingAndHidesEverySlot) {
         const char* data;  // null: no file
     } cases[] = {
         {"no file", nullptr},
-        {"another root",
-         "<other><gameinfo description=\"x\" link=\"https://example.org/\"/>"
-         "</other>"},
-        {"xsell below the root",
-         "<root><xsell><gameinfo link=\"https://example.org/\"/>"
-         "</xsell></root>"},
+        {"another root", kOtherRoot},
+        {"xsell below the root", kXsellBelowTheRoot},
         {"empty", ""},
     };
     for (const auto& c : cases) {
@@ -275,18 +300,7 @@ TEST_F(XSellTest, AMissingFileOrOneWithoutXsellFillsNothingAndHidesEverySlot) {
 }
 
 TEST_F(XSellTest, AnEighthGameAndOtherElementsAreIgnoredAndTheFirstSiteAndCentreTextCount) {
-    std::string data = "<xsell><note description=\"not a game\"/>";
-    for (int n = 1; n <= 8; ++n) {
-        data +=
-            str::Format("<gameinfo description=\"game %d\" link=\"https://example.org/%d\"/>", n, n)
-                .c_str();
-        if (n == 2) data += "<centertext text1=\"first one\" text2=\"first two\"/>";
-        if (n == 4) data += "<sitelink link=\"https://example.org/a\"/>";
-    }
-    data +=
-        "<centertext text1=\"second\" text2=\"second\"/><sitelink link=\"https://example.org/b\"/>"
-        "</xsell>";
-    TXSellWindow* xsell = Setup(data);
+    TXSellWindow* xsell = Setup(EightGames());
     for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(TextOf(Slot("descrip", n)), "game " + std::to_string(n));
         EXPECT_TRUE(Shown(Slot("xsellbutton", n))) << n;
@@ -300,7 +314,7 @@ TEST_F(XSellTest, AnEighthGameAndOtherElementsAreIgnoredAndTheFirstSiteAndCentre
 }
 
 TEST_F(XSellTest, CentreTextGoesOnlyIntoTextWindows) {
-    PutData("<xsell><centertext text1=\"one\"/></xsell>");
+    PutData(kCentreTextOnly);
     TXSellWindow* xsell = Build();
     // "centertext2" is a plain window in this dialog: skipped.
     TWindow* text2 = xsell->FindChild("centertext2");
@@ -382,6 +396,32 @@ TEST_F(XSellTest, DeletingTheFirstOfTwoWindowsLeavesTheSecondsBindings) {
     EXPECT_THAT(mLaunched, ElementsAre(Argv{"xdg-open", "https://example.org/1"}));
     Delete(second);
     EXPECT_EQ(Run("return SetupXSell, LaunchGameLink"), "nil, nil");
+}
+
+// The seeds of the fuzz target fuzz_xsell (fuzz/ui/corpus/xsell) are these tests' fixtures;
+// UMBRAVA_WRITE_FUZZ_SEEDS=1 writes them afresh.
+TEST(XSellSeeds, TheCommittedSeedsAreTheFixtures) {
+    const bool write = std::getenv("UMBRAVA_WRITE_FUZZ_SEEDS") != nullptr;
+    const std::map<std::string, std::string> seeds = {
+        {"three_games.xml", kThreeGames},
+        {"three_games.zxml", testing_support::PackZxml(kThreeGames)},
+        {"link_text.xml", kLinkText},
+        {"no_site_link.xml", kNoSiteLink},
+        {"launch_links.xml", kLaunchLinks},
+        {"file_link.xml", kFileLink},
+        {"other_root.xml", kOtherRoot},
+        {"xsell_below_the_root.xml", kXsellBelowTheRoot},
+        {"eight_games.xml", EightGames()},
+        {"centre_text.xml", kCentreTextOnly},
+    };
+    for (const auto& [name, bytes] : seeds) {
+        const std::string path = std::string(XSELL_CORPUS) + "/" + name;
+        if (write) {
+            ASSERT_TRUE(testing_support::WriteFileBytes(path, bytes)) << path;
+        }
+        EXPECT_EQ(testing_support::ReadFileBytes(path), bytes)
+            << path << " differs from the fixture; UMBRAVA_WRITE_FUZZ_SEEDS=1 remakes it";
+    }
 }
 
 // A cross-sell window made where there is no window manager binds nothing and still fills.
