@@ -70,5 +70,6 @@ Scene LuaScene();
 Scene ImagesScene();
 Scene TextScene();
 Scene ButtonsScene();
+Scene XSellScene();
 
 }  // namespace uiscreens
