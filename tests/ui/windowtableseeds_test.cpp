@@ -21,9 +21,10 @@ constexpr uint8_t kBitmap = 2;
 constexpr uint8_t kText = 3;
 constexpr uint8_t kTextEdit = 4;
 constexpr uint8_t kButton = 5;
-constexpr uint8_t kEmptyName = 6;
-constexpr uint8_t kUnknown = 7;
-constexpr uint8_t kModal = 8;
+constexpr uint8_t kXSell = 6;
+constexpr uint8_t kEmptyName = 7;
+constexpr uint8_t kUnknown = 8;
+constexpr uint8_t kModal = 9;
 
 // Indices into kMagic and kEventTypes.
 constexpr uint8_t kCenterIndex = 0;
@@ -108,7 +109,7 @@ std::vector<uint8_t> ParentChainsAndCycles() {
 }
 
 // Type names that make nothing: empty, unknown, and a class the factory cannot attach; under
-// and around a window that can be made.
+// and around a window that can be made; and a cross-sell window, which binds its Lua functions.
 std::vector<uint8_t> TypeNames() {
     TWindowTableWriter w(kWindow);
     Sized(w, "made", 50, 50);
@@ -116,6 +117,7 @@ std::vector<uint8_t> TypeNames() {
     w.OpenChild(kUnknown).OpenChild(kWindow).Close().Close();
     w.OpenChild(kModal).Text("name", "inner modal").Close();
     w.OpenChild(kWindow).Text("typename", "Window").Close();
+    w.OpenChild(kXSell).Text("name", "xsell").Small("w", 40).Small("h", 40).Close();
     w.Event(kLeftDown, 10, 10, 0);
     return w.Bytes();
 }
