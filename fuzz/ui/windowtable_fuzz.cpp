@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/draw/renderer.h"
-#include "platform/draw/rendersink.h"
+#include "fuzzwindows.h"
 #include "platform/platformevent.h"
 #include "script/lua/lua.h"
 #include "ui/luamessage.h"
@@ -208,31 +207,13 @@ void Decode(lua_State* L, TReader& in, std::vector<TPlatformEvent>& events) {
     lua_settop(L, 1);
 }
 
-TRecordingRenderSink& Sink() {
-    static TRecordingRenderSink* sink = [] {
-        auto* made = new TRecordingRenderSink;
-        TRenderer::GetInstance()->SetSink(made);
-        TRenderer::GetInstance()->PushViewport({0, 0, 640, 480});
-        return made;
-    }();
-    return *sink;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TRecordingRenderSink& sink = Sink();
-    sink.mFills.clear();
-    sink.mViewports.clear();
+    uifuzz::FreshSink();
     {
         TWindowManager manager;
-        auto* screen = new TScreen;
-        manager.SetScreen(screen);
-        screen->SetSize(640, 480);
-        manager.SetScript(new TWindowScript);
-        auto* modal = new TModalWindow;
-        modal->SetName("fuzz");
-        manager.PushModal(modal);
+        uifuzz::SetUpManager(manager, "fuzz");
         manager.RegisterWindowType("Modal", TModalWindow::TypeId());
 
         TWindowScript* script = manager.GetScript();
@@ -249,13 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         for (const TPlatformEvent& event : events)
             manager.HandleEvent(event);
-        TRenderer* renderer = TRenderer::GetInstance();
-        if (renderer->BeginDraw(false)) {
-            const auto& modals = manager.GetModals();
-            for (auto it = modals.rbegin(); it != modals.rend(); ++it)
-                (*it)->DrawTree(0);
-            renderer->EndDraw(0);
-        }
+        uifuzz::DrawFrame(manager);
     }
     return 0;
 }

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "foundation/file/fileindex.h"
+#include "fuzzwindows.h"
 #include "monofont.h"
-#include "platform/draw/renderer.h"
-#include "platform/draw/rendersink.h"
 #include "platform/platformevent.h"
 #include "script/lua/lua.h"
-#include "ui/modalwindow.h"
-#include "ui/screen.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 #include "xselldialog.h"
 
 namespace {
@@ -27,16 +22,10 @@ const char kDialog[] =
     "BuildXSellDialog(0, 0, { 'fonts/mono.mvec', 20 }, 'missing.png')\n"
     "SetupXSell()\n";
 
-TRecordingRenderSink& Sink() {
-    static TRecordingRenderSink* sink = [] {
-        static const std::vector<uint8_t> mono = testing_support::MonoFont();
-        RegisterMemoryFile("fonts/mono.mvec", mono.data(), static_cast<uint32_t>(mono.size()));
-        auto* made = new TRecordingRenderSink;
-        TRenderer::GetInstance()->SetSink(made);
-        TRenderer::GetInstance()->PushViewport({0, 0, 640, 480});
-        return made;
-    }();
-    return *sink;
+// The texts' font (registering the same block again changes nothing).
+void RegisterFont() {
+    static const std::vector<uint8_t> mono = testing_support::MonoFont();
+    RegisterMemoryFile("fonts/mono.mvec", mono.data(), static_cast<uint32_t>(mono.size()));
 }
 
 TPlatformEvent Event(int32_t type, int32_t x, int32_t y) {
@@ -51,20 +40,12 @@ TPlatformEvent Event(int32_t type, int32_t x, int32_t y) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > UINT32_MAX) return 0;
-    TRecordingRenderSink& sink = Sink();
-    sink.mFills.clear();
-    sink.mViewports.clear();
+    RegisterFont();
+    uifuzz::FreshSink();
     RegisterMemoryFile(kDataFile, data, static_cast<uint32_t>(size));
     {
         TWindowManager manager;
-        auto* screen = new TScreen;
-        manager.SetScreen(screen);
-        screen->SetSize(640, 480);
-        manager.SetScript(new TWindowScript);
-        auto* modal = new TModalWindow;
-        modal->SetName("xsell dialog");
-        modal->SetRect({0, 0, 640, 480});
-        manager.PushModal(modal);
+        uifuzz::SetUpManager(manager, "xsell dialog")->SetRect({0, 0, 640, 480});
 
         lua_State* L = manager.GetScript()->GetState();
         lua_dostring(L, xselltest::kBuildXSellDialog);
@@ -76,13 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             manager.HandleEvent(Event(kEventLeftDown, x, 15));
             manager.HandleEvent(Event(kEventLeftUp, x, 15));
         }
-        TRenderer* renderer = TRenderer::GetInstance();
-        if (renderer->BeginDraw(false)) {
-            const auto& modals = manager.GetModals();
-            for (auto it = modals.rbegin(); it != modals.rend(); ++it)
-                (*it)->DrawTree(0);
-            renderer->EndDraw(0);
-        }
+        uifuzz::DrawFrame(manager);
     }
     RegisterMemoryFile(kDataFile, nullptr, 0);
     return 0;

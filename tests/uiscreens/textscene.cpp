@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ink.h"
 #include "math/vec4.h"
 #include "scenes.h"
 #include "support/xsession.h"
@@ -75,15 +76,6 @@ void TypeAndPoint(testing_support::XSession& x, int windowX, int windowY) {
     x.Tap(kPeriod, {kShift});
 }
 
-bool IsInk(uint32_t argb) {
-    for (int shift : {16, 8, 0}) {
-        int have = static_cast<int>((argb >> shift) & 0xFF);
-        int want = static_cast<int>((kBackground >> shift) & 0xFF);
-        if (std::abs(have - want) > 24) return true;
-    }
-    return false;
-}
-
 bool IsLinkRed(uint32_t argb) {
     return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) < 90;
 }
@@ -98,7 +90,7 @@ Ink InkIn(const ArgbImage& image, const Box& box) {
     Ink ink;
     for (int y = box.top; y < std::min(box.bottom, image.height); ++y) {
         for (int x = box.left; x < std::min(box.right, image.width); ++x) {
-            if (!IsInk(image.At(x, y))) continue;
+            if (!IsInk(image.At(x, y), kBackground)) continue;
             ++ink.count;
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x);

@@ -15,6 +15,7 @@
 
 #include "foundation/file/fileindex.h"
 #include "foundation/xml/xmlnode.h"
+#include "ink.h"
 #include "math/vec4.h"
 #include "platform/text/textlayout.h"
 #include "port/system/control.h"
@@ -153,15 +154,6 @@ void ClickTheFirstLinkText(testing_support::XSession& x, int windowX, int window
     x.Click(1);
 }
 
-bool IsInk(uint32_t argb) {
-    for (int shift : {16, 8, 0}) {
-        int have = static_cast<int>((argb >> shift) & 0xFF);
-        int want = static_cast<int>((kBackground >> shift) & 0xFF);
-        if (std::abs(have - want) > 24) return true;
-    }
-    return false;
-}
-
 // 003cff, allowing for the edges' blending.
 bool IsLinkBlue(uint32_t argb) {
     int r = static_cast<int>((argb >> 16) & 0xFF);
@@ -178,7 +170,7 @@ std::vector<std::string> Inspect(const ArgbImage& image) {
         int blue = 0;
         for (int y = box.top; y < std::min(box.bottom, image.height); ++y) {
             for (int x = box.left; x < std::min(box.right, image.width); ++x) {
-                ink += IsInk(image.At(x, y)) ? 1 : 0;
+                ink += IsInk(image.At(x, y), kBackground) ? 1 : 0;
                 blue += IsLinkBlue(image.At(x, y)) ? 1 : 0;
             }
         }
