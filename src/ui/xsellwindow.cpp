@@ -11,7 +11,8 @@
 namespace {
 
 const char kDataFile[] = "xsell/xsell.xml";
-// The windows the layout gives by their centre points, in the order they are moved.
+// Beside the game buttons, the windows the layout gives by their centre points, in the order
+// they are moved (after the buttons).
 const char* const kCentredWindows[] = {"sitelogo", "brisvellogo", "gamesite"};
 
 // The anchor around a game's link text: the link's id is the button's name, so a click on the
