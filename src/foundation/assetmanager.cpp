@@ -25,11 +25,28 @@ void TAssetManager::AddAsset(const str& key, std::shared_ptr<TAsset> asset) {
 }
 
 std::weak_ptr<TAsset>& TAssetManager::Entry(const str& key) {
-    return mAssets[key];
+    if (auto found = mIndex.find(View(key)); found != mIndex.end()) return found->second->second;
+    auto entry = mAssets.emplace(key, std::weak_ptr<TAsset>()).first;
+    mIndex.emplace(View(entry->first), entry);
+    return entry->second;
+}
+
+std::weak_ptr<TAsset>& TAssetManager::Entry(std::string_view key) {
+    if (auto found = mIndex.find(key); found != mIndex.end()) return found->second->second;
+    return Entry(str(key.data(), static_cast<int>(key.size())));
+}
+
+bool TAssetManager::HasEntry(const str& key) const {
+    return mIndex.count(View(key)) != 0;
 }
 
 void TAssetManager::RemoveAsset(const str& key) {
-    mAssets.erase(key);
+    if (auto found = mIndex.find(View(key)); found != mIndex.end()) Erase(found->second);
+}
+
+TAssetManager::Assets::iterator TAssetManager::Erase(Assets::iterator entry) {
+    mIndex.erase(View(entry->first));
+    return mAssets.erase(entry);
 }
 
 // Both walks find the next entry by key after each call, so an asset that adds or erases entries
@@ -38,7 +55,7 @@ void TAssetManager::ReleaseAll() {
     for (auto it = mAssets.begin(); it != mAssets.end();) {
         std::shared_ptr<TAsset> asset = it->second.lock();
         if (asset == nullptr) {
-            it = mAssets.erase(it);
+            it = Erase(it);
             continue;
         }
         str key = it->first;

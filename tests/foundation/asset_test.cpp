@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "foundation/asset.h"
 #include "support/printers.h"
 
@@ -141,6 +144,51 @@ TEST(AssetManagerTest, ReleaseAndRestoreOncePerLiveAsset) {
     manager.RestoreAll();
     EXPECT_EQ(a->restored, 1);
     EXPECT_EQ(manager.GetEntryCount(), 3u);  // b's expired entries stay until the next ReleaseAll
+}
+
+// Lookups go by a hashed index of the ordered entries: it must follow every entry made, replaced
+// and erased, for keys that differ only near their end as a load's sound keys do, and a key
+// given as bytes reaches the entry of its text.
+TEST(AssetManagerTest, LookupsFollowTheEntriesThroughErasures) {
+    TAssetManager manager;
+    auto key = [](int i) { return str::Format("audio/sfx/vp1_call_%d.ogg;1;1000", i); };
+    constexpr int kKeys = 200;
+    std::vector<std::shared_ptr<TPicture>> pictures;
+    for (int i = 0; i < kKeys; ++i) {
+        pictures.push_back(std::make_shared<TPicture>());
+        manager.AddAsset(key(i), pictures.back());
+    }
+    for (int i = 0; i < kKeys; ++i) {
+        const str text = key(i);
+        EXPECT_EQ(manager.FindAsset(text), pictures[i]);
+        EXPECT_EQ(&manager.Entry(std::string_view(text.c_str(), text.Length())),
+                  &manager.Entry(text));
+    }
+    // The even keys removed, the odd ones pruned once their pictures are gone.
+    for (int i = 0; i < kKeys; i += 2)
+        manager.RemoveAsset(key(i));
+    for (int i = 1; i < kKeys; i += 2)
+        pictures[i].reset();
+    EXPECT_EQ(manager.GetEntryCount(), static_cast<size_t>(kKeys / 2));
+    manager.ReleaseAll();
+    EXPECT_EQ(manager.GetEntryCount(), 0u);
+    for (int i = 0; i < kKeys; ++i) {
+        const str text = key(i);
+        EXPECT_FALSE(manager.HasEntry(text)) << text.c_str();
+        // Made anew, as an expired entry, whichever form asks.
+        if (i % 2 == 0) {
+            EXPECT_TRUE(manager.Entry(std::string_view(text.c_str(), text.Length())).expired());
+        } else {
+            EXPECT_EQ(manager.FindAsset(text), nullptr);
+        }
+        EXPECT_TRUE(manager.HasEntry(text));
+    }
+    EXPECT_EQ(manager.GetEntryCount(), static_cast<size_t>(kKeys));
+    // Bytes end at a NUL, as a str's text does.
+    auto a = std::make_shared<TPicture>();
+    manager.AddAsset("a", a);
+    EXPECT_EQ(manager.Entry(std::string_view("a\0b", 3)).lock(), a);
+    EXPECT_EQ(manager.GetEntryCount(), static_cast<size_t>(kKeys) + 1);
 }
 
 // An asset that erases its own entry when destroyed, as created textures do, and only while an
