@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "audio/soundcallback.h"
@@ -22,21 +24,28 @@ namespace {
 constexpr float kBufferSeconds = 2.0f;
 constexpr uint32_t kBitsPerSample = 16;
 
-// The registry's key, "path;preload;group", written in one allocation: a scheme asks for
-// thousands of sounds in a load.
-str SoundKey(const str& path, bool preload, int group) {
+// The registry's entry of "path;preload;group". A scheme asks for thousands of sounds in a load,
+// most of them already registered: a key that fits the buffer is written there, and only a new
+// entry takes a str of it.
+std::weak_ptr<TAsset>& RegistryEntry(TAssetManager& manager, const char* path, unsigned int length,
+                                     bool preload, int group) {
+    char buffer[256];
     char tail[3 + 12];
     tail[0] = ';';
     tail[1] = preload ? '1' : '0';
     tail[2] = ';';
-    const char* end = std::to_chars(tail + 3, std::end(tail), group).ptr;
-    const unsigned int length = path.Length();
-    const int tailLength = static_cast<int>(end - tail);
+    const size_t tailLength =
+        static_cast<size_t>(std::to_chars(tail + 3, std::end(tail), group).ptr - tail);
+    if (length + tailLength <= sizeof buffer) {
+        std::memcpy(buffer, path, length);
+        std::memcpy(buffer + length, tail, tailLength);
+        return manager.Entry(std::string_view(buffer, length + tailLength));
+    }
     str key;
-    key.Reserve(static_cast<int>(length) + tailLength + 1);
-    key.Append(path.c_str(), static_cast<int>(length));
-    key.Append(tail, tailLength);
-    return key;
+    key.Reserve(static_cast<int>(length + tailLength + 1));
+    key.Append(path, static_cast<int>(length));
+    key.Append(tail, static_cast<int>(tailLength));
+    return manager.Entry(key);
 }
 
 }  // namespace
@@ -58,23 +67,27 @@ const char* TSound::GetClassName() const {
 }
 
 std::shared_ptr<TSound> TSound::Get(const str& name, bool preload, int defaultGroup) {
-    if (name.Length() == 0) return nullptr;
-    str path = name;
+    const std::string_view text(name.c_str(), name.Length());
+    if (text.empty()) return nullptr;
+    // The path is the name up to its first "?"; a "group=" after it names the group.
+    const size_t query = text.find('?');
+    const bool hasQuery = query != std::string_view::npos;
+    const unsigned int pathLength = static_cast<unsigned int>(hasQuery ? query : text.size());
     int group = defaultGroup;
-    unsigned int query = path.FindChar('?');
-    if (query != str::npos) {
-        unsigned int at = path.Find("group=", 0, query);
-        if (at != str::npos) group = std::atoi(path.c_str() + at + 6);
-        path = path.Substring(0, query);
+    if (hasQuery) {
+        if (const size_t at = text.find("group=", query); at != std::string_view::npos)
+            group = std::atoi(text.data() + at + 6);
     }
     TAssetManager* manager = GetAssetManager();
     std::weak_ptr<TAsset>* entry =
-        manager != nullptr ? &manager->Entry(SoundKey(path, preload, group)) : nullptr;
+        manager != nullptr ? &RegistryEntry(*manager, name.c_str(), pathLength, preload, group)
+                           : nullptr;
     if (entry != nullptr) {
         if (std::shared_ptr<TSound> found = AssetCast<TSound>(entry->lock())) return found;
     }
     auto sound = std::make_shared<TSound>();
     if (entry != nullptr) *entry = sound;
+    const str path = hasQuery ? name.Substring(0, pathLength) : name;
     sound->mData->mPath = path;
     sound->mData->mGroup = group;
     sound->mData->mSource = CreateSoundDataSource(path, !preload);

@@ -1,5 +1,6 @@
 #include "audio/sounddatasource.h"
 
+#include <cstring>
 #include <map>
 
 #include "foundation/file/file.h"
@@ -19,10 +20,12 @@ void RegisterSoundDataSourceBuilder(const str& extension, TSoundDataSourceBuilde
 
 std::shared_ptr<TSoundDataSource> CreateSoundDataSource(const str& name, bool stream) {
     const auto& builders = Builders();
-    unsigned int dot = name.FindChar('.', str::kBackward);
-    if (dot != str::npos) {
-        auto found = builders.find(name.Substring(dot + 1));
-        if (found != builders.end()) return found->second->Build(name, stream);
+    if (const char* dot = std::strrchr(name.c_str(), '.')) {
+        // The few builders are compared in place, without a str of the extension.
+        const char* extension = dot + 1;
+        for (const auto& [key, builder] : builders) {
+            if (std::strcmp(key.c_str(), extension) == 0) return builder->Build(name, stream);
+        }
     }
     for (const auto& [extension, builder] : builders) {
         if (FileExists(name + "." + extension)) return builder->Build(name, stream);
