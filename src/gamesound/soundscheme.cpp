@@ -79,26 +79,24 @@ int ReadMilliseconds(const TXmlNode& node, const str& name) {
     return value > 0 ? value : 0;
 }
 
-// "audio/sfx/[vpN_]source?group=1000", N the voice pack (none for 0), in one allocation: a
-// scheme asks for thousands of variants.
-str VariantPath(const str& source, int voicePack) {
+// Writes "audio/sfx/[vpN_]source?group=1000" into path, N the voice pack (none for 0), in the
+// buffer path already holds: a scheme asks for thousands of variants, and TSound::Get keeps no
+// share of the name it is given (a share it did keep would be copied before the next write).
+void WriteVariantPath(str& path, const str& source, int sourceLength, int voicePack) {
     static constexpr char kFolder[] = "audio/sfx/";
     static constexpr char kGroup[] = "?group=1000";
     char pack[] = "vp0_";
     pack[2] = static_cast<char>('0' + voicePack);
-    const int length = static_cast<int>(source.Length());
-    str path;
-    path.Reserve(static_cast<int>(sizeof kFolder + sizeof pack + sizeof kGroup) + length);
-    path.Append(kFolder, static_cast<int>(sizeof kFolder) - 1);
-    if (voicePack != 0) path.Append(pack, static_cast<int>(sizeof pack) - 1);
-    path.Append(source.c_str(), length);
-    path.Append(kGroup, static_cast<int>(sizeof kGroup) - 1);
-    return path;
+    int at = path.WriteAt(0, kFolder, static_cast<int>(sizeof kFolder) - 1, true);
+    if (voicePack != 0) at = path.WriteAt(at, pack, static_cast<int>(sizeof pack) - 1, true);
+    at = path.WriteAt(at, source.c_str(), sourceLength, true);
+    path.WriteAt(at, kGroup, static_cast<int>(sizeof kGroup) - 1, true);
 }
 
 // One option element: its kind and timing, its five variants (dropped at the first that does
-// not load, without asking for the rest) and its volume.
-std::optional<SoundOption> ReadOption(const TXmlNode& node, bool voicePacks) {
+// not load, without asking for the rest) and its volume. path is the buffer of the variants'
+// paths.
+std::optional<SoundOption> ReadOption(const TXmlNode& node, bool voicePacks, str& path) {
     const AttributeNames& names = Attributes();
     SoundOption option;
     const str type = node.GetAttribute(names.type);
@@ -117,14 +115,15 @@ std::optional<SoundOption> ReadOption(const TXmlNode& node, bool voicePacks) {
         return std::nullopt;
     }
     const str source = node.GetAttribute(names.src);
+    const int sourceLength = static_cast<int>(source.Length());
     for (int variant = 0; variant < SoundOption::kVariants; ++variant) {
         // Without voice packs the five variants are one file, and so one sound.
         if (!voicePacks && variant > 0) {
             option.sounds[variant] = option.sounds[0];
             continue;
         }
-        option.sounds[variant] = TSound::Get(VariantPath(source, voicePacks ? variant + 1 : 0),
-                                             true, GSoundScheme::kEffectsGroup);
+        WriteVariantPath(path, source, sourceLength, voicePacks ? variant + 1 : 0);
+        option.sounds[variant] = TSound::Get(path, true, GSoundScheme::kEffectsGroup);
         if (option.sounds[variant] == nullptr) return std::nullopt;
     }
     option.volume = ReadNumber(node, names.volume) * 0.01f;
@@ -182,17 +181,25 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     TXmlNode* scheme = document != nullptr ? document->FindChild("SoundScheme") : nullptr;
     if (scheme == nullptr || taskKinds == nullptr) return false;
     const AttributeNames& names = Attributes();
+    // A file names a few events for many elements: each name is resolved once.
+    std::map<str, int> events;
+    str path;
     for (TXmlNode* element : scheme->GetChildren()) {
         SoundSchemeKey key;
         key.typeName = element->GetAttribute(names.object);
         key.x = ReadNumber(*element, names.posX);
         key.y = ReadNumber(*element, names.posY);
-        key.event = EventFromName(element->GetAttribute(names.event), taskKinds);
+        const str eventName = element->GetAttribute(names.event);
+        auto event = events.find(eventName);
+        if (event == events.end())
+            event = events.emplace(eventName, EventFromName(eventName, taskKinds)).first;
+        key.event = event->second;
         if (key.event == 0) continue;
         const bool voicePacks = TextToInt(element->GetAttribute(names.voicePack)) == 1;
         SoundOptionList options;
+        options.reserve(element->GetChildren().size());
         for (TXmlNode* child : element->GetChildren()) {
-            if (std::optional<SoundOption> option = ReadOption(*child, voicePacks))
+            if (std::optional<SoundOption> option = ReadOption(*child, voicePacks, path))
                 options.push_back(std::move(*option));
         }
         mTable.insert_or_assign(std::move(key), std::move(options));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "audio/oggdatasource.h"
 
@@ -45,9 +46,10 @@ TinySounds::~TinySounds() {
 }
 
 std::shared_ptr<TSoundDataSource> TinySounds::Build(const str& name, bool /*stream*/) {
-    const std::string text = name.c_str();
-    if (record) asked.push_back(text);
-    if (text.find("missing") != std::string::npos || mMissing.count(text) != 0) return nullptr;
+    // A view of the name: the benchmark asks for thousands of names, and times the scheme.
+    const std::string_view text(name.c_str(), name.Length());
+    if (record) asked.emplace_back(text);
+    if (text.find("missing") != std::string_view::npos || mMissing.count(text) != 0) return nullptr;
     auto length = mLengths.find(text);
     return std::make_shared<TinySource>(length != mLengths.end() ? length->second : seconds);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -59,8 +60,8 @@ public:
     bool record = true;
 
 private:
-    std::map<std::string, double> mLengths;
-    std::set<std::string> mMissing;
+    std::map<std::string, double, std::less<>> mLengths;
+    std::set<std::string, std::less<>> mMissing;
 };
 
 }  // namespace testing_support
