@@ -1,5 +1,8 @@
 #include "foundation/assetmanager.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "foundation/asset.h"
 
 namespace {
@@ -33,7 +36,8 @@ std::weak_ptr<TAsset>& TAssetManager::Entry(const str& key) {
 
 std::weak_ptr<TAsset>& TAssetManager::Entry(std::string_view key) {
     if (auto found = mIndex.find(key); found != mIndex.end()) return found->second->second;
-    return Entry(str(key.data(), static_cast<int>(key.size())));
+    // A count above INT_MAX would wrap; str cuts so long a text anyway.
+    return Entry(str(key.data(), static_cast<int>(std::min<size_t>(key.size(), INT_MAX))));
 }
 
 bool TAssetManager::HasEntry(const str& key) const {
