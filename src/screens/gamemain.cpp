@@ -8,12 +8,17 @@
 #include "foundation/file/assetfolder.h"
 #include "foundation/file/file.h"
 #include "foundation/log.h"
+#include "platform/platform.h"
+#include "platform/platformevent.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 
 namespace {
 
 constexpr char kMainLoopScript[] = "scripts/mainloop.lua";
+// The screen the main loop script's dialogs are shown on, in a window.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 
 int gExitStatus = 0;
 
@@ -32,9 +37,18 @@ bool FoundGameData() {
     return false;
 }
 
+// Every event of the platform to the window manager, until the platform says the program ends.
+void RunMainLoop(TPlatform* platform, TWindowManager* manager) {
+    TPlatformEvent event;
+    do {
+        platform->GetEvent(event);
+        manager->HandleEvent(event);
+    } while (event.type != kEventQuit);
+}
+
 }  // namespace
 
-void GameMain(TPlatform* /*platform*/, const char* /*commandLine*/) {
+void GameMain(TPlatform* platform, const char* /*commandLine*/) {
     gExitStatus = 0;
     if (!FoundGameData()) {
         gExitStatus = 1;
@@ -46,11 +60,14 @@ void GameMain(TPlatform* /*platform*/, const char* /*commandLine*/) {
         LogPrintf("The main loop script %s did not run; the game ends.", kMainLoopScript);
         return;
     }
+    platform->SetupScreen(kScreenWidth, kScreenHeight, false);
     if (!script->RunScript(kMainLoopScript)) {
         LogPrintf("The main loop script %s failed to load or run; the game ends with a failure.",
                   kMainLoopScript);
         gExitStatus = 1;
+        return;
     }
+    RunMainLoop(platform, manager);
 }
 
 int GameExitStatus() {

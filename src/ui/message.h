@@ -36,15 +36,19 @@ public:
     };
 
     TMessage(int32_t type, str name, TWindow* target = nullptr)
-        : mType(type), mName(std::move(name)), mTarget(target) {}
+        : mType(type), mName(std::move(name)), mTarget(target) {
+        ++sLiveCount;
+    }
     TMessage(const TMessage&) = delete;
     TMessage& operator=(const TMessage&) = delete;
 
     virtual const char* GetClassName() const { return "TMessage"; }
     virtual bool IsKindOf(TClassId id) const { return id == TypeId(); }
-    virtual ~TMessage() = default;
+    virtual ~TMessage() { --sLiveCount; }
 
     static TClassId TypeId() { return &SelfClassId<TMessage>; }
+    // Messages alive now (a leak shows as a count that stays above zero after a teardown).
+    static int GetLiveCount() { return sLiveCount; }
 
     int32_t GetType() const { return mType; }
     const str& GetName() const { return mName; }
@@ -60,6 +64,8 @@ protected:
     }
 
 private:
+    static inline int sLiveCount = 0;
+
     int32_t mType;
     str mName;
     TWindow* mTarget;

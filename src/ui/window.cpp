@@ -15,6 +15,7 @@
 namespace {
 
 uint32_t gNextId = 0;
+int gLiveWindows = 0;
 
 void MarkDirty() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->MarkDirty();
@@ -31,9 +32,12 @@ int Offset(int value, int by) {
 
 }  // namespace
 
-TWindow::TWindow(const str& name) : mName(name), mId(gNextId++) {}
+TWindow::TWindow(const str& name) : mName(name), mId(gNextId++) {
+    ++gLiveWindows;
+}
 
 TWindow::~TWindow() {
+    --gLiveWindows;
     if (mTimer != nullptr) {
         mTimer->mWindow = nullptr;
         mTimer = nullptr;
@@ -79,6 +83,10 @@ str TWindow::GetIdString() const {
 
 void TWindow::SetNextId(uint32_t id) {
     gNextId = id;
+}
+
+int TWindow::GetLiveCount() {
+    return gLiveWindows;
 }
 
 void TWindow::SetFlags(uint32_t flags) {

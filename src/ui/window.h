@@ -147,6 +147,8 @@ public:
     str GetIdString() const;
     // The id the next window gets (tests start a count again).
     static void SetNextId(uint32_t id);
+    // Windows alive now (a leak shows as a count that stays above zero after a teardown).
+    static int GetLiveCount();
 
     uint32_t GetFlags() const { return mFlags; }
     // Keeps the low byte, takes bits 8 to 15 and clears the rest. A change of kVisible asks for

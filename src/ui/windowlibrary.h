@@ -1,8 +1,11 @@
 // The window system's Lua library: the chunk every window script runs once in its state, under
-// the chunk name "gScreenInit", when it is made. Empty until the library is written: nothing runs
-// then.
+// the chunk name "gScreenInit", when it is made. It is our own Lua source, windowlibrary.lua
+// beside this file, which the build carries into this library as constant bytes (a source it
+// generates in the build folder). It defines the constants dialog scripts use, the declarative
+// dialog tables (a window type called on a table) and the modal loop (DoModal and its waits).
 #pragma once
 
 #include <string_view>
 
+// The library's Lua source.
 std::string_view GetWindowLibrary();

@@ -2,6 +2,7 @@
 // library it gives its state, and the resumes that keep its wait state.
 #include "ui/windowscript.h"
 
+#include "foundation/log.h"
 #include "foundation/prefs/stringtable.h"
 #include "platform/platform.h"
 #include "script/lua/lib/auxlib.h"
@@ -52,6 +53,11 @@ str WindowGetString(str label, str arg1, str arg2, str arg3, str arg4, str arg5)
     return table->GetString(label, arg1, arg2, arg3, arg4, arg5);
 }
 
+// The dialogs' notes ("DoModal: ...", what a main loop reports) go to the log in this state.
+void WindowDebugOut(str text) {
+    LogPrintf("%s", text.c_str());
+}
+
 }  // namespace
 
 void luabinding::TResult<TMessage*>::Push(lua_State* L, TMessage* message) {
@@ -63,6 +69,7 @@ void luabinding::TResult<TMessage*>::Push(lua_State* L, TMessage* message) {
 
 TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
     RegisterFunctions();
+    mBindings.BindFunction("DebugOut", &WindowDebugOut);
     // The widgets' types come first as their classes join: "Slider", "Bitmap", "Button", "Text",
     // "TextEdit".
     DefineWindowType("Slider", TSlider::TypeId());

@@ -4,7 +4,7 @@
 # With a pipe in the place of every data file it reads it must go on and end within a few seconds
 # (exit 0, the main loop script being missing then); a settings file and a string table it may not
 # read are named in the log with the reason; with a main loop script that does not compile or
-# fails as it runs it must exit 1 and say so in the log; with one that runs, exit 0.
+# fails as it runs it must exit 1 and say so in the log; with one that runs and asks to quit, exit 0.
 file(REMOVE_RECURSE "${WORK}")
 set(game "${WORK}/game")
 set(data "${WORK}/data")
@@ -77,5 +77,6 @@ foreach(script "this is not Lua" "error('broken on purpose')")
 endforeach()
 expect_log("broken on purpose")
 
-file(WRITE "${game}/assets/scripts/mainloop.lua" "x = 1")
+# The main loop then runs until the script asks the game to end.
+file(WRITE "${game}/assets/scripts/mainloop.lua" "x = 1 PostMessage(CreateNamedMessage(kQuitNow, 'end'))")
 expect_exit(0)

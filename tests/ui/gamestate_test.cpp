@@ -242,6 +242,16 @@ TEST_F(GameStateTest, DeletingTheGameStateEmptiesTheHandlerList) {
     EXPECT_NE(TGameState::Get(), nullptr);  // a new one, while the application lives
 }
 
+TEST_F(GameStateTest, TheLibrarysSetStateWritesBooleansAsDigitsAndKeysAsText) {
+    ASSERT_EQ(Run("SetState('flag', true) SetState('off', false) SetState(3, 4.5)\n"
+                  "SetState('name', 'Ada')"),
+              "");
+    EXPECT_EQ(Value("flag"), "1");
+    EXPECT_EQ(Value("off"), "0");
+    EXPECT_EQ(Value("3"), "4.5");
+    EXPECT_EQ(Value("name"), "Ada");
+}
+
 TEST_F(GameStateTest, ScriptsReadAndWriteTheGameState) {
     mFirst.suffix = "!";
     TGameState::AddHandler(&mFirst);
