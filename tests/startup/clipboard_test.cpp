@@ -37,9 +37,12 @@ TEST_F(MainWindowTest, ClipboardRoundTripInUnicodeMode) {
         ASSERT_TRUE(port::control::ClipboardText(&seen));
         EXPECT_EQ(seen, kClipText);
 
-        port::control::SetClipboardText("\xC3\xB1" "and\xC3\xBA \xF0\x9F\x98\x80");  // "ñandú 😀"
+        port::control::SetClipboardText(
+            "\xC3\xB1"
+            "and\xC3\xBA \xF0\x9F\x98\x80");  // "ñandú 😀"
         EXPECT_EQ(std::string(platform->GetClipboardText().c_str()),
-                  "\xC3\xB1" "and\xC3\xBA \xF0\x9F\x98\x80");
+                  "\xC3\xB1"
+                  "and\xC3\xBA \xF0\x9F\x98\x80");
     });
 }
 
@@ -58,8 +61,8 @@ TEST_F(MainWindowTest, ClipboardFailuresAnswerFalseOrEmpty) {
     RunWith("", [](TPlatform* platform) {
         ASSERT_TRUE(platform->StringToClipboard("kept"));
         // Each failing step answers false and leaves the clipboard closed.
-        for (const char* operation : {"OpenClipboard", "GlobalAlloc", "GlobalLock",
-                                      "SetClipboardData"}) {
+        for (const char* operation :
+             {"OpenClipboard", "GlobalAlloc", "GlobalLock", "SetClipboardData"}) {
             port::control::InjectFailure(operation, ERROR_ACCESS_DENIED, 1);
             EXPECT_FALSE(platform->StringToClipboard("lost")) << operation;
             port::control::ClearFailures();

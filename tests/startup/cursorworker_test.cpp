@@ -9,7 +9,7 @@
 #include "platform/platformdata.h"
 #include "platform/win32platform.h"
 #include "port/system/clock.h"
-#include "startupfixture.h"
+#include "support/startupfixture.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "screens/gamemain.h"
-#include "startupfixture.h"
 #include "support/logcapture.h"
 #include "support/printers.h"
+#include "support/startupfixture.h"
 
 namespace startup_test {
 namespace {

@@ -14,8 +14,8 @@
 #include "port/window/metrics.h"
 #include "port/window/window.h"
 #include "port/window/windowpos.h"
-#include "startupfixture.h"
 #include "support/printers.h"
+#include "support/startupfixture.h"
 #include "support/tempdir.h"
 
 namespace startup_test {
@@ -100,7 +100,8 @@ TEST_F(StartupTest, SecondInstanceExitsWithoutAWindow) {
     EXPECT_EQ(Run("x--multiplex", false), kReturned);
     HWND host = MakeHost();
     char line[64];
-    std::snprintf(line, sizeof line, "-wnd=%x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(host)));
+    std::snprintf(line, sizeof line, "-wnd=%x",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(host)));
     EXPECT_EQ(Run(line, false), kReturned);
     EXPECT_EQ(gGameMainCalls, 3);
     CloseHandle(held);
@@ -113,7 +114,8 @@ TEST_F(StartupTest, BadHostWindowsExitWithMinusOne) {
     HWND gone = MakeHost();
     port::control::DestroyForeignWindow(gone);
     char line[64];
-    std::snprintf(line, sizeof line, "-wnd=%x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(gone)));
+    std::snprintf(line, sizeof line, "-wnd=%x",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(gone)));
     for (const char* commandLine : {"-wnd=0", "-wnd=", static_cast<const char*>(line)}) {
         EXPECT_EQ(Run(commandLine), -1) << commandLine;
     }
@@ -169,7 +171,8 @@ TEST_F(StartupTest, TopLevelWindow) {
 TEST_F(StartupTest, EmbeddedWindowIsAChildOfTheHost) {
     HWND host = MakeHost();
     char line[64];
-    std::snprintf(line, sizeof line, "-wnd=%x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(host)));
+    std::snprintf(line, sizeof line, "-wnd=%x",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(host)));
     WindowView view;
     gGameBody = [&](TPlatform* platform, const char*) { Look(view, platform); };
     EXPECT_EQ(Run(line), kReturned);

@@ -8,16 +8,16 @@
 #include "archivewriter.h"
 #include "foundation/file/fileindex.h"
 #include "foundation/prefs/stringtable.h"
-#include "foundation/task/animtask.h"
-#include "script/luabinding.h"
 #include "foundation/random.h"
 #include "foundation/settingsmap.h"
+#include "foundation/task/animtask.h"
 #include "online/portal.h"
 #include "platform/win32platform.h"
 #include "port/window/messages.h"
 #include "port/window/queue.h"
-#include "startupfixture.h"
+#include "script/luabinding.h"
 #include "support/printers.h"
+#include "support/startupfixture.h"
 #include "ui/gamestate.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
@@ -37,9 +37,9 @@ TEST_F(StartupTest, GameMainSeesEverySettingAndTeardownClearsAll) {
     TPlatform* seenPlatform = nullptr;
     gGameBody = [&](TPlatform* platform, const char*) {
         seenPlatform = platform;
-        for (const char* key : {"installkey", "startupdir", "version", "gamename", "buildtag",
-                                "hwnd", "computerid", "memorymax", "texturememorymax",
-                                "utf8modeinit"}) {
+        for (const char* key :
+             {"installkey", "startupdir", "version", "gamename", "buildtag", "hwnd", "computerid",
+              "memorymax", "texturememorymax", "utf8modeinit"}) {
             seen[key] = Config(key).c_str();
         }
         EXPECT_EQ(TPlatform::GetInstance(), platform);
@@ -81,7 +81,8 @@ TEST_F(StartupTest, SeedsFollowTheClock) {
     std::vector<uint32_t> wanted = {expected.Next(), expected.Next(), expected.Next()};
     std::vector<uint32_t> drawn;
     gGameBody = [&](TPlatform* platform, const char*) {
-        for (int i = 0; i < 3; ++i) drawn.push_back(platform->Random());
+        for (int i = 0; i < 3; ++i)
+            drawn.push_back(platform->Random());
     };
     Run("");
     EXPECT_EQ(drawn, wanted);
@@ -216,7 +217,8 @@ TEST_F(StartupTest, PluginInsideAnArchiveIsDropped) {
     std::string bytes = ReadFileBytes(STARTUP_TEST_PLUGIN);
     ASSERT_FALSE(bytes.empty());
     std::string error;
-    ASSERT_TRUE(bvpack::WriteArchive({{"packed.bvmod", bytes}}, Asset("data.bvp"), &error)) << error;
+    ASSERT_TRUE(bvpack::WriteArchive({{"packed.bvmod", bytes}}, Asset("data.bvp"), &error))
+        << error;
     bool indexed = false;
     size_t handlers = 1;
     gGameBody = [&](TPlatform*, const char*) {

@@ -28,7 +28,9 @@
 namespace startup_test {
 namespace {
 
-constexpr const char* kTitle = "\xC3\x9C" "mbrava \xE2\x82\xAC";  // "Ümbrava €"
+constexpr const char* kTitle =
+    "\xC3\x9C"
+    "mbrava \xE2\x82\xAC";  // "Ümbrava €"
 
 std::u16string WideTitle(HWND window) {
     WCHAR buffer[64] = {};
@@ -70,9 +72,8 @@ TEST_F(MainWindowTest, OpenUrlOnItsOwnGivesOnlyLinksToTheSystemOpener) {
         platform->OpenURL("calc.exe");
         platform->OpenURL("mailto:someone@example.com");
     });
-    std::vector<std::vector<std::string>> expected{
-        {"xdg-open", "https://example.com/umbrava?x=1"},
-        {"xdg-open", "mailto:someone@example.com"}};
+    std::vector<std::vector<std::string>> expected{{"xdg-open", "https://example.com/umbrava?x=1"},
+                                                   {"xdg-open", "mailto:someone@example.com"}};
     EXPECT_EQ(mLaunched, expected);
 }
 
@@ -82,11 +83,13 @@ TEST_F(MainWindowTest, OpenUrlEmbeddedRunsTheHostProgramWithTheLink) {
         platform->OpenURL("https://example.com/a");
         platform->OpenURL("file:///etc/passwd");
     });
-    std::vector<std::vector<std::string>> expected{{"/opt/portal/browser", "https://example.com/a"}};
+    std::vector<std::vector<std::string>> expected{
+        {"/opt/portal/browser", "https://example.com/a"}};
     EXPECT_EQ(mLaunched, expected);
 
     mLaunched.clear();
-    RunWith(HostLine(host), [](TPlatform* platform) { platform->OpenURL("https://example.com/b"); });
+    RunWith(HostLine(host),
+            [](TPlatform* platform) { platform->OpenURL("https://example.com/b"); });
     expected = {{"xdg-open", "https://example.com/b"}};  // "iexplore.exe": the system's opener
     EXPECT_EQ(mLaunched, expected);
 }
@@ -129,7 +132,7 @@ TEST_F(MainWindowTest, HostedFullscreenIsAWishToldToTheHost) {
 
 TEST_F(MainWindowTest, NotHostedFullscreenIsTheDisplays) {
     RunWith("", [](TPlatform* platform) {
-        EXPECT_FALSE(platform->IsFullscreen());     // no display yet
+        EXPECT_FALSE(platform->IsFullscreen());  // no display yet
         EXPECT_FALSE(platform->SetFullscreen(true));
         platform->SetupScreen(800, 600, true);
         EXPECT_TRUE(platform->IsFullscreen());

@@ -12,7 +12,7 @@
 #include "port/control.h"
 #include "port/system/control.h"
 #include "port/window/control.h"
-#include "startupfixture.h"
+#include "support/startupfixture.h"
 #include "support/tempdir.h"
 
 namespace startup_test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "startupfixture.h"
 #include "support/modulejournal.h"
+#include "support/startupfixture.h"
 #include "support/tempdir.h"
 #include "ui/gamestate.h"
 

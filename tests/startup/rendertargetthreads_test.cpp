@@ -21,7 +21,7 @@
 #include "port/system/control.h"
 #include "port/window/input.h"
 #include "port/window/window.h"
-#include "startupfixture.h"
+#include "support/startupfixture.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "workerdisplayfixture.h"

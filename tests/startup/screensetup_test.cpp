@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/file/file.h"
 #include "../platform/mvecwriter.h"
+#include "foundation/file/file.h"
 #include "foundation/file/fileindex.h"
 #include "mainwindowfixture.h"
 #include "platform/display/dxcontext.h"
@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, BuiltInCursorDecodesToA32By32ArrowWithTransparentPixels) 
         EXPECT_EQ(alphaAt(2, 2), 255);  // the hot spot is the tip
         int transparent = 0;
         for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) transparent += alphaAt(x, y) == 0 ? 1 : 0;
+            for (int x = 0; x < 32; ++x)
+                transparent += alphaAt(x, y) == 0 ? 1 : 0;
         }
         EXPECT_GT(transparent, 512);
         ReleasePngPixels(pixels);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/task/taskmanager.h"
-#include "startupfixture.h"
+#include "support/startupfixture.h"
 #include "ui/message.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
