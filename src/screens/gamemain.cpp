@@ -10,6 +10,7 @@
 #include "foundation/log.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
+#include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 
@@ -61,6 +62,12 @@ void GameMain(TPlatform* platform, const char* /*commandLine*/) {
         return;
     }
     platform->SetupScreen(kScreenWidth, kScreenHeight, false);
+    // Nothing draws a game below the dialogs: the screen clears to opaque black every frame, so
+    // that a dialog shown from the first frame on stands on black, not on what the display held.
+    if (TScreen* screen = manager->GetScreen()) {
+        screen->SetClearColor(TVec4{0.0f, 0.0f, 0.0f, 1.0f});
+        screen->SetAlwaysClear(true);
+    }
     if (!script->RunScript(kMainLoopScript)) {
         LogPrintf("The main loop script %s failed to load or run; the game ends with a failure.",
                   kMainLoopScript);

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "dialogscene.h"
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
 #include "port/system/showcommand.h"
@@ -21,7 +22,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, "\n");
+    std::fprintf(stderr, " dialog\n");
     return 2;
 }
 
@@ -29,6 +30,10 @@ int Usage(const char* program) {
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--scene") != 0) return Usage(argv[0]);
+    if (std::strcmp(argv[2], "dialog") == 0) {
+        RegisterWindowSystem();
+        return uiscreens::RunDialogScene();
+    }
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);
 

@@ -1,6 +1,7 @@
 -- The greeting dialog: a panel in the middle of the screen with a title, a field for a name and
 -- two buttons. OK (or Enter) answers what was typed; Cancel (Escape, or Alt+C) answers "cancel",
--- the name of the closing button. Alt+C, not C: a plain letter is typed into the field.
+-- the name of the closing button. Alt+C, not C: a plain letter is typed into the field. The title
+-- is literal ("#"); the buttons' labels come from the string table (strings.xml).
 local white = { 1, 1, 1, 1 }
 local dark = { 0.1, 0.1, 0.15, 1 }
 local buttonImages = { "images/button.png", "images/buttondown.png", "images/buttonover.png" }
@@ -17,12 +18,12 @@ MakeDialog {
             font = { "fonts/default.mvec", 22, dark } },
         Button { name = "ok", x = 50, y = 160, default = true, graphics = buttonImages,
             command = function() CloseWindow(GetLabel("who")) end,
-            Text { name = "label", x = 0, y = 0, w = 120, h = 48, label = "#OK",
+            Text { name = "label", x = 0, y = 0, w = 120, h = 48, label = "hello_ok",
                 flags = kPushButtonAlignment },
         },
         Button { name = "cancel", x = 230, y = 160, cancel = true, close = true,
             graphics = buttonImages,
-            Text { name = "label", x = 0, y = 0, w = 120, h = 48, label = "#Cancel",
+            Text { name = "label", x = 0, y = 0, w = 120, h = 48, label = "hello_cancel",
                 flags = kPushButtonAlignment },
         },
     },
