@@ -12,16 +12,24 @@
 #include <vector>
 
 #include "../support/besttimes.h"
+#include "foundation/file/fileindex.h"
 #include "math/vec4.h"
 #include "platform/draw/renderer.h"
 #include "platform/draw/rendersink.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
+#include "platform/texture/texture.h"
 #include "platform/win32platform.h"
 #include "port/control.h"
 #include "port/window/control.h"
+#include "script/lua/lua.h"
+#include "support/imagewriter.h"
+#include "ui/button.h"
+#include "ui/image.h"
 #include "ui/modalwindow.h"
+#include "ui/text.h"
 #include "ui/windowmanager.h"
+#include "ui/windowscript.h"
 #include "ui/windowsystem.h"
 
 namespace {
@@ -240,11 +248,167 @@ void BM_IdleClean(benchmark::State& state) {
                                                   benchmark::Counter::kAvgIterations);
 }
 
+// ---- A dialog of 50 windows opened with DoModal from its file and closed again, against the same
+// windows built and deleted natively under a pushed modal.
+
+// Ten rows of a label, a picture, a push button of three pictures, a value and a second picture.
+constexpr int kDialogRows = 10;
+constexpr int kDialogWindows = kDialogRows * 5;
+const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+std::string DialogScript() {
+    std::string text =
+        "SetDefaultStyle({ font = { '__DEFAULT', 16, { 1, 1, 1, 1 } } })\n"
+        "local images = { 'bench/normal.png', 'bench/pressed.png', 'bench/over.png' }\n"
+        "MakeDialog { Window { name = 'panel', x = kCenter, y = kCenter, w = 600, h = 440,\n";
+    for (int row = 0; row < kDialogRows; ++row) {
+        std::string y = std::to_string(row * 44);
+        std::string n = std::to_string(row);
+        text += "  Text { name = 'label" + n + "', x = 0, y = " + y +
+                ", w = 150, h = 40, label = '#Setting " + n + "' },\n";
+        text += "  Bitmap { name = 'icon" + n + "', x = 160, y = " + y +
+                ", image = 'bench/icon.png' },\n";
+        text +=
+            "  Button { name = 'button" + n + "', x = 210, y = " + y + ", graphics = images },\n";
+        text += "  Text { name = 'value" + n + "', x = 340, y = " + y +
+                ", w = 150, h = 40, label = '#Value " + n + "' },\n";
+        text += "  Bitmap { name = 'mark" + n + "', x = 500, y = " + y +
+                ", image = 'bench/icon.png' },\n";
+    }
+    text += "} }\nCloseWindow()\n";
+    return text;
+}
+
+// The pictures and the dialog file, as memory files.
+void RegisterDialogFiles() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    static const std::string script = DialogScript();
+    RegisterMemoryFile("scripts/bench50.lua", script.data(), static_cast<uint32_t>(script.size()));
+    static std::vector<std::string> pictures;
+    const struct {
+        const char* name;
+        int width, height;
+    } files[] = {{"bench/icon.png", 40, 40},
+                 {"bench/normal.png", 120, 40},
+                 {"bench/pressed.png", 120, 40},
+                 {"bench/over.png", 120, 40}};
+    pictures.reserve(std::size(files));
+    for (const auto& file : files) {
+        testing_support::PngImage image;
+        image.width = file.width;
+        image.height = file.height;
+        image.colorType = 2;
+        image.samples.assign(static_cast<size_t>(file.width * file.height * 3), 128);
+        pictures.push_back(testing_support::WritePng(image));
+        RegisterMemoryFile(file.name, pictures.back().data(),
+                           static_cast<uint32_t>(pictures.back().size()));
+    }
+}
+
+// Idle turns until the script's round count moves: the dialog's close message, the modal's
+// closing notice that ends DoModal, and the next DoModal up to its wait.
+void TurnUntilRound(TWindowManager* manager, lua_State* L, double* rounds) {
+    TPlatformEvent idle;
+    idle.type = kEventIdle;
+    for (int turn = 0; turn < 100; ++turn) {
+        manager->HandleEvent(idle);
+        lua_pushstring(L, "benchRounds");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        double now = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        if (now != *rounds) {
+            *rounds = now;
+            return;
+        }
+    }
+}
+
+void BM_Dialog_DoModal(benchmark::State& state) {
+    BuildScene(0);
+    TWindowManager* manager = TWindowManager::Get();
+    while (manager->GetModals().size() > 1)
+        manager->PopModal();
+    manager->DeleteQueued();
+    RegisterDialogFiles();
+    TWindowScript* script = manager->GetScript();
+    lua_State* L = script->GetState();
+    int before = TWindow::GetLiveCount();
+    script->DoLuaString(
+        "benchRounds = 0 benchStop = false return function() while not benchStop do\n"
+        "  DoModal('scripts/bench50.lua') benchRounds = benchRounds + 1 end end");
+    int open = TWindow::GetLiveCount() - before;
+    double rounds = 0;
+    for (auto _ : state)
+        TurnUntilRound(manager, L, &rounds);
+    // The last dialog closes and the loop ends.
+    script->DoLuaString("benchStop = true");
+    TurnUntilRound(manager, L, &rounds);
+    manager->DeleteQueued();
+    state.counters["windows"] = open;
+    state.counters["rounds"] = rounds;
+}
+
+void BM_Dialog_Native(benchmark::State& state) {
+    BuildScene(0);
+    TWindowManager* manager = TWindowManager::Get();
+    while (manager->GetModals().size() > 1)
+        manager->PopModal();
+    manager->DeleteQueued();
+    RegisterDialogFiles();
+    int open = 0;
+    for (auto _ : state) {
+        int before = TWindow::GetLiveCount();
+        auto* modal = new TModalWindow;
+        manager->PushModal(modal);
+        auto* panel = new TWindow;
+        panel->SetRect({100, 80, 700, 520});
+        modal->AddChild(panel, true);
+        auto add = [panel](TWindow* window, TRect rect) {
+            window->SetRect(rect);
+            panel->AddChild(window, true);
+        };
+        for (int row = 0; row < kDialogRows; ++row) {
+            int y = row * 44;
+            auto* label = new TText;
+            add(label, {0, y, 150, y + 40});
+            label->CreateLayout("Setting", 150, 40, 0, "__DEFAULT", 16, kWhite);
+            auto* icon = new TImage;
+            add(icon, {160, y, 200, y + 40});
+            icon->SetTexture(TTexture::Get("bench/icon.png", 0), 1.0f);
+            auto* button = new TButton;
+            add(button, {210, y, 330, y + 40});
+            for (int layer = 0; layer < 3; ++layer) {
+                static const char* const kStates[] = {"bench/normal.png", "bench/pressed.png",
+                                                      "bench/over.png"};
+                auto* picture = new TImage;
+                picture->SetTexture(TTexture::Get(kStates[layer], 0), 1.0f);
+                button->SelectLayer(layer);
+                button->AddChild(picture, true);
+            }
+            button->SelectLayer(TLayeredWindow::kAllLayers);
+            auto* value = new TText;
+            add(value, {340, y, 490, y + 40});
+            value->CreateLayout("Value", 150, 40, 0, "__DEFAULT", 16, kWhite);
+            auto* mark = new TImage;
+            add(mark, {500, y, 540, y + 40});
+            mark->SetTexture(TTexture::Get("bench/icon.png", 0), 1.0f);
+        }
+        open = TWindow::GetLiveCount() - before;
+        manager->PopModal();
+        manager->DeleteQueued();
+    }
+    state.counters["windows"] = open;
+}
+
 BENCHMARK(BM_Frame_Floor)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Manager)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Move_Floor)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Move_Manager)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleClean)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dialog_Native)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dialog_DoModal)->Unit(benchmark::kMicrosecond);
 
 // The console table, then per shape the manager's times over their floors' (best of the
 // repetitions).
@@ -265,6 +429,15 @@ public:
                 "%6.2f us (%.2fx)   clean idle %6.2f us\n",
                 ShapeName(shape), frame * 1e6, frameFloor * 1e6, frame / frameFloor, move * 1e6,
                 moveFloor * 1e6, move / moveFloor, Best("BM_IdleClean/" + arg) * 1e6);
+        }
+        const double native = Best("BM_Dialog_Native");
+        const double doModal = Best("BM_Dialog_DoModal");
+        if (native > 0.0 && doModal > 0.0) {
+            std::printf(
+                "\na dialog of %d windows opened and closed (goal: at most 10x the native "
+                "round, well inside a 12 ms frame):\n  DoModal from its file %8.1f us,"
+                " native %8.1f us (%.2fx)\n",
+                kDialogWindows, doModal * 1e6, native * 1e6, doModal / native);
         }
     }
 };
