@@ -136,15 +136,21 @@ struct Scene {
     std::vector<TPlatformEvent> moves;
 };
 
-// Builds the shape on the manager's screen (taking down what the last one built).
-Scene BuildScene(int shape) {
+// The manager's screen alone: what the last benchmark built taken down.
+TWindowManager* EmptyScreen() {
     Sink();
     TWindowManager* manager = TWindowManager::Get();
     while (manager->GetModals().size() > 1)
         manager->PopModal();
-    TScreen* screen = manager->GetScreen();
-    screen->DeleteChildren();
+    manager->GetScreen()->DeleteChildren();
     manager->DeleteQueued();
+    return manager;
+}
+
+// Builds the shape on the manager's screen (taking down what the last one built).
+Scene BuildScene(int shape) {
+    TWindowManager* manager = EmptyScreen();
+    TScreen* screen = manager->GetScreen();
 
     Scene scene;
     BuildDialog(screen, shape, 0, &scene.rects);
@@ -326,11 +332,7 @@ void TurnUntilRound(TWindowManager* manager, lua_State* L, double* rounds) {
 }
 
 void BM_Dialog_DoModal(benchmark::State& state) {
-    BuildScene(0);
-    TWindowManager* manager = TWindowManager::Get();
-    while (manager->GetModals().size() > 1)
-        manager->PopModal();
-    manager->DeleteQueued();
+    TWindowManager* manager = EmptyScreen();
     RegisterDialogFiles();
     TWindowScript* script = manager->GetScript();
     lua_State* L = script->GetState();
@@ -351,11 +353,7 @@ void BM_Dialog_DoModal(benchmark::State& state) {
 }
 
 void BM_Dialog_Native(benchmark::State& state) {
-    BuildScene(0);
-    TWindowManager* manager = TWindowManager::Get();
-    while (manager->GetModals().size() > 1)
-        manager->PopModal();
-    manager->DeleteQueued();
+    TWindowManager* manager = EmptyScreen();
     RegisterDialogFiles();
     int open = 0;
     for (auto _ : state) {
