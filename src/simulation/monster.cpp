@@ -11,12 +11,6 @@ GMonster::GMonster() : GObject(kMonster) {}
 
 GMonster::~GMonster() = default;
 
-void GMonster::OnTaskCancelled(GTaskData*) {}
-
-void GMonster::OnTaskCompleted(GTaskData*) {}
-
-void GMonster::OnTaskProgress(GTaskData*, float) {}
-
 void GMonster::OnVisualEvent(GVWorldObject*, const GNameMask*) {}
 
 void GMonster::SetData(std::unique_ptr<GObjectData> data) {

@@ -118,5 +118,3 @@ int GWorld::GetTaskBonusPercents(int) {
 bool GWorld::IsCarrierAtStep() {
     return false;
 }
-
-void GWorld::OnVisualEvent(GVWorldObject*, const GNameMask*) {}

@@ -151,6 +151,19 @@ public:
     // Binds pair index (0 to 3); BindLocations binds the ark places this way.
     void SetPair(int index, GObject* first, GObject* second);
 
+    // The view carrying ark part place index (0 to 3) to the ark (worldark.cpp); none while
+    // that part is not carried, and outside 0 to 3.
+    GVWorldObject* GetArkMover(int index) const;
+    // The ark part places a crew carried away: out of the location list, freed by Clear.
+    const Owned<GObject>& GetRemovedPlaces() const { return mRemovedPlaces; }
+    // The view manager lets go of a view: the world forgets it as the held view or a mover.
+    void ForgetView(const GVWorldObject* view);
+    // Where the carrier fetches the material for ark pair index (0 to 3), looked up from the
+    // pair's "Ark Materials" side (recorded as the carrier's build target), or from the ark part
+    // place; none when there is nothing to fetch.
+    GLocation* MaterialSourceForPair(GCreature* carrier, int pair);
+    GLocation* MaterialSourceAtPlace(GCreature* carrier, int pair);
+
     GObject* GetSelectedObject() const { return mSelected; }
     GObject* GetHoveredObject() const { return mHovered; }
     GCreature* GetHeldCreature() const { return mHeld; }
@@ -270,8 +283,10 @@ public:
     bool IsLastPairReady() override;
     bool IsCarrierAtStep() override;
 
-    // GVWorldObjectListener.
+    // GVWorldObjectListener: the arrivals of views (worldarrival.cpp).
     void OnVisualEvent(GVWorldObject* visual, const GNameMask* event) override;
+    // The mover index a carrier's SpecialMessage names: "0" to "3"; -1 for any other text.
+    static int MoverIndexOf(const str& message);
 
 private:
     class SilentListener : public GMessageListener {
@@ -359,6 +374,25 @@ private:
     bool StartFrozenPause(int kind, GObject* subject, GObject* object);
     bool StartGraveyardWalk(int kind, GObject* subject, GObject* object);
     bool StartMonsterTask(int kind, GObject* subject, GObject* object);
+    // The monsters' starter's look-ups (worldmonsters.cpp): the target of a hyena's walk by its
+    // aim, the nearest creature it may hunt, whether a place has stock of a resource it may
+    // steal (finished, and its event set), whether a place has a broken form to become.
+    GObject* MonsterTarget(const GMonster& monster, const GVWorldCreature& view);
+    GCreature* NearestPrey(const GVWorldCreature& view) const;
+    bool HasStock(const GLocation& place, int resource) const;
+    bool IsBreakable(const GLocation& place) const;
+    // The crew's steps (worldark.cpp): mover index made at the place, walking its path to the
+    // ark at the carrier's speed; the place out of the world onto the removed places.
+    void MakeArkMover(int index, const GLocation* place, const GVWorldCreature* carrier,
+                      const GLocation* ark);
+    void RemovePlace(GLocation* place);
+
+    // Arrivals (worldarrival.cpp).
+    class ArrivalScope;
+    void CreatureArrived(GCreature* creature, GVWorldCreature* view);
+    // The next point of the creature's patrol route, else a random point of its area.
+    void WanderOn(GCreature* creature, GVWorldCreature* view);
+    void MoverArrived(int index);
 
     // The threat pass's steps (worldthreat.cpp): a creature runs from or turns on the first
     // monster near it; a fighting lion walks after its monster; a monster chooses its prey.
@@ -389,6 +423,7 @@ private:
     Owned<GMonster> mMonsters;
     Owned<GGrave> mGraves;
     Owned<GObject> mDeletionQueue;
+    Owned<GObject> mRemovedPlaces;
 
     std::array<GLocation*, kRoleCount> mPlaces{};
     std::array<std::pair<GObject*, GObject*>, kPairCount> mPairs{};
@@ -403,6 +438,9 @@ private:
 
     GVWorldManager* mViewManager = nullptr;
     GVWorldObject* mHeldVisual = nullptr;
+    std::array<GVWorldObject*, kPairCount> mArkMovers{};
+    // The views whose arrival the world is handling, innermost last.
+    std::vector<const GVWorldObject*> mArrivingViews;
     float mSpeedFactor = 1.0f;
     float mViewScale = 1.0f;
     GStarterListener* mStarterListener = nullptr;

@@ -120,5 +120,8 @@ void GWorld::Clear() {
     mMonsters.clear();
     mGraves.clear();
     mDeletionQueue.clear();
+    mRemovedPlaces.clear();
+    // The movers are the view manager's: it deletes them with its other views.
+    mArkMovers.fill(nullptr);
     mEvents.clear();
 }

@@ -8,9 +8,9 @@
 // need the creature's view to walk refuse it.
 //
 // Walks draw their points through the bounded searches of worldpoints.cpp, so a blocked grid
-// never holds a starter. Starters that come with later rules (doctoring, wandering, the walks
-// to the stores and to a target, bush repair, carrying to the ark, the ark-part crew and the
-// monsters') still refuse.
+// never holds a starter. Bush repair, carrying to the ark and the ark-part crew are in
+// worldark.cpp, the monsters' starter in worldmonsters.cpp. Starters that come with later rules
+// (doctoring, wandering, the walks to the stores and to a target) still refuse.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -278,7 +278,12 @@ bool GWorld::StartStayAndAct(int kind, GObject* subject, GObject* object) {
             view->SetState(keys.think);
             break;
         case kTaskUnload:
-            view->SetState(keys.work);
+            // Shows the unloading: "work" with the effect of the place unloaded at.
+            if (auto* creature = AsCreature(subject)) {
+                creature->ShowWork();
+            } else {
+                view->SetState(keys.work);
+            }
             break;
         case kTaskCelebrateVictory:
             view->SetState(keys.celebrate);
@@ -427,18 +432,6 @@ bool GWorld::StartShortPause(int kind, GObject* subject, GObject*) {
     return true;
 }
 
-bool GWorld::StartCarryArkPart(int, GObject*, GObject*) {
-    return false;
-}
-
-bool GWorld::StartBushRepair(int, GObject*, GObject*) {
-    return false;
-}
-
-bool GWorld::StartCarryToArk(int, GObject*, GObject*) {
-    return false;
-}
-
 bool GWorld::StartFrozenPause(int kind, GObject* subject, GObject* object) {
     GVWorldCreature* view = worldpass::CreatureViewOf(subject);
     if (view == nullptr) return true;
@@ -479,10 +472,6 @@ bool GWorld::StartGraveyardWalk(int kind, GObject* subject, GObject*) {
         view->GoTo(point, 0.0f);
     }
     return true;
-}
-
-bool GWorld::StartMonsterTask(int, GObject*, GObject*) {
-    return false;
 }
 
 bool GWorld::IsObjectOfATask(const GObject* object) const {

@@ -400,6 +400,7 @@ TEST_F(StartersTest, MedicineForTumrotGrowsOnTheFirstSmallberryWhileThereIsNoHos
 TEST_F(StartersTest, RunningAwayFromAThreat) {
     GCreature* puff = MakeCreature("BasicPuff", 800, 800);
     GMonster* hyena = MakeHyena(700, 800);
+    world.CancelTasks(hyena);  // the factory's idling
     EXPECT_FALSE(world.StartTask(kTaskRunAway, puff, nullptr));
     simtest::AddTask(world.GetSchedule(), puff, nullptr, 100000, kTaskRest);
     sounds.played.clear();

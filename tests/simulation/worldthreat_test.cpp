@@ -42,6 +42,7 @@ protected:
     }
     GMonster* Hyena(float x, float y, int kind) {
         GMonster* hyena = MakeHyena();
+        world.CancelTasks(hyena);  // the factory's idling
         hyena->GetView()->SetPosition(x, y);
         if (kind != kNoTask) simtest::AddTask(world.GetSchedule(), hyena, nullptr, 100000, kind);
         return hyena;
@@ -247,15 +248,20 @@ TEST_F(ThreatTest, AHyenaPicksTheFirstEligibleCreature) {
     Creature("BasicPuff", kX, kY, kNoTask);
     GMonster* hyena = Hyena(kX, kY, kTaskFlakeOut);
     starters.calls.clear();
+    // The hyena stands on creatures: its walk would end at once and it would attack. Caught
+    // up, no view walks and the pass's choice stands alone.
+    world.GetPlay().simulating = true;
 
     world.RunThreatPass();
     EXPECT_EQ(CallsOf(hyena), std::vector<std::string>{"19 creature"});
     EXPECT_EQ(starters.calls.back().object, prey);
     EXPECT_EQ(starters.calls.back().starter, GStarter::kMonster);
-    EXPECT_EQ(hyena->GetPrey(), prey);
     EXPECT_EQ(hyena->GetLastTask(), 6);
-    EXPECT_EQ(hyena->GetTask(), nullptr);
-    EXPECT_EQ(world.GetSchedule().CountTasksOf(hyena, true), 0);
+    // The starter then walks the hyena to the nearest creature it may hunt, its prey now.
+    ASSERT_NE(hyena->GetTask(), nullptr);
+    EXPECT_EQ(hyena->GetTask()->GetKind(), kTaskGoToTarget);
+    EXPECT_EQ(hyena->GetTask()->GetTaskData()->object, hyena->GetPrey());
+    EXPECT_EQ(world.GetSchedule().CountTasksOf(hyena, true), 1);  // its idling was cancelled
 }
 
 TEST_F(ThreatTest, AHyenaWithAPreyLooksOnlyForANearerOne) {
@@ -281,9 +287,15 @@ TEST_F(ThreatTest, AHyenaWithAPreyLooksOnlyForANearerOne) {
         starters.calls.clear();
 
         world.RunThreatPass();
-        EXPECT_EQ(hyena->GetPrey(), row.switches ? other : prey);
         EXPECT_EQ(CallsOf(hyena).size(), row.switches ? 1u : 0u);
-        EXPECT_EQ(hyena->GetTask() == nullptr, row.switches);
+        if (row.switches) {
+            EXPECT_EQ(starters.calls.back().object, other);
+        } else {
+            EXPECT_EQ(hyena->GetPrey(), prey);
+        }
+        // A new prey: the idling gives way to the walk.
+        ASSERT_NE(hyena->GetTask(), nullptr);
+        EXPECT_EQ(hyena->GetTask()->GetKind(), row.switches ? kTaskGoToTarget : kTaskFlakeOut);
     }
 }
 

@@ -141,7 +141,7 @@ bool GVWorldManager::IsPending(const GVWorldObject* view) const {
 
 void GVWorldManager::ForgetReferencesTo(const GVWorldObject* view) {
     if (mEditedLocation == view) mEditedLocation = nullptr;
-    if (mWorld != nullptr && mWorld->GetHeldVisual() == view) mWorld->SetHeldVisual(nullptr);
+    if (mWorld != nullptr) mWorld->ForgetView(view);
     // By position: letting go tells listeners, who may make views.
     for (size_t i = 0; i < mViews.size(); ++i) {
         GVWorldObject* other = mViews[i];
@@ -194,9 +194,12 @@ void GVWorldManager::RefreshAll() {
 void GVWorldManager::Clear() {
     mRefreshing = true;
     mEditedLocation = nullptr;
-    if (mWorld != nullptr && mWorld->GetHeldVisual() != nullptr &&
-        (IsListed(mWorld->GetHeldVisual()) || IsPending(mWorld->GetHeldVisual())))
-        mWorld->SetHeldVisual(nullptr);
+    if (mWorld != nullptr) {
+        for (const GVWorldObject* view : mViews)
+            mWorld->ForgetView(view);
+        for (const GVWorldObject* view : mPendingRemovals)
+            mWorld->ForgetView(view);
+    }
     if (mListenerCalls > 0) {
         // A view is telling its listeners: every view waits for the next refresh.
         for (GVWorldObject* view : mViews)

@@ -154,7 +154,8 @@ public:
 private:
     bool IsPending(const GVWorldObject* view) const;
     bool IsListed(const GVWorldObject* view) const;
-    // Lets go the followers of the view and forgets it as edited location and held visual.
+    // Lets go the followers of the view, forgets it as edited location, and has the world forget
+    // it (held visual, ark part mover).
     void ForgetReferencesTo(const GVWorldObject* view);
     // Deletes the pending views (unless a listener call is under way).
     void FlushRemovals();
