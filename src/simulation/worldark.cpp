@@ -120,8 +120,7 @@ GLocation* GWorld::MaterialSourceForPair(GCreature* carrier, int pair) {
                         : first->HasWorkFor(kItemStick)  ? mPlaces[kSticksPile]
                         : first->HasWorkFor(kItemWood)   ? mPlaces[kTree]
                                                          : nullptr;
-    if (source != nullptr)
-        carrier->SetTaskTargets(kTaskBuild, first, carrier->GetAfterTarget(kTaskBuild));
+    if (source != nullptr) carrier->RememberTaskTargets(kTaskBuild, first, nullptr);
     return source;
 }
 
