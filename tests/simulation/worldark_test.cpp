@@ -10,6 +10,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
+#include "testobjects.h"
 #include "worldfixture.h"
 
 namespace worldtest {
@@ -344,6 +345,53 @@ TEST_F(CrewTest, DuringCatchUpTheTasksAreScheduledAndNoCarrierWalks) {
         EXPECT_EQ(carrier->GetTask()->GetDuration(), static_cast<uint32_t>(duration));
         EXPECT_TRUE(ViewOf(carrier)->GetPath().empty());
     }
+}
+
+TEST_F(CrewTest, AMoversArrivalPutsDownItsOwnCarriersOnly) {
+    world.GetGlobalData().monkeyNeed = 2;
+    GCreature* crewA = Waiting(places[2], 100);
+    GCreature* askerA = Puff(300, 700);
+    ASSERT_TRUE(world.StartTask(kTaskCarryArkPart, askerA, places[2]));
+    GCreature* crewB = Waiting(places[0], 150);
+    GCreature* askerB = Puff(350, 700);
+    ASSERT_TRUE(world.StartTask(kTaskCarryArkPart, askerB, places[0]));
+    // A carrier whose message names no mover (a damaged save).
+    GCreature* lost = Puff(400, 700);
+    simtest::AddTask(world.GetSchedule(), lost, ark, 100000, kTaskCarryArkPart);
+    lost->SetSpecialMessage("7");
+    ViewOf(lost)->GoTo(TVec2(800.0f, 1200.0f), 0.0f);
+
+    // Each takes hold of its mover where its walk to its carrying point ends.
+    GVWorldObject* moverA = world.GetArkMover(2);
+    GVWorldObject* moverB = world.GetArkMover(0);
+    for (GCreature* carrier : {crewA, askerA, crewB, askerB, lost}) {
+        ViewOf(carrier)->StopMoving();
+        if (carrier == lost) continue;
+        GVWorldObject* mover = carrier == crewA || carrier == askerA ? moverA : moverB;
+        EXPECT_EQ(ViewOf(carrier)->GetFollowed(), mover);
+    }
+    EXPECT_EQ(ViewOf(lost)->GetFollowed(), nullptr);
+
+    static_cast<GVWorldCreature*>(moverA)->StopMoving();
+    for (GCreature* carrier : {crewA, askerA}) {
+        EXPECT_EQ(ViewOf(carrier)->GetFollowed(), nullptr);
+        EXPECT_EQ(carrier->GetTask(), nullptr);  // completed
+    }
+    for (GCreature* carrier : {crewB, askerB}) {
+        EXPECT_EQ(ViewOf(carrier)->GetFollowed(), moverB);
+        EXPECT_EQ(carrier->GetTask()->GetKind(), kTaskCarryArkPart);
+    }
+    EXPECT_EQ(lost->GetTask()->GetKind(), kTaskCarryArkPart);
+}
+
+TEST(MoverIndexTest, OnlyOneDigitFromZeroToThreeNamesAMover) {
+    const struct {
+        const char* text;
+        int index;
+    } rows[] = {{"0", 0}, {"3", 3},   {"4", -1}, {"-1", -1},
+                {"", -1}, {"12", -1}, {"a", -1}, {" 1", -1}};
+    for (const auto& row : rows)
+        EXPECT_EQ(GWorld::MoverIndexOf(row.text), row.index) << row.text;
 }
 
 }  // namespace
