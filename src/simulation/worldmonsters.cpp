@@ -30,23 +30,9 @@ constexpr int kAimCreature = 6;
 constexpr int kEventFirstBroken = 41;
 constexpr int kSoundRunHome = 20;
 
-float DistanceSquared(const GVWorldObject& a, const GVWorldObject& b) {
-    const float dx = a.GetX() - b.GetX();
-    const float dy = a.GetY() - b.GetY();
-    return dx * dx + dy * dy;
-}
-
 // Creatures a hyena does not hunt: carrying an ark part, going to the graveyard, devolving.
 bool IsSpared(int kind) {
     return kind == kTaskCarryArkPart || kind == kTaskGoToGraveyard || kind == kTaskDevolve;
-}
-
-// More health than its stop share of its full health.
-bool IsWorthHunting(const GCreature& creature) {
-    const GCreatureData* data = creature.GetCreatureData();
-    if (data == nullptr) return false;
-    const int64_t stop = static_cast<int64_t>(data->startHealth) * data->healthPercentsToStop / 100;
-    return data->currentHealth > stop;
 }
 
 }  // namespace
@@ -98,7 +84,8 @@ GCreature* GWorld::NearestPrey(const GVWorldCreature& view) const {
     for (const std::unique_ptr<GCreature>& creature : mCreatures) {
         const GVWorldObject* at = creature->GetView();
         if (at == nullptr || creature.get() == mHeld ||
-            IsSpared(worldpass::TaskKindOf(creature.get())) || !IsWorthHunting(*creature))
+            IsSpared(worldpass::TaskKindOf(creature.get())) ||
+            !worldpass::HasHealthAboveStop(*creature))
             continue;
         const float ticks = view.TicksToObject(at);
         if (nearest == nullptr || ticks < best) {
@@ -108,7 +95,8 @@ GCreature* GWorld::NearestPrey(const GVWorldCreature& view) const {
     }
     if (nearest == nullptr) return nullptr;
     const auto reach = static_cast<float>(mGlobalData.distanceToRun);
-    return DistanceSquared(view, *nearest->GetView()) > reach * reach ? nullptr : nearest;
+    return worldpass::DistanceSquared(view, *nearest->GetView()) > reach * reach ? nullptr
+                                                                                 : nearest;
 }
 
 bool GWorld::StartMonsterTask(int kind, GObject* subject, GObject* object) {

@@ -1,6 +1,6 @@
 // Small helpers of the world's passes over its objects (the tick and its creature and monster
-// passes): the kind of an object's current task, an object's view as a creature view, and the
-// list a pass walks.
+// passes): the kind of an object's current task, an object's view as a creature view, the
+// distance of two views, a creature's health against its stop share, and the list a pass walks.
 //
 // A pass that calls out (asks for tasks, runs a creature's cycle) walks a copy of the list taken
 // before it starts and asks IsInWorld of each entry before using it: an object that left the
@@ -9,9 +9,11 @@
 // visited twice and nobody is skipped. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "simulation/creature.h"
 #include "simulation/object.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
@@ -31,6 +33,22 @@ inline GVWorldCreature* CreatureViewOf(const GObject* object) {
     return view != nullptr && view->IsKindOf(GVViewClass::kCreature)
                ? static_cast<GVWorldCreature*>(view)
                : nullptr;
+}
+
+// The squared distance of two views' positions.
+inline float DistanceSquared(const GVWorldObject& a, const GVWorldObject& b) {
+    const float dx = a.GetX() - b.GetX();
+    const float dy = a.GetY() - b.GetY();
+    return dx * dx + dy * dy;
+}
+
+// More health than the creature's stop share of its full health (whole numbers); false
+// without a block.
+inline bool HasHealthAboveStop(const GCreature& creature) {
+    const GCreatureData* data = creature.GetCreatureData();
+    if (data == nullptr) return false;
+    const int64_t stop = static_cast<int64_t>(data->startHealth) * data->healthPercentsToStop / 100;
+    return data->currentHealth > stop;
 }
 
 // The objects of a list as the pass starts.

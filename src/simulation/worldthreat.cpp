@@ -13,6 +13,7 @@
 #include "simulation/worldpass.h"
 
 using worldpass::CreatureViewOf;
+using worldpass::DistanceSquared;
 using worldpass::ListCopy;
 using worldpass::TaskKindOf;
 
@@ -25,12 +26,6 @@ constexpr int kStepNoThreats = 21;
 constexpr int kHuntChasing = 6;
 constexpr int kHuntAtPlace = 2;
 constexpr int kHuntAtPlace2 = 4;
-
-float DistanceSquared(const GVWorldObject& a, const GVWorldObject& b) {
-    const float dx = a.GetX() - b.GetX();
-    const float dy = a.GetY() - b.GetY();
-    return dx * dx + dy * dy;
-}
 
 float Squared(int16_t distance) {
     const auto value = static_cast<float>(distance);
@@ -51,10 +46,7 @@ bool IsLion(const GCreature& creature) {
 
 // Healthy, and with more health than its stop share of its full health (whole numbers).
 bool IsFit(const GCreature& creature) {
-    const GCreatureData* data = creature.GetCreatureData();
-    if (data == nullptr || creature.IsIll()) return false;
-    const int64_t stop = static_cast<int64_t>(data->startHealth) * data->healthPercentsToStop / 100;
-    return data->currentHealth > stop;
+    return !creature.IsIll() && worldpass::HasHealthAboveStop(creature);
 }
 
 }  // namespace
