@@ -53,7 +53,7 @@ struct Ground {
     TVec2 spot;
 };
 const Ground kGrounds[] = {
-    {"grass", TVec2(2050, 1480)},
+    {"grass", TVec2(1800, 1520)},
     {"sand", TVec2(300, 1760)},
     {"path", TVec2(800, 852)},
 };
