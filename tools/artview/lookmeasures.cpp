@@ -118,25 +118,24 @@ Mask DifferenceMask(const ArgbImage& with, const ArgbImage& without, int left, i
     return mask;
 }
 
-RingContrast MeasureRings(const ArgbImage& image, const Mask& mask) {
+RingContrast MeasureRings(const ArgbImage& figure, const ArgbImage& ground, const Mask& mask) {
     RingContrast rings;
     const std::vector<int> inside = DistanceToOther(mask, true);
     const std::vector<int> outside = DistanceToOther(mask, false);
-    double outline = 0.0, ground = 0.0;
+    double outline = 0.0, groundSum = 0.0;
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
             const size_t i = size_t(y) * size_t(mask.width) + size_t(x);
-            const double l = Luminance(image.At(mask.left + x, mask.top + y));
             if (mask.on[i] != 0 && inside[i] <= 2) {
-                outline += l;
+                outline += Luminance(figure.At(mask.left + x, mask.top + y));
                 ++rings.outlinePixels;
             } else if (mask.on[i] == 0 && outside[i] == 3) {
-                ground += l;
+                groundSum += Luminance(ground.At(mask.left + x, mask.top + y));
                 ++rings.groundPixels;
             }
         }
     if (rings.outlinePixels > 0) rings.outline = outline / rings.outlinePixels;
-    if (rings.groundPixels > 0) rings.ground = ground / rings.groundPixels;
+    if (rings.groundPixels > 0) rings.ground = groundSum / rings.groundPixels;
     return rings;
 }
 

@@ -44,8 +44,9 @@ struct Mask {
 Mask DifferenceMask(const ArgbImage& with, const ArgbImage& without, int left, int top, int width,
                     int height, int tolerance);
 
-// The outline ring (on pixels within 2 px of an off one) and the ground ring (off pixels exactly
-// 3 px, in the chessboard metric, from the nearest on one), their mean luminance in the grab.
+// The outline ring (on pixels within 2 px of an off one) in the grab of the figure and the ground
+// ring (off pixels exactly 3 px, in the chessboard metric, from the nearest on one) in the grab of
+// the ground alone: their mean luminance.
 struct RingContrast {
     double outline = 0.0;
     double ground = 0.0;
@@ -53,7 +54,7 @@ struct RingContrast {
     int groundPixels = 0;
     double Difference() const { return outline > ground ? outline - ground : ground - outline; }
 };
-RingContrast MeasureRings(const ArgbImage& image, const Mask& mask);
+RingContrast MeasureRings(const ArgbImage& figure, const ArgbImage& ground, const Mask& mask);
 
 // Intersection over union of two silhouettes, each scaled about its feet (the point given, on the
 // bottom row of its mask) to the same height and laid on one another at the feet.

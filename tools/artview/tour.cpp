@@ -185,6 +185,8 @@ void Tour::Stand(ParadeFigure& figure, const TVec2& at) {
     const int variant = figure.look.variant;
     figure.look = FigureLook();
     figure.look.variant = variant;
+    // From another activity, so that "stay" shows afresh: its first frame, the head straight.
+    figure.view->SetState(ParseFlagMask("hidden"));
     mIsland.ApplyLook(figure);
     // No figure shows as chosen.
     figure.view->GetSprite()->SetStateRecursive(ParseFlagMask("mark_hidden"), true, false);
@@ -247,18 +249,18 @@ void Tour::MeasureGround(const Ground& ground, std::vector<Sitting>* sittings) {
     const uint32_t ink[3] = {Rgb(outline.light), Rgb(outline.base), Rgb(outline.shade)};
     for (ParadeFigure* figure : Creatures()) {
         Stand(*figure, ground.spot);
+        // Its own frame, without the shadow beneath it.
         GVObject* sprite = figure->view->GetSprite();
         sprite->SetStateRecursive(ParseFlagMask("shadow_hidden"), true, false);
         const ArgbImage alone = StillGrab();
         sprite->SetStateRecursive(ParseFlagMask("shadow_normal"), true, false);
-        const ArgbImage seen = StillGrab();
         figure->view->SetPosition(TVec2(-4000, -4000));
         Sitting sitting;
         sitting.figure = figure;
         sitting.feetX = feetX;
         sitting.mask = DifferenceMask(alone, bare, feetX - kBoxHalfWidth, feetY - kBoxAbove,
                                       2 * kBoxHalfWidth, kBoxAbove + kBoxBelow, kMaskTolerance);
-        sitting.rings = MeasureRings(seen, sitting.mask);
+        sitting.rings = MeasureRings(alone, bare, sitting.mask);
         sitting.outline = OutlineWidth(alone, sitting.mask, ink, kInkTolerance);
         sittings->push_back(std::move(sitting));
     }
@@ -300,7 +302,7 @@ void Tour::CheckSilhouettes(const std::vector<Sitting>& grass) {
         }
     Expect(basic.size() == 6 && most < kMostOverlap,
            "the six Basic animals read apart (the most alike, " + pair + ", overlap " +
-               Fixed(most) + "; less than " + Fixed(kMostOverlap) + ")");
+               Fixed(most, 3) + "; less than " + Fixed(kMostOverlap) + ")");
     for (const auto& [species, sitting] : basic) {
         const auto found = guru.find(species);
         const double ratio = found == guru.end() || sitting->mask.Area() == 0

@@ -5,9 +5,10 @@
 // the ark tour, the parade on grass, on sand and on a path, and the whole island at a quarter.
 //
 // Then it measures the look on grabs of a still island (no view updates, no timers): every
-// creature description standing "stay_SE" on a spot of grass, of sand and of a path, grabbed with
-// and without its shadow and against the bare ground (lookmeasures.h). The checks: the outline
-// ring and the ground ring 3 px outside it differ in mean luminance by at least 0.2; the six
+// creature description standing "stay_SE" (its first frame) on a spot of grass, of sand and of a
+// path, grabbed without its shadow and set against a grab of the bare ground, which gives its
+// mask (lookmeasures.h). The checks: the figure's outline ring and the ground's ring 3 px outside
+// it differ in mean luminance by at least 0.2; the six
 // Basic animals' silhouettes overlap pairwise by less than 0.8; a Guru's drawn area is at least
 // 1.25 × its Basic's; the outline is as wide as the style's within 1 px; and no tile seam of the
 // landscape steps further than the 99th percentile step inside its tiles. It prints one "ok" or
