@@ -16,6 +16,7 @@
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
 #include "port/system/showcommand.h"
+#include "runfolder.h"
 #include "viewer.h"
 
 int main(int argc, char** argv) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     }
     // Beside the game or another copy of the viewer.
     arguments.emplace_back("--multiple");
-    artview::UseRunFolders();
+    runfolder::UseRunFolders(artview::kRunFolder);
     artview::SetTourMode(tour);
     const std::filesystem::path folder(ART_GAME_FOLDER);
     std::error_code error;

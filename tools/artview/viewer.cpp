@@ -2,36 +2,24 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "foundation/log.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
 #include "port/display/control.h"
 #include "port/window/vkeys.h"
+#include "runfolder.h"
 #include "support/xsession.h"
 #include "tour.h"
 
 namespace artview {
 namespace {
 
-namespace fs = std::filesystem;
-
 bool gTour = false;
 int gExitCode = 0;
 
 // Pixels an arrow scrolls.
 constexpr float kScrollStep = 40.0f;
-
-void SetUnlessSet(const char* variable, const std::string& folder) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return;
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    setenv(variable, folder.c_str(), 1);
-}
 
 }  // namespace
 
@@ -43,24 +31,8 @@ int ExitCode() {
     return gExitCode;
 }
 
-std::string RunFolder() {
-    std::error_code error;
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    fs::path folder = error ? fs::current_path(error) : program.parent_path();
-    return (folder / "artview-run").string() + "/";
-}
-
-void UseRunFolders() {
-    const std::string run = RunFolder();
-    SetUnlessSet("UMBRAVA_USER_DATA_DIR", run + "user");
-    SetUnlessSet("UMBRAVA_COMMON_DATA_DIR", run + "common");
-}
-
 std::string ScreenshotPath(const std::string& name) {
-    const std::string folder = RunFolder() + "screenshots";
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return folder + "/" + name;
+    return runfolder::ScreenshotPath(kRunFolder, name);
 }
 
 void ArtMain(TPlatform* platform, const char* /*commandLine*/) {

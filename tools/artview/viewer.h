@@ -32,10 +32,8 @@ int ExitCode();
 // The game's main function handed to FrameworkMain.
 void ArtMain(TPlatform* platform, const char* commandLine);
 
-// The run folder beside the program ("artview-run/", with the trailing "/"), and the data folders
-// pointed into it unless the caller set them.
-std::string RunFolder();
-void UseRunFolders();
+// The name of the viewer's run folder beside the program ("artview-run/", runfolder.h).
+constexpr const char* kRunFolder = "artview";
 // "<run folder>screenshots/<name>", the folder made.
 std::string ScreenshotPath(const std::string& name);
 
