@@ -1,8 +1,11 @@
 #include "tour.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@ namespace artview {
 namespace {
 
 using testing_support::CastKind;
+using testing_support::XKeySym;
 using testing_support::XSession;
 using testing_support::XWindowId;
 
@@ -119,6 +123,10 @@ private:
     void CheckOutlines(const std::vector<Sitting>& all);
     void CheckSeams();
     void PhotographMap();
+    // Presses the key as a person would; whether the title then names the chosen subject as the
+    // island describes it, and that description changed.
+    bool KeyChangesLook(XKeySym key);
+    void CheckKeys();
 
     ArtViewer& mViewer;
     ArtIsland& mIsland;
@@ -424,6 +432,63 @@ void Tour::PhotographMap() {
     Save(image, "island-quarter.png");
 }
 
+bool Tour::KeyChangesLook(XKeySym key) {
+    const std::string before = mIsland.Describe();
+    mX.Tap(key);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+    while (mIsland.Describe() == before && !mViewer.Ended() &&
+           std::chrono::steady_clock::now() < end)
+        mViewer.RunFrames(1, 200);
+    mViewer.RunFrames(1, kWait);
+    const std::string title = std::string(kWindowTitle) + " - " + mIsland.Describe();
+    return mIsland.Describe() != before && mX.FindWindow(title) != 0;
+}
+
+// The keys of a person at the desktop, through the X server.
+void Tour::CheckKeys() {
+    mX.Focus(mWindow);
+    bool changed = KeyChangesLook(XK_Tab);
+    Expect(changed, "Tab chooses the next figure: " + mIsland.Describe());
+    const struct {
+        XKeySym key;
+        const char* what;
+    } figureKeys[] = {{XK_a, "activity"},     {XK_d, "direction"},   {XK_v, "variant"},
+                      {XK_i, "carried item"}, {XK_f, "forage load"}, {XK_h, "disease mark"},
+                      {XK_c, "hint icon"}};
+    for (const auto& k : figureKeys) {
+        changed = KeyChangesLook(k.key);
+        Expect(changed,
+               std::string("a key steps the figure's ") + k.what + ": " + mIsland.Describe());
+    }
+    const std::string screenshot = ScreenshotPath("screenshot-1.png");
+    std::error_code ignored;
+    std::filesystem::remove(screenshot, ignored);
+    mX.Tap(XK_s);
+    mViewer.RunFrames(3, kWait);
+    Expect(std::filesystem::exists(screenshot, ignored), "S writes " + screenshot);
+    mX.Tap(XK_m);
+    mViewer.RunFrames(2, kWait);
+    const bool map = mIsland.IsMapShown();
+    mX.Tap(XK_m);
+    mViewer.RunFrames(2, kWait);
+    Expect(map && !mIsland.IsMapShown(), "M shows the map and goes back to the island");
+    // On to the first place that keeps a stock.
+    auto keepsStock = [&] {
+        const std::string text = mIsland.Describe();
+        return text.find(": level ") != std::string::npos &&
+               text.compare(text.size() - 5, 5, " of 0") != 0;
+    };
+    for (size_t i = 0; i < mIsland.Parade().size() + mIsland.Places().size() && !keepsStock(); ++i)
+        mIsland.ChooseNext();
+    changed = KeyChangesLook(XK_l);
+    Expect(changed, "L steps the place's level: " + mIsland.Describe());
+    changed = KeyChangesLook(XK_k);
+    Expect(changed, "K steps the place's stock: " + mIsland.Describe());
+    mX.Tap(XK_Escape);
+    mViewer.RunFrames(5, 2000);
+    Expect(mViewer.Ended(), "Escape ends the viewer");
+}
+
 bool Tour::Run() {
     if (!mX.Connected()) {
         Expect(false, "the X server answers: " + mX.WhyNot());
@@ -455,6 +520,7 @@ bool Tour::Run() {
         Stand(figure, figure.home);
     mIsland.SetFrozen(false);
     PhotographMap();
+    CheckKeys();
     std::printf("%s: %d checks failed\n", mFailed == 0 ? "ok" : "FAIL", mFailed);
     return mFailed == 0;
 }

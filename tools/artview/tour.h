@@ -11,8 +11,9 @@
 // it differ in mean luminance by at least 0.2; the six
 // Basic animals' silhouettes overlap pairwise by less than 0.8; a Guru's drawn area is at least
 // 1.25 × its Basic's; the outline is as wide as the style's within 1 px; and no tile seam of the
-// landscape steps further than the 99th percentile step inside its tiles. It prints one "ok" or
-// "FAIL" line per check.
+// landscape steps further than the 99th percentile step inside its tiles. Last, the keys of a
+// person at the desktop through XTEST (Tab, the figure's keys, S, M, a place's L and K, Escape),
+// each seen in the window's title or its effect. It prints one "ok" or "FAIL" line per check.
 //
 // Main thread.
 #pragma once
