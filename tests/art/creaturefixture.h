@@ -43,18 +43,6 @@ inline std::string VariantName(const std::string& base, int index) {
     return index <= 8 ? base + std::to_string(index + 1) : base + "0";
 }
 
-// The activities the world sends a figure of the kind.
-inline std::vector<std::string> Activities(const CastFigure& figure) {
-    std::vector<std::string> list = {"stay", "walk", "work", "fight", "hidden"};
-    if (figure.kind == CastKind::kCreature) {
-        for (const char* a : {"failed", "flakeOut", "think", "celebrate"})
-            list.push_back(a);
-        if (figure.species == "Puff") list.push_back("breed");
-        if (figure.species == "Gorilla") list.push_back("chop_woods");
-    }
-    return list;
-}
-
 class CreatureViewTest : public ArtViewTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {

@@ -20,7 +20,7 @@ bool HeadDrawnByTheBody(const std::string& activity) {
 }
 
 TEST_P(CreatureViewTest, EveryActivityInEveryDirectionDrawsAndHiddenDrawsNothing) {
-    for (const std::string& activity : Activities(*mFigure)) {
+    for (const std::string& activity : testing_support::ActivitiesOf(*mFigure)) {
         for (const Facing& facing : kFacings) {
             SCOPED_TRACE(activity + " facing " + facing.name);
             mView->SetState(Key("stay"));

@@ -142,6 +142,17 @@ std::vector<std::string> WorldCast::AllDescriptions() const {
     return names;
 }
 
+std::vector<std::string> ActivitiesOf(const CastFigure& figure) {
+    std::vector<std::string> list = {"stay", "walk", "work", "fight", "hidden"};
+    if (figure.kind == CastKind::kCreature) {
+        for (const char* activity : {"failed", "flakeOut", "think", "celebrate"})
+            list.push_back(activity);
+        if (figure.species == "Puff") list.push_back("breed");
+        if (figure.species == "Gorilla") list.push_back("chop_woods");
+    }
+    return list;
+}
+
 GVWorldCreature* MakeFigureView(GVWorldManager& manager, const CastFigure& figure, float x, float y,
                                 int body, int head) {
     const int kind = figure.kind == CastKind::kMover ? int(CastKind::kCreature) : int(figure.kind);

@@ -83,6 +83,10 @@ inline constexpr char kLevelName[] = "level1";
 inline constexpr unsigned kIdleBase = 75;
 inline constexpr unsigned kIdleRange = 25;
 
+// The activities the world sends a figure of the kind ("stay", "walk", "work", "fight", "hidden",
+// and for creatures the rest of theirs: "breed" for Puffs, "chop_woods" for Gorillas).
+std::vector<std::string> ActivitiesOf(const CastFigure& figure);
+
 // A figure's view made as the world makes it (CreateVisual with its kind, a mover as a creature
 // view), configured with the figure's speed, idle timing and hit rectangle, its animation factor,
 // the given body and head variants, no carried item and the tag of movers and graves; placed at

@@ -22,8 +22,8 @@
 namespace artview {
 namespace {
 
+using testing_support::ActivitiesOf;
 using testing_support::CastFigure;
-using testing_support::CastKind;
 
 // The parade's rows: where the first figure stands, the steps between figures and rows, and
 // where a row ends.
@@ -57,18 +57,6 @@ int Variants(const CastFigure& figure) {
 }
 
 }  // namespace
-
-std::vector<std::string> ActivitiesOf(const CastFigure& figure) {
-    std::vector<std::string> list = {"stay", "walk", "work", "fight", "hidden"};
-    if (figure.kind == CastKind::kCreature) {
-        list.insert(list.begin() + 2, "failed");
-        for (const char* activity : {"flakeOut", "think", "celebrate"})
-            list.push_back(activity);
-        if (figure.species == "Puff") list.push_back("breed");
-        if (figure.species == "Gorilla") list.push_back("chop_woods");
-    }
-    return list;
-}
 
 ArtIsland::ArtIsland() = default;
 

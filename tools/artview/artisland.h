@@ -126,7 +126,4 @@ private:
     size_t mChosen = 0;
 };
 
-// The activities the world sends a figure of the kind, in the order the key cycles them.
-std::vector<std::string> ActivitiesOf(const testing_support::CastFigure& figure);
-
 }  // namespace artview
