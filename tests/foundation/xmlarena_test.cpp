@@ -96,6 +96,11 @@ TEST(XmlArenaTest, TextsJoinedInPlaceMatchTheCharacterSource) {
         // A child with a value between the words: the value is not written over.
         {"<e>one <c a=\"value\" b='x'/> two three</e>", "one two three"},
         {"<e>one <c>inner text</c> two</e>", "one two"},
+        // Names first read here stay where they stood: the words after them are not moved over
+        // them.
+        {"<e>one <fresh/> two</e>", "one two"},
+        {"<e>one <n1 bare/><n2 x=\"1\"/> two three</e>", "one two three"},
+        {"<e>one <c/> two <c/> three</e>", "one two three"},
         {"<e>\"quoted   words\" after</e>", "quoted   words after"},
         {"<e>\"a\"\"b\" c</e>", "a b c"},
         {"<e>a=b c</e>", "a = b c"},                    // text that grows

@@ -23,20 +23,6 @@ namespace {
 constexpr size_t kFirstNameTableSize = 64;
 constexpr size_t kLargestNameTableSize = 1024;
 
-uint64_t Load64(const char* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-uint32_t HashName(uint64_t first, uint64_t last, const char* bytes, size_t length) {
-    uint64_t hash = (first * 0x9E3779B97F4A7C15u) ^ (last * 0xC2B2AE3D27D4EB4Fu) ^ length;
-    if (length > 16) hash ^= Load64(bytes + length / 2 - 4) * 0x165667B19E3779F9u;
-    hash ^= hash >> 29;
-    hash *= 0xBF58476D1CE4E5B9u;
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
-}
-
 }  // namespace
 
 TXmlArena::TXmlArena() {
@@ -44,10 +30,11 @@ TXmlArena::TXmlArena() {
 }
 
 TXmlArena::~TXmlArena() {
-    while (mNames != nullptr) {
-        TXmlName* next = mNames->mNext;
-        mNames->~TXmlName();
-        mNames = next;
+    // A name without a str holds nothing to release.
+    while (mMadeNames != nullptr) {
+        const TXmlName* next = mMadeNames->mNextMade;
+        mMadeNames->~TXmlName();
+        mMadeNames = next;
     }
     while (mLarge != nullptr) {
         Large* next = mLarge->next;
@@ -167,18 +154,32 @@ size_t TXmlArena::FreeSlot(uint32_t hash) const {
     return slot;
 }
 
-const TXmlName* TXmlArena::LookUp(const char* bytes, size_t length, uint64_t first, uint64_t last) {
-    if (mNameSlots == 0) NewNameTable(kFirstNameTableSize);
+void TXmlName::Make() const {
+    mText = str(mBytes, static_cast<int>(mLength));
+    mMade = true;
+    mNextMade = mArena->mMadeNames;
+    mArena->mMadeNames = this;
+}
+
+const TXmlName* TXmlArena::LookUp(const char* bytes, size_t length, uint64_t first, uint64_t last,
+                                  bool copy, bool& added) {
     const uint32_t hash = HashName(first, last, bytes, length);
-    const size_t mask = mNameSlots - 1;
-    size_t slot = hash & mask;
-    for (; SlotUsed(slot); slot = (slot + 1) & mask) {
-        const NameEntry& entry = mNameTable[slot];
-        if (entry.hash == hash && entry.length == length && entry.first == first &&
-            entry.last == last &&
-            (length <= 16 || std::memcmp(entry.name->Bytes(), bytes, length) == 0))
-            return entry.name;
+    if (mNameSlots != 0) {
+        const size_t mask = mNameSlots - 1;
+        for (size_t slot = hash & mask; SlotUsed(slot); slot = (slot + 1) & mask) {
+            const NameEntry& entry = mNameTable[slot];
+            if (entry.first == first && entry.last == last && entry.length == length &&
+                (length <= 16 || std::memcmp(entry.name->Bytes(), bytes, length) == 0))
+                return entry.name;
+        }
     }
+    added = true;
+    return Add(bytes, length, first, last, hash, copy);
+}
+
+const TXmlName* TXmlArena::Add(const char* bytes, size_t length, uint64_t first, uint64_t last,
+                               uint32_t hash, bool copy) {
+    if (mNameSlots == 0) NewNameTable(kFirstNameTableSize);
     if (mNameCount >= mNameSlots / 2) {
         if (mNameSlots < kLargestNameTableSize) {
             // Half full: twice the slots, the entries moved over.
@@ -199,18 +200,21 @@ const TXmlName* TXmlArena::LookUp(const char* bytes, size_t length, uint64_t fir
             std::fill_n(mNameUsed, UsedWords(mNameSlots), 0);
             mNameCount = 0;
         }
-        slot = FreeSlot(hash);
     }
+    const size_t slot = FreeSlot(hash);
     // A name is never longer than the document that holds it, which is below 2 GiB.
     const uint32_t kept = static_cast<uint32_t>(std::min<size_t>(length, INT32_MAX - 1));
-    // The name's bytes follow it in one allocation.
-    void* memory = Allocate(sizeof(TXmlName) + kept);
-    char* copy = static_cast<char*>(memory) + sizeof(TXmlName);
-    if (kept != 0) std::memcpy(copy, bytes, kept);
-    TXmlName* name = new (memory) TXmlName(copy, kept);
-    name->mNext = mNames;
-    mNames = name;
-    mNameTable[slot] = NameEntry{hash, static_cast<uint32_t>(length), first, last, name};
+    TXmlName* name;
+    if (copy) {
+        // The name's bytes follow it in one allocation.
+        void* memory = Allocate(sizeof(TXmlName) + kept);
+        char* bytesCopy = static_cast<char*>(memory) + sizeof(TXmlName);
+        if (kept != 0) std::memcpy(bytesCopy, bytes, kept);
+        name = new (memory) TXmlName(bytesCopy, kept, this);
+    } else {
+        name = new (Allocate(sizeof(TXmlName))) TXmlName(bytes, kept, this);
+    }
+    mNameTable[slot] = NameEntry{first, last, static_cast<uint32_t>(length), hash, name};
     UseSlot(slot);
     ++mNameCount;
     return name;

@@ -6,7 +6,8 @@
 //
 // The arena also keeps the document's text: the reader decodes it in place and nodes read their
 // attribute values and texts from it. And it interns the element and attribute names, so that all
-// nodes of one name share one TXmlName (xmlname.h).
+// nodes of one name share one TXmlName (xmlname.h); a name first read from a kept text is not
+// copied.
 //
 // Owned by the node the document was read into (TXmlNode); every node placed in it is a
 // descendant of that node and is destroyed before it. One thread at a time, as the tree.
@@ -62,41 +63,28 @@ public:
     char* Keep(std::unique_ptr<char[]> buffer);
 
     // The one name of this arena with these bytes (a name with a NUL byte reads as the text
-    // before it, as str does, but is looked up whole). Valid as long as the arena.
+    // before it, as str does, but is looked up whole). Valid as long as the arena. A new name
+    // keeps a copy of its bytes.
     const TXmlName* InternName(const char* bytes, size_t length) {
-        // A document repeats a handful of names: the last one seen of each length and first and
-        // last byte answers most lookups without hashing.
-        if (length - 1 < 16) {
-            uint64_t first;
-            uint64_t last;
-            NameWords(bytes, length, first, last);
-            const size_t slot = (static_cast<unsigned char>(bytes[0]) +
-                                 5u * static_cast<unsigned char>(bytes[length - 1]) + 3u * length) %
-                                kRecent;
-            Recent& recent = mRecent[slot];
-            const uint64_t bit = uint64_t{1} << slot;
-            if ((mRecentSet & bit) != 0 && recent.length == length && recent.first == first &&
-                recent.last == last)
-                return recent.name;
-            const TXmlName* name = LookUp(bytes, length, first, last);
-            recent = Recent{length, first, last, name};
-            mRecentSet |= bit;
-            return name;
-        }
-        uint64_t first;
-        uint64_t last;
-        NameWords(bytes, length, first, last);
-        return LookUp(bytes, length, first, last);
+        bool added;
+        return Intern<true>(bytes, length, added);
+    }
+    // The same for bytes that stay where they are, unchanged, as long as the arena (a document's
+    // text the arena keeps): a new name reads them in place. added tells whether it is new.
+    const TXmlName* InternLastingName(const char* bytes, size_t length, bool& added) {
+        return Intern<false>(bytes, length, added);
     }
 
 private:
+    friend class TXmlName;  // lists itself once it makes its str
+
     // Sizes up to kLargestSmall are kept in classes of 8 bytes; larger ones up to kLargestPooled
     // in classes of powers of two; larger still come from the heap one by one.
     static constexpr size_t kLargestSmall = 256;
     static constexpr size_t kLargestPooled = 4096;
     static constexpr int kSmallClasses = static_cast<int>(kLargestSmall / 8);
     static constexpr int kClasses = kSmallClasses + 4;  // 512, 1024, 2048, 4096
-    static constexpr size_t kFirstBlock = 4096;
+    static constexpr size_t kFirstBlock = 8192;
     static constexpr size_t kLargestBlock = 64 * 1024;
 
     struct Chunk {
@@ -110,10 +98,10 @@ private:
         alignas(16) unsigned char data[1];
     };
     struct NameEntry {
-        uint32_t hash;
-        uint32_t length;
         uint64_t first;  // a short name's bytes (see NameWords)
         uint64_t last;
+        uint32_t length;
+        uint32_t hash;
         const TXmlName* name;
     };
 
@@ -137,7 +125,45 @@ private:
             last = 0;
         }
     }
-    const TXmlName* LookUp(const char* bytes, size_t length, uint64_t first, uint64_t last);
+    // A name's hash from its words (and, for a longer name, a word from its middle).
+    static uint32_t HashName(uint64_t first, uint64_t last, const char* bytes, size_t length) {
+        // One multiplication: the hash is on the path of every name read.
+        uint64_t words = first ^ ((last << 29 | last >> 35) + length);
+        if (length > 16) {
+            uint64_t middle;
+            std::memcpy(&middle, bytes + length / 2 - 4, 8);
+            words ^= middle << 13 | middle >> 51;
+        }
+        return static_cast<uint32_t>(words * 0x9E3779B97F4A7C15u >> 32);
+    }
+    template <bool copy>
+    const TXmlName* Intern(const char* bytes, size_t length, bool& added) {
+        uint64_t first;
+        uint64_t last;
+        NameWords(bytes, length, first, last);
+        added = false;
+        if (length - 1 >= 16) return LookUp(bytes, length, first, last, copy, added);
+        // A document repeats a handful of names: the last one seen of each length and first and
+        // last byte answers most lookups without hashing.
+        const size_t slot = (static_cast<unsigned char>(bytes[0]) +
+                             5u * static_cast<unsigned char>(bytes[length - 1]) + 3u * length) %
+                            kRecent;
+        Recent& recent = mRecent[slot];
+        const uint64_t bit = uint64_t{1} << slot;
+        if ((mRecentSet & bit) != 0 && recent.length == length && recent.first == first &&
+            recent.last == last)
+            return recent.name;
+        const TXmlName* name = LookUp(bytes, length, first, last, copy, added);
+        recent = Recent{length, first, last, name};
+        mRecentSet |= bit;
+        return name;
+    }
+    // The name from the table, or a new one entered in it (added then set).
+    const TXmlName* LookUp(const char* bytes, size_t length, uint64_t first, uint64_t last,
+                           bool copy, bool& added);
+    // A name not in the table: a new one (with a copy of its bytes when copy is set) entered in it.
+    const TXmlName* Add(const char* bytes, size_t length, uint64_t first, uint64_t last,
+                        uint32_t hash, bool copy);
     // Makes an empty name table of that many slots (a power of two) the arena's.
     void NewNameTable(size_t slots);
     // The first empty slot of the name table from a hash's own.
@@ -195,10 +221,10 @@ private:
     std::unique_ptr<char[]> mKept;
     std::vector<std::unique_ptr<char[]>> mMoreKept;
 
-    // Interned names: the names themselves, placed in the arena and listed to be destroyed with
-    // it, and an open-addressing table over them, also in the arena, that grows to a largest size
-    // and is then emptied when it fills, so a document of endless distinct names costs a table of
-    // bounded size.
+    // Interned names: the names themselves, placed in the arena (those that made a str listed to
+    // release it with the arena), and an open-addressing table over them, also in the arena, that
+    // grows to a largest size and is then emptied when it fills, so a document of endless
+    // distinct names costs a table of bounded size.
     struct Recent {
         size_t length;
         uint64_t first;
@@ -209,7 +235,7 @@ private:
     static constexpr size_t kRecent = 64;  // one bit each in mRecentSet
     Recent mRecent[kRecent];
     uint64_t mRecentSet = 0;
-    TXmlName* mNames = nullptr;
+    const TXmlName* mMadeNames = nullptr;  // the names with a str, to release
     NameEntry* mNameTable = nullptr;
     uint64_t* mNameUsed = nullptr;  // a bit a slot: the entry holds a name
     size_t mNameSlots = 0;

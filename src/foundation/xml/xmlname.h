@@ -1,25 +1,27 @@
 // TXmlName: an element or attribute name interned in a document's arena (xmlarena.h), shared by
-// every node of that name. It keeps the name's bytes in the arena and makes the str of them the
-// first time the str is asked for, so that a document of many names pays for no str it never
-// gives out. Made and destroyed by its arena; one thread at a time, as the tree.
+// every node of that name. Its bytes are a copy in the arena, or the document's own text where the
+// name stood when the arena keeps that text. It makes the str of them the first time the str is
+// asked for and only then joins the arena's list of names to release, so that a document of many
+// names pays for no str it never gives out. Made and destroyed by its arena; one thread at a
+// time, as the tree.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/str.h"
 
+class TXmlArena;
+
 class TXmlName {
 public:
-    TXmlName(const char* bytes, uint32_t length) : mBytes(bytes), mLength(length) {}
+    TXmlName(const char* bytes, uint32_t length, TXmlArena* arena)
+        : mBytes(bytes), mLength(length), mArena(arena) {}
     TXmlName(const TXmlName&) = delete;
     TXmlName& operator=(const TXmlName&) = delete;
 
     // The name as a str: the text before a NUL byte, should the name hold one.
     const str& Text() const {
-        if (!mMade) {
-            mText = str(mBytes, static_cast<int>(mLength));
-            mMade = true;
-        }
+        if (!mMade) Make();
         return mText;
     }
     const char* Bytes() const { return mBytes; }
@@ -27,9 +29,13 @@ public:
 
 private:
     friend class TXmlArena;
+    // Makes the str and lists the name with its arena (xmlarena.cpp).
+    void Make() const;
+
     const char* mBytes;
     uint32_t mLength;
     mutable bool mMade = false;
     mutable str mText;
-    TXmlName* mNext = nullptr;  // the arena's list of its names
+    TXmlArena* mArena;
+    mutable const TXmlName* mNextMade = nullptr;  // the arena's list of names with a str
 };

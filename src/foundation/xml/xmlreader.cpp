@@ -581,21 +581,36 @@ namespace {
 
 using Document = TXmlFastRoute::Document;
 
+// The name of a plain node of the document's arena, read on the direct road: a name new to the
+// arena reads its bytes where they stand in the document's text, which the arena then keeps, so
+// nothing may be moved over them (they lie before the frontier from now on).
+[[gnu::always_inline]] inline const TXmlName* InternInPlace(char* bytes, size_t length,
+                                                            Document& document) {
+    bool added;
+    const TXmlName* name = document.arena->InternLastingName(bytes, length, added);
+    char* end = bytes + length;
+    if (added && (document.frontier == nullptr || end > document.frontier)) document.frontier = end;
+    return name;
+}
+
 Open AddChild(const Open& parent, const Token& token, Document& document) {
-    const TXmlName* name = document.arena->InternName(token.data, token.length);
     if (parent.fast) {
-        TXmlNode* child = TXmlFastRoute::NewChild(parent.node, name);
-        return Open{child, true, true};
+        const TXmlName* name = InternInPlace(token.data, token.length, document);
+        return Open{TXmlFastRoute::NewChild(parent.node, name), true, true};
     }
+    const TXmlName* name = document.arena->InternName(token.data, token.length);
     return TXmlFastRoute::Check(parent.node->AddChild(name->Text()), document);
 }
 
-// An attribute of the element a tag made.
+// An attribute of the element a tag made. On the direct road the name's bytes are the
+// document's (DirectTokens::Keep).
 void AddValue(const Open& element, std::string_view name, const Token& value, Document& document) {
-    const TXmlName* interned = document.arena->InternName(name.data(), name.size());
     if (element.fast) {
+        const TXmlName* interned =
+            InternInPlace(const_cast<char*>(name.data()), name.size(), document);
         TXmlFastRoute::AddAttribute(interned, value, document);
     } else {
+        const TXmlName* interned = document.arena->InternName(name.data(), name.size());
         element.node->AddAttribute(interned->Text(), ToStr(value), value.quoted);
     }
 }
@@ -672,12 +687,20 @@ TagResult ParseTag(const Open& at, Tokens& tokens, Document& document) {
 
 template <class Tokens>
 void ParseDocument(TXmlNode* root, Tokens& tokens, Document& document) {
-    // The open elements, innermost last; an empty token or an end tag closes the innermost.
-    std::pmr::vector<Open> open(&document.scratch);
-    open.reserve(32);
-    open.push_back(TXmlFastRoute::Check(root, document));
-    while (!open.empty()) {
-        const Open node = open.back();
+    // The innermost open element, and the ones around it, innermost last: an empty token or an
+    // end tag closes the innermost. The innermost is kept apart, where it is read every step.
+    Open node = TXmlFastRoute::Check(root, document);
+    std::pmr::vector<Open> outer(&document.scratch);
+    outer.reserve(32);
+    // Closes the innermost: false when it was the outermost.
+    auto close = [&]() {
+        if (outer.empty()) return false;
+        node = outer.back();
+        outer.pop_back();
+        return true;
+    };
+    for (;;) {
+        bool closed = false;
         if (node.fast) {
             Token text;
             if (tokens.NextTextRun(text)) {
@@ -685,36 +708,36 @@ void ParseDocument(TXmlNode* root, Tokens& tokens, Document& document) {
                 continue;
             }
             // A plain node hears nothing of its end.
-            if (tokens.NextEndTag()) {
-                open.pop_back();
+            closed = tokens.NextEndTag();
+        }
+        if (!closed) {
+            const Token token = tokens.Next();
+            if (token.empty()) {
+                closed = true;
+            } else if (!token.BeginsWith('<')) {
+                if (node.fast) {
+                    TXmlFastRoute::AppendText(node.node, token, document);
+                } else {
+                    const str text = ToStr(token);
+                    node.node->AppendText(text, static_cast<int>(text.Length()));
+                }
                 continue;
-            }
-        }
-        const Token token = tokens.Next();
-        if (token.empty()) {
-            open.pop_back();
-            continue;
-        }
-        if (!token.BeginsWith('<')) {
-            if (node.fast) {
-                TXmlFastRoute::AppendText(node.node, token, document);
             } else {
-                const str text = ToStr(token);
-                node.node->AppendText(text, static_cast<int>(text.Length()));
+                const TagResult tag = ParseTag(node, tokens, document);
+                if (tag.child.node != nullptr) {
+                    if (outer.size() >= static_cast<size_t>(TXmlNode::kMaxDepth)) {
+                        LogPrintf("XML nested deeper than %d levels: the rest is not read",
+                                  TXmlNode::kMaxDepth);
+                        return;
+                    }
+                    outer.push_back(node);
+                    node = tag.child;
+                    continue;
+                }
+                closed = tag.endTag;
             }
-            continue;
         }
-        const TagResult tag = ParseTag(node, tokens, document);
-        if (tag.child.node != nullptr) {
-            if (open.size() > static_cast<size_t>(TXmlNode::kMaxDepth)) {
-                LogPrintf("XML nested deeper than %d levels: the rest is not read",
-                          TXmlNode::kMaxDepth);
-                return;
-            }
-            open.push_back(tag.child);
-        } else if (tag.endTag) {
-            open.pop_back();
-        }
+        if (closed && !close()) return;
     }
 }
 
