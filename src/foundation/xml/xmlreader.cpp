@@ -692,13 +692,6 @@ void ParseDocument(TXmlNode* root, Tokens& tokens, Document& document) {
     Open node = TXmlFastRoute::Check(root, document);
     std::pmr::vector<Open> outer(&document.scratch);
     outer.reserve(32);
-    // Closes the innermost: false when it was the outermost.
-    auto close = [&]() {
-        if (outer.empty()) return false;
-        node = outer.back();
-        outer.pop_back();
-        return true;
-    };
     for (;;) {
         bool closed = false;
         if (node.fast) {
@@ -737,7 +730,10 @@ void ParseDocument(TXmlNode* root, Tokens& tokens, Document& document) {
                 closed = tag.endTag;
             }
         }
-        if (closed && !close()) return;
+        if (!closed) continue;
+        if (outer.empty()) return;
+        node = outer.back();
+        outer.pop_back();
     }
 }
 
