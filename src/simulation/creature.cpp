@@ -35,18 +35,6 @@ GCreature::GCreature() : GObject(kCreature) {}
 
 GCreature::~GCreature() = default;
 
-void GCreature::OnTaskCancelled(GTaskData* taskData) {
-    if (GetTask() != nullptr && GetTask()->GetTaskData() == taskData) SetTask(nullptr);
-}
-
-void GCreature::OnTaskCompleted(GTaskData* taskData) {
-    if (GetTask() != nullptr && GetTask()->GetTaskData() == taskData) SetTask(nullptr);
-}
-
-void GCreature::OnTaskProgress(GTaskData*, float) {}
-
-void GCreature::OnVisualEvent(GVWorldObject*, const GNameMask*) {}
-
 void GCreature::SetData(std::unique_ptr<GObjectData> data) {
     if (data != nullptr && dynamic_cast<GCreatureData*>(data.get()) == nullptr) {
         LogPrintf("GCreature::SetData: not a creature block");
@@ -54,15 +42,6 @@ void GCreature::SetData(std::unique_ptr<GObjectData> data) {
     }
     GObject::SetData(std::move(data));
     mDefendAllowed = IsLion(GetCreatureData());
-}
-
-void GCreature::Load(TXmlNode* node, LoadIdRegistry& ids) {
-    SetData(std::make_unique<GCreatureData>());
-    GObject::Load(node, ids);
-}
-
-GLocation* GCreature::AsLocation(GObject* object) {
-    return dynamic_cast<GLocation*>(object);
 }
 
 int GCreature::CurrentTaskKind() const {

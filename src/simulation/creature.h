@@ -11,8 +11,13 @@
 // Its random numbers come from the world's generator (GObject::GetRandom), drawn in a fixed
 // order that the game's determinism rests on.
 //
-// So far its task callbacks do the least: a task that completes or is cancelled stops being its
-// current task, and progress does nothing; Load and Save are GObject's over a creature block.
+// Its task callbacks (creaturetasks.cpp, creaturework.cpp, creaturereact.cpp) decide what a task
+// that ends gives it (experience and evolution, food, water, items, health, a site built further)
+// and what it does next; its saved form is in creaturesave.cpp. A task's object is read by its
+// kind: an object of another kind than a rule expects counts as none.
+//
+// A change of form (AddExperience, the world's Transform) replaces the block and may replace the
+// view: code that can reach one reads both again afterwards.
 //
 // Pointers to other objects (targets, build places, the preferred target, place entries) are
 // borrowed; the world clears them when it removes an object. Main thread only.
@@ -31,6 +36,7 @@
 #include "simulation/object.h"
 
 class GLocation;
+class GMonster;
 class GObjectListener;
 class GVWorldCreature;
 struct GComponentRecord;
@@ -66,8 +72,9 @@ public:
 
     GCreatureData* GetCreatureData() const { return static_cast<GCreatureData*>(GetData()); }
 
-    // Until the task callbacks come: completion and cancellation clear the current task when it
-    // is the task told; progress and the view's events do nothing.
+    // The task callbacks. A party that goes no further (no world, only the object of the task)
+    // still lets go of the task when it is its current one: the scheduler frees it next.
+    // The view's events do nothing.
     void OnTaskCancelled(GTaskData* taskData) override;
     void OnTaskCompleted(GTaskData* taskData) override;
     void OnTaskProgress(GTaskData* taskData, float progress) override;
@@ -76,8 +83,23 @@ public:
     // A creature holds a creature block; any other block is refused (logged) and the old one
     // kept. DefendAllowed then tells whether the block is a "Lion".
     void SetData(std::unique_ptr<GObjectData> data) override;
-    // A fresh creature block, then GObject's Load.
+    // A fresh creature block, GObject's Load, then the creature's own keys (creaturesave.cpp).
     void Load(TXmlNode* node, LoadIdRegistry& ids) override;
+    void Save(TXmlNode* node, SaveIdRegistry& ids) const override;
+
+    // --- Task results (creaturework.cpp, creaturereact.cpp).
+    // The experience a finished task of the kind gives: t = duration x the world's speed value
+    // (truncated, at least 1), plus t x the world's bonus percents / 100 (a negative sum as 0).
+    int GetTaskGain(int kind) const;
+    // The success roll of a finished task of the kind (true: success).
+    bool IsTaskSuccessful(int kind);
+    // What a failed task costs, by the current task's kind; then task 21.
+    void OnTaskFailed(GTaskData* taskData);
+    // Experience on the evolution steps of the kind; true when the creature changed form (the
+    // block is then another: read it again).
+    bool AddExperience(int kind, int amount);
+    // What the creature does with a target it was dropped on or led to; true when it took it up.
+    bool ReactToTarget(GObject* target);
 
     GObjectListener* GetWorld() const { return mWorld; }
     void SetWorld(GObjectListener* world) { mWorld = world; }
@@ -284,8 +306,44 @@ private:
     bool MeetsRequirements(const GResourceRecord& record) const;
     // The LostHealth bookkeeping of one need (LiveCycle steps 4 and 5).
     float NeedLoss(int resourceType, int need, int16_t& lostHealth);
-    // The location the object is, or none.
+    // The location (creature, monster) the object is, or none.
     static GLocation* AsLocation(GObject* object);
+    static GCreature* AsCreature(GObject* object);
+    static GMonster* AsMonster(GObject* object);
+
+    // Completion steps (creaturetasks.cpp, creaturework.cpp).
+    void CompleteTask(int kind, GTaskData* taskData);
+    void AddTimeSpent(int kind, int gain, GObject* object);
+    void CollectBonus(GObject* object);
+    void FinishProducing(GObject* object);
+    void Consume(int kind, GObject* object);
+    void FinishDoctoring(GObject* object, int gain);
+    void FinishWork(int kind, GObject* object, int gain);
+    // Build: the work done on the place, the tool worn, the progress shown. False when the
+    // creature must stop (the finished place sent it on to celebrate).
+    bool BuildOn(GLocation* place);
+    void ShowBuildProgress(GLocation* place, float progress);
+    void Research(GLocation* place);
+    // Defend: false when the creature must stop (dead, or celebrating).
+    bool Fight(GMonster* monster);
+    void GoOnToAfterTarget(int kind);
+    void WearTool();
+    void DropEmptyContainer();
+    void RestoreViewSpeed();
+    void RefreshDefendAllowed();
+    bool RollForSuccess(int kind);
+    // Raises the counter to 1 when it is 0.
+    void TouchTimeSpent(int kind);
+    // The location rules of ReactToTarget (creaturereact.cpp).
+    bool ReactToLocation(GLocation* place);
+    bool ReactToArkPlaces(GLocation* place);
+    bool ReactToRecords(GLocation* place);
+    bool ReactToStore(GLocation* place, size_t index);
+    bool ReactToCreature(GCreature* target);
+    bool ReactToMonster(GMonster* monster);
+    // The view turned to the object's view; placed at it with depth -10.
+    void TurnViewTo(const GObject* object);
+    void PlaceViewAt(const GObject* object);
     // The kind of the current task, 0 without one.
     int CurrentTaskKind() const;
     bool StartTask(int kind, GObject* object);

@@ -17,8 +17,7 @@ namespace {
 constexpr int kMarkedPrescriptions = 3;
 
 str FullNameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->fullName : str();
+    return object != nullptr ? object->GetFullName() : str();
 }
 
 GObject* TaskObject(const GScheduleTask* task) {

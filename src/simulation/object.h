@@ -42,6 +42,8 @@ public:
     // another definition, a creature changing form) takes the old one out with TakeData first.
     virtual void SetData(std::unique_ptr<GObjectData> data);
     std::unique_ptr<GObjectData> TakeData() { return std::move(mData); }
+    // The block's "FullName"; empty without a block.
+    str GetFullName() const { return mData != nullptr ? mData->fullName : str(); }
 
     GVWorldObject* GetView() const { return mView; }
     void SetView(GVWorldObject* view) { mView = view; }

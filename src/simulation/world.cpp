@@ -1,10 +1,17 @@
 #include "simulation/world.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "foundation/saturate.h"
+#include "gv/gvobject.h"
 
 #include "simulation/itemkind.h"
 #include "simulation/location.h"
+#include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
+#include "simulation/views/worldobject.h"
+#include "simulation/worldkeys.h"
 
 namespace {
 
@@ -99,7 +106,22 @@ bool GWorld::IsLastPairReady() {
 // The world's rules for these arrive with the objects and rules they need.
 void GWorld::OnTaskCompleted(GTaskData*) {}
 
-bool GWorld::ResetTaskAnimations(GTaskData*) {
+bool GWorld::ResetTaskAnimations(GTaskData* taskData) {
+    if (taskData == nullptr) return true;
+    const GWorldKeys& keys = WorldKeys();
+    const auto setState = [](const GObject* object, GNameMask key) {
+        const GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
+        if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)
+            sprite->SetStateRecursive(key, true, false);
+    };
+    GObject* subject = taskData->subject;
+    const bool creatureSubject = subject != nullptr && subject->GetKind() == GObject::kCreature;
+    if (creatureSubject && mSelected == subject) setState(subject, keys.markNormal);
+    if (creatureSubject) setState(subject, keys.shadowNormal);
+    const GObject* object = taskData->object;
+    if (object != nullptr &&
+        (object->GetKind() == GObject::kCreature || object->GetKind() == GObject::kMonster))
+        setState(object, keys.shadowNormal);
     return true;
 }
 
@@ -111,10 +133,22 @@ int GWorld::RollOutcome() {
     return 0;
 }
 
-int GWorld::GetTaskBonusPercents(int) {
-    return 0;
+int GWorld::GetTaskBonusPercents(int kind) {
+    int64_t sum = 0;
+    for (const std::unique_ptr<GLocation>& location : mLocations) {
+        const GLocationData* data = location->GetLocationData();
+        // The percents are a 16-bit field of the place.
+        if (data != nullptr && data->locationBonusID == kind)
+            sum += static_cast<int16_t>(data->locationBonusPercents);
+    }
+    return SaturateToInt(sum);
 }
 
 bool GWorld::IsCarrierAtStep() {
-    return false;
+    return std::any_of(mCreatures.begin(), mCreatures.end(),
+                       [](const std::unique_ptr<GCreature>& creature) {
+                           const GScheduleTask* task = creature->GetTask();
+                           return task != nullptr && task->GetKind() == kTaskGoToTarget &&
+                                  creature->GetLastTask() == kTaskCelebrate;
+                       });
 }

@@ -31,36 +31,45 @@ public:
         GObject* object;
     };
 
-    void OnTaskCompleted(GTaskData*) override {}
+    void OnTaskCompleted(GTaskData*) override {
+        ++ruleRuns;
+        if (onRules) onRules();
+    }
     bool ResetTaskAnimations(GTaskData*) override { return true; }
     bool StartTask(int kind, GObject* subject, GObject* object) override {
         starts.push_back({kind, subject, object});
         if (onStart) onStart(kind, object);
         return accepts(kind, object);
     }
-    void Transform(GObject*, const str&) override {}
-    void OnObjectEvent(GObject*, GObject*) override {}
+    void Transform(GObject* object, const str& fullName) override {
+        transforms.push_back(fullName.c_str());
+        if (onTransform) onTransform(object, fullName);
+    }
+    void OnObjectEvent(GObject* location, GObject*) override { objectEvents.push_back(location); }
     bool IsEventSet(int id) override {
         ++eventQuestions;
         return events.count(id) != 0;
     }
-    void FireWorldEvent(int) override {}
-    bool IsCounterClear() override { return false; }
-    bool OnCreatureDeath(GObject*, int) override { return false; }
+    void FireWorldEvent(int id) override { fired.push_back(id); }
+    bool IsCounterClear() override { return counterClear; }
+    bool OnCreatureDeath(GObject*, int cause) override {
+        deaths.push_back(cause);
+        return false;
+    }
     int RollOutcome() override {
         ++rolls;
         return disease;
     }
-    int GetRegistryValue(int) override { return 0; }
-    int GetTaskBonusPercents(int) override { return 0; }
-    GObject* GetPairedObject(GObject*) override { return nullptr; }
+    int GetRegistryValue(int) override { return registryValue; }
+    int GetTaskBonusPercents(int) override { return bonusPercents; }
+    GObject* GetPairedObject(GObject*) override { return paired; }
     float GetSpeedValue() override { return speedValue; }
-    void SetArkMaterials(GObject*) override {}
+    void SetArkMaterials(GObject* materials) override { arkMaterials.push_back(materials); }
     bool IsLastPairReady() override {
         ++pairQuestions;
         return lastPairReady;
     }
-    bool IsCarrierAtStep() override { return false; }
+    bool IsCarrierAtStep() override { return carrierAtStep; }
 
     // The kinds asked for, in order.
     std::vector<int> Kinds() const {
@@ -85,6 +94,20 @@ public:
     int eventQuestions = 0;
     int rolls = 0;
     int pairQuestions = 0;
+    // The world's rules, the changes of form and what else the creature reports.
+    int ruleRuns = 0;
+    std::function<void()> onRules;
+    std::vector<std::string> transforms;
+    std::function<void(GObject*, const str&)> onTransform;
+    std::vector<GObject*> objectEvents;
+    std::vector<int> fired;
+    std::vector<int> deaths;
+    std::vector<GObject*> arkMaterials;
+    bool counterClear = false;
+    int registryValue = 0;
+    int bonusPercents = 0;
+    GObject* paired = nullptr;
+    bool carrierAtStep = false;
 };
 
 // A creature block of the name with AI weights by kind (no other AI values).

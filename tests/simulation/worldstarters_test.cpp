@@ -335,9 +335,9 @@ TEST_F(StartersTest, TheGraveyardWalkEndsWhatWaitedForTheCreature) {
     world.GetPlay().parkedCountdown = 20;
     world.GetPlay().parkedB = 0;
     ASSERT_TRUE(world.StartTask(kTaskGoToGraveyard, patient, nullptr));
+    // The walk drops the patient; the doctoring, cancelled with it, forgets the whole pair.
     EXPECT_EQ(doctor->GetBeforeTarget(kTaskDoctor), nullptr);
-    EXPECT_EQ(doctor->GetAfterTarget(kTaskDoctor), other);
-    EXPECT_EQ(doctor->GetTask(), nullptr);  // the doctoring was cancelled with the patient's
+    EXPECT_EQ(doctor->GetAfterTarget(kTaskDoctor), nullptr);
     EXPECT_EQ(world.GetPlay().parkedA, -1);
     EXPECT_EQ(world.GetPlay().parkedCountdown, -1);
     EXPECT_EQ(world.GetPlay().parkedB, -1);
@@ -393,6 +393,7 @@ TEST_F(StartersTest, MedicineForTumrotGrowsOnTheFirstSmallberryWhileThereIsNoHos
     world.CancelTasks(doctor);
     view->StopMoving();
     world.GetPlay().simulating = true;
+    doctor->SetDiseaseToHeal(2);  // a cancelled errand forgets the disease it was for
     ASSERT_TRUE(world.StartTask(kTaskGoForMedicine, doctor, nullptr));
     EXPECT_TRUE(view->GetPath().empty());
 }
