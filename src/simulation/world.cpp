@@ -5,6 +5,7 @@
 
 #include "foundation/saturate.h"
 #include "gv/gvobject.h"
+#include "simulation/data/saturate.h"
 
 #include "simulation/itemkind.h"
 #include "simulation/location.h"
@@ -125,7 +126,18 @@ bool GWorld::ResetTaskAnimations(GTaskData* taskData) {
     return true;
 }
 
-void GWorld::Transform(GObject*, const str&) {}
+// The least form until the world's rules come: a creature takes the definition of that name and
+// its view is made again where it stands; other objects stay as they are.
+void GWorld::Transform(GObject* object, const str& fullName) {
+    auto* creature = dynamic_cast<GCreature*>(object);
+    const GCreatureData* definition = mNames.FindCreatureDefinition(fullName);
+    if (creature == nullptr || definition == nullptr) return;
+    const GVWorldObject* view = creature->GetView();
+    const int16_t x = view != nullptr ? SaturateToShort(TruncateToInt(view->GetX())) : -1;
+    const int16_t y = view != nullptr ? SaturateToShort(TruncateToInt(view->GetY())) : -1;
+    creature->ChangeData(*definition);
+    if (view != nullptr) MakeCreatureView(creature, x, y);
+}
 
 void GWorld::OnObjectEvent(GObject*, GObject*) {}
 
