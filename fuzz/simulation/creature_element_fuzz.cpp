@@ -33,9 +33,9 @@ namespace {
 using fuzzworld::Bytes;
 using fuzzworld::ByteWorld;
 
-const char* const kPlaceNames[] = {"Hospital",        "Well 2",           "Ark Part 1",
+const char* const kPlaceNames[] = {"Hospital",         "Well 2",          "Ark Part 1",
                                    "Ark Part Place 1", "Ark Materials 1", "Bonus Hidden Konuts",
-                                   "Treasure",         "Channel",          "Food bin"};
+                                   "Treasure",         "Channel",         "Food bin"};
 
 std::unique_ptr<GLocation> Place(Bytes& bytes) {
     auto block = std::make_unique<GLocationData>();

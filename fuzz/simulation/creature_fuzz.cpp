@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "byteworld.h"
 #include "foundation/random.h"
 #include "foundation/xml/xmlnode.h"
 #include "simulation/creature.h"
 #include "simulation/data/creaturedata.h"
 #include "simulation/data/locationdata.h"
 #include "simulation/location.h"
-#include "byteworld.h"
 #include "simulation/objectlistener.h"
 
 namespace {

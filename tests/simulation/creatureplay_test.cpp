@@ -25,11 +25,17 @@ using WorldAnswersTest = SmallWorld;
 
 TEST_F(WorldAnswersTest, TaskBonusPercentsSumThePlacesOfTheKind) {
     EXPECT_EQ(world.GetTaskBonusPercents(kTaskResearch), 0);
-    for (const char* name : {"Idol 1", "Idol 2", "Hut"}) {
-        GLocationData& idol = DefineLocation(name);
-        idol.locationBonusID = name[0] == 'I' ? kTaskResearch : kTaskForage;
-        idol.locationBonusPercents = name[5] == '1' ? 20 : 15;
-        ASSERT_NE(MakeLocation(name), nullptr);
+    const struct {
+        const char* name;
+        int kind;
+        int percents;
+    } places[] = {
+        {"Idol 1", kTaskResearch, 20}, {"Idol 2", kTaskResearch, 15}, {"Hut", kTaskForage, 15}};
+    for (const auto& place : places) {
+        GLocationData& idol = DefineLocation(place.name);
+        idol.locationBonusID = place.kind;
+        idol.locationBonusPercents = place.percents;
+        ASSERT_NE(MakeLocation(place.name), nullptr);
     }
     EXPECT_EQ(world.GetTaskBonusPercents(kTaskResearch), 35);
     EXPECT_EQ(world.GetTaskBonusPercents(kTaskForage), 15);
