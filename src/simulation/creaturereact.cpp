@@ -13,20 +13,15 @@
 #include "simulation/monster.h"
 #include "simulation/nameprefix.h"
 #include "simulation/objectlistener.h"
-#include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/worldkeys.h"
+#include "simulation/worldpass.h"
 
 namespace {
 
 // The depth of a creature placed on a treasure or bonus: behind the place.
 constexpr float kBehindDepth = -10.0f;
-
-int TaskKindOf(const GObject* object) {
-    const GScheduleTask* task = object != nullptr ? object->GetTask() : nullptr;
-    return task != nullptr ? task->GetKind() : kTaskNone;
-}
 
 }  // namespace
 
@@ -77,7 +72,7 @@ bool GCreature::ReactToCreature(GCreature* target) {
     const bool bothBreed = own != nullptr && other != nullptr &&
                            own->aiCoefs.count(kTaskBreed) != 0 &&
                            other->aiCoefs.count(kTaskBreed) != 0;
-    if (bothBreed && TaskKindOf(target) != kTaskBreed) {
+    if (bothBreed && worldpass::TaskKindOf(target) != kTaskBreed) {
         if (StartTask(kTaskBreed, target)) return true;
         StartTask(kTaskFailure2, nullptr);
         if (target->GetTask() == nullptr) target->StartTask(kTaskFlakeOut, nullptr);
@@ -88,7 +83,7 @@ bool GCreature::ReactToCreature(GCreature* target) {
 }
 
 bool GCreature::ReactToMonster(GMonster* monster) {
-    if (!HasTaskData(kTaskDefend) || TaskKindOf(monster) == kTaskRunAway ||
+    if (!HasTaskData(kTaskDefend) || worldpass::TaskKindOf(monster) == kTaskRunAway ||
         !StartTask(kTaskDefend, monster)) {
         StartTask(kTaskFailure2, nullptr);
         return false;

@@ -22,6 +22,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldlocation.h"
+#include "simulation/worldpass.h"
 
 namespace {
 
@@ -344,8 +345,7 @@ bool GCreature::Fight(GMonster* monster) {
     RefreshDefendAllowed();
     GCreatureData* data = GetCreatureData();
     if (data == nullptr) return true;
-    const int64_t limit = int64_t{data->startHealth} * data->healthPercentsToStop / 100;
-    if (data->currentHealth > limit) {
+    if (worldpass::HasHealthAboveStop(*this)) {
         const int64_t left = int64_t{data->currentHealth} - monster->GetAIProduction(kTaskDefend);
         data->currentHealth = SaturateToShort(std::max<int64_t>(left, 0));
     }
@@ -353,11 +353,8 @@ bool GCreature::Fight(GMonster* monster) {
         mWorld->OnCreatureDeath(this, 0);
         return false;
     }
-    const GScheduleTask* task = monster->GetTask();
-    if (task != nullptr && task->GetKind() == kTaskRunAway &&
-        StartTask(kTaskCelebrateVictory, nullptr))
-        return false;
-    return true;
+    return !(worldpass::TaskKindOf(monster) == kTaskRunAway &&
+             StartTask(kTaskCelebrateVictory, nullptr));
 }
 
 void GCreature::GoOnToAfterTarget(int kind) {

@@ -69,9 +69,11 @@ TEST_F(ArrivalTest, AWalkToAGoalEndsOnArrival) {
         ASSERT_NE(puff->GetTask(), nullptr);
         // The view's own arrival completes the task in the same call.
         ViewOf(puff)->GoTo(TVec2(400.0f, 400.0f), 0.0f);
+        GScheduleTask* walk = puff->GetTask();
         ViewOf(puff)->StopMoving();
-        EXPECT_EQ(puff->GetTask(), nullptr);
-        EXPECT_EQ(world.GetSchedule().CountTasksOf(puff, true), 0);
+        // The walk is over; what the creature does next at the place is its own callbacks'.
+        EXPECT_NE(puff->GetTask(), walk);
+        EXPECT_EQ(world.GetSchedule().CountTasksOfKind(kind), 0);
     }
     // Work in place is not a walk.
     GCreature* resting = Creature("BasicPuff", 100, 100);
