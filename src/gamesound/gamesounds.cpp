@@ -1,6 +1,8 @@
 #include "gamesound/gamesounds.h"
 
+#include "gamesound/musicmanager.h"
 #include "gamesound/soundscheme.h"
+#include "simulation/worldmusic.h"
 #include "simulation/worldsounds.h"
 
 namespace {
@@ -23,13 +25,25 @@ public:
     }
 };
 
+// The music manager behind the world's music hook.
+class ManagerWorldMusic final : public GWorldMusic {
+public:
+    bool IsCurrentTrack(int track) override { return GMusicManager::Get().IsCurrentTrack(track); }
+    void PlayMusic(int track, bool crossFade, bool loop, bool force) override {
+        GMusicManager::Get().PlayMusic(track, crossFade, loop, force);
+    }
+};
+
 }  // namespace
 
 void InstallGameSounds() {
     static SchemeWorldSounds sounds;
+    static ManagerWorldMusic music;
     SetWorldSounds(&sounds);
+    SetWorldMusic(&music);
 }
 
 void RemoveGameSounds() {
     SetWorldSounds(nullptr);
+    SetWorldMusic(nullptr);
 }

@@ -8,8 +8,21 @@
 #include "foundation/file/assetfolder.h"
 #include "foundation/file/file.h"
 #include "foundation/log.h"
+#include "foundation/prefs/stringtable.h"
+#include "gamesound/musicmanager.h"
+#include "gamesound/soundeffects.h"
+#include "gamesound/soundscheme.h"
+#include "gv/gvfactory.h"
+#include "platform/draw/renderer.h"
 #include "platform/platform.h"
-#include "platform/platformevent.h"
+#include "platform/texture/texture.h"
+#include "screens/cppprintf.h"
+#include "screens/crashguard.h"
+#include "screens/gamesettings.h"
+#include "screens/mainloop.h"
+#include "screens/windowtypes.h"
+#include "screens/worldhooks.h"
+#include "script/lua/lua.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
@@ -17,9 +30,6 @@
 namespace {
 
 constexpr char kMainLoopScript[] = "scripts/mainloop.lua";
-// The screen the main loop script's dialogs are shown on, in a window.
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 
 int gExitStatus = 0;
 
@@ -38,43 +48,81 @@ bool FoundGameData() {
     return false;
 }
 
-// Every event of the platform to the window manager, until the platform says the program ends.
-void RunMainLoop(TPlatform* platform, TWindowManager* manager) {
-    TPlatformEvent event;
-    do {
-        platform->GetEvent(event);
-        manager->HandleEvent(event);
-    } while (event.type != kEventQuit);
+void SetWindowTitle(TPlatform& platform) {
+    TStringTable* strings = platform.GetStringTable();
+    platform.SetWindowTitle(strings != nullptr ? strings->GetString("windowtitle", "", "", "", "", "")
+                                               : str("windowtitle"));
+}
+
+// A plain native function: the binding templates take a fixed list of arguments.
+void BindPrintf(TWindowScript& script) {
+    lua_State* L = script.GetState();
+    lua_pushstring(L, "CPP_Printf");
+    lua_pushcfunction(L, &CPP_Printf);
+    lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+void StopAudio() {
+    GMusicManager::Get().StopMusic();
+    GSoundEffects::Get().StopAll();
+    GSoundScheme::Get().StopAll();
+}
+
+void RunMainLoopScript(TWindowScript* script) {
+    if (script == nullptr || !FileExists(kMainLoopScript)) {
+        LogPrintf("The main loop script %s did not run; the game waits for the quit.",
+                  kMainLoopScript);
+        return;
+    }
+    if (!script->RunScript(kMainLoopScript)) {
+        LogPrintf("The main loop script %s failed to load or run; the game ends with a failure.",
+                  kMainLoopScript);
+        gExitStatus = 1;
+    }
 }
 
 }  // namespace
 
 void GameMain(TPlatform* platform, const char* /*commandLine*/) {
     gExitStatus = 0;
+    if (platform == nullptr) return;
     if (!FoundGameData()) {
         gExitStatus = 1;
         return;
     }
-    TWindowManager* manager = TWindowManager::Get();
+    TRenderer::GetInstance()->SetOption("new_subtractive", "1");
+    SetWindowTitle(*platform);
+    GGameSettings::Create();
+    GGameSettings* settings = GGameSettings::Get();
+    settings->InitDisplay();
+    // Until a game draws below them, the screens stand on opaque black, cleared every frame, not
+    // on what the display held.
+    if (TWindowManager* windows = platform->GetWindowManager()) {
+        if (TScreen* screen = windows->GetScreen()) {
+            screen->SetClearColor(TVec4{0.0f, 0.0f, 0.0f, 1.0f});
+            screen->SetAlwaysClear(true);
+        }
+    }
+    platform->SetMouseMode(0);
+    platform->SetCursorImage(TTexture::GetCursorTexture("cursor/cursor"), 1, 1, false);
+    TWindowManager* manager = platform->GetWindowManager();
     TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr;
-    if (script == nullptr || !FileExists(kMainLoopScript)) {
-        LogPrintf("The main loop script %s did not run; the game ends.", kMainLoopScript);
-        return;
-    }
-    platform->SetupScreen(kScreenWidth, kScreenHeight, false);
-    // Nothing draws a game below the dialogs: the screen clears to opaque black every frame, so
-    // that a dialog shown from the first frame on stands on black, not on what the display held.
-    if (TScreen* screen = manager->GetScreen()) {
-        screen->SetClearColor(TVec4{0.0f, 0.0f, 0.0f, 1.0f});
-        screen->SetAlwaysClear(true);
-    }
-    if (!script->RunScript(kMainLoopScript)) {
-        LogPrintf("The main loop script %s failed to load or run; the game ends with a failure.",
-                  kMainLoopScript);
-        gExitStatus = 1;
-        return;
-    }
-    RunMainLoop(platform, manager);
+    if (manager != nullptr) RegisterGameWindowTypes(*manager);
+    if (script != nullptr) BindPrintf(*script);
+    TPlatform::SetConfig("texturememorymax", "300000000");
+    StopAudio();
+
+    LendGameToWorld(platform->GetStringTable(), settings->prefs.get(), script);
+    RunMainLoopScript(script);
+    RunEventLoop(*platform);
+    TakeGameFromWorld();
+    GVFactory::Instance().ReleaseAll();
+    GGameSettings::Destroy();
+}
+
+void GameMainGuarded(TPlatform* platform, const char* commandLine) {
+    LoadDumpWriter();
+    RunUnderCrashGuard([platform, commandLine] { GameMain(platform, commandLine); });
 }
 
 int GameExitStatus() {

@@ -7,6 +7,7 @@
 #include "gv/gvobject.h"
 #include "simulation/data/saturate.h"
 
+#include "script/script.h"
 #include "simulation/itemkind.h"
 #include "simulation/location.h"
 #include "simulation/schedule/scheduletask.h"
@@ -38,6 +39,10 @@ GWorld::~GWorld() {
 GWorld& GWorld::Instance() {
     static GWorld world;
     return world;
+}
+
+void GWorld::RunLuaText(const str& text) {
+    if (mScript != nullptr) mScript->DoLuaString(text);
 }
 
 void GWorld::SetViews(GVWorldManager* viewManager, GMessageListener* listener) {

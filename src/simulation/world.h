@@ -59,6 +59,7 @@ class GVWorldCreature;
 class GVWorldManager;
 class GVWorldObject;
 class TPrefs;
+class TScript;
 
 class GWorld : public GObjectListener, public GVWorldObjectListener {
 public:
@@ -132,6 +133,15 @@ public:
     void SetSpeedFactor(float factor) { mSpeedFactor = factor; }
     // The camera's scale while views are made; the scene has no scale, so it stays 1.0.
     float GetViewScale() const { return mViewScale; }
+    // The window script, where the world runs its Lua texts (the game's end); null lends none.
+    void SetScript(TScript* script) { mScript = script; }
+    TScript* GetScript() const { return mScript; }
+    // Runs Lua text in the lent script; nothing without one.
+    void RunLuaText(const str& text);
+    // The pointer's last position on the screen, which the main loop copies in while a game
+    // runs.
+    void SetLastMousePosition(int32_t x, int32_t y) { mLastMouse = {x, y}; }
+    std::pair<int32_t, int32_t> GetLastMousePosition() const { return mLastMouse; }
 
     // --- Objects.
     const Owned<GCreature>& GetCreatures() const { return mCreatures; }
@@ -191,6 +201,9 @@ public:
     void Update(uint32_t newTime);
     void SetPaused(bool paused);
     void BindLocations();
+    // The water fall's sound again (the program came back to the foreground): false without a
+    // "Water Fall" or once global event 5 is set.
+    bool PlayWaterPlaceEffect();
     // The periodic hyena roll.
     void RollHyenas();
 
@@ -443,6 +456,8 @@ private:
     std::vector<const GVWorldObject*> mArrivingViews;
     float mSpeedFactor = 1.0f;
     float mViewScale = 1.0f;
+    TScript* mScript = nullptr;
+    std::pair<int32_t, int32_t> mLastMouse{0, 0};
     GStarterListener* mStarterListener = nullptr;
     SilentListener mSilentListener;
     GMessageListener* mListener = &mSilentListener;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kEventHospitalBuilt = 3;
+constexpr int kEventSnowMelted = 5;
 constexpr int kEventCombinedMedicine = 11;
 constexpr int kEventRootsFound = 18;
 constexpr int kEventFirstFever = 25;
@@ -167,6 +168,13 @@ void GWorld::BindByName(GLocation* location, const str& name) {
         if (entry.role == kWaterFall)
             WorldSounds().PlayEvent(location, 0.0f, 0.0f, kSoundWaterFall, 0);
     }
+}
+
+bool GWorld::PlayWaterPlaceEffect() {
+    GLocation* fall = mPlaces[kWaterFall];
+    if (fall == nullptr || IsEventSet(kEventSnowMelted)) return false;
+    WorldSounds().PlayEvent(fall, 0.0f, 0.0f, kSoundWaterFall, 0);
+    return true;
 }
 
 void GWorld::RaisePileGates() {

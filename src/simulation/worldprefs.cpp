@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kGlobalUser = -1;
 
+GameSpeedSetter gGameSpeedSetter = nullptr;
+
 }  // namespace
 
 int GWorldPrefs::GetCurrentUser() const {
@@ -18,4 +20,12 @@ int GWorldPrefs::GetInt(const str& key, int fallback) const {
 
 void GWorldPrefs::SetInt(const str& key, int value, bool save) {
     if (mPrefs != nullptr) mPrefs->SetInt(key, value, GetCurrentUser(), save);
+}
+
+void SetGameSpeedSetter(GameSpeedSetter setter) {
+    gGameSpeedSetter = setter;
+}
+
+void SetWorldGameSpeed(int level) {
+    if (gGameSpeedSetter != nullptr) gGameSpeedSetter(level);
 }

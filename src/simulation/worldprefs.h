@@ -24,3 +24,10 @@ public:
 private:
     TPrefs* mPrefs = nullptr;
 };
+
+// The game's speed setting: a loaded world that was saved paused sets level 4. The speed levels
+// belong to the game settings above the world, which install their setter at start-up; until
+// then (and after null) the call does nothing.
+using GameSpeedSetter = void (*)(int level);
+void SetGameSpeedSetter(GameSpeedSetter setter);
+void SetWorldGameSpeed(int level);

@@ -2,13 +2,15 @@
 # its own whose data is not what it should be:
 #   cmake -DPROGRAM=<umbrava> -DWORK=<folder> -P umbrava_damaged.cmake
 # With a pipe in the place of every data file it reads it must go on and end within a few seconds
-# (exit 0, the main loop script being missing then); a settings file and a string table it may not
-# read are named in the log with the reason; with a main loop script that does not compile or
-# fails as it runs it must exit 1 and say so in the log; with one that runs and asks to quit, exit 0.
+# (exit 0; its main loop script posts the quit); a settings file and a string table it may not
+# read are named in the log with the reason; with a main loop script that fails as it runs (after
+# posting the quit, since the event loop runs on) it must exit 1 and say so in the log; with one
+# that runs, exit 0.
 file(REMOVE_RECURSE "${WORK}")
 set(game "${WORK}/game")
 set(data "${WORK}/data")
-set(user "${data}/Brisvel/Umbrava")
+set(user "${data}/Quorrin/Umbrava")
+set(quit "PostMessage(CreateNamedMessage(5, ''))\n")
 file(MAKE_DIRECTORY "${WORK}/run" "${game}/assets/scripts" "${user}")
 # A link, not a copy, where the file system allows: the program finds its folder from its path.
 file(CREATE_LINK "${PROGRAM}" "${game}/umbrava" COPY_ON_ERROR)
@@ -35,7 +37,8 @@ function(expect_log text)
 endfunction()
 
 set(pipes "${game}/final.txt" "${game}/firstpeek.txt")
-foreach(name settings.xml strings.xml install.txt pack.bvp fonts/default.mvec scripts/mainloop.lua)
+file(WRITE "${game}/assets/scripts/mainloop.lua" "${quit}")
+foreach(name settings.xml strings.xml install.txt pack.bvp fonts/default.mvec)
     list(APPEND pipes "${game}/assets/${name}")
 endforeach()
 list(APPEND pipes "${user}/prefs.dat" "${user}/strings_extra.xml")
@@ -47,7 +50,6 @@ endif()
 expect_exit(0)
 expect_log("assets/settings.xml is a pipe, not a file: not read")
 expect_log("final.txt is a pipe, not a file: not read")
-expect_log("The main loop script scripts/mainloop.lua did not run")
 file(REMOVE ${pipes})
 
 # Files it may not read. Root reads any file, so as root the program runs without that right.
@@ -70,13 +72,10 @@ endif()
 set(prefix)
 file(REMOVE "${game}/assets/settings.xml" "${game}/assets/strings.xml")
 
-foreach(script "this is not Lua" "error('broken on purpose')")
-    file(WRITE "${game}/assets/scripts/mainloop.lua" "${script}")
-    expect_exit(1)
-    expect_log("The main loop script scripts/mainloop.lua failed to load or run")
-endforeach()
+file(WRITE "${game}/assets/scripts/mainloop.lua" "${quit}error('broken on purpose')")
+expect_exit(1)
+expect_log("The main loop script scripts/mainloop.lua failed to load or run")
 expect_log("broken on purpose")
 
-# The main loop then runs until the script asks the game to end.
-file(WRITE "${game}/assets/scripts/mainloop.lua" "x = 1 PostMessage(CreateNamedMessage(kQuitNow, 'end'))")
+file(WRITE "${game}/assets/scripts/mainloop.lua" "${quit}x = 1")
 expect_exit(0)

@@ -1,17 +1,21 @@
 # Runs the program the way a player starts it, on the headless backend, in folders of its own:
 #   cmake -DPROGRAM=<umbrava> -DWORK=<folder> -P umbrava_run.cmake
-# It must start, run the game's main function (which logs that there is no main loop script yet)
-# and exit 0; exit 0 at once, logging nothing, while another copy holds the instance lock; exit
-# 255 (-1) for "-wnd=0"; and, on the sdl backend without a display, exit non-zero. A copy of the
-# program in a folder without game data says so in one line, on stderr and in the log, and
-# exits 1.
+# Given a main loop script that posts the quit (from a folder of its own, through "-wd="), it
+# must start, run the game's main function and its event loop and exit 0; exit 0 at once,
+# logging nothing, while another copy holds the instance lock; exit 255 (-1) for "-wnd=0"; and,
+# on the sdl backend without a display, exit non-zero. A copy of the program in a folder without
+# game data says so in one line, on stderr and in the log, and exits 1.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/run" "${WORK}/data")
 set(ENV{HOME} "${WORK}")
 set(ENV{XDG_DATA_HOME} "${WORK}/data")
 set(ENV{XDG_RUNTIME_DIR} "${WORK}/run")
 set(ENV{UMBRAVA_BACKEND} "headless")
-set(log "${WORK}/data/Brisvel/Umbrava/logfile.txt")
+set(log "${WORK}/data/Quorrin/Umbrava/logfile.txt")
+# The quit posted as a message: the window manager hands it on once the loop runs.
+set(fixture "${WORK}/fixture")
+file(WRITE "${fixture}/assets/scripts/mainloop.lua"
+     "PostMessage(CreateNamedMessage(5, ''))\n")
 
 function(expect_exit code)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error
@@ -21,10 +25,10 @@ function(expect_exit code)
     endif()
 endfunction()
 
-expect_exit(0 "${PROGRAM}" -msn "an argument")
+expect_exit(0 "${PROGRAM}" -msn "an argument" "-wd=${fixture}")
 file(READ "${log}" text)
-if(NOT text MATCHES "Umbrava, version [0-9.]+\\." OR NOT text MATCHES "scripts/mainloop.lua")
-    message(FATAL_ERROR "the log lacks the start-up lines:\n${text}")
+if(NOT text MATCHES "Umbrava, version [0-9.]+\\." OR text MATCHES "scripts/mainloop.lua")
+    message(FATAL_ERROR "the log lacks the start-up lines or names the main loop script:\n${text}")
 endif()
 
 # A second copy: the lock is held by flock(1) while the program runs.

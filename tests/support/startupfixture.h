@@ -77,12 +77,14 @@ protected:
         return kReturned;
     }
 
-    std::string UserFolder() const { return mRoot.Path() + "/user/Brisvel/Umbrava"; }
+    // The per-user data folder under the publisher the run stores ("Brisvel" without one).
+    std::string UserFolder() const { return mRoot.Path() + "/user/" + mPublisher + "/Umbrava"; }
     std::string Asset(const std::string& name) const { return mProgramFolder + "assets/" + name; }
 
     static constexpr int kReturned = -1000;
     testing_support::TempDir mRoot;
     std::string mProgramFolder;
+    std::string mPublisher = "Brisvel";
 };
 
 }  // namespace startup_test

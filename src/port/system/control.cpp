@@ -1,5 +1,7 @@
 #include "port/system/control.h"
 
+#include "port/system/crashreport.h"
+
 namespace port::control {
 
 void ResetSystem() {
@@ -14,6 +16,8 @@ void ResetSystem() {
     SetVersionInfoHidden(false);
     SetExitHandler(nullptr);
     SetLinkLauncher(nullptr);
+    SetCrashReportsAvailable(true);
+    SetCrashPromptProgram(nullptr);
 }
 
 }  // namespace port::control
