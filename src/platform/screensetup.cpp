@@ -7,6 +7,7 @@
 
 #include "math/rect.h"
 #include "math/vec4.h"
+#include "platform/display/displaysink.h"
 #include "platform/draw/bvminivecdraw.h"
 #include "platform/draw/renderer.h"
 #include "platform/font/fontcache.h"
@@ -66,6 +67,7 @@ void TWin32Platform::SetScreenSize(int width, int height, bool fullscreen) {
     if (display == nullptr) {
         SetPlatformData(std::make_unique<TPlatformData>());
         display = GetPlatformData();
+        ApplyHeldRenderOptions(*display);
         SetTextureDataMaker(&PlatformTextureData);
     }
     display->SetDisplay(width, height, fullscreen, false, false, mHostWindow != nullptr);

@@ -1,5 +1,8 @@
 #include "platform/display/displaysink.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/display/displayrecord.h"
 #include "platform/platformdata.h"
 
@@ -7,6 +10,12 @@ namespace {
 
 TPlatformData* Display() {
     return TPlatformData::GetInstance();
+}
+
+// Options given while there was no display, for the next display made.
+std::vector<std::pair<str, str>>& HeldOptions() {
+    static std::vector<std::pair<str, str>> held;
+    return held;
 }
 
 RECT ToRECT(const TRect& rect) {
@@ -83,7 +92,15 @@ void TDisplayRenderSink::SetCullMode(int32_t mode) {
 }
 
 void TDisplayRenderSink::SetOption(const str& key, const str& value) {
-    if (TPlatformData* display = Display()) display->SetOption(key, value);
+    if (TPlatformData* display = Display())
+        display->SetOption(key, value);
+    else
+        HeldOptions().emplace_back(key, value);
+}
+
+void ApplyHeldRenderOptions(TPlatformData& display) {
+    for (const auto& [key, value] : HeldOptions()) display.SetOption(key, value);
+    HeldOptions().clear();
 }
 
 bool TDisplayRenderSink::SetViewport(const TRect& rect) {

@@ -2,12 +2,14 @@
 // of the moment (TPlatformData::GetInstance), so the one sink outlives set-ups, the handler's
 // deletion in the teardown and a new handler after it. Without a handler it answers as a sink
 // without a device: frames, phases and render targets do not begin, viewports are refused, the
-// clip rectangle is empty and no present is done.
+// clip rectangle is empty and no present is done; options are held for the next handler.
 //
 // Main thread only, like the renderer and the display.
 #pragma once
 
 #include "platform/draw/rendersink.h"
+
+class TPlatformData;
 
 class TDisplayRenderSink : public TRenderSink {
 public:
@@ -39,3 +41,7 @@ public:
 
 // The process's one display sink (never null).
 TRenderSink* GetDisplayRenderSink();
+
+// Options set while there was no display (the game sets its options before its first screen
+// set-up) are held, in order, and handed to the display the screen set-up makes next.
+void ApplyHeldRenderOptions(TPlatformData& display);

@@ -1,0 +1,226 @@
+// The event loop as one table: injected events, what the game answers to each, and what reaches
+// the window manager.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gamefixture.h"
+#include "gamesound/soundscheme.h"
+#include "platform/platformevent.h"
+#include "port/window/messages.h"
+#include "port/window/queue.h"
+#include "screens/gamesettings.h"
+#include "screens/mainloop.h"
+#include "simulation/data/locationdata.h"
+#include "simulation/world.h"
+#include "support/logcapture.h"
+#include "support/worldrecorders.h"
+
+namespace screens_test {
+namespace {
+
+constexpr int kSoundWaterFall = 58;
+constexpr char kCloseLine[] = "The close request could not run scripts/quitverify.lua";
+
+TPlatformEvent Event(int type, int value = 0, int x = 0, int y = 0) {
+    TPlatformEvent event;
+    event.type = type;
+    event.value = value;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+// The game's world with a "Water Fall" bound, so that its sound can be replayed.
+void GiveTheWorldAWaterFall() {
+    GWorld& world = GWorld::Instance();
+    if (world.GetPlace(GWorld::kWaterFall) != nullptr) return;
+    auto fall = std::make_unique<GLocationData>();
+    fall->name = "Water Fall";
+    fall->fullName = "Water Fall";
+    world.GetNames().AddLocationDefinition(std::move(fall));
+    ASSERT_TRUE(world.CreateLocation("Water Fall", 100, 100));
+    world.BindLocations();
+    ASSERT_NE(world.GetPlace(GWorld::kWaterFall), nullptr);
+}
+
+bool QuitPosted() {
+    MSG message{};
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}
+
+using LoopTest = GameTest;
+
+TEST_F(LoopTest, EventsAndTheirAnswers) {
+    struct Case {
+        const char* name;
+        std::vector<TPlatformEvent> events;  // a quit is added at the end
+        bool quitVerify = true;              // "scripts/quitverify.lua" exists
+        int worldState = GWorldPlay::kMade;
+        bool schemeActive = true;
+        // Expected:
+        int verified = 0;
+        bool quitPosted = false;
+        int closeLines = 0;
+        bool active = true;
+        int waterPlays = 0;
+        std::pair<int32_t, int32_t> mouse{-1, -1};
+        int fullscreen = -7;
+    };
+    const Case cases[] = {
+        {"close twice runs the question twice",
+         {Event(kEventClose), Event(kEventClose)},
+         true,
+         GWorldPlay::kMade,
+         true,
+         2},
+        {"close without the question quits, logged once",
+         {Event(kEventClose), Event(kEventClose)},
+         false,
+         GWorldPlay::kMade,
+         true,
+         0,
+         true,
+         1},
+        {"a switch of the display mode is stored",
+         {Event(kEventFullscreenSwitch, 1)},
+         true,
+         GWorldPlay::kMade,
+         true,
+         0,
+         false,
+         0,
+         true,
+         0,
+         {-1, -1},
+         1},
+        {"to the background without a game",
+         {Event(kEventActivation, 0)},
+         true,
+         GWorldPlay::kMade,
+         true,
+         0,
+         false,
+         0,
+         false},
+        {"to the background in a game",
+         {Event(kEventActivation, 0)},
+         true,
+         GWorldPlay::kRunning,
+         true,
+         0,
+         false,
+         0,
+         false},
+        {"back without a game",
+         {Event(kEventActivation, 1)},
+         true,
+         GWorldPlay::kMade,
+         false,
+         0,
+         false,
+         0,
+         false},
+        {"back in a game",
+         {Event(kEventActivation, 1)},
+         true,
+         GWorldPlay::kRunning,
+         false,
+         0,
+         false,
+         0,
+         true,
+         1},
+        {"another activation value",
+         {Event(kEventActivation, 2)},
+         true,
+         GWorldPlay::kRunning,
+         false,
+         0,
+         false,
+         0,
+         false},
+        {"the mouse before a game runs",
+         {Event(kEventMouseMove, 0, 30, 40)},
+         true,
+         GWorldPlay::kCatchingUp,
+         true,
+         0,
+         false,
+         0,
+         true,
+         0,
+         {-1, -1}},
+        {"the mouse in a game",
+         {Event(kEventLeftDown, 0, 5, 6), Event(kEventKeyDown, 65, 70, 80),
+          Event(kEventMouseHover, 0, 30, 40)},
+         true,
+         GWorldPlay::kRunning,
+         true,
+         0,
+         false,
+         0,
+         true,
+         0,
+         {30, 40}},
+        {"a first quit", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(UserFolder() + "/prefs.dat");
+        std::filesystem::remove(UserFolder() + "/logfile.txt");
+        std::filesystem::remove(Asset("scripts/quitverify.lua"));
+        if (c.quitVerify) WriteAsset("scripts/quitverify.lua", "gVerified = (gVerified or 0) + 1");
+        std::vector<TPlatformEvent> events = c.events;
+        events.push_back(Event(kEventQuit));
+        std::vector<int> dispatched;
+        bool settingsLived = false;
+        RunGame([&](TPlatform*) {
+            // The quit the last run's teardown posted.
+            while (QuitPosted()) {
+            }
+            testing_support::RecordingSounds sounds;
+            GiveTheWorldAWaterFall();
+            sounds.played.clear();
+            GWorld& world = GWorld::Instance();
+            world.GetPlay().worldState = static_cast<int16_t>(c.worldState);
+            world.SetLastMousePosition(-1, -1);
+            GSoundScheme::Get().SetEnabled(c.schemeActive);
+            GGameSettings::Create();
+            GGameSettings::Get()->InitDisplay();
+            size_t next = 0;
+            RunEventLoop(GEventLoopEnds{
+                [&](TPlatformEvent& event) {
+                    const TPlatformEvent& injected = events[std::min(next++, events.size() - 1)];
+                    event = injected;
+                },
+                [&](const TPlatformEvent& event) { dispatched.push_back(event.type); }});
+            settingsLived = GGameSettings::Get() != nullptr;
+            GGameSettings::Destroy();
+            EXPECT_EQ(next, events.size());
+            EXPECT_EQ(Eval("gVerified").text, c.verified > 0 ? std::to_string(c.verified) : "");
+            EXPECT_EQ(QuitPosted(), c.quitPosted);
+            EXPECT_EQ(GSoundScheme::Get().IsEnabled(), c.active);
+            int waterPlays = 0;
+            for (int event : sounds.PlayedEvents())
+                waterPlays += event == kSoundWaterFall;
+            EXPECT_EQ(waterPlays, c.waterPlays);
+            EXPECT_EQ(world.GetLastMousePosition(), c.mouse);
+            EXPECT_EQ(Reloaded()->GetInt("fullscreen", -7, -1), c.fullscreen);
+            world.GetPlay().worldState = GWorldPlay::kMade;
+        });
+        EXPECT_TRUE(settingsLived);
+        std::vector<int> expected;
+        for (const TPlatformEvent& event : c.events)
+            expected.push_back(event.type);
+        EXPECT_EQ(dispatched, expected);
+        EXPECT_EQ(testing_support::CountOccurrences(Log(), kCloseLine),
+                  static_cast<size_t>(c.closeLines));
+    }
+}
+
+}  // namespace
+}  // namespace screens_test
