@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "port/window/control.h"
 #include "screens/gamesettings.h"
+#include "simulation/worldprefs.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
 
@@ -272,6 +273,21 @@ TEST_F(SettingsTest, QuitToMainMenuStopsAtAStackThatWillNotPop) {
         holder.RemoveChild(bottom);
         GGameSettings::Destroy();
         EXPECT_NE(Log().find("QuitToMainMenu: the window"), std::string::npos);
+    });
+}
+
+TEST_F(SettingsTest, AWorldSavedPausedSetsSpeedFour) {
+    RunGame([](TPlatform*) {
+        {
+            TPrefs prefs(true);
+            ThreeProfiles(prefs);
+        }
+        GGameSettings::Create();
+        SetWorldGameSpeed(4);
+        EXPECT_EQ(Reloaded()->GetInt("gamespeedlevel_pause", kAbsent, 1), 1);
+        GGameSettings::Destroy();
+        SetWorldGameSpeed(2);  // no settings: nothing
+        EXPECT_EQ(Reloaded()->GetInt("gamespeedlevel", kAbsent, 1), kAbsent);
     });
 }
 

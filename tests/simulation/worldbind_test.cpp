@@ -17,6 +17,24 @@ namespace {
 
 using BindTest = SmallWorld;
 
+TEST_F(BindTest, TheWaterFallPlaysAgainUntilTheSnowHasMelted) {
+    constexpr int kSoundWaterFall = 58;
+    constexpr int kEventSnowMelted = 5;
+    EXPECT_FALSE(world.PlayWaterPlaceEffect());
+    EXPECT_TRUE(sounds.played.empty());
+    DefineLocation("Water Fall");
+    GLocation* fall = MakeLocation("Water Fall");
+    world.BindLocations();
+    sounds.played.clear();
+    EXPECT_TRUE(world.PlayWaterPlaceEffect());
+    ASSERT_EQ(sounds.PlayedEvents(), std::vector<int>{kSoundWaterFall});
+    EXPECT_EQ(sounds.played[0].object, fall);
+    sounds.played.clear();
+    world.GetGlobalData().SetEvent(kEventSnowMelted, true);
+    EXPECT_FALSE(world.PlayWaterPlaceEffect());
+    EXPECT_TRUE(sounds.played.empty());
+}
+
 TEST_F(BindTest, EachNameBindsItsRole) {
     const struct {
         const char* name;
