@@ -68,8 +68,9 @@ bool ReadSpec(const std::string& format, size_t& position, Spec& spec, const cha
     return true;
 }
 
-// The conversion for snprintf, with the length modifier the value needs.
-std::string Directive(const Spec& spec, const char* length) {
+// The conversion for snprintf, without a length modifier: the values passed are int, unsigned,
+// double and char pointers.
+std::string Directive(const Spec& spec) {
     std::string directive(1, '%');
     directive += spec.flags;
     if (spec.width >= 0) directive += std::to_string(spec.width);
@@ -77,7 +78,6 @@ std::string Directive(const Spec& spec, const char* length) {
         directive += '.';
         directive += std::to_string(spec.precision);
     }
-    directive += length;
     directive += spec.conversion;
     return directive;
 }
@@ -109,7 +109,7 @@ bool AppendConversion(std::string& out, const Spec& spec, const ScriptPrintfArg&
             reason = "a number for %s";
             return false;
         }
-        Append(out, Directive(spec, ""), arg.text.c_str());
+        Append(out, Directive(spec), arg.text.c_str());
         return true;
     }
     if (!arg.isNumber) {
@@ -122,25 +122,25 @@ bool AppendConversion(std::string& out, const Spec& spec, const ScriptPrintfArg&
     switch (c) {
         case 'd':
         case 'i':
-            Append(out, Directive(spec, ""), static_cast<int>(Saturate(arg.number, kIntMin, kIntMax)));
+            Append(out, Directive(spec), static_cast<int>(Saturate(arg.number, kIntMin, kIntMax)));
             return true;
         case 'u':
         case 'x':
         case 'X':
         case 'o':
             // A negative number shows as C shows a negative int given to these.
-            Append(out, Directive(spec, ""),
+            Append(out, Directive(spec),
                    static_cast<unsigned>(Saturate(arg.number, kIntMin, kUnsignedMax)));
             return true;
         case 'c':
-            Append(out, Directive(spec, ""), static_cast<int>(Saturate(arg.number, 0, 255)));
+            Append(out, Directive(spec), static_cast<int>(Saturate(arg.number, 0, 255)));
             return true;
         case 'e':
         case 'E':
         case 'f':
         case 'g':
         case 'G':
-            Append(out, Directive(spec, ""), arg.number);
+            Append(out, Directive(spec), arg.number);
             return true;
         default:
             reason = "an unknown conversion";

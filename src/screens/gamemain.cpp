@@ -50,8 +50,9 @@ bool FoundGameData() {
 
 void SetWindowTitle(TPlatform& platform) {
     TStringTable* strings = platform.GetStringTable();
-    platform.SetWindowTitle(strings != nullptr ? strings->GetString("windowtitle", "", "", "", "", "")
-                                               : str("windowtitle"));
+    platform.SetWindowTitle(strings != nullptr
+                                ? strings->GetString("windowtitle", "", "", "", "", "")
+                                : str("windowtitle"));
 }
 
 // A plain native function: the binding templates take a fixed list of arguments.

@@ -75,8 +75,10 @@ void GGameSettings::InitDisplay() {
 
 void GGameSettings::ApplyUserSoundSettings() {
     const int user = CurrentPlayer();
-    const float sound = static_cast<float>(prefs->GetInt("soundlevel", kDefaultLevel, user) / 1000.0);
-    const float music = static_cast<float>(prefs->GetInt("musiclevel", kDefaultLevel, user) / 1000.0);
+    const float sound =
+        static_cast<float>(prefs->GetInt("soundlevel", kDefaultLevel, user) / 1000.0);
+    const float music =
+        static_cast<float>(prefs->GetInt("musiclevel", kDefaultLevel, user) / 1000.0);
     const int soundOff = prefs->GetInt("soundoff", 0, user);
     if (TSoundManager* manager = SoundManager()) {
         manager->SetGroupVolume(kEffectsGroup, sound);

@@ -60,7 +60,8 @@ void RunEventLoop(const GEventLoopEnds& ends) {
                 OnCloseRequested(quitLogged);
                 break;
             case kEventFullscreenSwitch:
-                if (GGameSettings* settings = GGameSettings::Get()) settings->StoreFullScreenState();
+                if (GGameSettings* settings = GGameSettings::Get())
+                    settings->StoreFullScreenState();
                 break;
             case kEventActivation:
                 OnActivation(event.value);
@@ -75,9 +76,9 @@ void RunEventLoop(const GEventLoopEnds& ends) {
 }
 
 void RunEventLoop(TPlatform& platform) {
-    RunEventLoop(GEventLoopEnds{
-        [&platform](TPlatformEvent& event) { platform.GetEvent(event); },
-        [&platform](const TPlatformEvent& event) {
-            if (TWindowManager* manager = platform.GetWindowManager()) manager->HandleEvent(event);
-        }});
+    RunEventLoop(GEventLoopEnds{[&platform](TPlatformEvent& event) { platform.GetEvent(event); },
+                                [&platform](const TPlatformEvent& event) {
+                                    if (TWindowManager* manager = platform.GetWindowManager())
+                                        manager->HandleEvent(event);
+                                }});
 }

@@ -11,5 +11,6 @@ const std::vector<GWindowType>& GameWindowTypes() {
 }
 
 void RegisterGameWindowTypes(TWindowManager& manager) {
-    for (const GWindowType& type : GameWindowTypes()) manager.RegisterWindowType(type.name, type.creator);
+    for (const GWindowType& type : GameWindowTypes())
+        manager.RegisterWindowType(type.name, type.creator);
 }

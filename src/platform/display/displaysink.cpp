@@ -99,7 +99,8 @@ void TDisplayRenderSink::SetOption(const str& key, const str& value) {
 }
 
 void ApplyHeldRenderOptions(TPlatformData& display) {
-    for (const auto& [key, value] : HeldOptions()) display.SetOption(key, value);
+    for (const auto& [key, value] : HeldOptions())
+        display.SetOption(key, value);
     HeldOptions().clear();
 }
 

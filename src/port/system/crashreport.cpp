@@ -42,7 +42,7 @@ struct Guard {
     uintptr_t stackHigh = 0;
     stack_t oldAltStack{};
     bool ownAltStack = false;
-    struct sigaction old[kSignalCount]{};
+    struct sigaction old[kSignalCount] {};
     bool installed = false;
 };
 
@@ -216,7 +216,7 @@ bool InstallCrashHandlers(CrashFilterFunction filter) {
     altStack.ss_sp = gAltStack;
     altStack.ss_size = sizeof(gAltStack);
     gGuard.ownAltStack = sigaltstack(&altStack, &gGuard.oldAltStack) == 0;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = &Handler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -229,13 +229,14 @@ bool InstallCrashHandlers(CrashFilterFunction filter) {
 
 void RemoveCrashHandlers() {
     if (!gGuard.installed) return;
-    for (size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gGuard.old[i], nullptr);
+    for (size_t i = 0; i < kSignalCount; ++i)
+        sigaction(kSignals[i], &gGuard.old[i], nullptr);
     if (gGuard.ownAltStack) sigaltstack(&gGuard.oldAltStack, nullptr);
     gGuard = Guard{};
 }
 
 void PassOnSignal(int signal) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
