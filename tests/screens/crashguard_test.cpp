@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,14 +31,34 @@ namespace {
     *NullPointer() = 1;
 }
 
-[[gnu::noinline]] int Divide(int dividend, int divisor) {
+// A real division by zero, which the undefined-behaviour checker must let trap.
+#if defined(__clang__)
+#define NO_DIVIDE_CHECK __attribute__((noinline, no_sanitize("integer-divide-by-zero")))
+#else
+#define NO_DIVIDE_CHECK __attribute__((noinline))
+#endif
+NO_DIVIDE_CHECK int Divide(int dividend, int divisor) {
     return dividend / divisor;
 }
+
+volatile int gDepthLimit = 1 << 30;
 
 [[gnu::noinline]] int Recurse(int depth) {
     volatile char block[512];
     block[0] = static_cast<char>(depth);
+    if (depth >= gDepthLimit) return block[0];
     return Recurse(depth + 1) + block[0];
+}
+
+// A division by zero kills with SIGFPE; under the address checker its own handler takes the
+// signal and aborts. Either way not the guard's exit.
+bool KilledByTheDivision(int status) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+#endif
+#endif
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
 }
 
 class CrashGuardTest : public ::testing::Test {
@@ -146,7 +167,7 @@ TEST_F(CrashGuardTest, OtherFailuresTakeTheirUsualCourse) {
                           volatile int quotient = Divide(1, zero);
                           (void)quotient;
                       }),
-                testing::KilledBySignal(SIGFPE), "");
+                KilledByTheDivision, "");
     EXPECT_EXIT(Crash("no", [] { raise(SIGSEGV); }), testing::KilledBySignal(SIGSEGV), "");
     EXPECT_FALSE(HasReport());
 }

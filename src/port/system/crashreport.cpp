@@ -128,7 +128,13 @@ bool WriteMemoryMap(int fd) {
     return ok;
 }
 
-// 16 bytes a line, from the stack pointer up to the top of the guarded thread's stack.
+// 16 bytes a line, from the stack pointer up to the top of the guarded thread's stack. It reads
+// the stack as raw memory, the address checker's guard zones between frames included.
+#if defined(__clang__)
+__attribute__((no_sanitize("address")))
+#elif defined(__GNUC__)
+__attribute__((no_sanitize_address))
+#endif
 bool WriteStack(int fd, uintptr_t from) {
     if (from < gGuard.stackLow || from >= gGuard.stackHigh)
         return WriteText(fd, "(the stack pointer lies outside the thread's stack)\n");
