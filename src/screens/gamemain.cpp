@@ -76,8 +76,10 @@ void RunMainLoopScript(TWindowScript* script) {
         return;
     }
     if (!script->RunScript(kMainLoopScript)) {
-        LogPrintf("The main loop script %s failed to load or run; the game ends with a failure.",
-                  kMainLoopScript);
+        LogPrintf(
+            "The main loop script %s failed to load or run; the game goes on and ends with a "
+            "failure.",
+            kMainLoopScript);
         gExitStatus = 1;
     }
 }

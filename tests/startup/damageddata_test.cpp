@@ -1,13 +1,15 @@
 // Start-up with data that is not what it should be: special files where the program reads its
 // data (a pipe with no writer would keep a stream waiting for ever, so these tests would hang
 // rather than fail), damaged settings, and a main loop script that is missing, does not compile
-// or fails as it runs. Each ends with one line in the log naming the file and the reason.
+// or fails as it runs. Each ends with one line in the log naming the file and the reason; the
+// event loop runs on until the quit.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
+#include "port/window/queue.h"
 #include "screens/gamemain.h"
 #include "support/logcapture.h"
 #include "support/printers.h"
@@ -29,10 +31,12 @@ protected:
     size_t CountInLog(const std::string& text) const {
         return testing_support::CountOccurrences(Log(), text);
     }
-    // Runs the game's own main function; its exit code.
+    // Runs the game's own main function, with the quit already posted so that its event loop
+    // ends at once; its exit code.
     int RunGame() {
         int code = -1;
         gGameBody = [&](TPlatform* platform, const char* commandLine) {
+            PostQuitMessage(0);
             GameMain(platform, commandLine);
             code = GameExitStatus();
         };
@@ -51,11 +55,14 @@ TEST_F(DamagedDataTest, PipesWhereverStartUpReadsAreMissing) {
     MakePipe(UserFolder() + "/strings_user.xml");
     MakePipe(UserFolder() + "/prefs.dat");
     EXPECT_EQ(RunGame(), 0);  // no main loop script, as if it were missing
-    // The two read by their real paths are named; the scan passes over the others.
+    // The three read by their real paths are named (the preferences by the game's settings,
+    // which then keep the pipe rather than replace it); the scan passes over the others.
     EXPECT_EQ(CountInLog("assets/settings.xml is a pipe, not a file: not read"), 1u) << Log();
     EXPECT_EQ(CountInLog("final.txt is a pipe, not a file: not read"), 1u) << Log();
+    EXPECT_EQ(CountInLog("prefs.dat is a pipe, not a file: not read"), 1u) << Log();
     EXPECT_EQ(CountInLog("The main loop script scripts/mainloop.lua did not run"), 1u) << Log();
-    EXPECT_EQ(CountInLog("is a pipe"), 2u) << Log();
+    EXPECT_EQ(CountInLog("is a pipe, not a file"), 3u) << Log();
+    EXPECT_TRUE(std::filesystem::is_fifo(UserFolder() + "/prefs.dat"));
 }
 
 TEST_F(DamagedDataTest, DamagedSettingsFilesAreNamed) {
@@ -90,14 +97,15 @@ TEST_F(DamagedDataTest, TheMainLoopScriptDecidesTheExitCode) {
         const char* line;
     };
     const Case cases[] = {
-        {nullptr, 0, "The main loop script scripts/mainloop.lua did not run; the game ends."},
+        {nullptr, 0,
+         "The main loop script scripts/mainloop.lua did not run; the game waits for the quit."},
         {"x = 1", 0, nullptr},
         {"this is not Lua", 1,
-         "The main loop script scripts/mainloop.lua failed to load or run; the game ends with a "
-         "failure."},
+         "The main loop script scripts/mainloop.lua failed to load or run; the game goes on and "
+         "ends with a failure."},
         {"error('broken on purpose')", 1,
-         "The main loop script scripts/mainloop.lua failed to load or run; the game ends with a "
-         "failure."},
+         "The main loop script scripts/mainloop.lua failed to load or run; the game goes on and "
+         "ends with a failure."},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(Asset("scripts/mainloop.lua"));

@@ -15,12 +15,7 @@
 
 #include "port/window/messagebox.h"
 
-#ifndef UMBRAVA_PRODUCT_NAME
-#define UMBRAVA_PRODUCT_NAME "Umbrava"
-#endif
-#ifndef UMBRAVA_BUILD_TAG
-#define UMBRAVA_BUILD_TAG "umbrava"
-#endif
+// UMBRAVA_PRODUCT_NAME and UMBRAVA_BUILD_TAG come from the build (src/port/CMakeLists.txt).
 
 namespace port {
 namespace {
