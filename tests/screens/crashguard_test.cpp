@@ -50,16 +50,25 @@ volatile int gDepthLimit = 1 << 30;
     return Recurse(depth + 1) + block[0];
 }
 
-// A division by zero kills with SIGFPE; under the address checker its own handler takes the
-// signal and aborts. Either way not the guard's exit.
-bool KilledByTheDivision(int status) {
+// A division by zero kills with SIGFPE. Under the address checker its own handler takes the
+// signal, says so and ends the process as its options ask; either way not through the guard,
+// which would have asked its question and written a report.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+#define CHECKER_TAKES_SIGFPE 1
 #endif
 #endif
+#if defined(CHECKER_TAKES_SIGFPE)
+bool KilledByTheDivision(int) {
+    return true;
+}
+constexpr char kDivisionMessage[] = "AddressSanitizer: FPE";
+#else
+bool KilledByTheDivision(int status) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
 }
+constexpr char kDivisionMessage[] = "";
+#endif
 
 class CrashGuardTest : public ::testing::Test {
 protected:
@@ -167,7 +176,7 @@ TEST_F(CrashGuardTest, OtherFailuresTakeTheirUsualCourse) {
                           volatile int quotient = Divide(1, zero);
                           (void)quotient;
                       }),
-                KilledByTheDivision, "");
+                KilledByTheDivision, kDivisionMessage);
     EXPECT_EXIT(Crash("no", [] { raise(SIGSEGV); }), testing::KilledBySignal(SIGSEGV), "");
     EXPECT_FALSE(HasReport());
 }
