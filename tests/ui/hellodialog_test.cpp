@@ -1,6 +1,6 @@
 // The greeting dialog played end to end on the headless backend: the framework's main routine with
-// the least GameMain runs the dialog's main loop script from a program folder of the test's own,
-// and a task on the application's task list plays the player through the port's control plane,
+// the game's main function runs the dialog's main loop script from a program folder of the test's
+// own, and a task on the application's task list plays the player through the port's control plane,
 // one step per turn of the main loop (each turn moves the fake clock on).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialog/dialogfolder.h"
+#include "foundation/prefs/prefs.h"
 #include "foundation/task/task.h"
 #include "platform/platform.h"
 #include "platform/win32platform.h"
@@ -72,9 +73,11 @@ protected:
                   "");
     }
 
-    // Plays the steps in FrameworkMain with the least GameMain. Answers how the run ended.
+    // Plays the steps in FrameworkMain with the game's main function, in a window (the points
+    // are the window's). Answers how the run ended.
     int Play(std::vector<TPlayer::Step> steps) {
         gGameBody = [this, steps](TPlatform* platform, const char* commandLine) {
+            TPrefs(true).SetInt("fullscreen", 0, -1, true);
             platform->AddTask(new TPlayer(steps, &mNotes));
             GameMain(platform, commandLine);
             // The main loop is over: what the dialog left behind.

@@ -1,8 +1,8 @@
 // "dialog": the greeting dialog (tests/ui/dialog) played end to end as a player would. The
-// framework's main routine runs the least GameMain on the SDL backend, from a program folder of the
-// scene's own that holds the dialog's game, with data folders of its own and "--multiple", as the
-// platform demo runs. A driver thread with an X session of its own grabs the window until the
-// panel shows with ink in the title and on OK's label, watches the empty field's caret blink,
+// framework's main routine runs the game's main function on the SDL backend, from a program folder
+// of the scene's own that holds the dialog's game, with data folders of its own and "--multiple",
+// as the platform demo runs. A driver thread with an X session of its own grabs the window until
+// the panel shows with ink in the title and on OK's label, watches the empty field's caret blink,
 // types "Ada" through XTest, presses the pointer on OK and waits for the pressed picture, then
 // releases it. The program must end by itself with "hello returned Ada" in its log and exit 0.
 #include <X11/keysym.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dialogscene.h"
+#include "foundation/prefs/prefs.h"
 #include "ink.h"
 #include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
@@ -256,9 +257,12 @@ private:
 std::unique_ptr<Driver> gDriver;
 
 void DialogGameMain(TPlatform* platform, const char* commandLine) {
-    // The title the driver finds the window by; the software cursor would draw into the pictures.
+    // The title the driver finds the window by (the game's main function sets it again from the
+    // dialog's string table); the software cursor would draw into the pictures; the dialog is
+    // played in a window, as a player who chose one has it.
     platform->SetWindowTitle(kTitle);
     platform->ShowCursor(false);
+    TPrefs(true).SetInt("fullscreen", 0, -1, true);
     gDriver = std::make_unique<Driver>(kTitle);
     GameMain(platform, commandLine);
 }

@@ -21,7 +21,7 @@ constexpr uint32_t kButton = 0x3070C0;
 constexpr uint32_t kButtonPressed = 0xC04030;
 constexpr uint32_t kButtonRollover = 0x50A0E0;
 
-// The screen the least main loop sets up, and the panel centred on it.
+// The screen the game's main function sets up, and the panel centred on it.
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr int kPanelWidth = 400;
