@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxField = 2047;
 
-// One conversion's specification: "%" flags width precision length, then the letter.
+// One conversion as written: "%", flags, width, precision, length, then the letter.
 struct Spec {
     std::string flags;
     int width = -1;
@@ -32,7 +32,7 @@ bool ReadNumber(const std::string& format, size_t& position, int& value) {
     return true;
 }
 
-// Reads the specification after a "%"; position ends past the conversion letter. The failure's
+// Reads the conversion after a "%"; position ends past the conversion letter. The failure's
 // reason names what the script wrote.
 bool ReadSpec(const std::string& format, size_t& position, Spec& spec, const char*& reason) {
     while (position < format.size() && std::strchr("-+ #0", format[position]) != nullptr)
