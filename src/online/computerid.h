@@ -1,7 +1,8 @@
 // The computer identifier: a 16-character text that tells machines apart for the online services
-// and the cheat code, made from 8 bytes of a hardware address. Adapter addresses cannot be read
-// yet, so GetComputerId takes the bytes of a new GUID, as for a machine without a usable adapter:
-// such a machine gets a new identifier every run.
+// and the cheat code, made from 8 bytes of a hardware address: that of the first network adapter
+// in the system's order that is not the loopback interface and has an address other than zeros.
+// A machine without such an adapter, or whose adapter list cannot be read, gets the bytes of a new
+// GUID instead, and so a new identifier every run.
 //
 // Any thread.
 #pragma once

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "online/portal.h"
 #include "platform/onlinehooks.h"
 #include "platform/platform.h"
+#include "port/control.h"
+#include "port/system/adapters.h"
+#include "port/system/control.h"
 #include "support/printers.h"
 
 namespace {
@@ -42,7 +46,70 @@ TEST(ComputerIdTest, NeverEmpty) {
     EXPECT_EQ(GetComputerId().Length(), 16u);
 }
 
-TEST(PortalTest, NoPortalMode) {
+// The first adapter that tells the machine apart: the loopback interface and an all-zero address
+// are passed over.
+TEST(ComputerIdTest, FromTheFirstRealAdapter) {
+    const std::vector<uint8_t> real = {0x00, 0x1B, 0x21, 0x3A, 0xC4, 0xFF};
+    port::control::SetFakeAdapters({
+        {"lo", {0, 0, 0, 0, 0, 0}, true},
+        {"dummy0", {0, 0, 0, 0, 0, 0}, false},
+        {"eth0", real, false},
+        {"eth1", {0x02, 0x42, 0xAC, 0x11, 0x00, 0x02}, false},
+    });
+    uint8_t address[8] = {};
+    std::memcpy(address, real.data(), real.size());
+    str id = GetComputerId();
+    EXPECT_EQ(id, MakeComputerId(address));
+    EXPECT_EQ(GetComputerId(), id);
+    // A loopback interface with an address counts as loopback all the same.
+    port::control::SetFakeAdapters({{"lo", {1, 2, 3, 4, 5, 6}, true}, {"eth0", real, false}});
+    EXPECT_EQ(GetComputerId(), id);
+}
+
+// No usable adapter: a new GUID's bytes every call.
+TEST(ComputerIdTest, WithoutAnAdapterFromAGuid) {
+    const struct {
+        const char* what;
+        std::vector<port::control::FakeAdapter> adapters;
+        bool fail;
+    } cases[] = {
+        {"empty list", {}, false},
+        {"only loopback and zeros",
+         {{"lo", {0, 0, 0, 0, 0, 0}, true}, {"x", {0, 0}, false}},
+         false},
+        {"failing call", {{"eth0", {1, 2, 3, 4, 5, 6}, false}}, true},
+    };
+    for (const auto& c : cases) {
+        port::control::SetFakeAdapters(c.adapters);
+        if (c.fail) port::control::InjectFailure("GetAdaptersInfo", ERROR_NOT_ENOUGH_MEMORY, -1);
+        str first = GetComputerId();
+        str second = GetComputerId();
+        EXPECT_EQ(first.Length(), 16u) << c.what;
+        EXPECT_EQ(second.Length(), 16u) << c.what;
+        EXPECT_NE(first, second) << c.what;
+        port::control::ClearFailures();
+    }
+}
+
+// This machine: whenever it has an adapter besides the loopback one with an address, two calls
+// agree.
+TEST(ComputerIdTest, StableOnThisMachine) {
+    std::vector<IP_ADAPTER_INFO> buffer(64);
+    DWORD size = static_cast<DWORD>(buffer.size() * sizeof(IP_ADAPTER_INFO));
+    bool usable = false;
+    if (GetAdaptersInfo(buffer.data(), &size) == ERROR_SUCCESS) {
+        for (const IP_ADAPTER_INFO* a = buffer.data(); a != nullptr; a = a->Next) {
+            bool zero = true;
+            for (UINT i = 0; i < a->AddressLength; ++i)
+                zero = zero && a->Address[i] == 0;
+            usable = usable || (a->Type != MIB_IF_TYPE_LOOPBACK && !zero);
+        }
+    }
+    if (!usable) GTEST_SKIP() << "no adapter with an address here";
+    EXPECT_EQ(GetComputerId(), GetComputerId());
+}
+
+TEST(PortalModesTest, NoPortalMode) {
     EXPECT_EQ(GetPortalPauseTime(), 0u);
     EXPECT_FALSE(IsZylomMode());
 }

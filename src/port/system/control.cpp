@@ -18,6 +18,7 @@ void ResetSystem() {
     SetLinkLauncher(nullptr);
     SetCrashReportsAvailable(true);
     SetCrashPromptProgram(nullptr);
+    UseSystemAdapters();
 }
 
 }  // namespace port::control

@@ -1,6 +1,7 @@
 // The control plane of the system service, for tests: the fake clock, the process (OS version,
 // exit, the single-instance lock folder), the shell (special folders, the program path, link
-// opening) and version data. Gathered with the other services' parts in port/control.h.
+// opening), version data and the network adapters. Gathered with the other services' parts in
+// port/control.h.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +61,22 @@ void SetExitHandler(std::function<void(int)> handler);
 // restores the real launcher.
 void SetLinkLauncher(std::function<bool(const std::vector<std::string>&)> launcher);
 
+// The network adapters GetAdaptersInfo reports (port/system/adapters.h), in place of the system's:
+// each with its name, its hardware address (at most 8 bytes are kept) and the loopback mark. An
+// empty list makes the call answer that there is no adapter; the call fails with an error through
+// failure injection ("GetAdaptersInfo", its error being the answer).
+struct FakeAdapter {
+    std::string name;
+    std::vector<uint8_t> address;
+    bool loopback = false;
+};
+void SetFakeAdapters(std::vector<FakeAdapter> adapters);
+// Back to the system's own adapters.
+void UseSystemAdapters();
+
 // Puts all of the above back as a process starts: the real clock at rest, the default calendar,
 // the default OS version, no folder, program path or lock folder overrides, version data shown,
-// the real exit and link opening.
+// the real exit and link opening, the system's adapters.
 void ResetSystem();
 
 }  // namespace port::control
