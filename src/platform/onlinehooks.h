@@ -6,7 +6,9 @@
 // answers at start-up; until then, and in tests of this layer, they are 0, false and "", and the
 // switches do nothing.
 //
-// Installed on the main thread before the application object exists; read from any thread.
+// Installed on the main thread before the application object exists. The pause time is read from
+// any thread (the application clock, which the cursor and sound workers read); the other answers
+// and the switches are for the main thread.
 #pragma once
 
 #include "foundation/str.h"
