@@ -28,6 +28,13 @@ int GameStateInt(const char* key) {
     return game != nullptr ? TextToInt(game->GetStateValue(key)) : 0;
 }
 
+// Answers the request and clears it.
+bool TakeRequest(bool* request) {
+    bool requested = *request;
+    *request = false;
+    return requested;
+}
+
 void ReleaseGameCapture() {
     TPlatform* application = TPlatform::GetInstance();
     if (application == nullptr) return;
@@ -130,28 +137,18 @@ const char* TMsnZylomHandler::FilterState(const char* key, const char* value) {
 }
 
 bool TMsnZylomHandler::QueryRestartMode() {
-    if (!IsPortalMode()) return false;
-    TPortalSession& session = GetPortalSession();
-    bool requested = session.restartRequest;
-    session.restartRequest = false;
-    if (requested) {
-        GetPortalState().session = true;
-        PortalUpdateMute();
-    }
-    return requested;
+    if (!IsPortalMode() || !TakeRequest(&GetPortalSession().restartRequest)) return false;
+    GetPortalState().session = true;
+    PortalUpdateMute();
+    return true;
 }
 
 bool TMsnZylomHandler::QueryJumpToMenu() {
-    if (!IsPortalMode()) return false;
-    TPortalSession& session = GetPortalSession();
-    bool requested = session.menuRequest;
-    session.menuRequest = false;
-    if (requested) {
-        session.menuDone = true;
-        GetPortalState().session = false;
-        PortalUpdateMute();
-    }
-    return requested;
+    if (!IsPortalMode() || !TakeRequest(&GetPortalSession().menuRequest)) return false;
+    GetPortalSession().menuDone = true;
+    GetPortalState().session = false;
+    PortalUpdateMute();
+    return true;
 }
 
 bool TMsnZylomHandler::QueryMuteGame() {
