@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dialogscene.h"
+#include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
 #include "port/system/showcommand.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);
 
+    RegisterOnlineServices();
     RegisterWindowSystem();
     // The choice says itself, in one line, why it refuses.
     if (!port::SelectBackendFromEnvironment("sdl")) return 1;

@@ -5,7 +5,8 @@ namespace {
 
 const std::vector<Scene>& AllScenes() {
     static const std::vector<Scene> scenes = {ModalsScene(), LuaScene(),     ImagesScene(),
-                                              TextScene(),   ButtonsScene(), XSellScene()};
+                                              TextScene(),   ButtonsScene(), XSellScene(),
+                                              SplashScene()};
     return scenes;
 }
 

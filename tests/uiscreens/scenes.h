@@ -71,5 +71,6 @@ Scene ImagesScene();
 Scene TextScene();
 Scene ButtonsScene();
 Scene XSellScene();
+Scene SplashScene();
 
 }  // namespace uiscreens

@@ -1,0 +1,79 @@
+// "splash": a splash screen given a movie and a picture, as the window script takes it. The
+// online services are registered as the program registers them, so the movie player is theirs;
+// it cannot start a movie on this system, so the script's StartMovie answers false, and the
+// picture is shown in a modal of its own in the movie's place. The movie file is there: the
+// failure is the missing player, not the file.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "math/vec4.h"
+#include "scenes.h"
+#include "screensgame.h"
+#include "script/lua/lua.h"
+#include "ui/imagefiles.h"
+#include "ui/windowmanager.h"
+#include "ui/windowscript.h"
+
+namespace uiscreens {
+namespace {
+
+constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kLeft = 0xF0C020;
+constexpr uint32_t kRight = 0x3060E0;
+// The picture's place on the screen: 240 x 120, centred.
+constexpr int kLeftEdge = 200, kTopEdge = 180;
+
+void Build(TWindowManager* manager) {
+    static auto* files = new uitest::TImageFiles;
+    files->Put("splash.png", 240, 120, false,
+               [](int x, int /*y*/) { return 0xFF000000u | (x < 120 ? kLeft : kRight); });
+    std::string movie = RunFolder() + "intro.swf";
+    std::ofstream(movie, std::ios::binary) << "FWS not a movie this player could show";
+    manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
+    manager->GetScript()->DoLuaString(str::Format(
+        "gInMovie = StartMovie('%s', false, false)\n"
+        "if not gInMovie then\n"
+        "  PushModal('DisplaySplash')\n"
+        "  GenericCreate({ typename = 'Bitmap', name = 'splashimage', image = 'splash.png',\n"
+        "                  x = 80000, y = 80000 })\n"
+        "  PopWindow()\n"
+        "end\n"
+        "UpdateWindow()\n",
+        movie.c_str()));
+    manager->MarkDirty();
+}
+
+std::vector<std::string> Verify() {
+    std::vector<std::string> failed;
+    lua_State* L = TWindowManager::Get()->GetScript()->GetState();
+    lua_pushstring(L, "gInMovie");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    if (!lua_isboolean(L, -1) || lua_toboolean(L, -1)) {
+        failed.emplace_back("StartMovie did not answer false");
+    }
+    lua_pop(L, 1);
+    if (TWindowManager::Get()->IsMovieShowing()) failed.emplace_back("a movie shows");
+    return failed;
+}
+
+}  // namespace
+
+Scene SplashScene() {
+    Scene scene;
+    scene.name = "splash";
+    scene.stages = {&Build};
+    scene.checks = {
+        {"the background above the picture", 320, 150, kBackground},
+        {"the picture's left half", kLeftEdge + 4, kTopEdge + 4, kLeft},
+        {"the picture's left half at its foot", kLeftEdge + 60, kTopEdge + 115, kLeft},
+        {"the picture's right half", kLeftEdge + 235, kTopEdge + 4, kRight},
+        {"the picture's right half at its foot", kLeftEdge + 180, kTopEdge + 115, kRight},
+        {"the background below the picture", 320, kTopEdge + 130, kBackground},
+        {"the background left of the picture", kLeftEdge - 10, 240, kBackground},
+    };
+    scene.verify = &Verify;
+    return scene;
+}
+
+}  // namespace uiscreens
