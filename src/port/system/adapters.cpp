@@ -1,14 +1,17 @@
 #include "port/system/adapters.h"
 
-#include <ifaddrs.h>
 #include <net/if.h>
-#include <netpacket/packet.h>
-#include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "port/failinjection.h"
@@ -31,20 +34,47 @@ IP_ADAPTER_INFO MakeRecord(const char* name, DWORD index, const uint8_t* address
     return record;
 }
 
-// The link-layer entries of the system's interfaces, in its order.
+// The first line of a small text file of the kernel's; empty when it cannot be read.
+std::string ReadLine(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line.substr(0, 64);
+}
+
+// "02:fc:00:00:00:01": at most 8 bytes; a byte that is not two hex digits ends the address.
+size_t ParseAddress(const std::string& text, uint8_t* address) {
+    size_t count = 0;
+    for (size_t at = 0; count < MAX_ADAPTER_ADDRESS_LENGTH && at + 2 <= text.size(); at += 3) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[at])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[at + 1]))) {
+            break;
+        }
+        address[count++] = static_cast<uint8_t>(std::stoul(text.substr(at, 2), nullptr, 16));
+        if (at + 2 < text.size() && text[at + 2] != ':') break;
+    }
+    return count;
+}
+
+// The system's interfaces from /sys/class/net, in the order of their interface index (the order
+// the kernel lists them in).
 std::vector<IP_ADAPTER_INFO> SystemAdapters() {
     std::vector<IP_ADAPTER_INFO> records;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return records;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET) continue;
-        const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
-        size_t length = std::min<size_t>(link->sll_halen, sizeof link->sll_addr);
-        records.push_back(MakeRecord(entry->ifa_name != nullptr ? entry->ifa_name : "",
-                                     static_cast<DWORD>(link->sll_ifindex), link->sll_addr, length,
-                                     (entry->ifa_flags & IFF_LOOPBACK) != 0));
+    std::error_code error;
+    std::filesystem::directory_iterator folder("/sys/class/net", error);
+    if (error) return records;
+    for (const std::filesystem::directory_entry& entry : folder) {
+        std::string name = entry.path().filename().string();
+        uint8_t address[MAX_ADAPTER_ADDRESS_LENGTH] = {};
+        size_t length = ParseAddress(ReadLine(entry.path() / "address"), address);
+        unsigned long index = std::strtoul(ReadLine(entry.path() / "ifindex").c_str(), nullptr, 10);
+        unsigned long flags = std::strtoul(ReadLine(entry.path() / "flags").c_str(), nullptr, 16);
+        records.push_back(MakeRecord(name.c_str(), static_cast<DWORD>(index), address, length,
+                                     (flags & IFF_LOOPBACK) != 0));
     }
-    freeifaddrs(list);
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const IP_ADAPTER_INFO& a, const IP_ADAPTER_INFO& b) { return a.Index < b.Index; });
     return records;
 }
 

@@ -1,5 +1,5 @@
 // The network adapters' hardware addresses, as the computer identifier reads them: one record per
-// interface in the system's order (getifaddrs' link-layer entries), each with its name, index,
+// interface in the system's order (/sys/class/net, by interface index), each with its name, index,
 // hardware address (up to 8 bytes, zeros after its length) and type, the loopback interface
 // marked as such. Tests replace the list, or make the call fail, through the control plane
 // (port/system/control.h, port/control.h's failure injection under "GetAdaptersInfo").
