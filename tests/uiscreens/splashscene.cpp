@@ -1,17 +1,21 @@
-// "splash": a splash screen given a movie and a picture, as the window script takes it. The
-// online services are registered as the program registers them, so the movie player is theirs;
-// it cannot start a movie on this system, so the script's StartMovie answers false, and the
-// picture is shown in a modal of its own in the movie's place. The movie file is there: the
-// failure is the missing player, not the file.
+// "splash": the window library's DisplaySplash given a movie and a picture, as a game's script
+// calls it. The online services are registered as the program registers them, so the movie
+// player is theirs; it cannot start a movie on this system, so StartMovie answers false and the
+// splash falls back to its picture, which stays up for the splash's duration (longer than the
+// scene). The movie file is there: the failure is the missing player, not the file.
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "math/vec4.h"
+#include "online/flashplayer.h"
 #include "scenes.h"
 #include "screensgame.h"
 #include "script/lua/lua.h"
 #include "ui/imagefiles.h"
+#include "ui/modalwindow.h"
+#include "ui/movieplayer.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 
@@ -31,29 +35,37 @@ void Build(TWindowManager* manager) {
     std::string movie = RunFolder() + "intro.swf";
     std::ofstream(movie, std::ios::binary) << "FWS not a movie this player could show";
     manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
-    manager->GetScript()->DoLuaString(str::Format(
-        "gInMovie = StartMovie('%s', false, false)\n"
-        "if not gInMovie then\n"
-        "  PushModal('DisplaySplash')\n"
-        "  GenericCreate({ typename = 'Bitmap', name = 'splashimage', image = 'splash.png',\n"
-        "                  x = 80000, y = 80000 })\n"
-        "  PopWindow()\n"
-        "end\n"
-        "UpdateWindow()\n",
-        movie.c_str()));
+    // Centred, as a game's default style places its splash.
+    manager->GetScript()->DoLuaString(
+        str::Format("SetDefaultStyle({ x = kCenter, y = kCenter })\n"
+                    "return function() DisplaySplash('%s', 'splash.png', 600000) end\n",
+                    movie.c_str()));
     manager->MarkDirty();
 }
 
 std::vector<std::string> Verify() {
     std::vector<std::string> failed;
-    lua_State* L = TWindowManager::Get()->GetScript()->GetState();
-    lua_pushstring(L, "gInMovie");
+    TWindowManager* manager = TWindowManager::Get();
+    // DisplaySplash keeps StartMovie's answer in the global "inMovie".
+    lua_State* L = manager->GetScript()->GetState();
+    lua_pushstring(L, "inMovie");
     lua_gettable(L, LUA_GLOBALSINDEX);
     if (!lua_isboolean(L, -1) || lua_toboolean(L, -1)) {
         failed.emplace_back("StartMovie did not answer false");
     }
     lua_pop(L, 1);
-    if (TWindowManager::Get()->IsMovieShowing()) failed.emplace_back("a movie shows");
+    if (manager->IsMovieShowing()) failed.emplace_back("a movie shows");
+    // StartMovie's player came from the online layer's factory, not from the want of one.
+    std::unique_ptr<TMoviePlayer> player(MakeMoviePlayer("intro.swf"));
+    if (dynamic_cast<TFlashPlayer*>(player.get()) == nullptr) {
+        failed.emplace_back("the movie player is not the online layer's");
+    }
+    TModalWindow* top = manager->GetTopModal();
+    if (top == nullptr || top->GetName() != "DisplaySplash") {
+        failed.emplace_back("the splash's modal is not on top");
+    } else if (top->FindChild("splashimage") == nullptr) {
+        failed.emplace_back("the splash's modal holds no \"splashimage\"");
+    }
     return failed;
 }
 
