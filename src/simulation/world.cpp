@@ -131,9 +131,14 @@ bool GWorld::ResetTaskAnimations(GTaskData* taskData) {
     return true;
 }
 
-// The least form until the world's rules come: a creature takes the definition of that name and
-// its view is made again where it stands; other objects stay as they are.
+// A place turns into its new definition (worldfinished.cpp). A creature, in the least form
+// until the world's rules for it come, takes the definition of that name and its view is made
+// again where it stands.
 void GWorld::Transform(GObject* object, const str& fullName) {
+    if (auto* place = dynamic_cast<GLocation*>(object)) {
+        TransformPlace(place, fullName);
+        return;
+    }
     auto* creature = dynamic_cast<GCreature*>(object);
     const GCreatureData* definition = mNames.FindCreatureDefinition(fullName);
     if (creature == nullptr || definition == nullptr) return;
@@ -143,8 +148,6 @@ void GWorld::Transform(GObject* object, const str& fullName) {
     creature->ChangeData(*definition);
     if (view != nullptr) MakeCreatureView(creature, x, y);
 }
-
-void GWorld::OnObjectEvent(GObject*, GObject*) {}
 
 int GWorld::RollOutcome() {
     return 0;

@@ -255,8 +255,10 @@ public:
     void RunIdlePass();
     void RunFeedingCycle();
     void RunThreatPass();
-    // --- Steps of the rules that come later (their least forms do nothing).
+    // Adds a record to the events history (dropped without creatures but for the tribe's end;
+    // one without a name not kept) and saves the game outside catch-up.
     void AddEvent(GEventRecord record);
+    // --- Steps of the rules that come later (their least forms do nothing).
     void AddGameOverEvent();
     void StepTreasureMap();
     void StepHiddenObject();
@@ -417,6 +419,27 @@ private:
 
     // Handles a world event whose flag was set (the events' rules).
     void HandleWorldEvent(int id);
+
+    // The events history (worldevents.cpp): the place whose view gives a record of the event
+    // its position; the event set with its history record.
+    GObject* HistoryPlaceOf(int id) const;
+    void SetEventWithRecord(int id);
+
+    // A finished place (worldfinished.cpp): its rules by name, the ark pair k's materials gone
+    // or their work handed to the ark part place, the builders put back to work on the
+    // after-build definition (false when the place is to be released), a creature letting the
+    // place go (build target, preferred target, remembered build place), a place's new definition.
+    void FinishPlace(GLocation* place, GObject* worker);
+    void FinishArkPart(int pair);
+    void FinishArkMaterials(GLocation* place, int pair);
+    bool TransformFinished(GLocation* place, const std::vector<GCreature*>& builders);
+    static void ReleasePlace(GCreature* creature, GLocation* place);
+    void TransformPlace(GLocation* place, const str& fullName);
+    // Resources of the type with action 0 in every other place take the action.
+    void SetResourceAction(const GLocation* except, int type, int action);
+    int CountPlacesNamed(const char* fullName, const GLocation* except) const;
+    // The hidden "Bonus Special Shovel" leaves once the wells are dug.
+    void TakeSpecialShovel();
 
     GNameRegistry mNames;
     GlobalData mGlobalData;
