@@ -110,8 +110,6 @@ bool GWorld::IsLastPairReady() {
 }
 
 // The world's rules for these arrive with the objects and rules they need.
-void GWorld::OnTaskCompleted(GTaskData*) {}
-
 bool GWorld::ResetTaskAnimations(GTaskData* taskData) {
     if (taskData == nullptr) return true;
     const GWorldKeys& keys = WorldKeys();

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "gv/keys/namemask.h"
 #include "math/vec2.h"
 #include "simulation/creature.h"
 #include "simulation/data/eventrecord.h"
@@ -440,6 +441,13 @@ private:
     int CountPlacesNamed(const char* fullName, const GLocation* except) const;
     // The hidden "Bonus Special Shovel" leaves once the wells are dug.
     void TakeSpecialShovel();
+    // The view's sprite and its children take the state (a cure shown at the hospital).
+    static void ShowPlaceState(const GObject* object, GNameMask key);
+
+    // Completed tasks (worldcompletion.cpp): births, a cure researched, the treasure map.
+    void Breed(GCreature* subject, GObject* partner);
+    void FinishResearch(GCreature* doctor);
+    void Explore();
 
     GNameRegistry mNames;
     GlobalData mGlobalData;

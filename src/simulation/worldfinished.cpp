@@ -85,12 +85,6 @@ bool NamesBroken(const str& name) {
     return text.size() > 1 && text.find("Broken", 1) != std::string::npos;
 }
 
-void ShowState(const GObject* object, GNameMask key) {
-    const GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
-    if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)
-        sprite->SetStateRecursive(key, true, false);
-}
-
 void SetViewLevel(const GObject* object, float level) {
     GVWorldLocation* view =
         object != nullptr ? GLocation::AsLocationView(object->GetView()) : nullptr;
@@ -104,6 +98,12 @@ int CreatureVoice(const GObject* creature) {
 }
 
 }  // namespace
+
+void GWorld::ShowPlaceState(const GObject* object, GNameMask key) {
+    const GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
+    if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)
+        sprite->SetStateRecursive(key, true, false);
+}
 
 void GWorld::ReleasePlace(GCreature* creature, GLocation* place) {
     creature->RemoveValidBuildTarget(place);
@@ -158,7 +158,7 @@ void GWorld::FinishPlace(GLocation* place, GObject* worker) {
         playFinished();
         const GLocation* hospital = GetPlace(kHospital);
         if (hospital != nullptr && IsEventSet(kEventTumrotCure))
-            ShowState(hospital, WorldKeys().cureTumrotOn);
+            ShowPlaceState(hospital, WorldKeys().cureTumrotOn);
     } else if (BeginsWith(name, "Well")) {
         if (name == str("Well_3")) mGlobalData.SetEvent(kEventWell3, true);
         bool workLeft = false;
@@ -400,8 +400,8 @@ void GWorld::TransformPlace(GLocation* place, const str& fullName) {
 
     if (!BeginsWith(fullName, "Hospital")) return;
     const GWorldKeys& keys = WorldKeys();
-    if (IsEventSet(kEventTumrotCure) && place->IsBuilt()) ShowState(place, keys.cureTumrotOn);
-    if (IsEventSet(kEventKopoxCure)) ShowState(place, keys.cureKopoxOn);
-    if (IsEventSet(kEventFeverCure)) ShowState(place, keys.cureFeverOn);
-    if (IsEventSet(kEventCombinedMedicine)) ShowState(place, keys.cureEbolioOn);
+    if (IsEventSet(kEventTumrotCure) && place->IsBuilt()) ShowPlaceState(place, keys.cureTumrotOn);
+    if (IsEventSet(kEventKopoxCure)) ShowPlaceState(place, keys.cureKopoxOn);
+    if (IsEventSet(kEventFeverCure)) ShowPlaceState(place, keys.cureFeverOn);
+    if (IsEventSet(kEventCombinedMedicine)) ShowPlaceState(place, keys.cureEbolioOn);
 }
