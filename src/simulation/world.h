@@ -426,11 +426,13 @@ private:
     GObject* HistoryPlaceOf(int id) const;
     void SetEventWithRecord(int id);
 
-    // A finished place (worldfinished.cpp): its rules by name, the ark pair k's materials gone
-    // or their work handed to the ark part place, the builders put back to work on the
-    // after-build definition (false when the place is to be released), a creature letting the
-    // place go (build target, preferred target, remembered build place), a place's new definition.
-    void FinishPlace(GLocation* place, GObject* worker);
+    // A finished place (worldfinished.cpp). FinishPlace runs its rules by name and answers
+    // false when the reaction ends at once (an "Ark Part" of no pair); then the ark pair's
+    // materials gone or their work handed to the ark part place; the builders put back to work
+    // on the after-build definition (false when the place is to be released); a creature
+    // letting the place go (build target, preferred target, remembered build place); a place
+    // turned into another definition.
+    bool FinishPlace(GLocation* place, GObject* worker);
     void FinishArkPart(int pair);
     void FinishArkMaterials(GLocation* place, int pair);
     bool TransformFinished(GLocation* place, const std::vector<GCreature*>& builders);

@@ -15,6 +15,8 @@
 #include "simulation/worldpass.h"
 #include "simulation/worldsounds.h"
 
+using worldpass::FullNameOf;
+
 namespace {
 
 constexpr int kSoundBirth = 63;
@@ -27,11 +29,6 @@ constexpr int kEventFirstTreasureMap = 31;
 constexpr int kEventFirstTreasureFound = 35;
 constexpr int kEventGlow = 53;
 constexpr int kEventCombinedMedicine = 11;
-
-str FullNameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->fullName : str();
-}
 
 }  // namespace
 

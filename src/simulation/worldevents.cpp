@@ -1,6 +1,7 @@
 // The world's story: the events history, the one-time world events, the game-over record,
 // diseases breaking out, and the timed treasure map, hidden bonus and hyena waves. The history
-// is written here; the rest so far does nothing and comes with the world's rules.
+// is written here, and a world event sets its flag and runs the derived-event check; the events'
+// effects and the rest so far do nothing and come with the world's rules.
 #include "port/system/clock.h"
 
 #include "simulation/views/worldobject.h"
@@ -56,7 +57,11 @@ void GWorld::SetEventWithRecord(int id) {
 
 void GWorld::AddGameOverEvent() {}
 
-void GWorld::HandleWorldEvent(int) {}
+void GWorld::HandleWorldEvent(int id) {
+    // The events' own effects come with their rules; the flag and the derived check are here.
+    if (id != 0 && !mGlobalData.IsEventSet(id)) mGlobalData.SetEvent(id, true);
+    mGlobalData.CheckPiranhas();
+}
 
 void GWorld::StepTreasureMap() {}
 

@@ -20,6 +20,8 @@
 #include "simulation/worldpass.h"
 #include "simulation/worldsounds.h"
 
+using worldpass::FullNameOf;
+
 namespace {
 
 constexpr int kSoundFinished = 60;
@@ -60,11 +62,6 @@ constexpr int kSnowMeltDelay = 2700;
 constexpr int kSnowMeltEvent = 5;
 constexpr int kSaltWaterDelay = 120;
 constexpr int kTreasureFound = 4;
-
-str FullNameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->fullName : str();
-}
 
 // The digit rule of idol names: whether the first occurrence of the digit is the last character.
 bool EndsWithDigit(const str& name, char digit) {
@@ -114,11 +111,13 @@ void GWorld::ReleasePlace(GCreature* creature, GLocation* place) {
 
 void GWorld::OnObjectEvent(GObject* object, GObject* worker) {
     auto* place = dynamic_cast<GLocation*>(object);
-    if (place != nullptr && place->GetLocationData() != nullptr) FinishPlace(place, worker);
+    // An "Ark Part" of no pair ends the reaction at once.
+    if (place != nullptr && place->GetLocationData() != nullptr && !FinishPlace(place, worker))
+        return;
     FireWorldEvent(0);
 }
 
-void GWorld::FinishPlace(GLocation* place, GObject* worker) {
+bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
     const auto playFinished = [worker] {
         WorldSounds().PlayEvent(worker, 0.0f, 0.0f, kSoundFinished, CreatureVoice(worker));
     };
@@ -201,7 +200,7 @@ void GWorld::FinishPlace(GLocation* place, GObject* worker) {
         playFinished();
     } else if (BeginsWith(name, "Ark Part") && !BeginsWith(name, "Ark Part Place")) {
         const int pair = PairIndexOf(name);
-        if (pair < 0 || pair >= kPairCount) return;
+        if (pair < 0 || pair >= kPairCount) return false;
         FinishArkPart(pair);
         playFinished();
     } else if (name == str("Ark")) {
@@ -237,7 +236,7 @@ void GWorld::FinishPlace(GLocation* place, GObject* worker) {
     }
 
     // 5. The salt water rises by the ark places filled.
-    if (!treasureFound) return;
+    if (!treasureFound) return true;
     SetArkMaterials(GetPairedObject(place));
     int filled = 0;
     for (int pair = 0; pair < kPairCount; ++pair) {
@@ -248,6 +247,7 @@ void GWorld::FinishPlace(GLocation* place, GObject* worker) {
         mPlay.globalEvent = filled == 2 ? kEventSaltWaterRise1 : kEventSaltWaterRise2;
         mPlay.globalTimer = kSaltWaterDelay;
     }
+    return true;
 }
 
 void GWorld::SetResourceAction(const GLocation* except, int type, int action) {

@@ -1,6 +1,7 @@
 // Small helpers of the world's passes over its objects (the tick and its creature and monster
-// passes): the kind of an object's current task, an object's view as a creature view, the
-// distance of two views, a creature's health against its stop share, and the list a pass walks.
+// passes): the kind of an object's current task, its definition name, an object's view as a
+// creature view, the distance of two views, a creature's health against its stop share, and the
+// list a pass walks.
 //
 // A pass that calls out (asks for tasks, runs a creature's cycle) walks a copy of the list taken
 // before it starts and asks IsInWorld of each entry before using it: an object that left the
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "simulation/creature.h"
+#include "simulation/data/objectdata.h"
 #include "simulation/object.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
@@ -25,6 +27,12 @@ namespace worldpass {
 inline int TaskKindOf(const GObject* object) {
     const GScheduleTask* task = object->GetTask();
     return task != nullptr ? task->GetKind() : kTaskNone;
+}
+
+// The object's definition name; empty for none or an object without a block.
+inline str FullNameOf(const GObject* object) {
+    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
+    return data != nullptr ? data->fullName : str();
 }
 
 // The object's view when it is a creature view; none otherwise.

@@ -237,13 +237,17 @@ TEST_F(FinishedTest, AFinishedArkPartTakesItsMaterialsOutOfTheWorld) {
     EXPECT_TRUE(Has(28));
     EXPECT_EQ(History(), (std::vector<int>{28}));
 
-    // Another last digit ends the reaction at once: not even the release runs.
+    // Another last digit ends the reaction at once: no release, no derived-event check.
     sounds.played.clear();
     GLocation* odd = MakeLocation("Ark Part 9");
     puff->AddValidBuildTarget(odd);
+    world.GetGlobalData().SetEvent(2, true);
     world.OnObjectEvent(odd, nullptr);
     EXPECT_TRUE(puff->IsValidBuildTarget(odd));
     EXPECT_TRUE(sounds.played.empty());
+    EXPECT_FALSE(world.IsEventSet(16));
+    world.OnObjectEvent(nullptr, nullptr);  // a none place runs only that check
+    EXPECT_TRUE(world.IsEventSet(16));
 }
 
 TEST_F(FinishedTest, FinishedArkMaterialsMoveThePilesOnAndHandTheWorkToTheArkPlace) {
