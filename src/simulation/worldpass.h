@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "simulation/creature.h"
-#include "simulation/data/objectdata.h"
 #include "simulation/object.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
@@ -31,8 +30,7 @@ inline int TaskKindOf(const GObject* object) {
 
 // The object's definition name; empty for none or an object without a block.
 inline str FullNameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->fullName : str();
+    return object != nullptr ? object->GetFullName() : str();
 }
 
 // The object's view when it is a creature view; none otherwise.
