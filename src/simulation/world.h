@@ -256,6 +256,13 @@ public:
     void RunIdlePass();
     void RunFeedingCycle();
     void RunThreatPass();
+    // The tribe's food and water as the panels show them (worldfeeding.cpp): the food bin once
+    // it is built, else the fields that feed a "Puff"; the water tank once it is built, else the
+    // "Water Fall" (none while the piranhas are there).
+    int GetFoodNum() const;
+    int GetWaterNum() const;
+    // The food of the fields: every place but the bin that feeds a "Puff", summed.
+    int FieldFood(const GLocation* bin) const;
     // Adds a record to the events history (dropped without creatures but for the tribe's end;
     // one without a name not kept) and saves the game outside catch-up.
     void AddEvent(GEventRecord record);
@@ -375,6 +382,10 @@ private:
     bool StartWander(int kind, GObject* subject, GObject* object);
     bool StartStayAndAct(int kind, GObject* subject, GObject* object);
     bool StartStoreWalk(int kind, GObject* subject, GObject* object);
+    // The place a creature goes to for the resource while its store is a building site
+    // (worldsupplies.cpp): drawn among the other places, each standing once per record the
+    // creature may take from; none when there is none.
+    GLocation* DrawSupplyPlace(const GCreature& creature, const GLocation* store, int resource);
     bool StartConsuming(int kind, GObject* subject, GObject* object);
     bool StartTreatment(int kind, GObject* subject, GObject* object);
     bool StartDevolving(int kind, GObject* subject, GObject* object);

@@ -93,14 +93,7 @@ void GWorld::RunFeedingCycle() {
     for (const std::unique_ptr<GLocation>& location : mLocations)
         location->Grow(speed);
     int food = binFood;
-    if (fromFields) {
-        int64_t sum = 0;
-        for (const std::unique_ptr<GLocation>& location : mLocations) {
-            if (location.get() != bin && IsField(*location))
-                sum += location->GetResourceQuantity(kResourceFood);
-        }
-        food = SaturateToInt(sum);
-    }
+    if (fromFields) food = FieldFood(bin);
     if (binBuilt && bin != nullptr) bin->RefreshStockViews();
     if (poolApplies) water = pool->GetResourceQuantity(kResourceWater);
 
@@ -174,4 +167,29 @@ void GWorld::RunFeedingCycle() {
         mPlay.parkedCountdown = kParkedPeriod;
         mPlay.parkedB = -1;
     }
+}
+
+int GWorld::GetFoodNum() const {
+    const GLocation* const bin = mPlaces[kFoodBin];
+    if (mGlobalData.IsEventSet(kEventFoodBinBuilt))
+        return bin != nullptr ? bin->GetResourceQuantity(kResourceFood) : 0;
+    return FieldFood(bin);
+}
+
+int GWorld::FieldFood(const GLocation* bin) const {
+    int64_t sum = 0;
+    for (const std::unique_ptr<GLocation>& location : mLocations) {
+        if (location.get() != bin && IsField(*location))
+            sum += location->GetResourceQuantity(kResourceFood);
+    }
+    return SaturateToInt(sum);
+}
+
+int GWorld::GetWaterNum() const {
+    const GLocation* const tank = mPlaces[kWaterTank];
+    if (tank != nullptr && mGlobalData.IsEventSet(kEventWaterTankBuilt))
+        return tank->GetResourceQuantity(kResourceWater);
+    if (mGlobalData.IsEventSet(kEventPiranhas)) return 0;
+    const GLocation* const fall = mPlaces[kWaterFall];
+    return fall != nullptr ? fall->GetResourceQuantity(kResourceWater) : 0;
 }

@@ -9,8 +9,9 @@
 //
 // Walks draw their points through the bounded searches of worldpoints.cpp, so a blocked grid
 // never holds a starter. Bush repair, carrying to the ark and the ark-part crew are in
-// worldark.cpp, the monsters' starter in worldmonsters.cpp. Starters that come with later rules
-// (doctoring, wandering, the walks to the stores and to a target) still refuse.
+// worldark.cpp, the monsters' starter in worldmonsters.cpp, the walks to the stores in
+// worldsupplies.cpp. Starters that come with later rules (doctoring, wandering, the walk to a
+// target) still refuse.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -294,10 +295,6 @@ bool GWorld::StartStayAndAct(int kind, GObject* subject, GObject* object) {
             break;
     }
     return true;
-}
-
-bool GWorld::StartStoreWalk(int, GObject*, GObject*) {
-    return false;
 }
 
 bool GWorld::StartConsuming(int kind, GObject* subject, GObject* object) {
