@@ -61,9 +61,10 @@ size_t ParseAddress(const std::string& text, uint8_t* address) {
 std::vector<IP_ADAPTER_INFO> SystemAdapters() {
     std::vector<IP_ADAPTER_INFO> records;
     std::error_code error;
+    // Stepped with an error code: the range form throws when a step fails.
     std::filesystem::directory_iterator folder("/sys/class/net", error);
-    if (error) return records;
-    for (const std::filesystem::directory_entry& entry : folder) {
+    for (; !error && folder != std::filesystem::directory_iterator(); folder.increment(error)) {
+        const std::filesystem::directory_entry& entry = *folder;
         std::string name = entry.path().filename().string();
         uint8_t address[MAX_ADAPTER_ADDRESS_LENGTH] = {};
         size_t length = ParseAddress(ReadLine(entry.path() / "address"), address);
