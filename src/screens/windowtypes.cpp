@@ -1,11 +1,16 @@
 #include "screens/windowtypes.h"
 
+#include "screens/buttonex.h"
+#include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
 #include "ui/windowmanager.h"
 
 const std::vector<GWindowType>& GameWindowTypes() {
     static const std::vector<GWindowType> kTypes = {
         {"Slider", TSlider::TypeId()},
+        {"GButtonEx", GButtonEx::TypeId()},
+        {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
+        {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
     };
     return kTypes;
 }
