@@ -1,7 +1,5 @@
 #include "screens/buttonex.h"
 
-#include <cstdlib>
-
 #include "platform/draw/color.h"
 #include "platform/draw/drawspec.h"
 #include "platform/draw/renderer.h"
@@ -237,7 +235,8 @@ void GButtonEx::PostDraw() {
         if (image != nullptr && image->GetInheritedFlag()) DrawGlow(image, now);
     }
     if (entered) renderer->End2d();
-    // The labels again, above the glow.
+    // The labels again, above the glow: through DrawTree, as the button's viewport is current
+    // here and a label's Draw alone would land at the button's corner.
     for (TWindow* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         if (child->IsKindOf(TText::TypeId()) && child->GetInheritedFlag()) child->DrawTree(0);
     }

@@ -4,10 +4,6 @@
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 
-GViewPortScrollingButton::~GViewPortScrollingButton() {
-    mLuaText = str();
-}
-
 void* GViewPortScrollingButton::Create() {
     return static_cast<TWindow*>(new GViewPortScrollingButton);
 }

@@ -15,9 +15,6 @@
 
 class GViewPortScrollingButton : public GButtonEx {
 public:
-    GViewPortScrollingButton() = default;
-    ~GViewPortScrollingButton() override;
-
     const char* GetClassName() const override { return "GViewPortScrollingButton"; }
     bool IsKindOf(TClassId id) const override { return id == TypeId() || GButtonEx::IsKindOf(id); }
     static TClassId TypeId() { return &Create; }

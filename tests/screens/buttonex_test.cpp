@@ -438,5 +438,16 @@ TEST_F(GlowTest, TheGlowTakesTheImagesScaleAndSkipsHiddenImages) {
     EXPECT_EQ(ImageDraws(image).size(), 1u);
 }
 
+TEST_F(GlowTest, ALabelDrawnAgainAboveTheGlowKeepsItsPlace) {
+    GButtonEx* button = Make("GButtonEx", "ok",
+                             "x = 10, y = 10, graphics = { 'a.png' }, "
+                             "RecordingText{ name = 'label', x = 5, y = 3, w = 30, h = 12 }");
+    button->SetFlashing(true);
+    DrawAlone(button);
+    ASSERT_EQ(TRecordingText::sViewports.size(), 2u);
+    EXPECT_EQ(TRecordingText::sViewports[1], TRecordingText::sViewports[0]);
+    EXPECT_EQ(TRecordingText::sViewports[1], button->GetLabel()->GetScreenRect());
+}
+
 }  // namespace
 }  // namespace buttontest

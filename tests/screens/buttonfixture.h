@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/draw/renderer.h"
 #include "screens/buttonex.h"
@@ -19,11 +20,13 @@ namespace buttontest {
 
 using uitest::TJournal;
 
-// A label that notes each drawing, with the number of textured draws made before it.
+// A label that notes each drawing, with the number of textured draws made before it and the
+// renderer's viewport (its own rectangle on the screen when drawn in its place).
 class TRecordingText : public TText {
 public:
     static inline TJournal* sJournal = nullptr;
     static inline const TRecordingRenderSink* sSink = nullptr;
+    static inline std::vector<TRect> sViewports;
 
     static void* Create() { return static_cast<TWindow*>(new TRecordingText); }
     static TClassId TypeId() { return &Create; }
@@ -34,6 +37,7 @@ public:
         if (sJournal == nullptr) return;
         size_t draws = sSink != nullptr ? sSink->mDraws.size() : 0;
         sJournal->push_back(std::string(GetName().c_str()) + ".draw@" + std::to_string(draws));
+        sViewports.push_back(TRenderer::GetInstance()->GetTopViewport());
     }
 };
 
@@ -45,6 +49,7 @@ protected:
         mManager->RegisterWindowType("RecordingText", TRecordingText::TypeId());
         TRecordingText::sJournal = &mJournal;
         TRecordingText::sSink = &mSink;
+        TRecordingText::sViewports.clear();
         mFiles.PutSolid("a.png", 40, 20, 0xFFFF0000u);
         mFiles.PutSolid("b.png", 40, 20, 0xFF00FF00u);
         mDialog = Push("dialog", {20, 30, 620, 470});
@@ -86,6 +91,7 @@ protected:
         mSink.mDraws.clear();
         mSink.mBlendModes.clear();
         mJournal.clear();
+        TRecordingText::sViewports.clear();
         TRenderer* renderer = TRenderer::GetInstance();
         ASSERT_TRUE(renderer->BeginDraw(false));
         window->DrawTree(0);
