@@ -147,10 +147,6 @@ void GWorld::Transform(GObject* object, const str& fullName) {
     if (view != nullptr) MakeCreatureView(creature, x, y);
 }
 
-int GWorld::RollOutcome() {
-    return 0;
-}
-
 int GWorld::GetTaskBonusPercents(int kind) {
     int64_t sum = 0;
     for (const std::unique_ptr<GLocation>& location : mLocations) {

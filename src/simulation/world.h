@@ -267,11 +267,29 @@ public:
     // one without a name not kept) and saves the game outside catch-up.
     void AddEvent(GEventRecord record);
     // --- Steps of the rules that come later (their least forms do nothing).
-    void AddGameOverEvent();
     void StepTreasureMap();
     void StepHiddenObject();
     void SpawnHyena();
+    // --- World events, diseases and the ark full (worldevents.cpp, worldeffects.cpp,
+    // worlddisease.cpp).
+    // The tribe's end in the history: every record so far counts as seen, then the game-over
+    // record (the one kept without creatures).
+    void AddGameOverEvent();
+    // The tutorial event id, run now for a timer of 0 (RunTutorialEvent), else when the tick
+    // has counted the timer down.
+    void SetTutorialEvent(int timer, int id);
+    // The global event of the item produced last (GWorldPlay::lastProduct) with its history
+    // record, or the tutorial's stick event armed; the item is forgotten.
+    void FlushProductEvent();
+    // Disease 1 to 5 to the first healthy creature that is neither a "Zebra" nor a "Hyena",
+    // which is parked for the player; the first case of a disease fires its event. Unforced,
+    // Tumrot after its first case but before the hospital is built gives Sneezies instead.
     void InfectCreature(int disease, bool forced);
+    // Once the ark is full the tribe is cured, the hyenas run home and the ark is shown; then
+    // every healthy working creature that is not held, running, breeding, devolving or
+    // defending leaves its work to celebrate (or to walk and then celebrate before the ark is
+    // full).
+    void OnArkFull();
     // Makes the object the selected one; none clears the selection.
     void SelectObject(GObject* object);
     // Takes the creature in hand; none lets the held one go. True when one is held.
@@ -431,6 +449,18 @@ private:
 
     // Handles a world event whose flag was set (the events' rules).
     void HandleWorldEvent(int id);
+    // The effects of a world event whose flag was just set (worldeffects.cpp); false when the
+    // event was undone (the snow melt and the piranhas wait while the world catches up).
+    bool ApplyWorldEvent(int id);
+    void MeltSnow();
+    void DryWaterFall(GLocation* fall);
+    // The history record of the set event, placed at the object's view when it has one.
+    void AddHistoryRecord(int id, const GObject* at);
+    // Every place of that full name (the first only, with firstOnly) takes the view level;
+    // answers the last of them, or none.
+    GLocation* ShowPlacesNamed(const char* fullName, float level, bool firstOnly);
+    // The tick's first step: a water fall that ran dry fills up to its capacity.
+    void UpdateWaterPlace();
 
     // The events history (worldevents.cpp): the place whose view gives a record of the event
     // its position; the event set with its history record.
@@ -456,6 +486,8 @@ private:
     void TakeSpecialShovel();
     // The view's sprite and its children take the state (a cure shown at the hospital).
     static void ShowPlaceState(const GObject* object, GNameMask key);
+    // A location view takes the build level.
+    static void ShowPlaceLevel(const GObject* object, float level);
 
     // Completed tasks (worldcompletion.cpp): births, a cure researched, the treasure map.
     void Breed(GCreature* subject, GObject* partner);

@@ -1,17 +1,29 @@
-// The world's story: the events history, the one-time world events, the game-over record,
-// diseases breaking out, and the timed treasure map, hidden bonus and hyena waves. The history
-// is written here, and a world event sets its flag and runs the derived-event check; the events'
-// effects and the rest so far do nothing and come with the world's rules.
-#include "port/system/clock.h"
+// The world's story: the events history, the game-over record, the tutorial's delayed events,
+// the item produced last and the ark full. A world event sets its flag and has its effects
+// (worldeffects.cpp); diseases break out in worlddisease.cpp. The timed treasure map, hidden
+// bonus and hyena waves do nothing so far and come with their rules.
+#include <cstdint>
+#include <memory>
 
+#include "foundation/saturate.h"
+#include "port/system/clock.h"
+#include "simulation/itemkind.h"
+#include "simulation/params/localtext.h"
+#include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world.h"
+#include "simulation/worldpass.h"
+
+using worldpass::ListCopy;
+using worldpass::TaskKindOf;
 
 namespace {
 
 // The one record kept when no creature is left: the tribe's end.
 constexpr int kEventTribeGone = 54;
 constexpr int kEventFoodBinBuilt = 1;
+constexpr int kEventArkFull = 30;
+constexpr int kTutorialFirstStick = 10;
 constexpr int kEventFirstArkPart = 26;
 constexpr int kEventFirstTreasureFound = 35;
 
@@ -55,18 +67,72 @@ void GWorld::SetEventWithRecord(int id) {
     AddEvent(mGlobalData.SetEvent(id, true));
 }
 
-void GWorld::AddGameOverEvent() {}
-
-void GWorld::HandleWorldEvent(int id) {
-    // The events' own effects come with their rules; the flag and the derived check are here.
-    if (id != 0 && !mGlobalData.IsEventSet(id)) mGlobalData.SetEvent(id, true);
-    mGlobalData.CheckPiranhas();
-}
-
 void GWorld::StepTreasureMap() {}
 
 void GWorld::StepHiddenObject() {}
 
 void GWorld::SpawnHyena() {}
 
-void GWorld::InfectCreature(int, bool) {}
+void GWorld::AddGameOverEvent() {
+    mViewedWorldEventsCount = SaturateToInt(static_cast<int64_t>(mEvents.size()));
+    GEventRecord record;
+    record.name = GetLocalizedText("gameover_title_str");
+    record.text = GetLocalizedText("gameover_default_str");
+    record.flag = 1;
+    record.eventId = kEventTribeGone;
+    AddEvent(record);
+}
+
+void GWorld::SetTutorialEvent(int timer, int id) {
+    mPlay.tutorialEvent = id;
+    mPlay.tutorialTimer = timer;
+    if (timer == 0) RunTutorialEvent(id);
+}
+
+void GWorld::FlushProductEvent() {
+    static const struct {
+        int item;
+        int event;
+    } kProductEvents[] = {{kItemTomahawk, 6}, {kItemShovel, 7}, {kItemHammer, 14}, {kItemNail, 15}};
+    const int item = mPlay.lastProduct;
+    mPlay.lastProduct = kItemNone;
+    for (const auto& entry : kProductEvents) {
+        if (entry.item != item) continue;
+        if (!IsEventSet(entry.event)) SetEventWithRecord(entry.event);
+        return;
+    }
+    // The first stick made moves the tutorial on in the next tick.
+    if (item == kItemStick && !mGlobalData.IsTutorialEventSet(kTutorialFirstStick)) {
+        mPlay.tutorialEvent = kTutorialFirstStick;
+        mPlay.tutorialTimer = 1;
+    }
+}
+
+void GWorld::OnArkFull() {
+    const bool full = IsEventSet(kEventArkFull);
+    if (full) {
+        for (const std::unique_ptr<GCreature>& creature : mCreatures)
+            creature->SetDisease(0);
+        for (GMonster* monster : ListCopy(mMonsters)) {
+            if (!IsInWorld(monster) || TaskKindOf(monster) == kTaskRunAway) continue;
+            CancelTasks(monster);
+            StartTask(kTaskRunAway, monster, nullptr);
+        }
+        mListener->ShowArkFullScene();
+    }
+    for (GCreature* creature : ListCopy(mCreatures)) {
+        if (!IsInWorld(creature) || creature == mHeld || creature->IsIll()) continue;
+        const int kind = TaskKindOf(creature);
+        if (kind == kTaskNone || kind == kTaskRunAway || kind == kTaskBreed ||
+            kind == kTaskDevolve || kind == kTaskDefend)
+            continue;
+        CancelTasks(creature);
+        if (full) {
+            StartTask(kTaskCelebrate, creature, nullptr);
+        } else {
+            // The walk ends in the celebration.
+            creature->SetLastTask(kTaskCelebrate);
+            StartTask(kTaskGoToTarget, creature, nullptr);
+        }
+    }
+}

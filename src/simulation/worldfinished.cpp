@@ -82,12 +82,6 @@ bool NamesBroken(const str& name) {
     return text.size() > 1 && text.find("Broken", 1) != std::string::npos;
 }
 
-void SetViewLevel(const GObject* object, float level) {
-    GVWorldLocation* view =
-        object != nullptr ? GLocation::AsLocationView(object->GetView()) : nullptr;
-    if (view != nullptr) view->SetBuildLevel(level);
-}
-
 int CreatureVoice(const GObject* creature) {
     const auto* data =
         creature != nullptr ? dynamic_cast<const GCreatureData*>(creature->GetData()) : nullptr;
@@ -100,6 +94,12 @@ void GWorld::ShowPlaceState(const GObject* object, GNameMask key) {
     const GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
     if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)
         sprite->SetStateRecursive(key, true, false);
+}
+
+void GWorld::ShowPlaceLevel(const GObject* object, float level) {
+    GVWorldLocation* view =
+        object != nullptr ? GLocation::AsLocationView(object->GetView()) : nullptr;
+    if (view != nullptr) view->SetBuildLevel(level);
 }
 
 void GWorld::ReleasePlace(GCreature* creature, GLocation* place) {
@@ -147,14 +147,17 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
         }
         FireWorldEvent(kEventWaterTankBuilt);
         SetResourceAction(place, kResourceWater, kActionWaterOff);
+        OnArkFull();
     } else if (name == str("Food Bin")) {
         mGlobalData.foodBinCapacity = place->GetMaxQuantity(kResourceFood);
         place->RefreshStockViews();
         SetEventWithRecord(kEventFoodBinBuilt);
         SetResourceAction(place, kResourceFood, kActionFoodStore);
+        OnArkFull();
     } else if (name == str("Hospital")) {
         FireWorldEvent(kEventHospitalBuilt);
         playFinished();
+        OnArkFull();
         const GLocation* hospital = GetPlace(kHospital);
         if (hospital != nullptr && IsEventSet(kEventTumrotCure))
             ShowPlaceState(hospital, WorldKeys().cureTumrotOn);
@@ -344,7 +347,7 @@ bool GWorld::TransformFinished(GLocation* place, const std::vector<GCreature*>& 
     const GLocationData* data = place->GetLocationData();
     if (data == nullptr) return false;
     if (data->fullName == str("Konut Bush 2")) {
-        SetViewLevel(place, 1.0f);
+        ShowPlaceLevel(place, 1.0f);
         place->SetQuantity(kResourceFood, place->GetMaxQuantity(kResourceFood));
     }
     place->RefreshStockViews();

@@ -50,6 +50,8 @@ struct GWorldPlay {
     int32_t objectsLoaded = 0;
     // The disease given to a creature at the end of catch-up.
     int32_t pendingInfection = 0;
+    // The item kind produced last, until FlushProductEvent raises its event; 0 none.
+    int32_t lastProduct = 0;
 
     // ---- Timers of global events, the tutorial and the message line.
     int32_t globalTimer = 0;

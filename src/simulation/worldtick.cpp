@@ -80,10 +80,7 @@ void GWorld::Update(uint32_t newTime) {
         RunFeedingCycle();
     }
     AgeCreatures(dt);
-    if (GLocation* fall = mPlaces[kWaterFall]; fall != nullptr) {
-        if (fall->GetResourceQuantity(kResourceWater) < 1)
-            fall->SetQuantity(kResourceWater, fall->GetMaxQuantity(kResourceWater));
-    }
+    UpdateWaterPlace();
     if (!mPlay.simulating) RunThreatPass();
     mSchedule.Update(mPlay.currentTime, mPlay.simulating);
 
@@ -132,6 +129,12 @@ void GWorld::Update(uint32_t newTime) {
         GetMessageListener().GameOver();
         mPlay.gameOverPending = false;
     }
+}
+
+void GWorld::UpdateWaterPlace() {
+    GLocation* fall = mPlaces[kWaterFall];
+    if (fall != nullptr && fall->GetResourceQuantity(kResourceWater) < 1)
+        fall->SetQuantity(kResourceWater, fall->GetMaxQuantity(kResourceWater));
 }
 
 void GWorld::AgeCreatures(int dt) {
