@@ -202,7 +202,9 @@ TEST_F(EventsTest, NoOneToInfectChangesNothing) {
     world.InfectCreature(2, true);
     EXPECT_EQ(sick->GetDisease(), 3);
     for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
-        if (creature.get() != sick) EXPECT_EQ(creature->GetDisease(), 0);
+        if (creature.get() != sick) {
+            EXPECT_EQ(creature->GetDisease(), 0);
+        }
     EXPECT_EQ(messages.Count("QueueTutorialEvent 25"), 0);
     EXPECT_EQ(world.GetPlay().parkedCountdown, -1);
     EXPECT_FALSE(Has(43));
@@ -221,7 +223,9 @@ TEST_F(EventsTest, TheFirstHealthyCreatureIsInfectedAndParked) {
         EXPECT_EQ(world.GetPlay().parkedA, static_cast<int16_t>(world.GetCreatures().size() - 1));
         EXPECT_EQ(world.GetPlay().parkedCountdown, 60);
         EXPECT_EQ(world.GetPlay().parkedB, -1);
-        if (row.event != 0) EXPECT_TRUE(Has(row.event)) << row.disease;
+        if (row.event != 0) {
+            EXPECT_TRUE(Has(row.event)) << row.disease;
+        }
     }
     EXPECT_EQ(messages.Count("QueueTutorialEvent 25"), 5);
     EXPECT_EQ(History(), (std::vector<int>{43, 44, 25, 45}));
@@ -282,6 +286,20 @@ TEST_F(EventsTest, BeforeTheArkIsFullWorkersWalkToCelebrate) {
     for (const GCreature* untouched : {breeder, sick, idle})
         EXPECT_TRUE(starters.Kinds(untouched).empty());
     EXPECT_EQ(messages.Count("ShowArkFullScene"), 0);
+}
+
+TEST_F(EventsTest, AFinishedStoreOrHospitalSendsTheWorkersToCelebrate) {
+    for (const char* name : {"Water Tank", "Food Bin", "Hospital"}) {
+        DefineLocation(name);
+        GLocation* place = MakeLocation(name, 300, 300);
+        world.BindLocations();
+        GCreature* worker = Idle();
+        GiveTask(worker, kTaskForage);
+        starters.calls.clear();
+        world.OnObjectEvent(place, nullptr);
+        EXPECT_EQ(worker->GetLastTask(), kTaskCelebrate) << name;
+        EXPECT_EQ(starters.Kinds(worker), (std::vector<int>{kTaskGoToTarget})) << name;
+    }
 }
 
 TEST_F(EventsTest, OnceTheArkIsFullTheTribeIsCuredAndTheHyenasRunHome) {
