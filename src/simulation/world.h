@@ -447,7 +447,9 @@ private:
     // Whether some creature's kind-5 target (a doctor's patient) is this creature (worldidle.cpp).
     bool IsAwaitingDoctor(const GCreature* creature) const;
 
-    // Handles a world event whose flag was set (the events' rules).
+    // FireWorldEvent's work (worldeffects.cpp): an event whose flag was not set has it set and
+    // its effects applied, then the derived check may add the piranhas; once an event was
+    // handled the idle pass runs.
     void HandleWorldEvent(int id);
     // The effects of a world event whose flag was just set (worldeffects.cpp); false when the
     // event was undone (the snow melt and the piranhas wait while the world catches up).
