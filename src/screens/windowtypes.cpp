@@ -1,6 +1,7 @@
 #include "screens/windowtypes.h"
 
 #include "screens/buttonex.h"
+#include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
 #include "ui/windowmanager.h"
@@ -8,6 +9,7 @@
 const std::vector<GWindowType>& GameWindowTypes() {
     static const std::vector<GWindowType> kTypes = {
         {"Slider", TSlider::TypeId()},
+        {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
         {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
