@@ -1,6 +1,7 @@
 #include "screens/windowtypes.h"
 
 #include "screens/buttonex.h"
+#include "screens/customtextedit.h"
 #include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
@@ -13,6 +14,7 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
         {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
+        {"TextEdit", TCustomTextEdit::TypeId()},
     };
     return kTypes;
 }
