@@ -2,6 +2,7 @@
 
 #include "screens/buttonex.h"
 #include "screens/customtextedit.h"
+#include "screens/imageex.h"
 #include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
@@ -13,6 +14,7 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
+        {"GImageEx", GImageEx::TypeId()},
         {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
         {"TextEdit", TCustomTextEdit::TypeId()},
     };
