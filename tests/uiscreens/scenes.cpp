@@ -6,7 +6,7 @@ namespace {
 const std::vector<Scene>& AllScenes() {
     static const std::vector<Scene> scenes = {ModalsScene(), LuaScene(),     ImagesScene(),
                                               TextScene(),   ButtonsScene(), XSellScene(),
-                                              SplashScene()};
+                                              SplashScene(), WidgetsScene()};
     return scenes;
 }
 

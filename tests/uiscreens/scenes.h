@@ -72,5 +72,6 @@ Scene TextScene();
 Scene ButtonsScene();
 Scene XSellScene();
 Scene SplashScene();
+Scene WidgetsScene();
 
 }  // namespace uiscreens
