@@ -5,7 +5,6 @@
 
 #include "foundation/saturate.h"
 #include "gv/gvobject.h"
-#include "simulation/data/saturate.h"
 
 #include "script/script.h"
 #include "simulation/itemkind.h"
@@ -127,24 +126,6 @@ bool GWorld::ResetTaskAnimations(GTaskData* taskData) {
         (object->GetKind() == GObject::kCreature || object->GetKind() == GObject::kMonster))
         setState(object, keys.shadowNormal);
     return true;
-}
-
-// A place turns into its new definition (worldfinished.cpp). A creature, in the least form
-// until the world's rules for it come, takes the definition of that name and its view is made
-// again where it stands.
-void GWorld::Transform(GObject* object, const str& fullName) {
-    if (auto* place = dynamic_cast<GLocation*>(object)) {
-        TransformPlace(place, fullName);
-        return;
-    }
-    auto* creature = dynamic_cast<GCreature*>(object);
-    const GCreatureData* definition = mNames.FindCreatureDefinition(fullName);
-    if (creature == nullptr || definition == nullptr) return;
-    const GVWorldObject* view = creature->GetView();
-    const int16_t x = view != nullptr ? SaturateToShort(TruncateToInt(view->GetX())) : -1;
-    const int16_t y = view != nullptr ? SaturateToShort(TruncateToInt(view->GetY())) : -1;
-    creature->ChangeData(*definition);
-    if (view != nullptr) MakeCreatureView(creature, x, y);
 }
 
 int GWorld::GetTaskBonusPercents(int kind) {

@@ -266,10 +266,6 @@ public:
     // Adds a record to the events history (dropped without creatures but for the tribe's end;
     // one without a name not kept) and saves the game outside catch-up.
     void AddEvent(GEventRecord record);
-    // --- Steps of the rules that come later (their least forms do nothing).
-    void StepTreasureMap();
-    void StepHiddenObject();
-    void SpawnHyena();
     // --- World events, diseases and the ark full (worldevents.cpp, worldeffects.cpp,
     // worlddisease.cpp).
     // The tribe's end in the history: every record so far counts as seen, then the game-over
@@ -290,6 +286,20 @@ public:
     // defending leaves its work to celebrate (or to walk and then celebrate before the ark is
     // full).
     void OnArkFull();
+
+    // --- The timed features (worldtimed.cpp), which the tick and the completion rules step:
+    // the treasure map part through its states (nothing without the treasure object), the
+    // hidden bonus through its cycle, and the next hyena of a wave.
+    void StepTreasureMap();
+    void StepHiddenObject();
+    void SpawnHyena();
+    // Where the treasure map part and the bonus hide: a mini-game point of the landscape, else a
+    // drawn spot that is walkable, off the rest zone and clear of places (after 1,000 refused
+    // draws the last one); the fixed spot of the first treasure until global event 18 is set.
+    GGridPoint FindHidingPlace();
+    // An in-game hint the player may read now on the message line (worldhints.cpp); the empty
+    // text, which clears the line, when none fits.
+    void ShowRandomHint();
     // Makes the object the selected one; none clears the selection.
     void SelectObject(GObject* object);
     // Takes the creature in hand; none lets the held one go. True when one is held.
@@ -491,10 +501,25 @@ private:
     // A location view takes the build level.
     static void ShowPlaceLevel(const GObject* object, float level);
 
-    // Completed tasks (worldcompletion.cpp): births, a cure researched, the treasure map.
+    // Completed tasks (worldcompletion.cpp): the subject placed where its task ended while the
+    // world catches up; births, a herb learnt, a cure researched or given, the medicine fetched,
+    // a creature's build, the ark parts put down, an item produced, the treasure map.
+    void PlaceAfterCatchUp(int kind, GObject* subject, GObject* object);
     void Breed(GCreature* subject, GObject* partner);
+    void LearnHerb(GCreature* collector, GObject* plant);
     void FinishResearch(GCreature* doctor);
+    void FinishCure(GCreature* doctor, GObject* patient);
+    void FetchMedicine(GCreature* carrier);
+    void FinishCreatureBuild(GCreature* builder, GObject* place);
+    void PutDownArkParts();
+    void RecordProduct(GCreature* maker);
     void Explore();
+
+    // A creature turned into another definition (worldtransform.cpp).
+    void TransformCreature(GCreature* creature, const GCreatureData& definition);
+    // The next bonus of the cycle made at a hiding place (worldtimed.cpp); false when none may
+    // come now or it could not be made.
+    bool MakeNextBonus();
 
     GNameRegistry mNames;
     GlobalData mGlobalData;

@@ -1,8 +1,12 @@
 // The world's rules for a completed task: what a finished task changes beyond its two parties,
-// chosen by the kind of the subject's current task (still set when the world is told). So far:
-// breeding, research of cures, devolving, building by an elephant, a creature or a hyena,
-// exploring the treasure map, taking the bonus and a hyena running home; the epilogue plays a
-// hyena's sound and runs the derived-event check. Other kinds run only the epilogue.
+// chosen by the kind of the subject's current task (still set when the world is told; the first
+// rule that matches is the only one). Before the rules the parties' marks and shadows are reset,
+// the selected creature's success is told on the message line, and while the world catches up
+// the subject is put where its task ended. The rules: births, herbs learnt, cures researched and
+// given, devolving, building by an elephant, a creature or a hyena, the medicine fetched, the
+// ark parts put down, items produced, the treasure map explored, the bonus taken and a hyena
+// running home. Afterwards a hyena's sound and the world-event check with id 0, which handles
+// what the rules raised.
 #include <algorithm>
 
 #include "simulation/data/saturate.h"
@@ -10,11 +14,13 @@
 #include "simulation/nameprefix.h"
 #include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
+#include "simulation/views/worldmanager.h"
 #include "simulation/world.h"
 #include "simulation/worldkeys.h"
 #include "simulation/worldpass.h"
 #include "simulation/worldsounds.h"
 
+using worldpass::CreatureViewOf;
 using worldpass::FullNameOf;
 
 namespace {
@@ -24,11 +30,50 @@ constexpr int kSoundFinished = 60;
 constexpr int kSoundMonsterDone = 50;
 constexpr int kTutorialBirth = 7;
 constexpr int kTutorialFirstMap = 19;
+constexpr int kTutorialCured = 27;
 constexpr int kDevolutionStock = 500;
+// A success told on the message line stays this many ticks.
+constexpr int kMessageLineTicks = 5;
+constexpr int kEventHerbsFound = 18;
 constexpr int kEventFirstTreasureMap = 31;
 constexpr int kEventFirstTreasureFound = 35;
 constexpr int kEventGlow = 53;
 constexpr int kEventCombinedMedicine = 11;
+constexpr int kEventLionTomahawk = 24;
+constexpr int kEventTumrotCured = 55;
+constexpr int kDiseaseTumrot = 2;
+// The herb type whose first gathering opens the way to the cures.
+constexpr int kHerbFirstCure = 2;
+// The ark's view once every part is in place.
+constexpr float kArkAllPartsLevel = 0.5f;
+
+// The events the first of each tool raises.
+constexpr struct {
+    int item;
+    int event;
+} kProductEvents[] = {
+    {kItemTomahawk, 6},
+    {kItemShovel, 7},
+    {kItemHammer, 14},
+    {kItemNail, 15},
+};
+
+int VoiceOf(const GCreature& creature) {
+    const GCreatureData* data = creature.GetCreatureData();
+    return data != nullptr ? data->curVoice : 0;
+}
+
+// The creature knows the herb type, collected; a type already known is marked collected.
+void KnowCollected(GCreature& creature, int type) {
+    std::vector<GPrescription>& known = creature.GetPrescriptions();
+    const auto found = std::find_if(known.begin(), known.end(),
+                                    [type](const GPrescription& one) { return one.type == type; });
+    if (found != known.end()) {
+        found->collected = true;
+    } else {
+        known.push_back(GPrescription{type, true});
+    }
+}
 
 }  // namespace
 
@@ -41,20 +86,41 @@ void GWorld::OnTaskCompleted(GTaskData* taskData) {
     const int kind = worldpass::TaskKindOf(subject);
     auto* creature =
         subject->GetKind() == GObject::kCreature ? static_cast<GCreature*>(subject) : nullptr;
+    if (!mPlay.simulating && creature != nullptr && mSelected == subject &&
+        subject->GetTask() != nullptr) {
+        const str text = mMessages.FormatSuccess(subject, object);
+        if (text.Length() > 0) {
+            mListener->ShowMessage(text);
+            mPlay.messageCountdown = kMessageLineTicks;
+        }
+    }
+    if (mPlay.simulating) PlaceAfterCatchUp(kind, subject, object);
+
     switch (kind) {
-        case kTaskBreed:
-            if (creature != nullptr) Breed(creature, object);
+        case kTaskCollectHerbs:
+            if (creature != nullptr) LearnHerb(creature, object);
             break;
         case kTaskDoctor:
-            if (creature != nullptr && object == nullptr) FinishResearch(creature);
+            if (creature == nullptr) break;
+            if (object == nullptr) {
+                FinishResearch(creature);
+            } else {
+                FinishCure(creature, object);
+            }
+            break;
+        case kTaskBreed:
+            if (creature != nullptr) Breed(creature, object);
             break;
         case kTaskDevolve:
             if (GLocation* pool = GetPlace(kDevolutionPool))
                 pool->SetQuantity(kResourceDevolution, kDevolutionStock);
             break;
         case kTaskBuild:
-            if (subject->GetKind() == GObject::kMonster && object != nullptr)
+            if (creature != nullptr) {
+                FinishCreatureBuild(creature, object);
+            } else if (subject->GetKind() == GObject::kMonster && object != nullptr) {
                 Transform(object, FullNameOf(object) + " Broken");
+            }
             break;
         case kTaskExplore:
             Explore();
@@ -67,8 +133,17 @@ void GWorld::OnTaskCompleted(GTaskData* taskData) {
                 StepHiddenObject();
             }
             break;
+        case kTaskGoForMedicine:
+            if (creature != nullptr && creature->GetDiseaseToHeal() != 0) FetchMedicine(creature);
+            break;
+        case kTaskCarryArkPart:
+            PutDownArkParts();
+            break;
         case kTaskRunAway:
             if (subject->GetKind() == GObject::kMonster) QueueForDeletion(subject);
+            break;
+        case kTaskProductItem:
+            if (creature != nullptr) RecordProduct(creature);
             break;
         default:
             break;
@@ -77,6 +152,33 @@ void GWorld::OnTaskCompleted(GTaskData* taskData) {
     if (subject->GetKind() == GObject::kMonster && (kind == 2 || kind == 3))
         WorldSounds().PlayEvent(subject, 0.0f, 0.0f, kSoundMonsterDone, 0);
     FireWorldEvent(0);
+}
+
+void GWorld::PlaceAfterCatchUp(int kind, GObject* subject, GObject* object) {
+    // Creatures stand where their task ended when the catch-up is over: no walk was shown.
+    GVWorldCreature* view = CreatureViewOf(subject);
+    if (view == nullptr || object == nullptr || object->GetView() == nullptr) return;
+    const GObject* end = nullptr;
+    switch (kind) {
+        case kTaskGoToTarget:
+        case kTaskGoBuildArk:
+            end = object;
+            break;
+        case kTaskGoForFood:
+            end = GetPlace(kFoodBin);
+            break;
+        case kTaskGoForWater:
+            end = GetPlace(kWaterTank);
+            break;
+        case kTaskGoToHospital:
+        case kTaskGoForMedicine:
+            end = GetPlace(kHospital);
+            break;
+        default:
+            break;
+    }
+    if (const GVWorldObject* at = end != nullptr ? end->GetView() : nullptr)
+        view->SetPosition(at->GetPosition());
 }
 
 void GWorld::Breed(GCreature* subject, GObject* partner) {
@@ -98,6 +200,21 @@ void GWorld::Breed(GCreature* subject, GObject* partner) {
     mGlobalData.tribeMembersCreated =
         SaturateToShort(static_cast<int64_t>(mGlobalData.tribeMembersCreated) + births);
     mListener->QueueTutorialEvent(kTutorialBirth);
+}
+
+void GWorld::LearnHerb(GCreature* collector, GObject* plant) {
+    const auto* place = dynamic_cast<const GLocation*>(plant);
+    const GLocationData* data = place != nullptr ? place->GetLocationData() : nullptr;
+    if (data == nullptr || data->resources.empty()) return;
+    // The plant's first record names its herb type.
+    const int type = data->resources.front().type;
+    std::vector<GPrescription>& known = collector->GetPrescriptions();
+    if (std::none_of(known.begin(), known.end(),
+                     [type](const GPrescription& one) { return one.type == type; }))
+        known.push_back(GPrescription{type, true});
+    if (type != kHerbFirstCure) return;
+    FireWorldEvent(kEventHerbsFound);
+    ShowPlaceLevel(plant, 1.0f);
 }
 
 void GWorld::FinishResearch(GCreature* doctor) {
@@ -130,11 +247,8 @@ void GWorld::FinishResearch(GCreature* doctor) {
             showCure(keys.cureFeverOn);
             break;
         case 5: {
-            if (!IsEventSet(kEventCombinedMedicine)) {
-                const GCreatureData* data = doctor->GetCreatureData();
-                WorldSounds().PlayEvent(doctor, 0.0f, 0.0f, kSoundFinished,
-                                        data != nullptr ? data->curVoice : 0);
-            }
+            if (!IsEventSet(kEventCombinedMedicine))
+                WorldSounds().PlayEvent(doctor, 0.0f, 0.0f, kSoundFinished, VoiceOf(*doctor));
             SetEventWithRecord(kEventCombinedMedicine);
             showCure(keys.cureEbolioOn);
             break;
@@ -142,6 +256,103 @@ void GWorld::FinishResearch(GCreature* doctor) {
         default:
             break;
     }
+}
+
+void GWorld::FinishCure(GCreature* doctor, GObject* patient) {
+    mListener->QueueTutorialEvent(kTutorialCured);
+    if (doctor->GetDiseaseToHeal() == kDiseaseTumrot) mGlobalData.SetEvent(kEventTumrotCured, true);
+    const auto entry = std::find_if(mCreatures.begin(), mCreatures.end(),
+                                    [patient](const std::unique_ptr<GCreature>& creature) {
+                                        return creature.get() == patient;
+                                    });
+    const int index = entry != mCreatures.end() ? static_cast<int>(entry - mCreatures.begin()) : -1;
+    if (index >= 0 && (index == mPlay.parkedA || index == mPlay.parkedB)) {
+        mPlay.parkedA = -1;
+        mPlay.parkedCountdown = -1;
+        mPlay.parkedB = -1;
+    }
+    mSchedule.CancelTasksOf(patient, true, kTaskDoctor);
+    mSchedule.CancelTasksOf(patient, true, kTaskGoToTarget);
+    // Other doctors on their way to the patient stop. Only scheduled tasks are cancelled: the
+    // doctor whose cure this is keeps its ending task and gives the cure.
+    for (GCreature* other : worldpass::ListCopy(mCreatures)) {
+        if (!IsInWorld(other) || other->GetBeforeTarget(kTaskDoctor) != patient) continue;
+        other->SetTaskTargets(kTaskDoctor, nullptr, other->GetAfterTarget(kTaskDoctor));
+        mSchedule.CancelTasksOf(other, true, kTaskNone);
+    }
+}
+
+void GWorld::FetchMedicine(GCreature* carrier) {
+    const auto cure = mOpenPrescriptions.find(carrier->GetDiseaseToHeal());
+    if (cure == mOpenPrescriptions.end()) {
+        carrier->SetDiseaseToHeal(0);
+        carrier->SetTaskTargets(kTaskDoctor, nullptr, nullptr);
+        return;
+    }
+    for (const GPrescription& component : cure->second)
+        KnowCollected(*carrier, component.type);
+    GObject* patient = carrier->GetBeforeTarget(kTaskDoctor);
+    if (patient == nullptr) {
+        carrier->SetDiseaseToHeal(0);
+        return;
+    }
+    // The patient waits for the medicine where it is.
+    CancelTasks(patient);
+    if (GVWorldCreature* view = CreatureViewOf(patient)) view->SetState(WorldKeys().flakeOut);
+}
+
+void GWorld::FinishCreatureBuild(GCreature* builder, GObject* place) {
+    const GCreatureData* data = builder->GetCreatureData();
+    const str name = FullNameOf(place);
+    if (data != nullptr && data->name == str("Elephant")) {
+        // A well is watered with the fertilizer next; after other work nothing is carried on.
+        if (place != nullptr && BeginsWith(name, "Well")) {
+            builder->RememberTaskTargets(kTaskBuild, nullptr, GetPlace(kFertilizer));
+        } else {
+            builder->SetTaskTargets(kTaskBuild, builder->GetBeforeTarget(kTaskBuild), nullptr);
+        }
+        return;
+    }
+    if (place == nullptr) return;
+    if (BeginsWith(name, "Ark Part Place")) {
+        if (const GLocation* treasure = GetPlace(kTreasure))
+            ShowPlaceState(treasure, WorldKeys().hidden);
+    } else if (BeginsWith(name, "Ark Part")) {
+        for (const auto& [materials, arkPlace] : mPairs)
+            if (arkPlace == place) SetArkMaterials(materials);
+    }
+}
+
+void GWorld::PutDownArkParts() {
+    if (mSchedule.CountTasksOfKind(kTaskCarryArkPart) > 0) return;
+    if (std::any_of(mArkMovers.begin(), mArkMovers.end(),
+                    [](const GVWorldObject* mover) { return mover == nullptr; }))
+        return;
+    for (GVWorldObject*& mover : mArkMovers) {
+        for (const std::unique_ptr<GCreature>& creature : mCreatures) {
+            GVWorldCreature* view = creature->GetCreatureView();
+            if (view != nullptr && view->GetFollowed() == mover) view->Follow(nullptr, TVec2());
+        }
+        GVWorldObject* gone = mover;
+        mover = nullptr;
+        if (mViewManager != nullptr) mViewManager->RemoveVisual(gone);
+    }
+    ShowPlaceLevel(GetPlace(kArk), kArkAllPartsLevel);
+}
+
+void GWorld::RecordProduct(GCreature* maker) {
+    // The world hears of the task before the maker takes the item up: it is still the one in
+    // work.
+    const int item = maker->GetItemInWork();
+    mPlay.lastProduct = item;
+    for (const auto& product : kProductEvents) {
+        if (product.item == item && !IsEventSet(product.event))
+            WorldSounds().PlayEvent(maker, 0.0f, 0.0f, kSoundFinished, VoiceOf(*maker));
+    }
+    FlushProductEvent();
+    const GCreatureData* data = maker->GetCreatureData();
+    if (item == kItemTomahawk && data != nullptr && data->name == str("Lion"))
+        mGlobalData.SetEvent(kEventLionTomahawk, true);
 }
 
 void GWorld::Explore() {

@@ -1,7 +1,7 @@
 // The world's story: the events history, the game-over record, the tutorial's delayed events,
 // the item produced last and the ark full. A world event sets its flag and has its effects
 // (worldeffects.cpp); diseases break out in worlddisease.cpp. The timed treasure map, hidden
-// bonus and hyena waves do nothing so far and come with their rules.
+// bonus and hyena waves are in worldtimed.cpp.
 #include <cstdint>
 #include <memory>
 
@@ -66,12 +66,6 @@ void GWorld::AddEvent(GEventRecord record) {
 void GWorld::SetEventWithRecord(int id) {
     AddEvent(mGlobalData.SetEvent(id, true));
 }
-
-void GWorld::StepTreasureMap() {}
-
-void GWorld::StepHiddenObject() {}
-
-void GWorld::SpawnHyena() {}
 
 void GWorld::AddGameOverEvent() {
     mViewedWorldEventsCount = SaturateToInt(static_cast<int64_t>(mEvents.size()));

@@ -147,6 +147,7 @@ void GWorld::PlaceStartLayout(TXmlNode* world) {
     mPlay.treasureSearchState = -1;
     mPlay.hiddenObjectState = -1;
     mPlay.hiddenObjectTimer = 0;
+    mPlay.hiddenObjectCycle = 0;
     BindLocations();
 
     // The file's counts stop at the tribe's and the monsters' limits.

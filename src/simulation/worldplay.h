@@ -78,6 +78,8 @@ struct GWorldPlay {
     int16_t treasureMapPartsOrder[kTreasureMapParts] = {};
     int16_t hiddenObjectState = 0;
     int16_t hiddenObjectTimer = 0;
+    // The bonus cycle's place: the next bonus is looked for after it.
+    int16_t hiddenObjectCycle = 0;
 
     // ---- Selection: creature indexes, -1 for none. The parked creature is A, counted down,
     // then B.

@@ -10,6 +10,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
+#include "simulation/views/worldlocation.h"
 #include "testobjects.h"
 #include "worldfixture.h"
 
@@ -382,6 +383,34 @@ TEST_F(CrewTest, AMoversArrivalPutsDownItsOwnCarriersOnly) {
         EXPECT_EQ(carrier->GetTask()->GetKind(), kTaskCarryArkPart);
     }
     EXPECT_EQ(lost->GetTask()->GetKind(), kTaskCarryArkPart);
+}
+
+TEST_F(CrewTest, TheLastCarryEndingPutsTheArkTogether) {
+    world.GetGlobalData().monkeyNeed = 2;
+    std::vector<GCreature*> carriers;
+    for (int index = 0; index < 4; ++index) {
+        carriers.push_back(Waiting(places[static_cast<size_t>(index)], 100.0f + 10.0f * index));
+        carriers.push_back(Puff(300, 700));
+        ASSERT_TRUE(world.StartTask(kTaskCarryArkPart, carriers.back(), places[index]));
+    }
+    // A creature left holding on to a mover is let go with it.
+    GCreature* holding = Puff(600, 700);
+    ViewOf(holding)->Follow(world.GetArkMover(3), TVec2(5.0f, 5.0f));
+    auto* arkView = static_cast<GVWorldLocation*>(ark->GetView());
+    arkView->SetBuildLevel(0.0f);
+
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        for (GCreature* carrier : carriers)
+            if (ViewOf(carrier)->GetFollowed() == nullptr) ViewOf(carrier)->StopMoving();
+        static_cast<GVWorldCreature*>(world.GetArkMover(index))->StopMoving();
+        const bool last = index == 3;
+        for (int mover = 0; mover < 4; ++mover)
+            EXPECT_EQ(world.GetArkMover(mover) == nullptr, last) << mover;
+        EXPECT_EQ(arkView->GetBuildLevel(), last ? 0.5f : 0.0f);
+    }
+    EXPECT_EQ(ViewOf(holding)->GetFollowed(), nullptr);
+    EXPECT_EQ(world.GetSchedule().CountTasksOfKind(kTaskCarryArkPart), 0);
 }
 
 TEST(MoverIndexTest, OnlyOneDigitFromZeroToThreeNamesAMover) {

@@ -140,7 +140,8 @@ TEST_F(BindTest, ANewWorldStartsItsTreasureAndBonusCycles) {
     world.GetPlay().hiddenObjectState = -4;
     world.BindLocations();
     EXPECT_EQ(world.GetPlay().treasureSearchState, 2);
-    EXPECT_EQ(world.GetPlay().hiddenObjectState, 0);
+    // The bonus step ran from state 0; with no bonus open yet it waits in state 1.
+    EXPECT_EQ(world.GetPlay().hiddenObjectState, 1);
     world.GetPlay().treasureSearchState = 1;
     world.GetPlay().hiddenObjectState = 1;
     world.BindLocations();

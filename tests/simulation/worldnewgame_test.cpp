@@ -154,7 +154,8 @@ TEST(WorldLogicTest, ANewGameBuildsTheIsland) {
     const GWorldPlay& play = world.GetPlay();
     EXPECT_EQ(play.worldState, GWorldPlay::kRunning);
     EXPECT_EQ(play.treasureSearchState, 2);
-    EXPECT_EQ(play.hiddenObjectState, 0);
+    // No bonus may come yet: the cycle waits.
+    EXPECT_EQ(play.hiddenObjectState, 1);
     EXPECT_EQ(play.realTimeStamp, CalendarTime());
     EXPECT_EQ(play.parkedA, -1);
     EXPECT_TRUE(world.GetEvents().empty());
@@ -225,12 +226,15 @@ TEST(WorldLogicTest, TheFirstHyenaOfARollIsShownToThePlayer) {
     world.GetGlobalData().SetTutorialEventFlag(28, true);
     world.GetGlobalData().monstersProbability = 100;
     world.RollHyenas();
-    const GMonster* hyena = world.GetMonsters()[0].get();
+    // The wave's first hyena comes from the pit at once and is the one shown.
+    ASSERT_EQ(world.GetMonsters().size(), 2u);
+    const GMonster* hyena = world.GetMonsters().back().get();
     EXPECT_EQ(world.GetSelectedObject(), hyena);
     EXPECT_EQ(driver.Messages().Count("QueueTutorialEvent 21"), 1);
     const auto* view = static_cast<const GVWorldCreature*>(hyena->GetView());
     EXPECT_EQ(worldtest::Point(view->GetDestination()), worldtest::Point(1620, 330));
-    EXPECT_EQ(world.GetPlay().hyenaWaveSize, 1);
+    EXPECT_EQ(world.GetPlay().hyenaWaveSize, 0);
+    EXPECT_EQ(world.GetPlay().hyenaCountdown, world.GetGlobalData().additionDelay);
 }
 
 // --- Failures, on small worlds.

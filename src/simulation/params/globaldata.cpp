@@ -1,11 +1,12 @@
 #include "simulation/params/globaldata.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
 #include "foundation/xml/xmlnode.h"
-#include "simulation/params/localtext.h"
 #include "simulation/data/savedvalues.h"
+#include "simulation/params/localtext.h"
 
 namespace {
 
@@ -178,6 +179,24 @@ GGridPoint GlobalData::GetArkPartPoint(int part, int index) const {
     int64_t at = static_cast<int64_t>(index) % count;
     if (at < 0) at += count;
     return points[static_cast<size_t>(at)];
+}
+
+str GlobalData::PickHint() {
+    std::vector<const GHint*> open;
+    for (const GHint& hint : hints) {
+        if ((hint.startEvent == 0 || IsEventSet(hint.startEvent)) &&
+            (hint.stopEvent == 0 || !IsEventSet(hint.stopEvent)))
+            open.push_back(&hint);
+    }
+    if (open.empty()) return str();
+    const auto index = static_cast<size_t>(mRandom.NextDouble() * static_cast<double>(open.size()));
+    return open[std::min(index, open.size() - 1)]->id;
+}
+
+GGridPoint GlobalData::GetRandomMiniGamePoint() {
+    if (miniGamePoints.empty()) return GGridPoint{-1, -1};
+    const int last = static_cast<int>(miniGamePoints.size()) - 1;
+    return miniGamePoints[static_cast<size_t>(mRandom.NextRange(0, last))];
 }
 
 int GlobalData::GetCurrentLevel() const {

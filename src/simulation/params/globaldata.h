@@ -73,6 +73,12 @@ public:
     // Point index (modulo the list, wrapping negative indices) of ark part part (0 to 3; any
     // other part reads list 0); (0, 0) for an empty list.
     GGridPoint GetArkPartPoint(int part, int index) const;
+    // The text label of a hint the player may read now, drawn evenly from this data's generator
+    // among the hints whose start event is 0 or set and whose stop event is 0 or not set; the
+    // empty text when none is.
+    str PickHint();
+    // A mini-game point drawn evenly from this data's generator; (-1, -1) without points.
+    GGridPoint GetRandomMiniGamePoint();
     // The highest level (0 to 4) whose level event is 0 or set.
     int GetCurrentLevel() const;
     // Sets event 16 (the piranhas) and answers 16 when event 2 is set and 16 is not; else 0.
