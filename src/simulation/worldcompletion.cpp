@@ -63,15 +63,20 @@ int VoiceOf(const GCreature& creature) {
     return data != nullptr ? data->curVoice : 0;
 }
 
-// The creature knows the herb type, collected; a type already known is marked collected.
-void KnowCollected(GCreature& creature, int type) {
+// The creature's entry of the herb type; none when it does not know it.
+GPrescription* KnownHerb(GCreature& creature, int type) {
     std::vector<GPrescription>& known = creature.GetPrescriptions();
     const auto found = std::find_if(known.begin(), known.end(),
                                     [type](const GPrescription& one) { return one.type == type; });
-    if (found != known.end()) {
-        found->collected = true;
+    return found != known.end() ? &*found : nullptr;
+}
+
+// The creature knows the herb type, collected; a type already known is marked collected.
+void KnowCollected(GCreature& creature, int type) {
+    if (GPrescription* herb = KnownHerb(creature, type)) {
+        herb->collected = true;
     } else {
-        known.push_back(GPrescription{type, true});
+        creature.GetPrescriptions().push_back(GPrescription{type, true});
     }
 }
 
@@ -208,10 +213,8 @@ void GWorld::LearnHerb(GCreature* collector, GObject* plant) {
     if (data == nullptr || data->resources.empty()) return;
     // The plant's first record names its herb type.
     const int type = data->resources.front().type;
-    std::vector<GPrescription>& known = collector->GetPrescriptions();
-    if (std::none_of(known.begin(), known.end(),
-                     [type](const GPrescription& one) { return one.type == type; }))
-        known.push_back(GPrescription{type, true});
+    if (KnownHerb(*collector, type) == nullptr)
+        collector->GetPrescriptions().push_back(GPrescription{type, true});
     if (type != kHerbFirstCure) return;
     FireWorldEvent(kEventHerbsFound);
     ShowPlaceLevel(plant, 1.0f);
