@@ -4,8 +4,9 @@
 // hyenas of a wave, one after another; and the hiding places of the first two.
 //
 // The waiting times are whole numbers drawn from the world's generator between the tuning's
-// bounds, both included. A missing view only leaves out what would be shown: the step's own
-// bookkeeping goes on, so the story does not stall.
+// bounds, both included. A missing view of the treasure or the bonus only leaves out what would
+// be shown: the step's own bookkeeping goes on, so the story does not stall; without the pit's
+// view no hyena comes.
 #include <algorithm>
 #include <array>
 
@@ -243,17 +244,16 @@ bool GWorld::MakeNextBonus() {
 }
 
 void GWorld::SpawnHyena() {
-    GLocation* pit = mPlaces[kHyenaPit];
+    // Hyenas come out of the pit's view: without it the wave ends.
+    const GLocation* pit = mPlaces[kHyenaPit];
+    const GVWorldObject* pitView = pit != nullptr ? pit->GetView() : nullptr;
     if (static_cast<int>(mMonsters.size()) >= mGlobalData.monstersMaxCount ||
-        mPlay.hyenaWaveSize < 1 || pit == nullptr) {
+        mPlay.hyenaWaveSize < 1 || pitView == nullptr) {
         mPlay.hyenaCountdown = 0;
         return;
     }
-    // Without the pit's view the hyena comes at a random spot.
-    const GVWorldObject* pitView = pit->GetView();
-    const int16_t x = pitView != nullptr ? SaturateToShort(TruncateToInt(pitView->GetX())) : -1;
-    const int16_t y = pitView != nullptr ? SaturateToShort(TruncateToInt(pitView->GetY())) : -1;
-    if (!CreateMonster("BasicHyena", x, y)) {
+    if (!CreateMonster("BasicHyena", SaturateToShort(TruncateToInt(pitView->GetX())),
+                       SaturateToShort(TruncateToInt(pitView->GetY())))) {
         mPlay.hyenaCountdown = 0;
         return;
     }
