@@ -277,6 +277,9 @@ public:
     // The global event of the item produced last (GWorldPlay::lastProduct) with its history
     // record, or the tutorial's stick event armed; the item is forgotten.
     void FlushProductEvent();
+    // The global event the first of the item raises (a tomahawk, shovel, hammer or nail); 0 for
+    // other items.
+    static int ProductEventOf(int item);
     // Disease 1 to 5 to the first healthy creature that is neither a "Zebra" nor a "Hyena",
     // which is parked for the player; the first case of a disease fires its event. Unforced,
     // Tumrot after its first case but before the hospital is built gives Sneezies instead.

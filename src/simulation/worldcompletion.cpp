@@ -47,17 +47,6 @@ constexpr int kHerbFirstCure = 2;
 // The ark's view once every part is in place.
 constexpr float kArkAllPartsLevel = 0.5f;
 
-// The events the first of each tool raises.
-constexpr struct {
-    int item;
-    int event;
-} kProductEvents[] = {
-    {kItemTomahawk, 6},
-    {kItemShovel, 7},
-    {kItemHammer, 14},
-    {kItemNail, 15},
-};
-
 int VoiceOf(const GCreature& creature) {
     const GCreatureData* data = creature.GetCreatureData();
     return data != nullptr ? data->curVoice : 0;
@@ -348,10 +337,8 @@ void GWorld::RecordProduct(GCreature* maker) {
     // work.
     const int item = maker->GetItemInWork();
     mPlay.lastProduct = item;
-    for (const auto& product : kProductEvents) {
-        if (product.item == item && !IsEventSet(product.event))
-            WorldSounds().PlayEvent(maker, 0.0f, 0.0f, kSoundFinished, VoiceOf(*maker));
-    }
+    if (const int event = ProductEventOf(item); event != 0 && !IsEventSet(event))
+        WorldSounds().PlayEvent(maker, 0.0f, 0.0f, kSoundFinished, VoiceOf(*maker));
     FlushProductEvent();
     const GCreatureData* data = maker->GetCreatureData();
     if (item == kItemTomahawk && data != nullptr && data->name == str("Lion"))

@@ -83,16 +83,21 @@ void GWorld::SetTutorialEvent(int timer, int id) {
     if (timer == 0) RunTutorialEvent(id);
 }
 
-void GWorld::FlushProductEvent() {
+int GWorld::ProductEventOf(int item) {
     static const struct {
         int item;
         int event;
     } kProductEvents[] = {{kItemTomahawk, 6}, {kItemShovel, 7}, {kItemHammer, 14}, {kItemNail, 15}};
+    for (const auto& entry : kProductEvents)
+        if (entry.item == item) return entry.event;
+    return 0;
+}
+
+void GWorld::FlushProductEvent() {
     const int item = mPlay.lastProduct;
     mPlay.lastProduct = kItemNone;
-    for (const auto& entry : kProductEvents) {
-        if (entry.item != item) continue;
-        if (!IsEventSet(entry.event)) SetEventWithRecord(entry.event);
+    if (const int event = ProductEventOf(item); event != 0) {
+        if (!IsEventSet(event)) SetEventWithRecord(event);
         return;
     }
     // The first stick made moves the tutorial on in the next tick.

@@ -423,13 +423,16 @@ TEST_F(CompletionTest, TheFirstOfEachToolIsHeardAndALionsTomahawkIsKnown) {
         SCOPED_TRACE(row.item);
         sounds.played.clear();
         maker->SetItemInWork(row.item);
+        const size_t records = world.GetEvents().size();
         Complete(kTaskProductItem, maker);
         EXPECT_EQ(Played(kSoundFinished), 1);
         EXPECT_EQ(world.GetPlay().lastProduct, 0);
-        // Once its event is set the tool is no news.
-        world.GetGlobalData().SetEvent(row.event, true);
+        // The first one sets its event with its record; then the tool is no news.
+        EXPECT_TRUE(world.IsEventSet(row.event));
         Complete(kTaskProductItem, maker);
         EXPECT_EQ(Played(kSoundFinished), 1);
+        ASSERT_EQ(world.GetEvents().size(), records + 1);
+        EXPECT_EQ(world.GetEvents().back().eventId, row.event);
     }
     sounds.played.clear();
     maker->SetItemInWork(kItemStick);
