@@ -208,6 +208,24 @@ public:
     // The periodic hyena roll.
     void RollHyenas();
 
+    // --- The saved world (worldsave.cpp, worldload.cpp, worldstart.cpp).
+    // Writes the world into the "World" element. False for no node, and (logged) while a loaded
+    // world's objects remain to be filled: the lists then hold only part of the world.
+    bool Save(TXmlNode* node);
+    // The first phase of a load: the world's own fields, the schedule, and an empty object per
+    // element of "Objects". A tree that is no whole saved world (SavedWorldProblem), or no node,
+    // is refused (logged) before anything changes. The node's document must live until the last
+    // LoadObjectsStep.
+    bool Load(TXmlNode* node);
+    // The second phase: fills up to count more objects in document order. True once every object
+    // is filled and play has started (at once outside a load).
+    bool LoadObjectsStep(int count);
+    // Why the "World" element is no whole saved world (every save holds "GlobalData", "Schedule"
+    // and "Objects" ending with "Arks"; a cut text loses the last); null for a sound one.
+    static const char* SavedWorldProblem(const TXmlNode* world);
+    // Play after a load: the places bound, the walk grid rebuilt, state 3.
+    bool StartPlay();
+
     // --- Factories (worldfactory.cpp): true when the object was made. A negative coordinate asks
     // for a random one.
     bool CreateCreature(const str& fullName, int16_t x, int16_t y);
@@ -460,6 +478,16 @@ private:
     // Whether some creature's kind-5 target (a doctor's patient) is this creature (worldidle.cpp).
     bool IsAwaitingDoctor(const GCreature* creature) const;
 
+    // Loading (worldload.cpp): the world's attributes and the containers of its own; one
+    // element of "Objects" filled; the ark part movers; a loaded place's or grave's view.
+    void LoadWorldFields(const TXmlNode* world, int64_t now);
+    void LoadHistory(const TXmlNode* world);
+    void FillObject(TXmlNode* element);
+    void LoadArkMovers(const TXmlNode* arks);
+    void MakeLoadedPlaceView(GObject* object, const TXmlNode* element);
+    // Whether a load's objects remain to be filled.
+    bool IsFillingObjects() const;
+
     // FireWorldEvent's work (worldeffects.cpp): an event whose flag was not set has it set and
     // its effects applied, then the derived check may add the piranhas; once an event was
     // handled the idle pass runs.
@@ -549,6 +577,11 @@ private:
     GObject* mSelected = nullptr;
     GObject* mHovered = nullptr;
     GCreature* mHeld = nullptr;
+
+    // The "Objects" element of the load under way (its document is the caller's) and the next
+    // child to fill; none outside a load.
+    TXmlNode* mLoadObjects = nullptr;
+    size_t mLoadCursor = 0;
 
     std::vector<GEventRecord> mEvents;
     int mViewedWorldEventsCount = 0;

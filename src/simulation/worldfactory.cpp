@@ -121,6 +121,10 @@ void GWorld::Clear() {
     mGraves.clear();
     mDeletionQueue.clear();
     mRemovedPlaces.clear();
+    // The objects of a load not yet filled: after the schedule, which may name them.
+    mLoadIds.Clear();
+    mLoadObjects = nullptr;
+    mLoadCursor = 0;
     // The movers are the view manager's: it deletes them with its other views.
     mArkMovers.fill(nullptr);
     mEvents.clear();

@@ -48,6 +48,8 @@ struct GWorldPlay {
     uint32_t catchUpSpan = 0;
     int32_t objectsToLoad = 0;
     int32_t objectsLoaded = 0;
+    // What the loading window shows: objects filled / objects to load x 0.5 while loading.
+    float progress = 0.0f;
     // The disease given to a creature at the end of catch-up.
     int32_t pendingInfection = 0;
     // The item kind produced last, until FlushProductEvent raises its event; 0 none.

@@ -53,6 +53,8 @@ public:
     void Save();
 
     const str& GetInstallKey() const { return mInstallKey; }
+    // The file's name ("user:prefs.dat"), for files kept beside it.
+    const str& GetFileName() const { return mFileName; }
 
 private:
     enum class InstallFile { kMissing, kEmpty, kRead };

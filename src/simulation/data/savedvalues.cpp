@@ -21,6 +21,27 @@ int ParseSavedInt(const char* text) {
     return SaturateToInt(negative ? -value : value);
 }
 
+int64_t ParseSavedInt64(const char* text) {
+    if (text == nullptr) return 0;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    // Accumulated as the magnitude, which holds INT64_MIN's; once past it the digits are skipped.
+    constexpr uint64_t kMostNegative = static_cast<uint64_t>(INT64_MAX) + 1;
+    uint64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const uint64_t digit = static_cast<uint64_t>(*text - '0');
+        value = value > (kMostNegative - digit) / 10 ? kMostNegative : value * 10 + digit;
+    }
+    if (negative) return value >= kMostNegative ? INT64_MIN : -static_cast<int64_t>(value);
+    return value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
+}
+
+int64_t ReadInt64Attribute(const TXmlNode* node, const char* name) {
+    return ParseSavedInt64(node->GetAttribute(name).c_str());
+}
+
 int ReadIntAttribute(const TXmlNode* node, const char* name) {
     return ParseSavedInt(node->GetAttribute(name));
 }

@@ -25,6 +25,12 @@ inline int ParseSavedInt(const str& text) {
     return ParseSavedInt(text.c_str());
 }
 
+// The same rules for a 64-bit number (a calendar time): beyond the 64-bit range it stops at the
+// range's end.
+int64_t ParseSavedInt64(const char* text);
+// The attribute read as a 64-bit integer; 0 when absent or empty.
+int64_t ReadInt64Attribute(const TXmlNode* node, const char* name);
+
 // The attribute read as an integer; 0 when absent or empty.
 int ReadIntAttribute(const TXmlNode* node, const char* name);
 // The same, kept in a 16-bit field: the low 16 bits of the clamped integer.
