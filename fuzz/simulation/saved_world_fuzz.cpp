@@ -1,0 +1,100 @@
+// A saved world from the input, as a save slot holds it (plain or "ZXML"), loaded into the game's
+// world on the world driver (the game's logic loaded once) and filled, then saved (A); A loaded,
+// filled and saved again (B). When every number of the input lies within +-10^6, A and B must be
+// the same text: a save loads back as itself. Then play starts and the world runs 50 ticks with
+// the driver's check after each, and is cleared. Aborts on a difference or a failed check.
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "foundation/xml/xmlnode.h"
+#include "simulation/saveslots.h"
+#include "simulation/views/worldmanager.h"
+#include "support/worlddriver.h"
+
+namespace {
+
+constexpr int kTicks = 50;
+// More digits than this, an exponent, "nan" or "inf" may stand for a number beyond +-10^6, which
+// a 32-bit field or a float's precision may not keep through the first load.
+constexpr size_t kLongestDigitRun = 6;
+
+testing_support::WorldDriver& Driver() {
+    // Made once and kept: the game's logic is loaded once for every input.
+    static testing_support::WorldDriver* driver = [] {
+        testing_support::WorldDriverOptions options;
+        options.newGame = false;
+        return new testing_support::WorldDriver(options);
+    }();
+    return *driver;
+}
+
+bool NumbersAreSmall(const std::string& text) {
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isdigit(c) != 0) {
+            if (++run > kLongestDigitRun) return false;
+            continue;
+        }
+        if (run > 0 && (c == 'e' || c == 'E')) return false;
+        run = 0;
+        const int lower = std::tolower(c);
+        if ((lower == 'n' || lower == 'i') && i + 2 < text.size()) {
+            std::string word = text.substr(i, 3);
+            for (char& letter : word)
+                letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            if (word == "nan" || word == "inf") return false;
+        }
+    }
+    return true;
+}
+
+// Loads the text's world and fills every object without starting play; the saved text after.
+// Empty when the text is no whole saved world.
+std::string LoadAndSave(GWorld& world, const char* bytes, size_t size, TXmlNode& document) {
+    std::string problem;
+    TXmlNode* node = GSaveSlots::ParseSavedWorld(bytes, size, document, problem);
+    if (node == nullptr || !world.Load(node)) return std::string();
+    if (world.LoadObjectsStep(world.GetPlay().objectsToLoad)) std::abort();
+    TXmlNode saved("World");
+    if (!world.Save(&saved)) std::abort();
+    return saved.ToString().c_str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    testing_support::WorldDriver& driver = Driver();
+    GWorld& world = driver.World();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+
+    TXmlNode first;
+    const std::string a = LoadAndSave(world, input.data(), input.size(), first);
+    if (a.empty()) return 0;
+    TXmlNode second;
+    const std::string b = LoadAndSave(world, a.data(), a.size(), second);
+    if (b.empty()) {
+        std::fprintf(stderr, "a save of the world is no saved world:\n%s\n", a.c_str());
+        std::abort();
+    }
+    if (a != b && NumbersAreSmall(input)) {
+        std::fprintf(stderr, "the save does not load back as itself:\n%s\n----\n%s\n", a.c_str(),
+                     b.c_str());
+        std::abort();
+    }
+
+    if (!world.LoadObjectsStep(1)) std::abort();
+    if (!driver.Ticks(kTicks)) {
+        std::fprintf(stderr, "%s\n", driver.Problem().c_str());
+        std::abort();
+    }
+    world.Clear();
+    driver.Manager().Clear();
+    driver.Manager().RefreshAll();
+    return 0;
+}
