@@ -14,6 +14,7 @@
 #include "foundation/settingsmap.h"
 #include "foundation/xml/xmlnode.h"
 #include "port/control.h"
+#include "savedtext.h"
 #include "simulation/saveslots.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
@@ -24,6 +25,7 @@ namespace worldtest {
 namespace {
 
 using Result = GSaveSlots::LoadResult;
+using savedtext::WithoutElement;
 
 constexpr int kUser = 0;
 constexpr DWORD kDiskFull = 112;
@@ -207,8 +209,7 @@ std::vector<std::pair<std::string, std::string>> DamagedForms(const std::string&
         {"cut inside the arks", cutInside("Arks")},
         {"cut inside the last end tag", sound.substr(0, sound.rfind("</Objects>") + 4)},
         {"no world", std::regex_replace(sound, std::regex("World"), "Planet")},
-        {"a world without objects",
-         std::regex_replace(sound, std::regex("<Objects>[\\s\\S]*</Objects>"), "")},
+        {"a world without objects", WithoutElement(sound, "Objects")},
         {"garbage", "\x01\x02 not a world at all <<<>>> &&"},
         {"compressed bytes cut at their first NUL", testing_support::PackZxml(sound)},
     };

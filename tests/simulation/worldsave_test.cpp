@@ -16,6 +16,7 @@
 
 #include "foundation/xml/xmlnode.h"
 #include "port/control.h"
+#include "savedtext.h"
 #include "simulation/data/savedvalues.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/views/worldcreature.h"
@@ -26,11 +27,10 @@
 namespace worldtest {
 namespace {
 
-constexpr int64_t kCalendar = 1300000000;
+using savedtext::Replace;
+using savedtext::WithoutElement;
 
-std::string Replace(const std::string& text, const std::string& pattern, const std::string& with) {
-    return std::regex_replace(text, std::regex(pattern), with);
-}
+constexpr int64_t kCalendar = 1300000000;
 
 class SavedWorldTest : public SmallWorld {
 protected:
@@ -361,10 +361,9 @@ TEST_F(SavedWorldTest, DamagedTreesAreRefusedUntouched) {
     const std::string text = SaveText();
     const size_t creatures = world.GetCreatures().size();
     const uint32_t time = world.GetPlay().currentTime;
-    for (const std::string& damaged : {Replace(text, "<Objects>[\\s\\S]*</Objects>", ""),
-                                       Replace(text, "<Schedule>[\\s\\S]*</Schedule>", ""),
-                                       Replace(text, "<GlobalData[\\s\\S]*</GlobalData>", ""),
-                                       Replace(text, "<Arks>[\\s\\S]*</Arks>", "")}) {
+    for (const std::string& damaged :
+         {WithoutElement(text, "Objects"), WithoutElement(text, "Schedule"),
+          WithoutElement(text, "GlobalData"), WithoutElement(text, "Arks")}) {
         testing_support::LogCapture log;
         EXPECT_FALSE(LoadText(damaged));
         EXPECT_EQ(log.Messages().size(), 1u);
@@ -388,6 +387,25 @@ TEST_F(SavedWorldTest, HostileSavesPlay) {
     } rows[] = {
         {"no real time",
          [](const std::string& t) { return Replace(t, "\\s*RealTime=\"\\d+\"", ""); }, nullptr},
+        {"a real time of 0",
+         [](const std::string& t) { return Replace(t, "RealTime=\"\\d+\"", "RealTime=\"0\""); },
+         nullptr},
+        {"a real time of 2^40",
+         [](const std::string& t) {
+             return Replace(t, "RealTime=\"\\d+\"", "RealTime=\"1099511627776\"");
+         },
+         nullptr},
+        {"a mover at no number",
+         [](const std::string& t) {
+             return Replace(t, "<Arks>",
+                            "<Arks><Ark id=\"1\" x=\"nan\" y=\"5\" v=\"1\" dx=\"5\" "
+                            "dy=\"5\"></Ark><Ark id=\"2\" x=\"50\" y=\"60\" v=\"1\" "
+                            "dx=\"400\" dy=\"300\"></Ark>");
+         },
+         [](GWorld& w) {
+             EXPECT_EQ(w.GetArkMover(1), nullptr);
+             EXPECT_NE(w.GetArkMover(2), nullptr);
+         }},
         {"the last cycle after the world time",
          [](const std::string& t) {
              return Replace(t, "LastCycleTime=\"\\d+\"", "LastCycleTime=\"999999\"");
@@ -497,6 +515,20 @@ TEST_F(SavedWorldTest, WhatTheSaveDropsComesBack) {
     ASSERT_TRUE(grave->IsKindOf(GVViewClass::kCreature));
     EXPECT_EQ(static_cast<const GVWorldCreature*>(grave)->GetTag(), str("Grave"));
     EXPECT_EQ(Point(grave->GetPosition()), Point(500, 500));
+}
+
+int gSpeedAsked = -1;
+
+TEST_F(SavedWorldTest, AWorldSavedPausedAsksForSpeedFour) {
+    const std::string text = SaveText();
+    SetGameSpeedSetter([](int level) { gSpeedAsked = level; });
+    world.GetPrefs().SetInt("game_paused", 0, false);
+    LoadWhole(text);
+    EXPECT_EQ(gSpeedAsked, -1);
+    world.GetPrefs().SetInt("game_paused", 1, false);
+    LoadWhole(text);
+    EXPECT_EQ(gSpeedAsked, 4);
+    SetGameSpeedSetter(nullptr);
 }
 
 }  // namespace
