@@ -195,8 +195,8 @@ public:
     void LoadLogic(const str& mainFile);
     // The island of the start layout, four creatures and state 3; stops quietly as LoadLogic.
     void NewGame(const str& mainFile);
-    // Deletes every object (their views stay the view manager's), empties the lists, the
-    // schedule and the history and sets the clocks to 0.
+    // Deletes every object (their views stay the view manager's) and the objects of a load not
+    // yet filled, empties the lists, the schedule and the history and sets the clocks to 0.
     void Clear();
     // One tick to newTime (at least one tick counts).
     void Update(uint32_t newTime);
@@ -461,6 +461,9 @@ private:
     // ark at the carrier's speed; the place out of the world onto the removed places.
     void MakeArkMover(int index, const GLocation* place, const GVWorldCreature* carrier,
                       const GLocation* ark);
+    // Mover index made anew (the old one removed), heard by the world and tagged; none without
+    // a view manager or when it cannot be made.
+    GVWorldCreature* RemakeArkMover(int index);
     void RemovePlace(GLocation* place);
 
     // Arrivals (worldarrival.cpp).

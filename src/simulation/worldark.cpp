@@ -212,23 +212,29 @@ bool GWorld::StartCarryArkPart(int kind, GObject* subject, GObject* object) {
     return true;
 }
 
-void GWorld::MakeArkMover(int index, const GLocation* place, const GVWorldCreature* carrier,
-                          const GLocation* ark) {
-    if (mViewManager == nullptr) return;
+GVWorldCreature* GWorld::RemakeArkMover(int index) {
+    if (mViewManager == nullptr) return nullptr;
     if (mArkMovers[index] != nullptr) mViewManager->RemoveVisual(mArkMovers[index]);
     mArkMovers[index] = nullptr;
     GVWorldObject* made =
         mViewManager->CreateVisual(str::Format("ark_part_mover_%d", index + 1), GObject::kCreature);
     if (made == nullptr || !made->IsKindOf(GVViewClass::kCreature)) {
         if (made != nullptr) mViewManager->RemoveVisual(made);
-        return;
+        return nullptr;
     }
     auto* mover = static_cast<GVWorldCreature*>(made);
     mArkMovers[index] = mover;
     mover->AddListener(this);
+    mover->SetTag("ArkMover");
+    return mover;
+}
+
+void GWorld::MakeArkMover(int index, const GLocation* place, const GVWorldCreature* carrier,
+                          const GLocation* ark) {
+    GVWorldCreature* mover = RemakeArkMover(index);
+    if (mover == nullptr) return;
     if (const GVWorldObject* at = place->GetView()) mover->SetPosition(at->GetPosition());
     if (carrier != nullptr) mover->SetSpeed(carrier->GetSpeed());
-    mover->SetTag("ArkMover");
     std::vector<TVec2> path = MoverPath(index);
     path.push_back(ark->GetView() != nullptr ? ark->GetView()->GetPosition()
                                              : mover->GetPosition());

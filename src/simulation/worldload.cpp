@@ -283,18 +283,8 @@ void GWorld::LoadArkMovers(const TXmlNode* arks) {
                       index);
             continue;
         }
-        if (mArkMovers[index] != nullptr) mViewManager->RemoveVisual(mArkMovers[index]);
-        mArkMovers[index] = nullptr;
-        GVWorldObject* made = mViewManager->CreateVisual(
-            str::Format("ark_part_mover_%d", index + 1), GObject::kCreature);
-        if (made == nullptr || !made->IsKindOf(GVViewClass::kCreature)) {
-            if (made != nullptr) mViewManager->RemoveVisual(made);
-            continue;
-        }
-        auto* mover = static_cast<GVWorldCreature*>(made);
-        mArkMovers[index] = mover;
-        mover->AddListener(this);
-        mover->SetTag("ArkMover");
+        GVWorldCreature* mover = RemakeArkMover(index);
+        if (mover == nullptr) continue;
         mover->SetPosition(x, y);
         mover->SetSpeed(speed);
         mover->GoTo(TVec2(toX, toY), 0.0f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "foundation/xml/xmlnode.h"
@@ -34,6 +35,27 @@ TEST(SavedValuesTest, Integers) {
     EXPECT_EQ(TruncateToInt(std::nan("")), 0);
     EXPECT_EQ(TruncateToInt(3e9), 2147483647);
     EXPECT_EQ(TruncateToInt(-3e9), -2147483647 - 1);
+}
+
+// Calendar times: the same rules, 64 bits wide.
+TEST(SavedValuesTest, LongIntegers) {
+    const struct {
+        const char* text;
+        int64_t value;
+    } rows[] = {
+        {"1300000000", 1300000000},
+        {"1099511627776", int64_t{1} << 40},
+        {" -4294967296z", -(int64_t{1} << 32)},
+        {"", 0},
+        {"x1", 0},
+        {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+        {"9223372036854775808", std::numeric_limits<int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<int64_t>::min()},
+        {"-99999999999999999999999999", std::numeric_limits<int64_t>::min()},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ParseSavedInt64(row.text), row.value) << row.text;
+    EXPECT_EQ(ParseSavedInt64(nullptr), 0);
 }
 
 // Every saved integer read back and written again stays the same integer.

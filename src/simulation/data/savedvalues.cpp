@@ -7,20 +7,6 @@
 #include "foundation/xml/xmlnode.h"
 #include "simulation/data/saturate.h"
 
-int ParseSavedInt(const char* text) {
-    if (text == nullptr) return 0;
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    // Stop accumulating once past the range: the sign and the clamp do the rest.
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        if (value <= 0xFFFFFFFFLL) value = value * 10 + (*text - '0');
-    }
-    return SaturateToInt(negative ? -value : value);
-}
-
 int64_t ParseSavedInt64(const char* text) {
     if (text == nullptr) return 0;
     while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
@@ -36,6 +22,10 @@ int64_t ParseSavedInt64(const char* text) {
     }
     if (negative) return value >= kMostNegative ? INT64_MIN : -static_cast<int64_t>(value);
     return value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
+}
+
+int ParseSavedInt(const char* text) {
+    return SaturateToInt(ParseSavedInt64(text));
 }
 
 int64_t ReadInt64Attribute(const TXmlNode* node, const char* name) {
