@@ -222,7 +222,7 @@ void GWorld::FinishResearch(GCreature* doctor) {
 
     const GWorldKeys& keys = WorldKeys();
     GLocation* hospital = GetPlace(kHospital);
-    const auto showCure = [this, hospital](GNameMask key) {
+    const auto showCure = [hospital](GNameMask key) {
         if (hospital != nullptr) ShowPlaceState(hospital, key);
     };
     switch (disease) {
