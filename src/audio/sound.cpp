@@ -48,6 +48,17 @@ std::weak_ptr<TAsset>& RegistryEntry(TAssetManager& manager, const char* path, u
     return manager.Entry(key);
 }
 
+// atoi of the text from begin (which ends at end, with a NUL): plain digits, as the paths give
+// their groups, are read in place; whatever else (blanks, a sign, a number out of range) by
+// atoi itself.
+int LeadingInt(const char* begin, const char* end) {
+    int value = 0;
+    if (begin != end && *begin >= '0' && *begin <= '9') {
+        if (std::from_chars(begin, end, value).ec == std::errc()) return value;
+    }
+    return std::atoi(begin);
+}
+
 }  // namespace
 
 TSound::TSound() : mData(std::make_shared<TSoundData>(this)) {}
@@ -76,14 +87,17 @@ std::shared_ptr<TSound> TSound::Get(const str& name, bool preload, int defaultGr
     int group = defaultGroup;
     if (hasQuery) {
         if (const size_t at = text.find("group=", query); at != std::string_view::npos)
-            group = std::atoi(text.data() + at + 6);
+            group = LeadingInt(text.data() + at + 6, text.data() + text.size());
     }
     TAssetManager* manager = GetAssetManager();
     std::weak_ptr<TAsset>* entry =
         manager != nullptr ? &RegistryEntry(*manager, name.c_str(), pathLength, preload, group)
                            : nullptr;
     if (entry != nullptr) {
-        if (std::shared_ptr<TSound> found = AssetCast<TSound>(entry->lock())) return found;
+        // The registry's reference is handed on as it is, without a second one from the asset.
+        std::shared_ptr<TAsset> live = entry->lock();
+        if (live != nullptr && live->IsKindOf(TSound::TypeId()))
+            return std::static_pointer_cast<TSound>(std::move(live));
     }
     auto sound = std::make_shared<TSound>();
     if (entry != nullptr) *entry = sound;

@@ -2,11 +2,16 @@
 // Playback is in soundschemeplay.cpp.
 #include "gamesound/soundscheme.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "audio/sound.h"
@@ -44,90 +49,122 @@ int ComparePlace(int eventA, float xA, float yA, int eventB, float xB, float yB)
     return 0;
 }
 
-// The attribute names, made once rather than at each of the thousands of reads of a load.
-struct AttributeNames {
-    str object = "Object";
-    str posX = "PosX";
-    str posY = "PosY";
-    str event = "Event";
-    str voicePack = "VoicePack";
-    str type = "type";
-    str src = "src";
-    str volume = "volume";
-    str delay = "delay";
-    str intervalMin = "interval_min";
-    str intervalMax = "interval_max";
-};
-
-const AttributeNames& Attributes() {
-    static const AttributeNames names;
-    return names;
+// A str of a value; none for an empty one. A document's values are shorter than a str's limit.
+str ToStr(std::string_view text) {
+    if (text.empty()) return str();
+    return str(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT_MAX - 1)));
 }
 
-// A decimal number from the start of the text, as the file's coordinates and volumes are
-// written; 0 when the text does not start with one, and for what is no finite float (a key
-// needs an order, a volume a value).
-float ReadNumber(const TXmlNode& node, const str& name) {
-    const double value = std::strtod(node.GetAttribute(name).c_str(), nullptr);
+// A number from the start of a value by the rules of the C library's reader (strtod, strtoll),
+// 0 for an empty one. The file's numbers are plain decimals, which from_chars reads in place to
+// the same value; any other text (blanks, a "+", a unit after the number, hexadecimal, a number
+// out of range) goes to the reader itself, on a terminated copy.
+template <class Number, class Reader>
+Number LeadingNumber(std::string_view text, Reader read) {
+    if (text.empty()) return Number{};
+    Number value{};
+    const char* end = text.data() + text.size();
+    if (const auto [at, error] = std::from_chars(text.data(), end, value);
+        error == std::errc() && at == end)
+        return value;
+    char copy[40];
+    if (text.size() < sizeof copy) {
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        return read(copy);
+    }
+    return read(std::string(text).c_str());
+}
+
+// A decimal number, as the file's coordinates and volumes are written; 0 when the text does not
+// start with one, and for what is no finite float (a key needs an order, a volume a value).
+float ReadNumber(const TXmlNode& node, std::string_view name) {
+    const double value = LeadingNumber<double>(
+        node.GetAttributeView(name), [](const char* text) { return std::strtod(text, nullptr); });
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0.0f;
     return static_cast<float>(value);
 }
 
+// An integer, saturated to 32 bits (TextToInt's rules).
+int ReadInteger(const TXmlNode& node, std::string_view name) {
+    return SaturateToInt(
+        LeadingNumber<long long>(node.GetAttributeView(name),
+                                 [](const char* text) { return std::strtoll(text, nullptr, 10); }));
+}
+
 // Milliseconds: an integer from the start of the text; a negative one counts as 0.
-int ReadMilliseconds(const TXmlNode& node, const str& name) {
-    const int value = TextToInt(node.GetAttribute(name));
+int ReadMilliseconds(const TXmlNode& node, std::string_view name) {
+    const int value = ReadInteger(node, name);
     return value > 0 ? value : 0;
 }
 
-// Writes "audio/sfx/[vpN_]source?group=1000" into path, N the voice pack (none for 0), in the
-// buffer path already holds: a scheme asks for thousands of variants, and TSound::Get keeps no
-// share of the name it is given (a share it did keep would be copied before the next write).
-void WriteVariantPath(str& path, const str& source, int sourceLength, int voicePack) {
-    static constexpr char kFolder[] = "audio/sfx/";
-    static constexpr char kGroup[] = "?group=1000";
-    char pack[] = "vp0_";
-    pack[2] = static_cast<char>('0' + voicePack);
-    int at = path.WriteAt(0, kFolder, static_cast<int>(sizeof kFolder) - 1, true);
-    if (voicePack != 0) at = path.WriteAt(at, pack, static_cast<int>(sizeof pack) - 1, true);
-    at = path.WriteAt(at, source.c_str(), sourceLength, true);
-    path.WriteAt(at, kGroup, static_cast<int>(sizeof kGroup) - 1, true);
-}
+// The variants' paths, "audio/sfx/[vpN_]source?group=1000" with N the voice pack, written into
+// one buffer: a scheme asks for thousands of variants, and the five of an option differ in N
+// alone. TSound::Get keeps no share of the name it is given (a share it did keep would be copied
+// before the next write).
+class VariantPath {
+public:
+    VariantPath() { mPath.WriteAt(0, kFolder, kFolderLength, true); }
 
-// One option element: its kind and timing, its five variants (dropped at the first that does
-// not load, without asking for the rest) and its volume. path is the buffer of the variants'
-// paths.
-std::optional<SoundOption> ReadOption(const TXmlNode& node, bool voicePacks, str& path) {
-    const AttributeNames& names = Attributes();
-    SoundOption option;
-    const str type = node.GetAttribute(names.type);
-    if (std::strcmp(type.c_str(), "trigger") == 0) {
+    // The path of the option's first variant: voice pack 1, or none.
+    const str& First(std::string_view source, bool voicePacks) {
+        int at = kFolderLength;
+        if (voicePacks) at = mPath.WriteAt(at, "vp1_", 4, true);
+        at = mPath.WriteAt(at, source.data(), static_cast<int>(source.size()), true);
+        mPath.WriteAt(at, kGroup, static_cast<int>(sizeof kGroup) - 1, true);
+        return mPath;
+    }
+    // The path of voice pack number (1 to 5) of the source First wrote last with voice packs.
+    const str& VoicePack(int number) {
+        const char digit = static_cast<char>('0' + number);
+        mPath.WriteAt(kFolderLength + 2, &digit, 1, false);
+        return mPath;
+    }
+
+private:
+    static constexpr char kFolder[] = "audio/sfx/";
+    static constexpr int kFolderLength = static_cast<int>(sizeof kFolder) - 1;
+    static constexpr char kGroup[] = "?group=1000";
+    str mPath;
+};
+
+// One option element into option (made empty by the caller): its kind and timing, its five
+// variants and its volume. False, for the caller to drop it, when it is of no kind or a variant
+// does not load; the variants after that one are not asked for.
+bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundOption& option) {
+    const std::string_view type = node.GetAttributeView("type");
+    if (type == "trigger") {
         option.kind = kSoundTrigger;
-    } else if (std::strcmp(type.c_str(), "loop") == 0) {
+    } else if (type == "loop") {
         option.kind = kSoundLoop;
-        option.delay = ReadMilliseconds(node, names.delay);
-    } else if (std::strcmp(type.c_str(), "ambient") == 0) {
+        option.delay = ReadMilliseconds(node, "delay");
+    } else if (type == "ambient") {
         option.kind = kSoundAmbient;
-        option.delay = ReadMilliseconds(node, names.intervalMin);
-        option.intervalMax = ReadMilliseconds(node, names.intervalMax);
+        option.delay = ReadMilliseconds(node, "interval_min");
+        option.intervalMax = ReadMilliseconds(node, "interval_max");
         // Reversed bounds would give start times in the past or weeks ahead.
         if (option.delay > option.intervalMax) std::swap(option.delay, option.intervalMax);
     } else {
-        return std::nullopt;
+        return false;
     }
-    const str source = node.GetAttribute(names.src);
-    const int sourceLength = static_cast<int>(source.Length());
-    for (int variant = 0; variant < SoundOption::kVariants; ++variant) {
+    // A source longer than a str holds is cut as a str would cut it.
+    std::string_view source = node.GetAttributeView("src");
+    source = source.substr(0, std::min<size_t>(source.size(), INT_MAX - 64));
+    option.sounds[0] =
+        TSound::Get(path.First(source, voicePacks), true, GSoundScheme::kEffectsGroup);
+    if (option.sounds[0] == nullptr) return false;
+    for (int variant = 1; variant < SoundOption::kVariants; ++variant) {
         // Without voice packs the five variants are one file, and so one sound.
-        if (!voicePacks && variant > 0) {
+        if (!voicePacks) {
             option.sounds[variant] = option.sounds[0];
             continue;
         }
-        WriteVariantPath(path, source, sourceLength, voicePacks ? variant + 1 : 0);
-        option.sounds[variant] = TSound::Get(path, true, GSoundScheme::kEffectsGroup);
-        if (option.sounds[variant] == nullptr) return std::nullopt;
+        option.sounds[variant] =
+            TSound::Get(path.VoicePack(variant + 1), true, GSoundScheme::kEffectsGroup);
+        if (option.sounds[variant] == nullptr) return false;
     }
-    option.volume = ReadNumber(node, names.volume) * 0.01f;
-    return option;
+    option.volume = ReadNumber(node, "volume") * 0.01f;
+    return true;
 }
 
 // The scheme's own names, made on the first lookup.
@@ -177,30 +214,34 @@ bool GSoundScheme::Load(TXmlNode* document, const GNameRegistry* names) {
 bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     // The chains point into the table.
     StopAll();
-    mTable.clear();
+    // The old entries leave the table now, but their sounds live until the new table holds its
+    // own: a file the scheme names again is then found in the asset registry, not read anew.
+    Table previous;
+    previous.swap(mTable);
     TXmlNode* scheme = document != nullptr ? document->FindChild("SoundScheme") : nullptr;
     if (scheme == nullptr || taskKinds == nullptr) return false;
-    const AttributeNames& names = Attributes();
-    // A file names a few events for many elements: each name is resolved once.
-    std::map<str, int> events;
-    str path;
+    // A file names a few events for many elements: each name is resolved once. The names are
+    // the document's own bytes, which outlive the load.
+    std::unordered_map<std::string_view, int> events;
+    VariantPath path;
     for (TXmlNode* element : scheme->GetChildren()) {
         SoundSchemeKey key;
-        key.typeName = element->GetAttribute(names.object);
-        key.x = ReadNumber(*element, names.posX);
-        key.y = ReadNumber(*element, names.posY);
-        const str eventName = element->GetAttribute(names.event);
+        key.typeName = ToStr(element->GetAttributeView("Object"));
+        key.x = ReadNumber(*element, "PosX");
+        key.y = ReadNumber(*element, "PosY");
+        const std::string_view eventName = element->GetAttributeView("Event");
         auto event = events.find(eventName);
-        if (event == events.end())
-            event = events.emplace(eventName, EventFromName(eventName, taskKinds)).first;
+        if (event == events.end()) {
+            event = events.emplace(eventName, EventFromName(ToStr(eventName), taskKinds)).first;
+        }
         key.event = event->second;
         if (key.event == 0) continue;
-        const bool voicePacks = TextToInt(element->GetAttribute(names.voicePack)) == 1;
+        const bool voicePacks = ReadInteger(*element, "VoicePack") == 1;
         SoundOptionList options;
         options.reserve(element->GetChildren().size());
         for (TXmlNode* child : element->GetChildren()) {
-            if (std::optional<SoundOption> option = ReadOption(*child, voicePacks, path))
-                options.push_back(std::move(*option));
+            // Read in place; a dropped option lets go of the variants it had fetched.
+            if (!ReadOption(*child, voicePacks, path, options.emplace_back())) options.pop_back();
         }
         mTable.insert_or_assign(std::move(key), std::move(options));
     }

@@ -64,6 +64,11 @@ TEST_F(SoundGetTest, PathGroupAndKey) {
         // A query without "group=" keeps the default; letters after it read as 0.
         {"audio/sfx/no.ogg?loud", true, 5, "audio/sfx/no.ogg", 5, "audio/sfx/no.ogg;1;5"},
         {"audio/sfx/no.ogg?group=abc", true, 5, "audio/sfx/no.ogg", 0, "audio/sfx/no.ogg;1;0"},
+        // The group is read as atoi reads: blanks and a sign first, digits up to anything else.
+        {"audio/sfx/no.ogg?group= 12", true, 5, "audio/sfx/no.ogg", 12, "audio/sfx/no.ogg;1;12"},
+        {"audio/sfx/no.ogg?group=+7", true, 5, "audio/sfx/no.ogg", 7, "audio/sfx/no.ogg;1;7"},
+        {"audio/sfx/no.ogg?group=1000&x=2", true, 5, "audio/sfx/no.ogg", 1000,
+         "audio/sfx/no.ogg;1;1000"},
         // Only the first "?" counts, and "group=" is looked for from it on.
         {"audio/sfx/no.ogg?a?group=7", true, 0, "audio/sfx/no.ogg", 7, "audio/sfx/no.ogg;1;7"},
         // Negative groups, the widest among them, keep their sign in the key.

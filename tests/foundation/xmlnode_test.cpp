@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filefixture.h"
-#include "foundation/xml/getchar.h"
 #include "foundation/file/inflate.h"
+#include "foundation/xml/getchar.h"
 
 namespace {
 
@@ -234,6 +235,47 @@ TEST(XmlNodeTest, TreeOperations) {
     while (root.GetNextAttribute(name, value))
         seen.push_back(Text(name) + "=" + Text(value));
     EXPECT_EQ(seen, (std::vector<std::string>{"x=3", "y=-2"}));
+}
+
+// The view of an attribute is the value GetAttribute gives, for names the reader interned, names
+// the program set, values in the document's text and values of the node's own.
+TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
+    const std::string text =
+        "<e a=\"1\" ab=\"2\" dup=\"first\" dup=\"second\" empty=\"\" bare=5 single='x' "
+        "cut=\"x&#0;y\" long=\"" +
+        std::string(300, 'v') + "\"/>";
+    TXmlNode doc;
+    doc.ParseString(text.c_str());
+    TXmlNode* e = doc.FindChild("e");
+    ASSERT_NE(e, nullptr);
+    e->SetAttribute("ab", "changed");
+    e->SetAttribute("added", "own");
+    e->AddAttribute("later", "3", false);
+    TXmlNode heap("heap");
+    heap.SetAttribute("a", "on the heap");
+    heap.SetAttribute("abc", "");
+    const char* names[] = {"a",    "ab",    "abc",   "dup",     "empty", "bare", "single", "cut",
+                           "long", "added", "later", "missing", "",      "A",    "d",      "dupe"};
+    for (const TXmlNode* node :
+         {static_cast<const TXmlNode*>(e), static_cast<const TXmlNode*>(&heap)}) {
+        for (const char* name : names) {
+            const std::string_view view = node->GetAttributeView(name);
+            EXPECT_EQ(std::string(view), Text(node->GetAttribute(name))) << name;
+        }
+    }
+    EXPECT_EQ(e->GetAttributeView("dup"), "first");
+    EXPECT_EQ(e->GetAttributeView("cut"), "x");
+    EXPECT_EQ(e->GetAttributeView("ab"), "changed");
+    EXPECT_EQ(heap.GetAttributeView("a"), "on the heap");
+
+    // A name read with a NUL byte in it answers to what comes before the NUL, as its str does.
+    TXmlNode nul;
+    const char withNul[] = "<e n\0x=\"v\"/>";
+    nul.ParseString(withNul, sizeof withNul - 1);
+    ASSERT_NE(nul.FindChild("e"), nullptr);
+    EXPECT_EQ(Text(nul.FindChild("e")->GetAttribute("n")), "v");
+    EXPECT_EQ(nul.FindChild("e")->GetAttributeView("n"), "v");
+    EXPECT_EQ(nul.FindChild("e")->GetAttributeView("nx"), "");
 }
 
 TEST(XmlNodeTest, RemovingChildrenDuringAWalkVisitsEveryChild) {

@@ -1,8 +1,13 @@
 // The scheme file and its events: the options and their variants as the sound files are asked
 // for (voice packs, a missing variant), the kinds and their timing, volumes, skipped options and
 // elements, equal keys, the table's order, numbers read from the start of their text, the event
-// names against the task kinds, what makes a load fail, a compressed file, and a second load.
+// names against the task kinds, what makes a load fail, a compressed file, and a second load
+// (its stops, and the sounds it finds again).
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,10 +87,15 @@ TEST_F(SchemeLoadTest, OnlyVoicePackOneTurnsVoicePacksOn) {
                  {R"(VoicePack="0")", false},  {R"(VoicePack="yes")", false},
                  {R"(VoicePack="-1")", false}, {"", false}};
     for (const Case& c : cases) {
-        Sounds().asked.clear();
         ASSERT_TRUE(Load(std::string("<E Event=\"No\" ") + c.attribute +
                          R"(><O type="trigger" src="x.ogg"/></E>)"));
-        EXPECT_EQ(Sounds().asked.front(), c.on ? "audio/sfx/vp1_x.ogg" : "audio/sfx/x.ogg")
+        const SoundOptionList& options = Entry("", 0.0f, 0.0f, 42);
+        ASSERT_EQ(options.size(), 1u) << c.attribute;
+        EXPECT_EQ(std::string(options[0].sounds[0]->GetName().c_str()),
+                  c.on ? "audio/sfx/vp1_x.ogg" : "audio/sfx/x.ogg")
+            << c.attribute;
+        EXPECT_EQ(std::string(options[0].sounds[4]->GetName().c_str()),
+                  c.on ? "audio/sfx/vp5_x.ogg" : "audio/sfx/x.ogg")
             << c.attribute;
     }
 }
@@ -189,6 +199,56 @@ TEST_F(SchemeLoadTest, PositionsAreNumbersFromTheTextsStart) {
         const SoundSchemeKey& key = Scheme().GetTable().begin()->first;
         EXPECT_EQ(key.x, c.value) << c.text;
         EXPECT_EQ(key.y, c.value) << c.text;
+    }
+}
+
+// Every number is what the C library's readers make of the text's start: plain decimals, read
+// in place, and every other form, read by strtod and strtoll, agree with them.
+TEST_F(SchemeLoadTest, NumbersReadAsTheCLibraryReadsThem) {
+    const std::string texts[] = {"0",
+                                 "-0",
+                                 "3000",
+                                 "25.5",
+                                 "0.1",
+                                 "-3.5",
+                                 "1e3",
+                                 "1E-2",
+                                 ".5",
+                                 "5.",
+                                 "007",
+                                 "+5",
+                                 " 8",
+                                 "\t9",
+                                 "0x10",
+                                 "1e",
+                                 "1e+",
+                                 "--1",
+                                 "- 1",
+                                 "inf",
+                                 "-inf",
+                                 "nan",
+                                 "1e-320",
+                                 "340282356779733661637539395458142568448",
+                                 "9223372036854775807",
+                                 "9223372036854775808",
+                                 "-9223372036854775809",
+                                 "2147483648",
+                                 "-2147483649",
+                                 "12" + std::string(60, '0'),
+                                 "5" + std::string(60, ' ') + "x"};
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(Load(R"(<E Event="Bonus" PosX=")" + text +
+                         R"("><O type="loop" src="x.ogg" delay=")" + text + R"("/></E>)"));
+        const double real = std::strtod(text.c_str(), nullptr);
+        const float x = std::isfinite(real) && std::fabs(real) <= FLT_MAX ? float(real) : 0.0f;
+        const long long whole = std::strtoll(text.c_str(), nullptr, 10);
+        const int delay = whole <= 0 ? 0 : whole > INT_MAX ? INT_MAX : int(whole);
+        ASSERT_EQ(Scheme().GetTable().size(), 1u) << text;
+        const auto& [key, options] = *Scheme().GetTable().begin();
+        EXPECT_EQ(key.x, x) << text;
+        EXPECT_EQ(std::signbit(key.x), std::signbit(x)) << text;
+        ASSERT_EQ(options.size(), 1u) << text;
+        EXPECT_EQ(options[0].delay, delay) << text;
     }
 }
 
@@ -330,6 +390,24 @@ TEST_F(SchemeLoadTest, LoadingAgainStopsEverySchemeSound) {
     Run(10000);
     Scheme().StartDueSounds();
     EXPECT_TRUE(Buffers().empty());
+}
+
+// The sounds of the previous table live until the new one holds its own: a file the new file
+// names again is not read again, and a sound it no longer names goes.
+TEST_F(SchemeLoadTest, ASecondLoadFindsTheSoundsItNamesAgain) {
+    ASSERT_TRUE(Load(R"(<E Event="Bonus"><O type="trigger" src="a.ogg"/>
+                                           <O type="trigger" src="b.ogg"/></E>)"));
+    const std::weak_ptr<TSound> a = Entry("", 0.0f, 0.0f, 61)[0].sounds[0];
+    const std::weak_ptr<TSound> b = Entry("", 0.0f, 0.0f, 61)[1].sounds[0];
+    Sounds().asked.clear();
+    ASSERT_TRUE(Load(R"(<E Event="Birth"><O type="trigger" src="c.ogg"/>
+                                           <O type="trigger" src="a.ogg"/></E>)"));
+    EXPECT_EQ(Sounds().asked, Names{"audio/sfx/c.ogg"});
+    const SoundOptionList& options = Entry("", 0.0f, 0.0f, 63);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[1].sounds[0], a.lock());
+    EXPECT_TRUE(b.expired());
+    EXPECT_EQ(Scheme().GetTable().size(), 1u);
 }
 
 }  // namespace

@@ -236,6 +236,30 @@ str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
     return str();
 }
 
+std::string_view TXmlNode::GetAttributeView(std::string_view name) const {
+    for (uint32_t i = 0; i < mAttributeCount; ++i) {
+        const Attribute& attribute = mAttributes[i];
+        if (!attribute.NameIs(name)) continue;
+        if (attribute.value == nullptr) return {};
+        const void* nul = std::memchr(attribute.value, 0, attribute.length);
+        const size_t length =
+            nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - attribute.value)
+                           : attribute.length;
+        return {attribute.value, length};
+    }
+    return {};
+}
+
+bool TXmlNode::Attribute::NameIs(std::string_view text) const {
+    if (!isInterned) return std::string_view(own.c_str()) == text;
+    // The interned bytes, compared where they stand: a str of them is made only when asked for.
+    const char* bytes = interned->Bytes();
+    const size_t length = interned->Length();
+    if (length < text.size()) return false;
+    if (!text.empty() && std::memcmp(bytes, text.data(), text.size()) != 0) return false;
+    return length == text.size() || bytes[text.size()] == '\0';
+}
+
 void TXmlNode::SetAttribute(const str& name, const str& value) {
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
         Attribute& attribute = mAttributes[i];

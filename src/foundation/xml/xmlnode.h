@@ -41,6 +41,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "foundation/str.h"
 #include "foundation/xml/xmlname.h"
@@ -109,6 +110,10 @@ public:
 
     // The value of the first attribute with that name; empty (and quoted untouched) without one.
     str GetAttribute(const str& name, bool* quoted = nullptr) const;
+    // The same value without a str made of it, for readers of many attributes: its bytes where
+    // the node keeps them, up to a NUL they may hold, as GetAttribute cuts them. name holds no
+    // NUL. The view holds until the attribute is set again or the node goes.
+    std::string_view GetAttributeView(std::string_view name) const;
     // Replaces the first attribute's value or appends one; either way it is written quoted.
     void SetAttribute(const str& name, const str& value);
     void SetAttributeInt(const str& name, int value);
@@ -179,6 +184,8 @@ private:
             if (!isInterned) own.~str();
         }
         const str& Name() const { return isInterned ? interned->Text() : own; }
+        // Whether the name, up to a NUL it may hold, is text (which holds none).
+        bool NameIs(std::string_view text) const;
     };
 
     // A node named by a name interned in its document's arena.
