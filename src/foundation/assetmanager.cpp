@@ -24,32 +24,32 @@ std::shared_ptr<TAsset> TAssetManager::FindAsset(const str& key) {
 }
 
 void TAssetManager::AddAsset(const str& key, std::shared_ptr<TAsset> asset) {
-    mAssets[key] = asset;
+    Entry(key) = asset;
 }
 
 std::weak_ptr<TAsset>& TAssetManager::Entry(const str& key) {
-    if (auto found = mIndex.find(View(key)); found != mIndex.end()) return found->second->second;
+    if (Assets::value_type* found = mIndex.Find(View(key))) return found->second;
     auto entry = mAssets.emplace(key, std::weak_ptr<TAsset>()).first;
-    mIndex.emplace(View(entry->first), entry);
+    mIndex.Insert(View(entry->first), &*entry);
     return entry->second;
 }
 
 std::weak_ptr<TAsset>& TAssetManager::Entry(std::string_view key) {
-    if (auto found = mIndex.find(key); found != mIndex.end()) return found->second->second;
+    if (Assets::value_type* found = mIndex.Find(key)) return found->second;
     // A count above INT_MAX would wrap; str cuts so long a text anyway.
     return Entry(str(key.data(), static_cast<int>(std::min<size_t>(key.size(), INT_MAX))));
 }
 
 bool TAssetManager::HasEntry(const str& key) const {
-    return mIndex.count(View(key)) != 0;
+    return mIndex.Find(View(key)) != nullptr;
 }
 
 void TAssetManager::RemoveAsset(const str& key) {
-    if (auto found = mIndex.find(View(key)); found != mIndex.end()) Erase(found->second);
+    if (Assets::value_type* found = mIndex.Find(View(key))) Erase(mAssets.find(found->first));
 }
 
 TAssetManager::Assets::iterator TAssetManager::Erase(Assets::iterator entry) {
-    mIndex.erase(View(entry->first));
+    mIndex.Erase(View(entry->first));
     return mAssets.erase(entry);
 }
 

@@ -17,8 +17,8 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 
+#include "foundation/assetindex.h"
 #include "foundation/str.h"
 
 class TAsset;
@@ -62,7 +62,7 @@ private:
     Assets mAssets;
     // Every entry of mAssets by its key's text, which the map's key holds unchanged while the
     // entry lives (a map's keys are never written).
-    std::unordered_map<std::string_view, Assets::iterator> mIndex;
+    TAssetIndex<Assets::value_type> mIndex;
 };
 
 // The application's manager, or null while there is no application object.

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "audio/sound.h"
 #include "foundation/saturate.h"
@@ -183,11 +185,16 @@ GSoundScheme::TaskKinds TaskKindsOf(const GNameRegistry* names) {
     return [names](const str& name) { return names->GetTaskKind(name); };
 }
 
+// The table's order: -1, 0 or 1.
+int CompareKeys(const SoundSchemeKey& a, const SoundSchemeKey& b) {
+    if (int order = ComparePlace(a.event, a.x, a.y, b.event, b.x, b.y)) return order;
+    return a.typeName.Compare(b.typeName);
+}
+
 }  // namespace
 
 bool operator<(const SoundSchemeKey& a, const SoundSchemeKey& b) {
-    if (int order = ComparePlace(a.event, a.x, a.y, b.event, b.x, b.y)) return order < 0;
-    return a.typeName < b.typeName;
+    return CompareKeys(a, b) < 0;
 }
 
 bool PlayingKey::Less::operator()(const PlayingKey& a, const PlayingKey& b) const {
@@ -220,30 +227,58 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     previous.swap(mTable);
     TXmlNode* scheme = document != nullptr ? document->FindChild("SoundScheme") : nullptr;
     if (scheme == nullptr || taskKinds == nullptr) return false;
-    // A file names a few events for many elements: each name is resolved once. The names are
-    // the document's own bytes, which outlive the load.
+    // A file names a few kinds of object and a few events for many elements: equal type names
+    // share one text, and each event name is resolved once. The names are the document's own
+    // bytes, which outlive the load.
+    std::unordered_map<std::string_view, str> typeNames;
     std::unordered_map<std::string_view, int> events;
     VariantPath path;
-    for (TXmlNode* element : scheme->GetChildren()) {
+    // The entries in document order; the table is built from them in key order at the end, which
+    // spares it a search for each element.
+    struct Element {
         SoundSchemeKey key;
-        key.typeName = ToStr(element->GetAttributeView("Object"));
-        key.x = ReadNumber(*element, "PosX");
-        key.y = ReadNumber(*element, "PosY");
-        const std::string_view eventName = element->GetAttributeView("Event");
-        auto event = events.find(eventName);
-        if (event == events.end()) {
-            event = events.emplace(eventName, EventFromName(ToStr(eventName), taskKinds)).first;
+        SoundOptionList options;
+    };
+    std::vector<Element> elements;
+    elements.reserve(scheme->GetChildren().size());
+    for (TXmlNode* node : scheme->GetChildren()) {
+        SoundSchemeKey key;
+        if (const std::string_view object = node->GetAttributeView("Object"); !object.empty()) {
+            auto typeName = typeNames.find(object);
+            if (typeName == typeNames.end())
+                typeName = typeNames.emplace(object, ToStr(object)).first;
+            key.typeName = typeName->second;
         }
+        key.x = ReadNumber(*node, "PosX");
+        key.y = ReadNumber(*node, "PosY");
+        const std::string_view eventName = node->GetAttributeView("Event");
+        auto event = events.find(eventName);
+        if (event == events.end())
+            event = events.emplace(eventName, EventFromName(ToStr(eventName), taskKinds)).first;
         key.event = event->second;
         if (key.event == 0) continue;
-        const bool voicePacks = ReadInteger(*element, "VoicePack") == 1;
-        SoundOptionList options;
-        options.reserve(element->GetChildren().size());
-        for (TXmlNode* child : element->GetChildren()) {
+        const bool voicePacks = ReadInteger(*node, "VoicePack") == 1;
+        Element& element = elements.emplace_back();
+        element.key = std::move(key);
+        element.options.reserve(node->GetChildren().size());
+        for (TXmlNode* child : node->GetChildren()) {
             // Read in place; a dropped option lets go of the variants it had fetched.
-            if (!ReadOption(*child, voicePacks, path, options.emplace_back())) options.pop_back();
+            if (!ReadOption(*child, voicePacks, path, element.options.emplace_back()))
+                element.options.pop_back();
         }
-        mTable.insert_or_assign(std::move(key), std::move(options));
+    }
+    // Equal keys stay in document order, and the last of them is the one the table keeps.
+    std::vector<uint32_t> order(elements.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&elements](uint32_t a, uint32_t b) {
+        const int keys = CompareKeys(elements[a].key, elements[b].key);
+        return keys != 0 ? keys < 0 : a < b;
+    });
+    for (size_t i = 0; i < order.size(); ++i) {
+        Element& element = elements[order[i]];
+        if (i + 1 < order.size() && CompareKeys(element.key, elements[order[i + 1]].key) == 0)
+            continue;
+        mTable.emplace_hint(mTable.end(), std::move(element.key), std::move(element.options));
     }
     return true;
 }

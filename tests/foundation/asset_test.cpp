@@ -122,6 +122,12 @@ TEST(AssetManagerTest, AddRemoveAndReplace) {
     EXPECT_EQ(a.use_count(), 1);  // the manager never took a share
     manager.AddAsset("K", a);     // keys are case-sensitive
     EXPECT_EQ(manager.FindAsset("k"), nullptr);
+    // An added key is there at once for every call, before any lookup.
+    manager.AddAsset("added", a);
+    EXPECT_TRUE(manager.HasEntry("added"));
+    manager.RemoveAsset("added");
+    EXPECT_FALSE(manager.HasEntry("added"));
+    EXPECT_EQ(manager.GetEntryCount(), 2u);
 }
 
 TEST(AssetManagerTest, ReleaseAndRestoreOncePerLiveAsset) {
