@@ -241,11 +241,9 @@ std::string_view TXmlNode::GetAttributeView(std::string_view name) const {
         const Attribute& attribute = mAttributes[i];
         if (!attribute.NameIs(name)) continue;
         if (attribute.value == nullptr) return {};
-        const void* nul = std::memchr(attribute.value, 0, attribute.length);
-        const size_t length =
-            nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - attribute.value)
-                           : attribute.length;
-        return {attribute.value, length};
+        // Values are short: a loop in place beats a call.
+        const char* end = std::find(attribute.value, attribute.value + attribute.length, '\0');
+        return {attribute.value, static_cast<size_t>(end - attribute.value)};
     }
     return {};
 }
@@ -256,8 +254,9 @@ bool TXmlNode::Attribute::NameIs(std::string_view text) const {
     const char* bytes = interned->Bytes();
     const size_t length = interned->Length();
     if (length < text.size()) return false;
-    if (!text.empty() && std::memcmp(bytes, text.data(), text.size()) != 0) return false;
-    return length == text.size() || bytes[text.size()] == '\0';
+    // A longer name matches only when a NUL ends its text where text ends.
+    if (length > text.size() && bytes[text.size()] != '\0') return false;
+    return text.empty() || std::memcmp(bytes, text.data(), text.size()) == 0;
 }
 
 void TXmlNode::SetAttribute(const str& name, const str& value) {
