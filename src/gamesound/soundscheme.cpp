@@ -3,6 +3,7 @@
 #include "gamesound/soundscheme.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -80,24 +81,42 @@ Number LeadingNumber(std::string_view text, Reader read) {
 
 // A decimal number, as the file's coordinates and volumes are written; 0 when the text does not
 // start with one, and for what is no finite float (a key needs an order, a volume a value).
-float ReadNumber(const TXmlNode& node, std::string_view name) {
+float ReadNumber(std::string_view text) {
     const double value = LeadingNumber<double>(
-        node.GetAttributeView(name), [](const char* text) { return std::strtod(text, nullptr); });
+        text, [](const char* terminated) { return std::strtod(terminated, nullptr); });
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0.0f;
     return static_cast<float>(value);
 }
 
 // An integer, saturated to 32 bits (TextToInt's rules).
-int ReadInteger(const TXmlNode& node, std::string_view name) {
-    return SaturateToInt(
-        LeadingNumber<long long>(node.GetAttributeView(name),
-                                 [](const char* text) { return std::strtoll(text, nullptr, 10); }));
+int ReadInteger(std::string_view text) {
+    return SaturateToInt(LeadingNumber<long long>(
+        text, [](const char* terminated) { return std::strtoll(terminated, nullptr, 10); }));
 }
 
 // Milliseconds: an integer from the start of the text; a negative one counts as 0.
-int ReadMilliseconds(const TXmlNode& node, std::string_view name) {
-    const int value = ReadInteger(node, name);
+int ReadMilliseconds(std::string_view text) {
+    const int value = ReadInteger(text);
     return value > 0 ? value : 0;
+}
+
+// The attributes the scheme reads of a node, the first of each name as GetAttribute finds it,
+// taken in one walk over the node's attributes; empty for a name the node lacks.
+template <size_t N>
+std::array<std::string_view, N> ReadAttributes(const TXmlNode& node,
+                                               const std::array<std::string_view, N>& names) {
+    std::array<std::string_view, N> values{};
+    std::array<bool, N> found{};
+    for (uint32_t i = 0; i < node.GetAttributeCount(); ++i) {
+        const std::string_view name = node.GetAttributeNameView(i);
+        for (size_t n = 0; n < N; ++n) {
+            if (found[n] || name != names[n]) continue;
+            values[n] = node.GetAttributeValueView(i);
+            found[n] = true;
+            break;
+        }
+    }
+    return values;
 }
 
 // The variants' paths, "audio/sfx/[vpN_]source?group=1000" with N the voice pack, written into
@@ -134,24 +153,25 @@ private:
 // variants and its volume. False, for the caller to drop it, when it is of no kind or a variant
 // does not load; the variants after that one are not asked for.
 bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundOption& option) {
-    const std::string_view type = node.GetAttributeView("type");
+    static constexpr std::array<std::string_view, 6> kNames = {
+        "type", "src", "volume", "delay", "interval_min", "interval_max"};
+    const auto [type, src, volume, delay, intervalMin, intervalMax] = ReadAttributes(node, kNames);
     if (type == "trigger") {
         option.kind = kSoundTrigger;
     } else if (type == "loop") {
         option.kind = kSoundLoop;
-        option.delay = ReadMilliseconds(node, "delay");
+        option.delay = ReadMilliseconds(delay);
     } else if (type == "ambient") {
         option.kind = kSoundAmbient;
-        option.delay = ReadMilliseconds(node, "interval_min");
-        option.intervalMax = ReadMilliseconds(node, "interval_max");
+        option.delay = ReadMilliseconds(intervalMin);
+        option.intervalMax = ReadMilliseconds(intervalMax);
         // Reversed bounds would give start times in the past or weeks ahead.
         if (option.delay > option.intervalMax) std::swap(option.delay, option.intervalMax);
     } else {
         return false;
     }
     // A source longer than a str holds is cut as a str would cut it.
-    std::string_view source = node.GetAttributeView("src");
-    source = source.substr(0, std::min<size_t>(source.size(), INT_MAX - 64));
+    const std::string_view source = src.substr(0, std::min<size_t>(src.size(), INT_MAX - 64));
     option.sounds[0] =
         TSound::Get(path.First(source, voicePacks), true, GSoundScheme::kEffectsGroup);
     if (option.sounds[0] == nullptr) return false;
@@ -165,7 +185,7 @@ bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundO
             TSound::Get(path.VoicePack(variant + 1), true, GSoundScheme::kEffectsGroup);
         if (option.sounds[variant] == nullptr) return false;
     }
-    option.volume = ReadNumber(node, "volume") * 0.01f;
+    option.volume = ReadNumber(volume) * 0.01f;
     return true;
 }
 
@@ -241,23 +261,25 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     };
     std::vector<Element> elements;
     elements.reserve(scheme->GetChildren().size());
+    static constexpr std::array<std::string_view, 5> kNames = {"Object", "PosX", "PosY", "Event",
+                                                               "VoicePack"};
     for (TXmlNode* node : scheme->GetChildren()) {
+        const auto [object, posX, posY, eventName, voicePack] = ReadAttributes(*node, kNames);
         SoundSchemeKey key;
-        if (const std::string_view object = node->GetAttributeView("Object"); !object.empty()) {
+        if (!object.empty()) {
             auto typeName = typeNames.find(object);
             if (typeName == typeNames.end())
                 typeName = typeNames.emplace(object, ToStr(object)).first;
             key.typeName = typeName->second;
         }
-        key.x = ReadNumber(*node, "PosX");
-        key.y = ReadNumber(*node, "PosY");
-        const std::string_view eventName = node->GetAttributeView("Event");
+        key.x = ReadNumber(posX);
+        key.y = ReadNumber(posY);
         auto event = events.find(eventName);
         if (event == events.end())
             event = events.emplace(eventName, EventFromName(ToStr(eventName), taskKinds)).first;
         key.event = event->second;
         if (key.event == 0) continue;
-        const bool voicePacks = ReadInteger(*node, "VoicePack") == 1;
+        const bool voicePacks = ReadInteger(voicePack) == 1;
         Element& element = elements.emplace_back();
         element.key = std::move(key);
         element.options.reserve(node->GetChildren().size());

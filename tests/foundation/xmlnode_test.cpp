@@ -238,7 +238,8 @@ TEST(XmlNodeTest, TreeOperations) {
 }
 
 // The view of an attribute is the value GetAttribute gives, for names the reader interned, names
-// the program set, values in the document's text and values of the node's own.
+// the program set, values in the document's text and values of the node's own; the views by
+// position are what a walk with GetNextAttribute gives.
 TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
     const std::string text =
         "<e a=\"1\" ab=\"2\" dup=\"first\" dup=\"second\" empty=\"\" bare=5 single='x' "
@@ -263,6 +264,21 @@ TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
             EXPECT_EQ(std::string(view), Text(node->GetAttribute(name))) << name;
         }
     }
+    // By position: the names and values of a walk with GetNextAttribute, then nothing.
+    for (TXmlNode* node : {e, &heap}) {
+        str name;
+        str value;
+        node->ResetAttributes();
+        uint32_t index = 0;
+        while (node->GetNextAttribute(name, value)) {
+            EXPECT_EQ(std::string(node->GetAttributeNameView(index)), Text(name)) << index;
+            EXPECT_EQ(std::string(node->GetAttributeValueView(index)), Text(value)) << index;
+            ++index;
+        }
+        EXPECT_EQ(node->GetAttributeCount(), index);
+        EXPECT_EQ(node->GetAttributeNameView(index), "");
+        EXPECT_EQ(node->GetAttributeValueView(index), "");
+    }
     EXPECT_EQ(e->GetAttributeView("dup"), "first");
     EXPECT_EQ(e->GetAttributeView("cut"), "x");
     EXPECT_EQ(e->GetAttributeView("ab"), "changed");
@@ -276,6 +292,7 @@ TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
     EXPECT_EQ(Text(nul.FindChild("e")->GetAttribute("n")), "v");
     EXPECT_EQ(nul.FindChild("e")->GetAttributeView("n"), "v");
     EXPECT_EQ(nul.FindChild("e")->GetAttributeView("nx"), "");
+    EXPECT_EQ(nul.FindChild("e")->GetAttributeNameView(0), "n");
 }
 
 TEST(XmlNodeTest, RemovingChildrenDuringAWalkVisitsEveryChild) {

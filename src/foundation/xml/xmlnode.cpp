@@ -238,14 +238,29 @@ str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
 
 std::string_view TXmlNode::GetAttributeView(std::string_view name) const {
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
-        const Attribute& attribute = mAttributes[i];
-        if (!attribute.NameIs(name)) continue;
-        if (attribute.value == nullptr) return {};
-        // Values are short: a loop in place beats a call.
-        const char* end = std::find(attribute.value, attribute.value + attribute.length, '\0');
-        return {attribute.value, static_cast<size_t>(end - attribute.value)};
+        if (mAttributes[i].NameIs(name)) return mAttributes[i].ValueView();
     }
     return {};
+}
+
+std::string_view TXmlNode::GetAttributeNameView(uint32_t index) const {
+    return index < mAttributeCount ? mAttributes[index].NameView() : std::string_view();
+}
+
+std::string_view TXmlNode::GetAttributeValueView(uint32_t index) const {
+    return index < mAttributeCount ? mAttributes[index].ValueView() : std::string_view();
+}
+
+std::string_view TXmlNode::Attribute::NameView() const {
+    if (!isInterned) return own.c_str();
+    const char* bytes = interned->Bytes();
+    return {bytes, static_cast<size_t>(std::find(bytes, bytes + interned->Length(), '\0') - bytes)};
+}
+
+std::string_view TXmlNode::Attribute::ValueView() const {
+    if (value == nullptr) return {};
+    // Values are short: a loop in place beats a call.
+    return {value, static_cast<size_t>(std::find(value, value + length, '\0') - value)};
 }
 
 bool TXmlNode::Attribute::NameIs(std::string_view text) const {

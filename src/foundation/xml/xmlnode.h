@@ -114,6 +114,12 @@ public:
     // the node keeps them, up to a NUL they may hold, as GetAttribute cuts them. name holds no
     // NUL. The view holds until the attribute is set again or the node goes.
     std::string_view GetAttributeView(std::string_view name) const;
+    // The attributes by position, in document order, as such views (a name up to a NUL it may
+    // hold, as GetAttribute compares it): a reader of many of a node's attributes walks them
+    // once. Empty for a position past the last.
+    uint32_t GetAttributeCount() const { return mAttributeCount; }
+    std::string_view GetAttributeNameView(uint32_t index) const;
+    std::string_view GetAttributeValueView(uint32_t index) const;
     // Replaces the first attribute's value or appends one; either way it is written quoted.
     void SetAttribute(const str& name, const str& value);
     void SetAttributeInt(const str& name, int value);
@@ -186,6 +192,9 @@ private:
         const str& Name() const { return isInterned ? interned->Text() : own; }
         // Whether the name, up to a NUL it may hold, is text (which holds none).
         bool NameIs(std::string_view text) const;
+        // The name and the value up to a NUL they may hold.
+        std::string_view NameView() const;
+        std::string_view ValueView() const;
     };
 
     // A node named by a name interned in its document's arena.
