@@ -170,7 +170,8 @@ bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundO
     } else {
         return false;
     }
-    // A source longer than a str holds is cut as a str would cut it.
+    // A path's length is an int: a source that would overflow it is cut (no document read is
+    // that large).
     const std::string_view source = src.substr(0, std::min<size_t>(src.size(), INT_MAX - 64));
     option.sounds[0] =
         TSound::Get(path.First(source, voicePacks), true, GSoundScheme::kEffectsGroup);
