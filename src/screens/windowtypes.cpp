@@ -1,8 +1,11 @@
 #include "screens/windowtypes.h"
 
 #include "screens/buttonex.h"
+#include "screens/chooseplayer.h"
 #include "screens/customtextedit.h"
 #include "screens/imageex.h"
+#include "screens/mainmenuwindow.h"
+#include "screens/options.h"
 #include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
@@ -10,7 +13,10 @@
 
 const std::vector<GWindowType>& GameWindowTypes() {
     static const std::vector<GWindowType> kTypes = {
+        {"OptionsWindow", TOptions::TypeId()},
         {"Slider", TSlider::TypeId()},
+        {"ChoosePlayerWindow", TChoosePlayer::TypeId()},
+        {"GMainMenuWindow", GMainMenuWindow::TypeId()},
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},

@@ -1,0 +1,45 @@
+-- What the menu dialogs share: the fonts, the pictures (drawn by tools/uigen into the built game
+-- folder) and the makers of their buttons, check boxes and panels. Each dialog runs it first
+-- with dofile, so a dialog file alone still makes sense to read.
+kMenuWhite = { 1, 1, 1, 1 }
+kMenuInk = { 0.12, 0.10, 0.08, 1 }
+kMenuError = { 1, 0.55, 0.45, 1 }
+kMenuFont = { "fonts/default.mvec", 22, kMenuWhite }
+kMenuTitleFont = { "fonts/default.mvec", 30, kMenuWhite }
+kMenuFieldFont = { "fonts/default.mvec", 22, kMenuInk }
+
+-- Push buttons: normal, pressed, under the pointer.
+kMenuButtonImages = { "ui/menu_button.png", "ui/menu_button_down.png", "ui/menu_button_over.png" }
+kSmallButtonImages = { "ui/small_button.png", "ui/small_button_down.png", "ui/small_button_over.png" }
+-- Check boxes and radio buttons: off, on, off under the pointer, on under the pointer.
+kCheckImages = { "ui/check_off.png", "ui/check_on.png", "ui/check_off_over.png", "ui/check_on_over.png" }
+kMenuButtonWidth, kMenuButtonHeight = 240, 44
+kSmallButtonWidth, kSmallButtonHeight = 120, 40
+kCheckSize = 28
+
+-- A push button with a label from the string table.
+function MenuButton(t, images, w, h)
+    t.graphics = images or kMenuButtonImages
+    local label = Text { name = "label", x = 0, y = 0, w = w or kMenuButtonWidth,
+        h = h or kMenuButtonHeight, label = t.label, flags = kPushButtonAlignment }
+    t.label = nil
+    table.insert(t, label)
+    return Button(t)
+end
+
+function SmallButton(t)
+    return MenuButton(t, kSmallButtonImages, kSmallButtonWidth, kSmallButtonHeight)
+end
+
+-- A check box or a radio button (t.type) with its label to the right, w wide in all.
+function CheckButton(t, w)
+    t.graphics = kCheckImages
+    local label = Text { name = "label", x = kCheckSize + 8, y = 0, w = (w or 260) - kCheckSize - 8,
+        h = kCheckSize, label = t.label, flags = kRadioButtonAlignment }
+    t.label = nil
+    table.insert(t, label)
+    return Button(t)
+end
+
+-- The dialogs' panel picture under a window of its size, centred on the screen.
+kPanelWidth, kPanelHeight = 560, 440

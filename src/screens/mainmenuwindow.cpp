@@ -1,0 +1,90 @@
+#include "screens/mainmenuwindow.h"
+
+#include "foundation/prefs/stringtable.h"
+#include "platform/platform.h"
+#include "screens/gamesettings.h"
+#include "script/lua/lua.h"
+#include "ui/windowmanager.h"
+#include "ui/windowscript.h"
+
+namespace {
+
+// What the string table answers for a label it does not hold.
+constexpr char kMissingLabel[] = "#####";
+
+constexpr char kOpenNameDialog[] = "DoModal('scripts/entername_v2_v2.lua');";
+constexpr char kGreet[] =
+    "SetLabel('welcome', GetString('welcome', GetCurrentUserName()));"
+    "EnableWindow('welcome', true);";
+
+TWindowScript* Script() {
+    TWindowManager* manager = TWindowManager::Get();
+    return manager != nullptr ? manager->GetScript() : nullptr;
+}
+
+int OpenPartnerLinkGlobal(lua_State*) {
+    GMainMenuWindow::OpenPartnerURL_FromMainMenu();
+    return 0;
+}
+
+}  // namespace
+
+GMainMenuWindow::GMainMenuWindow() {
+    if (TWindowScript* script = Script()) {
+        lua_State* L = script->GetState();
+        lua_pushstring(L, "OpenPartnerURL_FromMainMenu");
+        lua_pushcfunction(L, &OpenPartnerLinkGlobal);
+        lua_settable(L, LUA_GLOBALSINDEX);
+    }
+}
+
+void* GMainMenuWindow::Create() {
+    return static_cast<TWindow*>(new GMainMenuWindow);
+}
+
+void GMainMenuWindow::PostInit(TWindowStyle& style) {
+    TWindow::PostInit(style);
+    // The button's place inside its container's corner, given to MoveTo after the menu's
+    // conversion of screen points: the layouts put the menu at the screen's origin.
+    auto place = [this](const char* containerName, const char* buttonName, bool right) {
+        TWindow* container = FindChild(containerName);
+        TWindow* button = FindChild(buttonName);
+        if (container == nullptr || button == nullptr) return;
+        const TRect outer = container->GetClientRect();
+        const TRect inner = button->GetClientRect();
+        TPoint point{right ? outer.right - inner.right - kCornerMargin : kCornerMargin,
+                     outer.bottom - inner.bottom - kCornerMargin};
+        ScreenToClient(point);
+        button->MoveTo(point.x, point.y);
+    };
+    place("partner_button_container", "partner_button", true);
+    place("quorrin_button_container", "quorrin_button", false);
+    SetTimer(kCheckPeriod, true, true, false);
+}
+
+bool GMainMenuWindow::OnTimer() {
+    GGameSettings* settings = GGameSettings::Get();
+    TWindowScript* script = Script();
+    if (settings != nullptr && script != nullptr && settings->GetNumUsers() == 0)
+        script->DoLuaString(kOpenNameDialog);
+    if (!mWelcomeShown) ShowWelcome();
+    return true;
+}
+
+void GMainMenuWindow::ShowWelcome() {
+    GGameSettings* settings = GGameSettings::Get();
+    TWindowScript* script = Script();
+    if (settings == nullptr || script == nullptr) return;
+    if (settings->GetNumUsers() < 1 || settings->GetCurrentUserName().Length() == 0) return;
+    script->DoLuaString(kGreet);
+    mWelcomeShown = true;
+}
+
+void GMainMenuWindow::OpenPartnerURL_FromMainMenu() {
+    TPlatform* platform = TPlatform::GetInstance();
+    TStringTable* table = platform != nullptr ? platform->GetStringTable() : nullptr;
+    if (table == nullptr) return;
+    const str link = table->GetString("partner_link");
+    if (link.Length() == 0 || link == kMissingLabel) return;
+    platform->OpenURL(link);
+}

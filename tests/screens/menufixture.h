@@ -1,0 +1,217 @@
+// The game's menus played through the game's main function on the headless backend: a program
+// folder of the test's own with the game's scripts and strings (assets/ of the source tree), the
+// stand-in screens and the screens' flow of tests/screens/menus (only where the game's folder has
+// no file of that name), the built default font, and every picture the scripts name as a plain
+// PNG. A task on the application's task list plays the steps, one turn of the main loop each
+// (each turn moves the fake clock on by kTurnTime).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "foundation/task/task.h"
+#include "gamefixture.h"
+#include "platform/platform.h"
+#include "port/control.h"
+#include "port/window/vkeys.h"
+#include "screens/gamemain.h"
+#include "support/imagewriter.h"
+#include "ui/button.h"
+#include "ui/modalwindow.h"
+#include "ui/text.h"
+#include "ui/textedit.h"
+#include "ui/windowmanager.h"
+
+namespace screens_test {
+
+// The game's scripts and strings, the test's own screens, the default font.
+inline const std::string kGameAssets = GAME_ASSETS;
+inline const std::string kMenuTestAssets = MENU_TEST_ASSETS;
+inline const std::string kDefaultFont = DEFAULT_FONT_FILE;
+
+// The menu dialogs' scripts.
+inline const std::vector<std::string> kMenuScripts = {
+    "scripts/menukit.lua", "scripts/mainmenu.lua",     "scripts/entername_v2_v2.lua",
+    "scripts/yesno.lua",   "scripts/chooseplayer.lua", "scripts/options.lua"};
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every quoted name ending in ".png" in the scripts.
+inline std::set<std::string> PicturesNamed() {
+    std::set<std::string> names;
+    const std::regex picture("\"([A-Za-z0-9_/]+\\.png)\"");
+    for (const std::string& script : kMenuScripts) {
+        const std::string text = ReadText(kGameAssets + "/" + script);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), picture);
+             it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1]);
+    }
+    return names;
+}
+
+inline std::string GreyPng(int width, int height) {
+    testing_support::PngImage image;
+    image.width = width;
+    image.height = height;
+    image.colorType = 2;
+    image.samples.assign(static_cast<size_t>(width) * height * 3, 128);
+    return testing_support::WritePng(image);
+}
+
+// Runs one step a turn until it answers true, then the next; ends the run when the steps hang.
+class TMenuPlayer : public TTask {
+public:
+    using Step = std::function<bool()>;
+    static constexpr int kMaxTurns = 20000;
+    static constexpr DWORD kTurnTime = 4;
+
+    TMenuPlayer(std::vector<Step> steps, std::vector<std::string>* notes, bool* finished)
+        : mSteps(std::move(steps)), mNotes(notes), mFinished(finished) {}
+
+    bool Execute() override {
+        port::control::AdvanceTime(kTurnTime);
+        if (++mTurns > kMaxTurns) {
+            mNotes->push_back("hung at step " + std::to_string(mStep));
+            TPlatform::Quit(1);
+            return false;
+        }
+        if (mStep < mSteps.size() && mSteps[mStep]()) ++mStep;
+        if (mStep == mSteps.size() && !mQuitPosted) {
+            mQuitPosted = true;
+            *mFinished = true;
+            TPlatform::Quit(0);
+        }
+        return true;
+    }
+
+private:
+    std::vector<Step> mSteps;
+    size_t mStep = 0;
+    int mTurns = 0;
+    bool mQuitPosted = false;
+    std::vector<std::string>* mNotes;
+    bool* mFinished;
+};
+
+using Step = TMenuPlayer::Step;
+
+class MenuTest : public GameTest {
+public:
+    void SetUp() override {
+        GameTest::SetUp();
+        port::control::SetSleepAdvancesClock(true);
+        namespace fs = std::filesystem;
+        const std::string assets = mProgramFolder + "assets";
+        std::error_code error;
+        fs::copy(kGameAssets + "/scripts", assets + "/scripts", fs::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        fs::copy_file(kGameAssets + "/strings.xml", assets + "/strings.xml", error);
+        ASSERT_FALSE(error) << error.message();
+        fs::create_directories(assets + "/fonts");
+        fs::copy_file(kDefaultFont, assets + "/fonts/default.mvec", error);
+        ASSERT_FALSE(error) << error.message();
+        for (const auto& entry : fs::directory_iterator(kMenuTestAssets + "/scripts")) {
+            const fs::path target = fs::path(assets) / "scripts" / entry.path().filename();
+            if (!fs::exists(target)) fs::copy_file(entry.path(), target);
+        }
+        for (const std::string& picture : PicturesNamed()) {
+            const bool screen = picture == "ui/menu_background.png";
+            WriteAsset(picture, GreyPng(screen ? 800 : 40, screen ? 600 : 40));
+        }
+    }
+
+    // Plays the steps through GameMain, after the preparation (profiles written, say); the run
+    // ends when the last step is done. Fails the test when the steps hung.
+    void Play(std::vector<Step> steps, std::function<void()> prepare = nullptr) {
+        RunGame([&](TPlatform* platform) {
+            if (prepare) prepare();
+            mFinished = false;
+            platform->AddTask(new TMenuPlayer(steps, &mNotes, &mFinished));
+            GameMain(platform, "");
+        });
+        EXPECT_EQ(mNotes, std::vector<std::string>{}) << Log();
+        EXPECT_TRUE(mFinished) << Log();
+    }
+
+    // Steps.
+    static Step Do(std::function<void()> action) {
+        return [action] {
+            action();
+            return true;
+        };
+    }
+    static Step Wait(int turns) {
+        return [turns, count = 0]() mutable { return ++count > turns; };
+    }
+    // The dialog of the file is on top, and has been for a few turns.
+    static Step Shows(const std::string& file) {
+        return [file, turns = 0]() mutable {
+            if (TopName() != file) {
+                turns = 0;
+                return false;
+            }
+            return ++turns > 5;
+        };
+    }
+    static Step Until(std::function<bool()> condition) { return condition; }
+
+    // The top modal's name ("" without one).
+    static std::string TopName() {
+        TWindowManager* manager = TWindowManager::Get();
+        TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
+        return top != nullptr ? top->GetName().c_str() : "";
+    }
+    static TWindow* Find(const char* name) {
+        TModalWindow* top = TWindowManager::Get()->GetTopModal();
+        return top != nullptr ? top->FindChild(name) : nullptr;
+    }
+    // Presses the top dialog's button of the name as a click would (its command, its close).
+    static void Press(const char* name) {
+        auto* button = TWindow::CastTo<TButton>(Find(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->Command();
+    }
+    static bool Shown(const char* name) {
+        TWindow* window = Find(name);
+        return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
+    }
+    static std::string TextOf(const char* name) {
+        auto* text = TWindow::CastTo<TText>(Find(name));
+        return text != nullptr ? text->GetText().c_str() : "<none>";
+    }
+    static void Tap(UINT key) {
+        port::control::InjectKey(key, true);
+        port::control::InjectKey(key, false);
+    }
+    // Types the name into the name dialog's field and confirms with Enter.
+    static std::vector<Step> EnterName(const std::string& name) {
+        return {Shows("scripts/entername_v2_v2.lua"),
+                Do([name] { port::control::InjectText(name); }), Wait(3),
+                Do([] { Tap(VK_RETURN); }), Wait(5)};
+    }
+
+    std::vector<std::string> mNotes;
+    bool mFinished = false;
+};
+
+inline std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace screens_test
