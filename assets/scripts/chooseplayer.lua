@@ -57,8 +57,9 @@ local dialog = { name = "chooseplayer", x = kCenter, y = kCenter, w = kPanelWidt
         flags = kHAlignCenter + kVAlignCenter, font = kMenuTitleFont },
 }
 for i = 0, kPlayerSlots - 1 do
-    local column = math.floor(i / 5)
-    local row = math.mod(i, 5)
+    -- Two columns of five.
+    local column = i >= 5 and 1 or 0
+    local row = i - 5 * column
     local t = { name = "button" .. i, x = 40 + 250 * column, y = 80 + 44 * row, type = kRadio,
         label = "#" }
     if i == 0 then

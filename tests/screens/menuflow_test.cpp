@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "foundation/prefs/prefs.h"
 #include "menufixture.h"
 #include "screens/gamesettings.h"
@@ -38,6 +42,126 @@ TEST_F(MenuFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
     EXPECT_FALSE(refusedShown);
     EXPECT_EQ(stored, str("Ann"));
     EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
+}
+
+// Profiles as the preference file holds them, the first current.
+std::function<void()> Profiles(std::vector<std::string> names, bool savedWorld = false) {
+    return [names, savedWorld] {
+        TPrefs prefs(true);
+        for (size_t i = 0; i < names.size(); ++i)
+            prefs.SetString("name", names[i].c_str(), static_cast<int>(i), false);
+        if (savedWorld) prefs.SetString("SavedWorld0", "<World/>", 0, false);
+        prefs.SetInt("curuser", 0, -1, true);
+    };
+}
+
+// Presses the button once the dialog of the file is on top.
+std::vector<Step> PressIn(const std::string& file, const char* button) {
+    return {MenuTest::Shows(file), MenuTest::Do([button] { MenuTest::Press(button); })};
+}
+
+TEST_F(MenuFlowTest, RefusedNamesSayWhy) {
+    struct Refusal {
+        const char* typed;
+        const char* label;
+    };
+    const Refusal refusals[] = {
+        {"%x", "entername_percent"}, {"   ", "entername_empty"}, {"Ann", "entername_in_use"}};
+    std::vector<std::string> shown;
+    std::vector<Step> steps =
+        PressIn("scripts/mainmenu.lua", "players") + PressIn("scripts/chooseplayer.lua", "new");
+    for (const Refusal& refusal : refusals) {
+        steps = steps + EnterName(refusal.typed) + std::vector<Step>{Do([&shown] {
+                    shown.push_back(Shown("error") ? TextOf("error") : "<hidden>");
+                    // Empties the field for the next name.
+                    if (auto* field = TWindow::CastTo<TTextEdit>(Find("nameedit")))
+                        field->SetText("");
+                })};
+    }
+    steps = steps + std::vector<Step>{Do([] { Press("cancel"); })} +
+            PressIn("scripts/chooseplayer.lua", "close") + std::vector<Step>{Greets("Ann")};
+    int profiles = -1;
+    steps.push_back(Do([&profiles] { profiles = Reloaded()->GetUserCount(); }));
+    Play(steps, Profiles({"Ann"}));
+    EXPECT_THAT(shown, ::testing::ElementsAre("A name cannot start with a percent sign.",
+                                              "Please type a name.",
+                                              "A player of that name already exists."));
+    EXPECT_EQ(profiles, 1);
+}
+
+TEST_F(MenuFlowTest, EachMenuAnswerLeadsToItsScreenAndBack) {
+    struct Row {
+        const char* button;
+        const char* screen;
+        const char* back;
+    };
+    const Row rows[] = {
+        {"continue", "scripts/game.lua", "back"},
+        {"players", "scripts/chooseplayer.lua", "close"},
+        {"options", "scripts/options.lua", "done"},
+        {"hiscores", "scripts/hiscores.lua", "back"},
+        {"credits", "scripts/credits.lua", "back"},
+        {"quit", "scripts/quitverify.lua", "no"},
+        // With a saved world a new tribe asks first; "no" keeps the menu.
+        {"newgame", "scripts/yesno.lua", "no"},
+        {"newgame", "scripts/yesno.lua", "yes"},
+        {nullptr, "scripts/game.lua", "back"},
+    };
+    std::vector<Step> steps;
+    for (const Row& row : rows) {
+        if (row.button != nullptr) steps = steps + PressIn("scripts/mainmenu.lua", row.button);
+        steps = steps + PressIn(row.screen, row.back);
+        if (row.button != nullptr && std::string(row.back) != "yes") steps.push_back(Greets("Ann"));
+    }
+    bool firstGame = false;
+    steps.push_back(Do(
+        [&firstGame] { firstGame = Reloaded()->GetString("SavedWorld0", "", 0).Length() == 0; }));
+    Play(steps, Profiles({"Ann"}, true));
+    EXPECT_TRUE(firstGame);
+    const std::string log = Log();
+    for (const char* answer :
+         {"continue", "players", "options", "hiscores", "credits", "quit", "newgame"})
+        EXPECT_THAT(log, HasSubstr(std::string("menu answered ") + answer + "\n")) << answer;
+    EXPECT_THAT(log, ::testing::Not(HasSubstr("Lua error"))) << log;
+}
+
+TEST_F(MenuFlowTest, QuitYesEndsTheGame) {
+    Play(PressIn("scripts/mainmenu.lua", "quit") + PressIn("scripts/quitverify.lua", "yes") +
+             std::vector<Step>{Until([] { return TopName() != "scripts/quitverify.lua"; })},
+         Profiles({"Ann"}));
+    EXPECT_THAT(Log(), HasSubstr("menu answered quit\n"));
+}
+
+TEST_F(MenuFlowTest, PlayersAddSelectAndDeleteBob) {
+    std::string question;
+    int afterDelete = -1;
+    std::string left;
+    std::vector<Step> steps =
+        PressIn("scripts/mainmenu.lua", "players") + PressIn("scripts/chooseplayer.lua", "new") +
+        EnterName("Bob") +
+        std::vector<Step>{Shows("scripts/chooseplayer.lua"), Do([] {
+                              // Bob is listed second, and current.
+                              auto* bob = TWindow::CastTo<TButton>(Find("button1"));
+                              ASSERT_NE(bob, nullptr);
+                              EXPECT_TRUE(bob->IsChecked());
+                              EXPECT_TRUE(Shown("button1"));
+                              EXPECT_FALSE(Shown("button2"));
+                              Press("select");
+                          }),
+                          Greets("Bob")} +
+        PressIn("scripts/mainmenu.lua", "players") + PressIn("scripts/chooseplayer.lua", "delete") +
+        std::vector<Step>{
+            Do([&question] { question = TextOf("question") + "|" + TextOf("subject"); }),
+            Do([] { Press("yes"); })} +
+        PressIn("scripts/chooseplayer.lua", "close") +
+        std::vector<Step>{Greets("Ann"), Do([&] {
+                              afterDelete = Reloaded()->GetUserCount();
+                              left = Reloaded()->GetString("name", "", 0).c_str();
+                          })};
+    Play(steps, Profiles({"Ann"}));
+    EXPECT_EQ(question, "Delete this player and their tribe?|Bob");
+    EXPECT_EQ(afterDelete, 1);
+    EXPECT_EQ(left, "Ann");
 }
 
 }  // namespace
