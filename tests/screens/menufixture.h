@@ -19,12 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/prefs/prefs.h"
 #include "foundation/task/task.h"
 #include "gamefixture.h"
 #include "platform/platform.h"
 #include "port/control.h"
 #include "port/window/vkeys.h"
 #include "screens/gamemain.h"
+#include "script/luascript.h"
 #include "support/imagewriter.h"
 #include "ui/button.h"
 #include "ui/modalwindow.h"
@@ -110,6 +112,17 @@ private:
 
 using Step = TMenuPlayer::Step;
 
+// Profiles as the preference file holds them, the first current.
+inline std::function<void()> Profiles(std::vector<std::string> names, bool savedWorld = false) {
+    return [names, savedWorld] {
+        TPrefs prefs(true);
+        for (size_t i = 0; i < names.size(); ++i)
+            prefs.SetString("name", names[i].c_str(), static_cast<int>(i), false);
+        if (savedWorld) prefs.SetString("SavedWorld0", "<World/>", 0, false);
+        prefs.SetInt("curuser", 0, -1, true);
+    };
+}
+
 class MenuTest : public GameTest {
 public:
     void SetUp() override {
@@ -193,6 +206,11 @@ public:
     static std::string TextOf(const char* name) {
         auto* text = TWindow::CastTo<TText>(Find(name));
         return text != nullptr ? text->GetText().c_str() : "<none>";
+    }
+    // Runs Lua in the window script at once (on the waiting state), answering its results as
+    // RunLuaChunk writes them.
+    static std::string LuaNow(const std::string& code) {
+        return RunLuaChunk(TWindowManager::Get()->GetScript()->GetState(), code);
     }
     static void Tap(UINT key) {
         port::control::InjectKey(key, true);

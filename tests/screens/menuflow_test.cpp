@@ -44,17 +44,6 @@ TEST_F(MenuFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
     EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
 }
 
-// Profiles as the preference file holds them, the first current.
-std::function<void()> Profiles(std::vector<std::string> names, bool savedWorld = false) {
-    return [names, savedWorld] {
-        TPrefs prefs(true);
-        for (size_t i = 0; i < names.size(); ++i)
-            prefs.SetString("name", names[i].c_str(), static_cast<int>(i), false);
-        if (savedWorld) prefs.SetString("SavedWorld0", "<World/>", 0, false);
-        prefs.SetInt("curuser", 0, -1, true);
-    };
-}
-
 // Presses the button once the dialog of the file is on top.
 std::vector<Step> PressIn(const std::string& file, const char* button) {
     return {MenuTest::Shows(file), MenuTest::Do([button] { MenuTest::Press(button); })};
