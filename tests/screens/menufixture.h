@@ -112,6 +112,69 @@ private:
 
 using Step = TMenuPlayer::Step;
 
+// The top modal's name ("" without one).
+inline std::string TopName() {
+    TWindowManager* manager = TWindowManager::Get();
+    TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
+    return top != nullptr ? top->GetName().c_str() : "";
+}
+// Steps.
+inline Step Do(std::function<void()> action) {
+    return [action] {
+        action();
+        return true;
+    };
+}
+inline Step Wait(int turns) {
+    return [turns, count = 0]() mutable { return ++count > turns; };
+}
+// The dialog of the file is on top, and has been for a few turns.
+inline Step Shows(const std::string& file) {
+    return [file, turns = 0]() mutable {
+        if (TopName() != file) {
+            turns = 0;
+            return false;
+        }
+        return ++turns > 5;
+    };
+}
+inline Step Until(std::function<bool()> condition) {
+    return condition;
+}
+
+inline TWindow* Find(const char* name) {
+    TModalWindow* top = TWindowManager::Get()->GetTopModal();
+    return top != nullptr ? top->FindChild(name) : nullptr;
+}
+// Presses the top dialog's button of the name as a click would (its command, its close).
+inline void Press(const char* name) {
+    auto* button = TWindow::CastTo<TButton>(Find(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->Command();
+}
+inline bool Shown(const char* name) {
+    TWindow* window = Find(name);
+    return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
+}
+inline std::string TextOf(const char* name) {
+    auto* text = TWindow::CastTo<TText>(Find(name));
+    return text != nullptr ? text->GetText().c_str() : "<none>";
+}
+// Runs Lua in the window script at once (on the waiting state), answering its results as
+// RunLuaChunk writes them.
+inline std::string LuaNow(const std::string& code) {
+    return RunLuaChunk(TWindowManager::Get()->GetScript()->GetState(), code);
+}
+inline void Tap(UINT key) {
+    port::control::InjectKey(key, true);
+    port::control::InjectKey(key, false);
+}
+// Types the name into the name dialog's field and confirms with Enter.
+inline std::vector<Step> EnterName(const std::string& name) {
+    return {Shows("scripts/entername_v2_v2.lua"), Do([name] { port::control::InjectText(name); }),
+            Wait(3), Do([] { Tap(VK_RETURN); }), Wait(5)};
+}
+
 // Profiles as the preference file holds them, the first current.
 inline std::function<void()> Profiles(std::vector<std::string> names, bool savedWorld = false) {
     return [names, savedWorld] {
@@ -124,7 +187,7 @@ inline std::function<void()> Profiles(std::vector<std::string> names, bool saved
 }
 
 class MenuTest : public GameTest {
-public:
+protected:
     void SetUp() override {
         GameTest::SetUp();
         port::control::SetSleepAdvancesClock(true);
@@ -159,68 +222,6 @@ public:
         });
         EXPECT_EQ(mNotes, std::vector<std::string>{}) << Log();
         EXPECT_TRUE(mFinished) << Log();
-    }
-
-    // Steps.
-    static Step Do(std::function<void()> action) {
-        return [action] {
-            action();
-            return true;
-        };
-    }
-    static Step Wait(int turns) {
-        return [turns, count = 0]() mutable { return ++count > turns; };
-    }
-    // The dialog of the file is on top, and has been for a few turns.
-    static Step Shows(const std::string& file) {
-        return [file, turns = 0]() mutable {
-            if (TopName() != file) {
-                turns = 0;
-                return false;
-            }
-            return ++turns > 5;
-        };
-    }
-    static Step Until(std::function<bool()> condition) { return condition; }
-
-    // The top modal's name ("" without one).
-    static std::string TopName() {
-        TWindowManager* manager = TWindowManager::Get();
-        TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
-        return top != nullptr ? top->GetName().c_str() : "";
-    }
-    static TWindow* Find(const char* name) {
-        TModalWindow* top = TWindowManager::Get()->GetTopModal();
-        return top != nullptr ? top->FindChild(name) : nullptr;
-    }
-    // Presses the top dialog's button of the name as a click would (its command, its close).
-    static void Press(const char* name) {
-        auto* button = TWindow::CastTo<TButton>(Find(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->Command();
-    }
-    static bool Shown(const char* name) {
-        TWindow* window = Find(name);
-        return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
-    }
-    static std::string TextOf(const char* name) {
-        auto* text = TWindow::CastTo<TText>(Find(name));
-        return text != nullptr ? text->GetText().c_str() : "<none>";
-    }
-    // Runs Lua in the window script at once (on the waiting state), answering its results as
-    // RunLuaChunk writes them.
-    static std::string LuaNow(const std::string& code) {
-        return RunLuaChunk(TWindowManager::Get()->GetScript()->GetState(), code);
-    }
-    static void Tap(UINT key) {
-        port::control::InjectKey(key, true);
-        port::control::InjectKey(key, false);
-    }
-    // Types the name into the name dialog's field and confirms with Enter.
-    static std::vector<Step> EnterName(const std::string& name) {
-        return {Shows("scripts/entername_v2_v2.lua"),
-                Do([name] { port::control::InjectText(name); }), Wait(3),
-                Do([] { Tap(VK_RETURN); }), Wait(5)};
     }
 
     std::vector<std::string> mNotes;

@@ -26,8 +26,8 @@ std::string Greeting(const std::string& name) {
 
 Step Greets(const std::string& name) {
     return [name] {
-        return MenuTest::TopName() == "scripts/mainmenu.lua" && MenuTest::Shown("welcome") &&
-               MenuTest::TextOf("welcome") == Greeting(name);
+        return TopName() == "scripts/mainmenu.lua" && Shown("welcome") &&
+               TextOf("welcome") == Greeting(name);
     };
 }
 
@@ -46,7 +46,7 @@ TEST_F(MenuFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
 
 // Presses the button once the dialog of the file is on top.
 std::vector<Step> PressIn(const std::string& file, const char* button) {
-    return {MenuTest::Shows(file), MenuTest::Do([button] { MenuTest::Press(button); })};
+    return {Shows(file), Do([button] { Press(button); })};
 }
 
 TEST_F(MenuFlowTest, RefusedNamesSayWhy) {
