@@ -43,7 +43,7 @@ Add { name = "quit", label = "menu_quit", cancel = true, command = Answer("quit"
 local menu = { name = "menu", x = 0, y = 0, w = 800, h = 600,
     Bitmap { name = "background", x = 0, y = 0, image = "ui/menu_background.png" },
     Text { name = "welcome", x = 0, y = 130, w = 800, h = 40, label = "#%1%",
-        flags = kHAlignCenter + kVAlignCenter, font = kMenuTitleFont },
+        flags = kHAlignCenter + kVAlignCenter, font = { "fonts/default.mvec", 30, kMenuInk } },
     Window { name = "quorrin_button_container", x = 0, y = 440, w = 200, h = 160,
         Button { name = "quorrin_button", x = 0, y = 0, graphics = { "ui/logo.png" } },
     },

@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,22 @@ TEST(MenuLint, EveryLabelOfTheMenuScriptsIsInTheStrings) {
     std::vector<std::string> missing;
     for (const std::string& label : labels)
         if (present.count(label) == 0) missing.push_back(label);
+    EXPECT_THAT(missing, ::testing::IsEmpty());
+}
+
+TEST(MenuLint, EveryPictureOfTheMenuScriptsIsDrawn) {
+    std::set<std::string> drawn;
+    std::istringstream recipe(ReadText(MENU_ART_RECIPE));
+    for (std::string line; std::getline(recipe, line);) {
+        std::istringstream words(line);
+        std::string verb, name;
+        if (words >> verb >> name && verb == "picture") drawn.insert(name);
+    }
+    const std::set<std::string> named = PicturesNamed();
+    EXPECT_THAT(named, ::testing::Contains("ui/menu_background.png"));
+    std::vector<std::string> missing;
+    for (const std::string& picture : named)
+        if (drawn.count(picture) == 0) missing.push_back(picture);
     EXPECT_THAT(missing, ::testing::IsEmpty());
 }
 
