@@ -38,6 +38,8 @@ function CheckButton(t, w)
         h = kCheckSize, label = t.label, flags = kRadioButtonAlignment }
     t.label = nil
     table.insert(t, label)
+    -- The button takes its label in: a click on the label checks it too.
+    table.insert(t, FitToChildren())
     return Button(t)
 end
 

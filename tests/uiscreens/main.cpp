@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dialogscene.h"
+#include "menusscene.h"
 #include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
@@ -23,7 +24,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog\n");
+    std::fprintf(stderr, " dialog menus\n");
     return 2;
 }
 
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "dialog") == 0) {
         RegisterWindowSystem();
         return uiscreens::RunDialogScene();
+    }
+    if (std::strcmp(argv[2], "menus") == 0 || std::strcmp(argv[2], "menus-again") == 0) {
+        RegisterWindowSystem();
+        return std::strcmp(argv[2], "menus") == 0 ? uiscreens::RunMenusScene()
+                                                  : uiscreens::RunMenusAgainScene();
     }
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);

@@ -1,0 +1,494 @@
+// "menus": the game's menus as a player meets them. The framework's main routine runs the game's
+// main function on the SDL backend from a program folder of the scene's own: the game's scripts,
+// strings, fonts and menu pictures (the game's folder beside the program) with the screens' flow
+// and stand-in screens of tests/screens/menus. A task on the main thread publishes, every turn,
+// the top dialog and the places of the windows the driver uses; a driver thread with an X session
+// of its own plays through XTest and grabs the window:
+//   first start: the name dialog; "Ann" typed and OK; the menu greeting Ann (menus-name.png,
+//   menus-greeting.png); Players, New, "Bob", OK: the player choice with two players
+//   (menus-players.png); Close; Options, the effects slider's thumb dragged to a quarter, Done
+//   (menus-options.png); Quit, Yes;
+//   second start ("--scene menus-again", a new process over the same data folders): the menu
+//   greeting Bob, Options with the effects slider where it was left (menus-again-options.png);
+//   Done, Quit, Yes.
+// Each start must end by itself and with no Lua error in its log.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "foundation/prefs/prefs.h"
+#include "foundation/task/task.h"
+#include "ink.h"
+#include "menusscene.h"
+#include "online/onlineservices.h"
+#include "platform/frameworkmain.h"
+#include "platform/platform.h"
+#include "port/startup.h"
+#include "port/system/control.h"
+#include "port/system/showcommand.h"
+#include "screens/gamemain.h"
+#include "screensgame.h"
+#include "support/imagewriter.h"
+#include "support/tempdir.h"
+#include "support/xsession.h"
+#include "ui/modalwindow.h"
+#include "ui/slider.h"
+#include "ui/text.h"
+#include "ui/windowmanager.h"
+
+namespace uiscreens {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testing_support::ArgbImage;
+using testing_support::XSession;
+using testing_support::XWindowId;
+
+constexpr char kTitle[] = "Umbrava menus";
+constexpr char kGameTitle[] = "Umbrava";
+constexpr auto kWait = std::chrono::seconds(15);
+constexpr auto kPoll = std::chrono::milliseconds(50);
+constexpr auto kSettle = std::chrono::milliseconds(300);
+constexpr auto kEndWait = std::chrono::seconds(15);
+// Where the first start drags the effects slider's thumb: a quarter of the rail.
+constexpr float kDraggedValue = 0.25f;
+// How near the drag must bring it (the rail takes the pointer's place, the thumb's half aside).
+constexpr float kDragTolerance = 0.06f;
+// The slider's value comes back from a level in thousandths.
+constexpr float kStoredTolerance = 0.0015f;
+
+// The windows the driver looks at.
+const char* const kWatched[] = {"nameedit", "ok",   "welcome", "players",        "options",
+                                "quit",     "new",  "close",   "button0",        "button1",
+                                "button2",  "done", "yes",     "sfxlevelslider", "error"};
+
+struct WindowState {
+    TRect rect;  // on the screen
+    bool shown = false;
+    std::string text;
+};
+
+// What the main thread publishes each turn.
+struct Snapshot {
+    std::string top;
+    std::map<std::string, WindowState> windows;
+    float soundValue = -1;
+    TRect thumb;
+};
+
+std::mutex gSnapshotMutex;
+Snapshot gSnapshot;
+
+bool ShownInTree(TWindow* window) {
+    for (; window != nullptr; window = window->GetParent())
+        if ((window->GetFlags() & TWindow::kVisible) == 0) return false;
+    return true;
+}
+
+class TPublisher : public TTask {
+public:
+    bool Execute() override {
+        Snapshot snapshot;
+        TWindowManager* manager = TWindowManager::Get();
+        TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
+        if (top != nullptr) {
+            snapshot.top = top->GetName().c_str();
+            for (const char* name : kWatched) {
+                TWindow* window = top->FindChild(name);
+                if (window == nullptr) continue;
+                WindowState state;
+                state.rect = window->GetScreenRect();
+                state.shown = ShownInTree(window);
+                if (auto* text = TWindow::CastTo<TText>(window))
+                    state.text = text->GetText().c_str();
+                snapshot.windows[name] = state;
+            }
+            if (auto* slider = TWindow::CastTo<TSlider>(top->FindChild("sfxlevelslider"))) {
+                snapshot.soundValue = slider->GetValue();
+                if (TWindow* thumb = slider->GetFirstChild())
+                    snapshot.thumb = thumb->GetScreenRect();
+            }
+        }
+        std::lock_guard<std::mutex> lock(gSnapshotMutex);
+        gSnapshot = snapshot;
+        return true;
+    }
+};
+
+Snapshot Now() {
+    std::lock_guard<std::mutex> lock(gSnapshotMutex);
+    return gSnapshot;
+}
+
+// Pixels of the rectangle (on the screen) that differ from the colour at its top left corner.
+int InkIn(const ArgbImage& image, const TRect& rect) {
+    if (rect.right > image.width || rect.bottom > image.height || rect.left < 0 || rect.top < 0)
+        return 0;
+    const uint32_t background = image.At(rect.left + 1, rect.top + 1);
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            ink += IsInk(image.At(x, y), background) ? 1 : 0;
+    return ink;
+}
+
+class Driver {
+public:
+    Driver(std::string grabPrefix, std::function<bool(Driver&)> steps)
+        : mGrabPrefix(std::move(grabPrefix)), mSteps(std::move(steps)) {
+        mThread = std::thread([this] { Drive(); });
+    }
+    ~Driver() { Join(); }
+
+    void Join() {
+        if (mThread.joinable()) mThread.join();
+    }
+    void ProgramEnded() { mProgramEnded = true; }
+    std::vector<std::string> Failures() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mFailed;
+    }
+
+    void Fail(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFailed.push_back(line);
+    }
+
+    // Waits until the snapshot passes the check; false (with the failure) when the time is up.
+    bool Until(const std::string& what, const std::function<bool(const Snapshot&)>& check) {
+        auto end = Clock::now() + kWait;
+        while (Clock::now() < end) {
+            if (check(Now())) return true;
+            std::this_thread::sleep_for(kPoll);
+        }
+        Fail("waited in vain for " + what + " (top: " + Now().top + ")");
+        return false;
+    }
+    bool OnTop(const std::string& file) {
+        if (!Until(file + " on top", [&file](const Snapshot& s) { return s.top == file; }))
+            return false;
+        std::this_thread::sleep_for(kSettle);
+        return true;
+    }
+    // The pointer to the middle of the window of the name, on the screen.
+    bool PointAt(const char* name) {
+        const Snapshot now = Now();
+        auto it = now.windows.find(name);
+        if (it == now.windows.end() || !it->second.shown) {
+            Fail(std::string("no window \"") + name + "\" shown on " + now.top);
+            return false;
+        }
+        const TRect& r = it->second.rect;
+        mX->MovePointer(mLeft + (r.left + r.right) / 2, mTop + (r.top + r.bottom) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return true;
+    }
+    bool Click(const char* name) {
+        if (!PointAt(name)) return false;
+        mX->Button(1, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mX->Button(1, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return true;
+    }
+    bool Type(const char* field, const std::string& text) {
+        if (!Click(field)) return false;
+        mX->Type(text);
+        return Until("\"" + text + "\" in " + field, [field, &text](const Snapshot& s) {
+            auto it = s.windows.find(field);
+            return it != s.windows.end() && it->second.text == text;
+        });
+    }
+    // Presses the thumb of the effects slider and drags it to the value.
+    bool DragSoundSlider(float value) {
+        const Snapshot now = Now();
+        auto slider = now.windows.find("sfxlevelslider");
+        if (slider == now.windows.end()) {
+            Fail("no effects slider");
+            return false;
+        }
+        const TRect& rail = slider->second.rect;
+        const TRect& thumb = now.thumb;
+        const int thumbWidth = thumb.right - thumb.left;
+        const int y = mTop + (thumb.top + thumb.bottom) / 2;
+        mX->MovePointer(mLeft + (thumb.left + thumb.right) / 2, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mX->Button(1, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int target =
+            rail.left + thumbWidth / 2 +
+            static_cast<int>(std::lround(value * (rail.right - rail.left - thumbWidth)));
+        const int from = (thumb.left + thumb.right) / 2;
+        for (int step = 1; step <= 8; ++step) {
+            mX->MovePointer(mLeft + from + (target - from) * step / 8, y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        mX->Button(1, false);
+        return Until("the effects slider at " + std::to_string(value), [value](const Snapshot& s) {
+            return std::fabs(s.soundValue - value) < kDragTolerance;
+        });
+    }
+    // Grabs once things have settled, keeps the grab as <prefix><name>.png and answers it.
+    ArgbImage Keep(const std::string& name) {
+        std::this_thread::sleep_for(kSettle);
+        ArgbImage image = mX->Grab(mWindow);
+        const std::string path = RunFolder() + mGrabPrefix + name + ".png";
+        if (image.pixels.empty() || !testing_support::WriteArgbPng(image, path))
+            Fail("could not grab or write " + path);
+        std::printf("grab: %s\n", path.c_str());
+        return image;
+    }
+    bool Expect(bool condition, const std::string& what) {
+        if (!condition) Fail(what);
+        return condition;
+    }
+
+private:
+    void Drive() {
+        XSession x;
+        if (!x.Connected()) {
+            Fail("no X server: " + x.WhyNot());
+            return;
+        }
+        mX = &x;
+        auto end = Clock::now() + kWait;
+        // The scene's title until the game's main function gives the window the game's own.
+        while ((mWindow = x.FindWindow(kTitle)) == 0 && (mWindow = x.FindWindow(kGameTitle)) == 0 &&
+               Clock::now() < end)
+            std::this_thread::sleep_for(kPoll);
+        int width = 0, height = 0;
+        if (mWindow == 0 || !x.Geometry(mWindow, &mLeft, &mTop, &width, &height)) {
+            Fail(std::string("the window \"") + kTitle + "\" is not on the X server");
+        } else if (mSteps(*this)) {
+            WaitForTheEnd();
+            mX = nullptr;
+            return;
+        }
+        mX = nullptr;
+        // Something failed: nothing else ends the program.
+        for (const std::string& line : Failures())
+            std::printf("FAIL %s\n", line.c_str());
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+
+    void WaitForTheEnd() {
+        auto end = Clock::now() + kEndWait;
+        while (!mProgramEnded && Clock::now() < end)
+            std::this_thread::sleep_for(kPoll);
+        if (mProgramEnded) return;
+        Fail("the program did not end after Quit");
+        for (const std::string& line : Failures())
+            std::printf("FAIL %s\n", line.c_str());
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+
+    std::string mGrabPrefix;
+    std::function<bool(Driver&)> mSteps;
+    XSession* mX = nullptr;
+    XWindowId mWindow = 0;
+    int mLeft = 0;
+    int mTop = 0;
+    std::atomic<bool> mProgramEnded{false};
+    std::mutex mMutex;
+    std::vector<std::string> mFailed;
+    std::thread mThread;
+};
+
+std::unique_ptr<Driver> gDriver;
+std::function<bool(Driver&)> gSteps;
+std::string gGrabPrefix;
+
+std::string SceneFolder() {
+    return RunFolder() + "menus/";
+}
+
+bool Greets(Driver& d, const std::string& name) {
+    const std::string greeting = "Welcome back, " + name + "!";
+    return d.Until("the greeting of " + name, [&greeting](const Snapshot& s) {
+        auto it = s.windows.find("welcome");
+        return s.top == "scripts/mainmenu.lua" && it != s.windows.end() && it->second.shown &&
+               it->second.text == greeting;
+    });
+}
+
+bool QuitTheGame(Driver& d) {
+    return d.OnTop("scripts/mainmenu.lua") && d.Click("quit") &&
+           d.OnTop("scripts/quitverify.lua") && d.Click("yes");
+}
+
+bool FirstStart(Driver& d) {
+    if (!d.OnTop("scripts/entername_v2_v2.lua")) return false;
+    if (!d.Type("nameedit", "Ann")) return false;
+    const ArgbImage named = d.Keep("-name");
+    d.Expect(InkIn(named, Now().windows["nameedit"].rect) > 40, "no letters in the name field");
+    if (!d.Click("ok") || !Greets(d, "Ann")) return false;
+    const ArgbImage greeting = d.Keep("-greeting");
+    d.Expect(InkIn(greeting, Now().windows["welcome"].rect) > 100, "the greeting has no ink");
+
+    if (!d.Click("players") || !d.OnTop("scripts/chooseplayer.lua") || !d.Click("new") ||
+        !d.OnTop("scripts/entername_v2_v2.lua") || !d.Type("nameedit", "Bob") || !d.Click("ok"))
+        return false;
+    if (!d.Until("two players listed", [](const Snapshot& s) {
+            return s.top == "scripts/chooseplayer.lua" && s.windows.count("button2") != 0 &&
+                   s.windows.at("button0").shown && s.windows.at("button1").shown &&
+                   !s.windows.at("button2").shown;
+        }))
+        return false;
+    const ArgbImage players = d.Keep("-players");
+    for (const char* button : {"button0", "button1"})
+        d.Expect(InkIn(players, Now().windows[button].rect) > 40,
+                 std::string(button) + " shows nothing");
+    if (!d.Click("close") || !Greets(d, "Bob")) return false;
+
+    if (!d.Click("options") || !d.OnTop("scripts/options.lua")) return false;
+    if (!d.DragSoundSlider(kDraggedValue)) return false;
+    d.Keep("-options");
+    // For the second start: where the slider was left.
+    const std::string left = std::to_string(Now().soundValue);
+    d.Expect(testing_support::WriteFileBytes(SceneFolder() + "slider.txt", left),
+             "could not note the slider's value");
+    if (!d.Click("done")) return false;
+    return QuitTheGame(d);
+}
+
+bool SecondStart(Driver& d) {
+    if (!Greets(d, "Bob")) return false;
+    if (!d.Click("options") || !d.OnTop("scripts/options.lua")) return false;
+    const Snapshot now = Now();
+    const float left =
+        std::strtof(testing_support::ReadFileBytes(SceneFolder() + "slider.txt").c_str(), nullptr);
+    d.Expect(std::fabs(now.soundValue - left) < kStoredTolerance,
+             "the effects slider is at " + std::to_string(now.soundValue) + ", not at " +
+                 std::to_string(left) + " where it was left");
+    const TRect& rail = now.windows.at("sfxlevelslider").rect;
+    const int thumbMiddle = (now.thumb.left + now.thumb.right) / 2;
+    d.Expect(thumbMiddle < (rail.left + rail.right) / 2,
+             "the thumb is not in the rail's left half");
+    const ArgbImage options = d.Keep("-options");
+    d.Expect(InkIn(options, now.thumb) > 20, "the thumb does not show");
+    if (!d.Click("done")) return false;
+    return QuitTheGame(d);
+}
+
+void MenusGameMain(TPlatform* platform, const char* commandLine) {
+    platform->SetWindowTitle(kTitle);
+    platform->ShowCursor(false);
+    TPrefs(true).SetInt("fullscreen", 0, -1, true);
+    platform->AddTask(new TPublisher);
+    gDriver = std::make_unique<Driver>(gGrabPrefix, gSteps);
+    GameMain(platform, commandLine);
+}
+
+std::string ReadLog(const std::string& userFolder) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(userFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().filename() == "logfile.txt")
+            return testing_support::ReadFileBytes(it->path().string());
+    }
+    return {};
+}
+
+// The scene's program folder: the game's scripts, strings, fonts and menu pictures from the game
+// folder beside the program, and the test's flow and stand-ins where the game has none.
+std::string MakeGameFolder(const std::string& game) {
+    const fs::path source = fs::path(RunFolder()).parent_path().parent_path() / "assets";
+    std::error_code error;
+    fs::create_directories(game + "/assets", error);
+    for (const char* part : {"scripts", "fonts", "ui", "strings.xml"}) {
+        fs::copy(source / part, fs::path(game) / "assets" / part,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        if (error) return "copying " + (source / part).string() + ": " + error.message();
+    }
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(MENU_TEST_ASSETS) / "scripts", error)) {
+        const fs::path target = fs::path(game) / "assets/scripts" / entry.path().filename();
+        if (!fs::exists(target)) fs::copy_file(entry.path(), target, error);
+    }
+    return error ? "copying the screens' flow: " + error.message() : "";
+}
+
+int RunStart(const std::string& folder, const std::string& prefix,
+             std::function<bool(Driver&)> steps) {
+    std::error_code ignored;
+    for (const char* data : {"user", "common"}) {
+        fs::create_directories(folder + data, ignored);
+        setenv(std::string(data) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
+               (folder + data).c_str(), 1);
+    }
+    port::control::SetModulePath(folder + "game/ui_screens");
+    RegisterOnlineServices();
+    if (!port::SelectBackendFromEnvironment("sdl")) return 1;
+    gSteps = std::move(steps);
+    gGrabPrefix = prefix;
+
+    FrameworkMain(nullptr, nullptr, "--multiple", SW_SHOWNORMAL, &MenusGameMain, false);
+
+    std::vector<std::string> failed;
+    if (gDriver == nullptr) {
+        failed.emplace_back("the game's main function did not run");
+    } else {
+        gDriver->ProgramEnded();
+        gDriver->Join();
+        failed = gDriver->Failures();
+        gDriver.reset();
+    }
+    const std::string log = ReadLog(folder + "user");
+    if (log.find("Lua error") != std::string::npos || log.find("DoModal:") != std::string::npos)
+        failed.push_back("the log holds a script error:\n" + log);
+    if (GameExitStatus() != 0) failed.emplace_back("the game ended with a failure");
+    for (const std::string& line : failed)
+        std::printf("FAIL %s\n", line.c_str());
+    std::printf("scene %s: %zu check(s) failed\n", prefix.c_str(), failed.size());
+    std::fflush(stdout);
+    return failed.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunMenusScene() {
+    const std::string folder = SceneFolder();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    const std::string made = MakeGameFolder(folder + "game");
+    if (!made.empty()) {
+        std::printf("FAIL %s\n", made.c_str());
+        return 1;
+    }
+    if (RunStart(folder, "menus", FirstStart) != 0) return 1;
+    // The second start is a program of its own, as a player's would be.
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        std::printf("FAIL the program cannot find itself: %s\n", error.message().c_str());
+        return 1;
+    }
+    const std::string command = "'" + self.string() + "' --scene menus-again";
+    const int status = std::system(command.c_str());
+    if (status != 0) {
+        std::printf("FAIL the second start ended with %d\n", status);
+        return 1;
+    }
+    return 0;
+}
+
+int RunMenusAgainScene() {
+    return RunStart(SceneFolder(), "menus-again", SecondStart);
+}
+
+}  // namespace uiscreens
