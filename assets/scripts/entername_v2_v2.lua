@@ -47,7 +47,8 @@ local panel = { name = "panel", x = kCenter, y = kCenter, w = kPanelWidth, h = 3
         flags = kHAlignCenter + kVAlignCenter, font = kMenuTitleFont },
     Bitmap { name = "fieldback", x = 120, y = 90, image = "ui/field.png" },
     TextEdit { name = "nameedit", x = 130, y = 94, w = 300, h = 32, length = 20,
-        label = "#" .. (rename and GetCurrentUserName() or ""),
+        -- The field shows its text as it is, never as a string-table label.
+        label = rename and GetCurrentUserName() or "",
         clearinitial = true, enablewindow = "ok", font = kMenuFieldFont },
     Text { name = "error", x = 20, y = 150, w = kPanelWidth - 40, h = 30, label = "#",
         flags = kHAlignCenter + kVAlignCenter, font = { "fonts/default.mvec", 20, kMenuError } },

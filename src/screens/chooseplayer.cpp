@@ -1,18 +1,11 @@
 #include "screens/chooseplayer.h"
 
 #include "screens/gamesettings.h"
-#include "script/lua/lua.h"
+#include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "ui/button.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 
 namespace {
-
-TWindowScript* Script() {
-    TWindowManager* manager = TWindowManager::Get();
-    return manager != nullptr ? manager->GetScript() : nullptr;
-}
 
 int SetPlayerChoicesGlobal(lua_State*) {
     TChoosePlayer::SetPlayerChoices();
@@ -36,13 +29,8 @@ str LuaQuoted(const str& text) {
 }
 
 TChoosePlayer::TChoosePlayer() {
-    TWindowScript* script = Script();
-    if (script != nullptr) {
-        lua_State* L = script->GetState();
-        lua_pushstring(L, "SetPlayerChoices");
-        lua_pushcfunction(L, &SetPlayerChoicesGlobal);
-        lua_settable(L, LUA_GLOBALSINDEX);
-    }
+    TWindowScript* script = GameWindowScript();
+    SetPlainGlobal(script, "SetPlayerChoices", &SetPlayerChoicesGlobal);
     mBindings = std::make_unique<TLuaBindings>(script);
     mBindings->Bind("GetCurrentSelectedUser", this, &TChoosePlayer::GetCurrentSelectedUser);
     mBindings->Bind("GetSelectedPlayerName", this, &TChoosePlayer::GetSelectedPlayerName);
@@ -75,7 +63,7 @@ str TChoosePlayer::PlayerChoicesCall() {
 }
 
 void TChoosePlayer::SetPlayerChoices() {
-    if (TWindowScript* script = Script()) script->DoLuaString(PlayerChoicesCall());
+    if (TWindowScript* script = GameWindowScript()) script->DoLuaString(PlayerChoicesCall());
 }
 
 int TChoosePlayer::GetCurrentSelectedUser() {

@@ -20,9 +20,9 @@
 #include "screens/crashguard.h"
 #include "screens/gamesettings.h"
 #include "screens/mainloop.h"
+#include "screens/scriptaccess.h"
 #include "screens/windowtypes.h"
 #include "screens/worldhooks.h"
-#include "script/lua/lua.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
@@ -53,14 +53,6 @@ void SetWindowTitle(TPlatform& platform) {
     platform.SetWindowTitle(strings != nullptr
                                 ? strings->GetString("windowtitle", "", "", "", "", "")
                                 : str("windowtitle"));
-}
-
-// A plain native function: the binding templates take a fixed list of arguments.
-void BindPrintf(TWindowScript& script) {
-    lua_State* L = script.GetState();
-    lua_pushstring(L, "CPP_Printf");
-    lua_pushcfunction(L, &CPP_Printf);
-    lua_settable(L, LUA_GLOBALSINDEX);
 }
 
 void StopAudio() {
@@ -111,7 +103,8 @@ void GameMain(TPlatform* platform, const char* /*commandLine*/) {
     TWindowManager* manager = platform->GetWindowManager();
     TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr;
     if (manager != nullptr) RegisterGameWindowTypes(*manager);
-    if (script != nullptr) BindPrintf(*script);
+    // A plain native function: the binding templates take a fixed list of arguments.
+    SetPlainGlobal(script, "CPP_Printf", &CPP_Printf);
     TPlatform::SetConfig("texturememorymax", "300000000");
     StopAudio();
 

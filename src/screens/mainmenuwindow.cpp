@@ -3,9 +3,7 @@
 #include "foundation/prefs/stringtable.h"
 #include "platform/platform.h"
 #include "screens/gamesettings.h"
-#include "script/lua/lua.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
+#include "screens/scriptaccess.h"
 
 namespace {
 
@@ -17,11 +15,6 @@ constexpr char kGreet[] =
     "SetLabel('welcome', GetString('welcome', GetCurrentUserName()));"
     "EnableWindow('welcome', true);";
 
-TWindowScript* Script() {
-    TWindowManager* manager = TWindowManager::Get();
-    return manager != nullptr ? manager->GetScript() : nullptr;
-}
-
 int OpenPartnerLinkGlobal(lua_State*) {
     GMainMenuWindow::OpenPartnerURL_FromMainMenu();
     return 0;
@@ -30,12 +23,7 @@ int OpenPartnerLinkGlobal(lua_State*) {
 }  // namespace
 
 GMainMenuWindow::GMainMenuWindow() {
-    if (TWindowScript* script = Script()) {
-        lua_State* L = script->GetState();
-        lua_pushstring(L, "OpenPartnerURL_FromMainMenu");
-        lua_pushcfunction(L, &OpenPartnerLinkGlobal);
-        lua_settable(L, LUA_GLOBALSINDEX);
-    }
+    SetPlainGlobal(GameWindowScript(), "OpenPartnerURL_FromMainMenu", &OpenPartnerLinkGlobal);
 }
 
 void* GMainMenuWindow::Create() {
@@ -64,7 +52,7 @@ void GMainMenuWindow::PostInit(TWindowStyle& style) {
 
 bool GMainMenuWindow::OnTimer() {
     GGameSettings* settings = GGameSettings::Get();
-    TWindowScript* script = Script();
+    TWindowScript* script = GameWindowScript();
     if (settings != nullptr && script != nullptr && settings->GetNumUsers() == 0)
         script->DoLuaString(kOpenNameDialog);
     if (!mWelcomeShown) ShowWelcome();
@@ -73,7 +61,7 @@ bool GMainMenuWindow::OnTimer() {
 
 void GMainMenuWindow::ShowWelcome() {
     GGameSettings* settings = GGameSettings::Get();
-    TWindowScript* script = Script();
+    TWindowScript* script = GameWindowScript();
     if (settings == nullptr || script == nullptr) return;
     if (settings->GetNumUsers() < 1 || settings->GetCurrentUserName().Length() == 0) return;
     script->DoLuaString(kGreet);

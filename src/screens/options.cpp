@@ -8,12 +8,11 @@
 #include "math/vec2.h"
 #include "platform/platform.h"
 #include "screens/gamesettings.h"
+#include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "ui/button.h"
 #include "ui/message.h"
 #include "ui/slider.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 
 namespace {
 
@@ -66,8 +65,7 @@ int Level(float value) {
 }  // namespace
 
 TOptions::TOptions() {
-    TWindowManager* manager = TWindowManager::Get();
-    mBindings = std::make_unique<TLuaBindings>(manager != nullptr ? manager->GetScript() : nullptr);
+    mBindings = std::make_unique<TLuaBindings>(GameWindowScript());
     mBindings->Bind("SaveVolumes", this, &TOptions::SaveVolumes);
     mBindings->Bind("SlideSoundLevel", this, &TOptions::SlideSoundLevel);
     mBindings->Bind("SlideMusicLevel", this, &TOptions::SlideMusicLevel);

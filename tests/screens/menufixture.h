@@ -3,7 +3,7 @@
 // stand-in screens and the screens' flow of tests/screens/menus (only where the game's folder has
 // no file of that name), the built default font, and every picture the scripts name as a plain
 // PNG. A task on the application's task list plays the steps, one turn of the main loop each
-// (each turn moves the fake clock on by kTurnTime).
+// (support/stepplayer.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "foundation/prefs/prefs.h"
-#include "foundation/task/task.h"
 #include "gamefixture.h"
 #include "platform/platform.h"
 #include "port/control.h"
@@ -28,6 +27,7 @@
 #include "screens/gamemain.h"
 #include "script/luascript.h"
 #include "support/imagewriter.h"
+#include "support/stepplayer.h"
 #include "ui/button.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
@@ -75,42 +75,7 @@ inline std::string GreyPng(int width, int height) {
     return testing_support::WritePng(image);
 }
 
-// Runs one step a turn until it answers true, then the next; ends the run when the steps hang.
-class TMenuPlayer : public TTask {
-public:
-    using Step = std::function<bool()>;
-    static constexpr int kMaxTurns = 20000;
-    static constexpr DWORD kTurnTime = 4;
-
-    TMenuPlayer(std::vector<Step> steps, std::vector<std::string>* notes, bool* finished)
-        : mSteps(std::move(steps)), mNotes(notes), mFinished(finished) {}
-
-    bool Execute() override {
-        port::control::AdvanceTime(kTurnTime);
-        if (++mTurns > kMaxTurns) {
-            mNotes->push_back("hung at step " + std::to_string(mStep));
-            TPlatform::Quit(1);
-            return false;
-        }
-        if (mStep < mSteps.size() && mSteps[mStep]()) ++mStep;
-        if (mStep == mSteps.size() && !mQuitPosted) {
-            mQuitPosted = true;
-            *mFinished = true;
-            TPlatform::Quit(0);
-        }
-        return true;
-    }
-
-private:
-    std::vector<Step> mSteps;
-    size_t mStep = 0;
-    int mTurns = 0;
-    bool mQuitPosted = false;
-    std::vector<std::string>* mNotes;
-    bool* mFinished;
-};
-
-using Step = TMenuPlayer::Step;
+using Step = testing_support::TStepPlayer::Step;
 
 // The top modal's name ("" without one).
 inline std::string TopName() {
@@ -217,7 +182,10 @@ protected:
         RunGame([&](TPlatform* platform) {
             if (prepare) prepare();
             mFinished = false;
-            platform->AddTask(new TMenuPlayer(steps, &mNotes, &mFinished));
+            platform->AddTask(new testing_support::TStepPlayer(steps, &mNotes, [this] {
+                mFinished = true;
+                TPlatform::Quit(0);
+            }));
             GameMain(platform, "");
         });
         EXPECT_EQ(mNotes, std::vector<std::string>{}) << Log();

@@ -153,5 +153,29 @@ TEST_F(MenuFlowTest, PlayersAddSelectAndDeleteBob) {
     EXPECT_EQ(left, "Ann");
 }
 
+TEST_F(MenuFlowTest, RenameChangesTheCheckedPlayersName) {
+    std::string before;
+    std::string listed;
+    Play(PressIn("scripts/mainmenu.lua", "players") +
+             PressIn("scripts/chooseplayer.lua", "rename") +
+             std::vector<Step>{Shows("scripts/entername_v2_v2.lua"),
+                               // The first letter typed clears the name shown.
+                               Do([&before] { before = TextOf("nameedit"); })} +
+             EnterName("Anna") +
+             std::vector<Step>{Shows("scripts/chooseplayer.lua"), Do([&listed] {
+                                   TWindow* button = Find("button0");
+                                   auto* label =
+                                       button != nullptr
+                                           ? TWindow::CastTo<TText>(button->FindChild("label"))
+                                           : nullptr;
+                                   listed = label != nullptr ? label->GetText().c_str() : "";
+                                   Press("close");
+                               }),
+                               Greets("Anna")},
+         Profiles({"Ann"}));
+    EXPECT_EQ(before, "Ann");
+    EXPECT_EQ(listed, "Anna");
+}
+
 }  // namespace
 }  // namespace screens_test

@@ -304,6 +304,20 @@ TEST_F(OptionsTest, VolumesAndSkillAreStoredAtOnce) {
     EXPECT_TRUE(closed);
 }
 
+TEST_F(OptionsTest, EscapeIsDone) {
+    int sound = -1;
+    PlayOptions(OpenOptions() + std::vector<Step>{Do([] {
+                                                      Drag("sfxlevelslider", 0.6f);
+                                                      Tap(VK_ESCAPE);
+                                                  }),
+                                                  Shows("scripts/mainmenu.lua"), Do([&sound] {
+                                                      sound =
+                                                          Reloaded()->GetInt("soundlevel", -7, 0);
+                                                  })},
+                {});
+    EXPECT_EQ(sound, 600);
+}
+
 TEST_F(OptionsTest, ANewerDialogKeepsItsGlobals) {
     std::vector<std::string> got;
     PlayOptions({Shows("scripts/mainmenu.lua"), Do([&] {

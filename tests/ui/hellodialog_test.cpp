@@ -21,6 +21,7 @@
 #include "script/lua/lib/auxlib.h"
 #include "script/lua/lua.h"
 #include "support/startupfixture.h"
+#include "support/stepplayer.h"
 #include "support/tempdir.h"
 #include "ui/message.h"
 #include "ui/modalwindow.h"
@@ -33,35 +34,7 @@ namespace {
 
 using testing_support::ReadFileBytes;
 
-// The main loop's turns after which a run counts as hung and is ended.
-constexpr int kMaxTurns = 20000;
-// The fake clock's move each turn.
-constexpr DWORD kTurnTime = 4;
-
-// Runs one step a turn until it answers true, then the next; counts the turns.
-class TPlayer : public TTask {
-public:
-    using Step = std::function<bool()>;
-    explicit TPlayer(std::vector<Step> steps, std::vector<std::string>* notes)
-        : mSteps(std::move(steps)), mNotes(notes) {}
-
-    bool Execute() override {
-        port::control::AdvanceTime(kTurnTime);
-        if (++mTurns > kMaxTurns) {
-            mNotes->push_back("hung at step " + std::to_string(mStep));
-            TPlatform::Quit(1);
-            return false;
-        }
-        if (mStep < mSteps.size() && mSteps[mStep]()) ++mStep;
-        return true;
-    }
-
-private:
-    std::vector<Step> mSteps;
-    size_t mStep = 0;
-    int mTurns = 0;
-    std::vector<std::string>* mNotes;
-};
+using TPlayer = testing_support::TStepPlayer;
 
 class HelloDialogTest : public StartupTest {
 protected:

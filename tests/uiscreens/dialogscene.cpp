@@ -8,13 +8,11 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -29,6 +27,7 @@
 #include "port/startup.h"
 #include "port/system/control.h"
 #include "port/system/showcommand.h"
+#include "scenedriver.h"
 #include "screens/gamemain.h"
 #include "screensgame.h"
 #include "support/tempdir.h"
@@ -51,8 +50,6 @@ constexpr auto kPoll = std::chrono::milliseconds(50);
 // The caret's phases are looked for among grabs this far apart, at most this many.
 constexpr auto kBlinkEvery = std::chrono::milliseconds(200);
 constexpr int kMaxBlinkGrabs = 10;
-// After the driver's last step the program has this long to end by itself.
-constexpr auto kEndWait = std::chrono::seconds(15);
 // A channel may differ this much from a picture's colour.
 constexpr int kTolerance = 8;
 
@@ -107,28 +104,13 @@ bool Shows(const ArgbImage& image, const Box& box, uint32_t rgb) {
 }
 
 // The driver's run: what failed and the grabs worth keeping.
-class Driver {
+class Driver : public SceneDriver {
 public:
     explicit Driver(std::string title) : mTitle(std::move(title)) {
-        mThread = std::thread([this] { Drive(); });
-    }
-    ~Driver() { Join(); }
-
-    void Join() {
-        if (mThread.joinable()) mThread.join();
-    }
-    // The program's main routine returned.
-    void ProgramEnded() { mProgramEnded = true; }
-    std::vector<std::string> Failures() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mFailed;
+        Start([this] { Drive(); });
     }
 
 private:
-    void Fail(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mFailed.push_back(line);
-    }
     void Keep(const ArgbImage& image, const std::string& name) {
         std::string path = RunFolder() + "dialog" + name + ".png";
         if (!testing_support::WriteArgbPng(image, path)) Fail("could not write " + path);
@@ -234,24 +216,9 @@ private:
         return Failures().empty();
     }
 
-    void WaitForTheEnd() {
-        auto end = Clock::now() + kEndWait;
-        while (!mProgramEnded && Clock::now() < end)
-            std::this_thread::sleep_for(kPoll);
-        if (mProgramEnded) return;
-        // The program did not end: nothing else will end it.
-        for (const std::string& line : Failures())
-            std::printf("FAIL %s\n", line.c_str());
-        std::printf("FAIL the program did not end after the dialog\n");
-        std::fflush(stdout);
-        std::_Exit(1);
-    }
+    void WaitForTheEnd() { SceneDriver::WaitForTheEnd("the dialog"); }
 
     std::string mTitle;
-    std::atomic<bool> mProgramEnded{false};
-    std::mutex mMutex;
-    std::vector<std::string> mFailed;
-    std::thread mThread;
 };
 
 std::unique_ptr<Driver> gDriver;
@@ -265,17 +232,6 @@ void DialogGameMain(TPlatform* platform, const char* commandLine) {
     TPrefs(true).SetInt("fullscreen", 0, -1, true);
     gDriver = std::make_unique<Driver>(kTitle);
     GameMain(platform, commandLine);
-}
-
-// The log file below the user data folder.
-std::string ReadLog(const std::string& userFolder) {
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(userFolder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->path().filename() == "logfile.txt")
-            return testing_support::ReadFileBytes(it->path().string());
-    }
-    return {};
 }
 
 }  // namespace
@@ -311,7 +267,7 @@ int RunDialogScene() {
         failed = gDriver->Failures();
         gDriver.reset();
     }
-    std::string log = ReadLog(folder + "user");
+    std::string log = ReadSceneLog(folder + "user");
     if (log.find("hello returned Ada\n") == std::string::npos)
         failed.push_back("the log lacks \"hello returned Ada\":\n" + log);
     if (GameExitStatus() != 0) failed.emplace_back("the game ended with a failure");

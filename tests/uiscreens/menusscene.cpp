@@ -13,7 +13,6 @@
 //   Done, Quit, Yes.
 // Each start must end by itself and with no Lua error in its log.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +37,7 @@
 #include "port/startup.h"
 #include "port/system/control.h"
 #include "port/system/showcommand.h"
+#include "scenedriver.h"
 #include "screens/gamemain.h"
 #include "screensgame.h"
 #include "support/imagewriter.h"
@@ -60,9 +60,7 @@ using testing_support::XWindowId;
 constexpr char kTitle[] = "Umbrava menus";
 constexpr char kGameTitle[] = "Umbrava";
 constexpr auto kWait = std::chrono::seconds(15);
-constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr auto kSettle = std::chrono::milliseconds(300);
-constexpr auto kEndWait = std::chrono::seconds(15);
 // Where the first start drags the effects slider's thumb: a quarter of the rail.
 constexpr float kDraggedValue = 0.25f;
 // How near the drag must bring it (the rail takes the pointer's place, the thumb's half aside).
@@ -145,26 +143,11 @@ int InkIn(const ArgbImage& image, const TRect& rect) {
     return ink;
 }
 
-class Driver {
+class Driver : public SceneDriver {
 public:
     Driver(std::string grabPrefix, std::function<bool(Driver&)> steps)
         : mGrabPrefix(std::move(grabPrefix)), mSteps(std::move(steps)) {
-        mThread = std::thread([this] { Drive(); });
-    }
-    ~Driver() { Join(); }
-
-    void Join() {
-        if (mThread.joinable()) mThread.join();
-    }
-    void ProgramEnded() { mProgramEnded = true; }
-    std::vector<std::string> Failures() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mFailed;
-    }
-
-    void Fail(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mFailed.push_back(line);
+        Start([this] { Drive(); });
     }
 
     // Waits until the snapshot passes the check; false (with the failure) when the time is up.
@@ -273,28 +256,13 @@ private:
         if (mWindow == 0 || !x.Geometry(mWindow, &mLeft, &mTop, &width, &height)) {
             Fail(std::string("the window \"") + kTitle + "\" is not on the X server");
         } else if (mSteps(*this)) {
-            WaitForTheEnd();
             mX = nullptr;
+            WaitForTheEnd("Quit");
             return;
         }
         mX = nullptr;
         // Something failed: nothing else ends the program.
-        for (const std::string& line : Failures())
-            std::printf("FAIL %s\n", line.c_str());
-        std::fflush(stdout);
-        std::_Exit(1);
-    }
-
-    void WaitForTheEnd() {
-        auto end = Clock::now() + kEndWait;
-        while (!mProgramEnded && Clock::now() < end)
-            std::this_thread::sleep_for(kPoll);
-        if (mProgramEnded) return;
-        Fail("the program did not end after Quit");
-        for (const std::string& line : Failures())
-            std::printf("FAIL %s\n", line.c_str());
-        std::fflush(stdout);
-        std::_Exit(1);
+        ExitFailed();
     }
 
     std::string mGrabPrefix;
@@ -303,10 +271,6 @@ private:
     XWindowId mWindow = 0;
     int mLeft = 0;
     int mTop = 0;
-    std::atomic<bool> mProgramEnded{false};
-    std::mutex mMutex;
-    std::vector<std::string> mFailed;
-    std::thread mThread;
 };
 
 std::unique_ptr<Driver> gDriver;
@@ -394,16 +358,6 @@ void MenusGameMain(TPlatform* platform, const char* commandLine) {
     GameMain(platform, commandLine);
 }
 
-std::string ReadLog(const std::string& userFolder) {
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(userFolder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->path().filename() == "logfile.txt")
-            return testing_support::ReadFileBytes(it->path().string());
-    }
-    return {};
-}
-
 // The scene's program folder: the game's scripts, strings, fonts and menu pictures from the game
 // folder beside the program, and the test's flow and stand-ins where the game has none.
 std::string MakeGameFolder(const std::string& game) {
@@ -448,7 +402,7 @@ int RunStart(const std::string& folder, const std::string& prefix,
         failed = gDriver->Failures();
         gDriver.reset();
     }
-    const std::string log = ReadLog(folder + "user");
+    const std::string log = ReadSceneLog(folder + "user");
     if (log.find("Lua error") != std::string::npos || log.find("DoModal:") != std::string::npos)
         failed.push_back("the log holds a script error:\n" + log);
     if (GameExitStatus() != 0) failed.emplace_back("the game ended with a failure");
