@@ -1,6 +1,6 @@
 -- What the menu dialogs share: the fonts, the pictures (drawn by tools/uigen into the built game
--- folder) and the makers of their buttons, check boxes and panels. Each dialog runs it first
--- with dofile, so a dialog file alone still makes sense to read.
+-- folder), the makers of their buttons and check boxes, and the panels' size. Each dialog runs
+-- it first with dofile.
 kMenuWhite = { 1, 1, 1, 1 }
 kMenuInk = { 0.12, 0.10, 0.08, 1 }
 kMenuError = { 1, 0.55, 0.45, 1 }
@@ -43,5 +43,5 @@ function CheckButton(t, w)
     return Button(t)
 end
 
--- The dialogs' panel picture under a window of its size, centred on the screen.
+-- The size of the dialogs' panel picture (ui/panel.png).
 kPanelWidth, kPanelHeight = 560, 440
