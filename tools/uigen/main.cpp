@@ -112,7 +112,7 @@ private:
             return false;
         }
         mName = plain[1];
-        mOpened = statement.Where("");
+        mOpened = statement.file + ":" + std::to_string(statement.line);
         mCanvas =
             std::make_unique<drawkit::Canvas>(static_cast<int>(width), static_cast<int>(height));
         return true;
