@@ -413,8 +413,9 @@ private:
     bool RunStarter(GStarter starter, int kind, GObject* subject, GObject* object, bool dispatched);
     // Makes a task of the subject (worldstarters.cpp): data {subject, object}, the object as
     // listener when objectListens, and as a party (its current task) when it also takesPart.
-    // Every task lasts at least one tick: one of no length would end in the update that made it,
-    // and a chain of them would keep that update from returning.
+    // Every task lasts at least one tick and starts no earlier than the schedule's running update
+    // (GSchedule::GetUpdateTime): one due by then would end in the update that made it, and a
+    // chain of them (a wander that ends and starts the next) would keep it from returning.
     GScheduleTask* ScheduleTask(int kind, int type, GObject* subject, GObject* object,
                                 bool objectListens, bool takesPart, int duration);
     // The walking time from the view to the target's view in ticks: the travel time times 30
@@ -429,6 +430,9 @@ private:
     bool StartWorkOnTarget(int kind, GObject* subject, GObject* object);
     bool StartDoctoring(int kind, GObject* subject, GObject* object);
     bool StartWander(int kind, GObject* subject, GObject* object);
+    // The wander's errands first (worldwander.cpp): the sick to the hospital, a carrier to its
+    // store, the hungry and thirsty to food and water; true when one started.
+    bool StartWanderErrand(GCreature* creature);
     bool StartStayAndAct(int kind, GObject* subject, GObject* object);
     bool StartStoreWalk(int kind, GObject* subject, GObject* object);
     // The place a creature goes to for the resource while its store is a building site
@@ -441,6 +445,27 @@ private:
     bool StartProducing(int kind, GObject* subject, GObject* object);
     bool StartHerbCollecting(int kind, GObject* subject, GObject* object);
     bool StartJobTask(int kind, GObject* subject, GObject* object);
+    // The walk to work's steps (worldjob.cpp, worldbuildjob.cpp): the walk to a chosen target
+    // (none refuses), and the rules that choose it by the creature's LastTask. The choosers
+    // answer none to refuse; those that start their task themselves answer whether one started.
+    bool StartJobWalk(GCreature& creature, GVWorldCreature& view, GObject* target);
+    GObject* ChoosePartner(GCreature& creature);
+    bool ChooseDoctorsWork(GCreature& doctor, GVWorldCreature& view);
+    GObject* ChooseMonsterToFight(GCreature& creature, const GVWorldCreature& view);
+    bool StartRestWalk(GCreature& creature, GVWorldCreature& view);
+    bool StartPointOfInterestWalk(GCreature& creature, GVWorldCreature& view);
+    bool ChooseBuildWork(GCreature& creature, GVWorldCreature& view);
+    GObject* ChooseCommonWork(GCreature& creature);
+    // A builder's choice of an ark part: the pile of the material its pair still needs; of a
+    // finished idol: the first candidate that is not one.
+    GObject* ArkPartMaterialOrIdol(GCreature& creature, GObject* choice,
+                                   const std::vector<GLocation*>& candidates);
+    // The pair (0 to 3) whose "Ark Materials" side the place is; -1 for none.
+    int FirstSideOfPair(const GObject* place) const;
+    // The plant kinds of the cure of the disease as the tribe knows it; empty without one.
+    std::vector<int> CureTypes(int disease) const;
+    // The walking time from the view to a point, as WalkingTime.
+    int WalkingTimeTo(const GVWorldCreature& view, const TVec2& point) const;
     bool StartRunAway(int kind, GObject* subject, GObject* object);
     bool StartFailing(int kind, GObject* subject, GObject* object);
     bool StartShortPause(int kind, GObject* subject, GObject* object);
@@ -469,8 +494,12 @@ private:
     // Arrivals (worldarrival.cpp).
     class ArrivalScope;
     void CreatureArrived(GCreature* creature, GVWorldCreature* view);
-    // The next point of the creature's patrol route, else a random point of its area.
-    void WanderOn(GCreature* creature, GVWorldCreature* view);
+    // The next point of the creature's patrol route, else a random point of its area. The
+    // route turns back when a draw from 0 to turnRange falls below 20: on arrival the draw
+    // takes 101 values, when the wander starts 100.
+    static constexpr int kArrivalTurnRange = 100;
+    static constexpr int kStartTurnRange = 99;
+    void WanderOn(GCreature* creature, GVWorldCreature* view, int turnRange);
     void MoverArrived(int index);
 
     // The threat pass's steps (worldthreat.cpp): a creature runs from or turns on the first
@@ -601,6 +630,8 @@ private:
     TScript* mScript = nullptr;
     std::pair<int32_t, int32_t> mLastMouse{0, 0};
     GStarterListener* mStarterListener = nullptr;
+    // A creature sent to the food bin without food is choosing again as a forager.
+    bool mChoosingForager = false;
     SilentListener mSilentListener;
     GMessageListener* mListener = &mSilentListener;
 };

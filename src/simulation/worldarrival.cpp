@@ -23,7 +23,6 @@ namespace {
 
 // The chance out of 101 that a patrol turns round at a route point.
 constexpr int kTurnChance = 20;
-constexpr int kTurnRange = 100;
 
 bool IsWalkToGoal(int kind) {
     switch (kind) {
@@ -123,7 +122,7 @@ void GWorld::CreatureArrived(GCreature* creature, GVWorldCreature* view) {
             view->SetOwnSpeedFactor(data->runAnimSpeedKoef);
         }
     } else if (kind == kTaskFlakeOut || kind == kTaskBeIll) {
-        WanderOn(creature, view);
+        WanderOn(creature, view, kArrivalTurnRange);
     } else if (kind == kTaskCarryArkPart) {
         // At its carrying point: the carrier goes along with its mover while the mover walks.
         const int index = MoverIndexOf(creature->GetSpecialMessage());
@@ -134,7 +133,7 @@ void GWorld::CreatureArrived(GCreature* creature, GVWorldCreature* view) {
     }
 }
 
-void GWorld::WanderOn(GCreature* creature, GVWorldCreature* view) {
+void GWorld::WanderOn(GCreature* creature, GVWorldCreature* view, int turnRange) {
     const GCreatureData* data = creature->GetCreatureData();
     int x0 = 0, x1 = kWidth, y0 = 0, y1 = kHeight;
     const GGridPoint home = creature->GetPatrolCenter();
@@ -156,7 +155,7 @@ void GWorld::WanderOn(GCreature* creature, GVWorldCreature* view) {
             const GGridPoint target = zone->points[static_cast<size_t>(index)];
             const int step = creature->GetRouteStep();
             creature->SetRouteIndex(static_cast<int16_t>(index + step));
-            if (mRandom.NextRange(0, kTurnRange) < kTurnChance)
+            if (mRandom.NextRange(0, turnRange) < kTurnChance)
                 creature->SetRouteStep(static_cast<int16_t>(-step));
             if (target.x != 0 || target.y != 0) {
                 view->GoTo(TVec2(static_cast<float>(target.x), static_cast<float>(target.y)), 0.0f);

@@ -10,8 +10,8 @@
 // Walks draw their points through the bounded searches of worldpoints.cpp, so a blocked grid
 // never holds a starter. Bush repair, carrying to the ark and the ark-part crew are in
 // worldark.cpp, the monsters' starter in worldmonsters.cpp, the walks to the stores in
-// worldsupplies.cpp. Starters that come with later rules (doctoring, wandering, the walk to a
-// target) still refuse.
+// worldsupplies.cpp, the wander in worldwander.cpp, the walk to work in worldjob.cpp.
+// Doctoring still refuses until its rules come.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -145,9 +145,14 @@ GScheduleTask* GWorld::ScheduleTask(int kind, int type, GObject* subject, GObjec
     auto data = std::make_unique<GTaskData>();
     data->subject = subject;
     data->object = object;
+    // A task started while the schedule completes tasks starts at that update's time, which a
+    // caller of the schedule may have set ahead of the world's clock.
+    uint32_t start = mPlay.currentTime;
+    if (mSchedule.IsUpdating() && mSchedule.GetUpdateTime() > start)
+        start = mSchedule.GetUpdateTime();
     auto task = std::make_unique<GScheduleTask>();
-    task->Init(std::move(data), subject, objectListens ? object : nullptr,
-               mPlay.currentTime + length, length, kind, type);
+    task->Init(std::move(data), subject, objectListens ? object : nullptr, start + length, length,
+               kind, type);
     GScheduleTask* added = mSchedule.AddTask(std::move(task));
     subject->SetTask(added);
     if (objectListens && takesPart && object != nullptr) object->SetTask(added);
@@ -250,10 +255,6 @@ bool GWorld::MayWorkOn(int kind, const GCreature* creature, const GLocation* pla
 }
 
 bool GWorld::StartDoctoring(int, GObject*, GObject*) {
-    return false;
-}
-
-bool GWorld::StartWander(int, GObject*, GObject*) {
     return false;
 }
 
@@ -372,10 +373,6 @@ bool GWorld::StartHerbCollecting(int kind, GObject* subject, GObject* object) {
     ScheduleTask(kind, GScheduleTask::kByTime, subject, object, true, false,
                  mGlobalData.defaultTask);
     return true;
-}
-
-bool GWorld::StartJobTask(int, GObject*, GObject*) {
-    return false;
 }
 
 bool GWorld::StartRunAway(int kind, GObject* subject, GObject* threat) {

@@ -12,6 +12,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
+#include "simulation/worldpass.h"
 #include "support/worlddriver.h"
 #include "testobjects.h"
 #include "worldfixture.h"
@@ -163,8 +164,8 @@ GLocation* PlaceOfWork(GWorld& world, int kind) {
 TEST(CreaturePlayTest, TwoThousandTicksOfANewGameTeachTheTribe) {
     WorldDriver driver;
     GWorld& world = driver.World();
-    // Each Puff keeps to a trade of its own, given by the test while the creatures' own choice
-    // of work is not the world's yet; every task ends through the creature's callbacks.
+    // Each Puff keeps to a trade of its own, given by the test whenever it does anything else;
+    // every task ends through the creature's callbacks.
     const int trades[] = {kTaskForage, kTaskGatherWater, kTaskBuild, kTaskResearch};
     int64_t before = 0;
     for (const auto& creature : world.GetCreatures())
@@ -174,8 +175,9 @@ TEST(CreaturePlayTest, TwoThousandTicksOfANewGameTeachTheTribe) {
         const uint32_t now = world.GetPlay().currentTime;
         for (size_t i = 0; i < world.GetCreatures().size(); ++i) {
             GCreature* creature = world.GetCreatures()[i].get();
-            if (creature->GetTask() != nullptr) continue;
             const int kind = trades[i % 4];
+            if (worldpass::TaskKindOf(creature) == kind) continue;
+            world.CancelTasks(creature);
             simtest::AddTask(world.GetSchedule(), creature, PlaceOfWork(world, kind), now + 5,
                              kind);
         }

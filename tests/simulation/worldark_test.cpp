@@ -11,6 +11,7 @@
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
+#include "simulation/worldpass.h"
 #include "testobjects.h"
 #include "worldfixture.h"
 
@@ -376,7 +377,7 @@ TEST_F(CrewTest, AMoversArrivalPutsDownItsOwnCarriersOnly) {
     static_cast<GVWorldCreature*>(moverA)->StopMoving();
     for (GCreature* carrier : {crewA, askerA}) {
         EXPECT_EQ(ViewOf(carrier)->GetFollowed(), nullptr);
-        EXPECT_EQ(carrier->GetTask(), nullptr);  // completed
+        EXPECT_NE(worldpass::TaskKindOf(carrier), kTaskCarryArkPart);  // completed
     }
     for (GCreature* carrier : {crewB, askerB}) {
         EXPECT_EQ(ViewOf(carrier)->GetFollowed(), moverB);

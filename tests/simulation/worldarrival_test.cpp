@@ -102,7 +102,7 @@ TEST_F(ArrivalTest, ARunawayRunsOnFromAMonsterAndStopsOtherwise) {
     world.CancelTasks(puff);
     Give(puff, Creature("BasicPuff", 900, 900), kTaskRunAway);
     Arrive(puff);
-    EXPECT_EQ(puff->GetTask(), nullptr);
+    EXPECT_NE(worldpass::TaskKindOf(puff), kTaskRunAway);
 }
 
 TEST_F(ArrivalTest, AnIdleLionWalksItsRouteBothWays) {

@@ -10,6 +10,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
+#include "simulation/worldpass.h"
 #include "worldfixture.h"
 
 namespace worldtest {
@@ -182,7 +183,7 @@ TEST_F(FinishedTest, AnAfterBuildFormWithWorkOfItsOwnKeepsItsBuildersWorking) {
     ASSERT_TRUE(world.StartTask(kTaskBuild, builder, place));
     world.OnObjectEvent(place, builder);
     EXPECT_FALSE(builder->IsValidBuildTarget(place));
-    EXPECT_EQ(builder->GetTask(), nullptr);  // its build task was cancelled with the others
+    EXPECT_NE(worldpass::TaskKindOf(builder), kTaskBuild);  // cancelled with the others
     EXPECT_EQ(Played(kSoundReleased), 0);
 }
 

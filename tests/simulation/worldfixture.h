@@ -116,8 +116,18 @@ protected:
 
     // A creature, location or monster of the definition, made by the world's factory; null
     // when none was made.
+    // The factory sets a new creature wandering; the creature given back stands still without a
+    // task (the factory's request is still heard by the starter listener, its sound is not kept).
     GCreature* MakeCreature(const char* fullName, int16_t x = -1, int16_t y = -1) {
-        return world.CreateCreature(fullName, x, y) ? world.GetCreatures().back().get() : nullptr;
+        const size_t soundsBefore = sounds.played.size();
+        if (!world.CreateCreature(fullName, x, y)) return nullptr;
+        GCreature* creature = world.GetCreatures().back().get();
+        if (creature->GetTask() != nullptr) {
+            world.CancelTasks(creature);
+            if (GVWorldCreature* view = creature->GetCreatureView()) view->StopMoving();
+            sounds.played.resize(soundsBefore);
+        }
+        return creature;
     }
     GLocation* MakeLocation(const char* fullName, int16_t x = 100, int16_t y = 100) {
         return world.CreateLocation(fullName, x, y) ? world.GetLocations().back().get() : nullptr;

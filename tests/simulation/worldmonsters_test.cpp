@@ -223,13 +223,16 @@ TEST_F(HyenaTest, IdlingWalksAnywhereAndRunningHomeRunsToThePit) {
     sounds.played.clear();
     const int walking = TruncateToInt(ViewOf(hyena)->TicksToObject(pit->GetView()) * 30.0 / 1000.0);
     ASSERT_TRUE(world.StartTask(kTaskRunAway, hyena, nullptr));
-    EXPECT_EQ(world.GetSchedule().GetTaskCount(), 1u);  // its idling and the fight are over
+    EXPECT_EQ(world.GetSchedule().CountTasksOf(hyena, true),
+              1);  // its idling and the fight are over
     EXPECT_EQ(hyena->GetTask()->GetObjectListener(), pit);
     EXPECT_EQ(hyena->GetTask()->GetDuration(), static_cast<uint32_t>(std::max(walking, 1)));
     EXPECT_EQ(ViewOf(hyena)->GetSpeed(), 4.0f);
-    ASSERT_EQ(sounds.played.size(), 1u);
-    EXPECT_EQ(sounds.played[0].object, hyena);
-    EXPECT_EQ(sounds.played[0].event, 20);
+    // The defender, its fight cancelled, wanders off before the run's sound plays.
+    ASSERT_EQ(sounds.played.size(), 2u);
+    EXPECT_EQ(sounds.played[0].object, defender);
+    EXPECT_EQ(sounds.played[1].object, hyena);
+    EXPECT_EQ(sounds.played[1].event, 20);
     EXPECT_FALSE(ViewOf(hyena)->GetPath().empty());
 }
 

@@ -218,8 +218,16 @@ TEST_F(StartersTest, ATaskOfNoLengthLastsOneTickAndTheUpdateReturns) {
     EXPECT_EQ(puff->GetTask()->GetDuration(), 1u);
     world.GetSchedule().Update(kNow, false);
     EXPECT_NE(puff->GetTask(), nullptr);
+    // The schedule runs ahead of the world's clock: the herbs end, and the wander the puff starts
+    // then (one tick long) is due after the update's time, not the clock's, so it neither ends
+    // in this update nor starts the next one there, and the update returns.
     world.GetSchedule().Update(kNow + 1, false);
-    EXPECT_EQ(puff->GetTask(), nullptr);
+    ASSERT_NE(puff->GetTask(), nullptr);
+    EXPECT_EQ(puff->GetTask()->GetKind(), kTaskFlakeOut);
+    EXPECT_EQ(puff->GetTask()->GetEndTime(), kNow + 2);
+    EXPECT_FALSE(world.GetSchedule().IsUpdating());
+    world.GetSchedule().Update(kNow + 5, false);
+    EXPECT_EQ(puff->GetTask()->GetEndTime(), kNow + 6);
 }
 
 TEST_F(StartersTest, BreedingCountsThePendingBirthsAgainstTheLimit) {
@@ -272,8 +280,11 @@ TEST_F(StartersTest, FailingTellsThePlayerOnlyOfTheSelectedCreature) {
     ASSERT_TRUE(world.StartTask(kTaskFailure, puff, ill));
     EXPECT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(world.GetPlay().messageCountdown, 5);
-    ASSERT_EQ(sounds.played.size(), 2u);
+    // The failure's own sound, the ill creature's be_ill, then the failure's as dispatched.
+    ASSERT_EQ(sounds.played.size(), 3u);
     EXPECT_EQ(sounds.played[0].event, 42);
+    EXPECT_EQ(sounds.played[1].object, ill);
+    EXPECT_EQ(sounds.played[1].event, kTaskBeIll);
     EXPECT_EQ(starters.Kinds(ill), std::vector<int>{kTaskBeIll});
 
     // During catch-up the sound plays but the message line stays; an ill creature that is

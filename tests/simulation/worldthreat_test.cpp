@@ -169,10 +169,17 @@ TEST_F(ThreatTest, CreaturesRunFromOrTurnOnANearHyena) {
         world.RunThreatPass();
         EXPECT_EQ(CallsOf(creature), row.calls);
         const bool fights = row.calls == std::vector<std::string>{"19 monster"};
-        EXPECT_EQ(creature->GetLastTask(), fights ? kTaskDefend : kNoTask);
-        EXPECT_EQ(creature->GetBeforeTarget(kTaskDefend), fights ? hyena : nullptr);
-        // Turning to fight drops what the lion was doing.
-        EXPECT_EQ(creature->GetTask() == nullptr, fights || row.task == kNoTask);
+        if (fights) {
+            // Turning to fight drops what the lion was doing: it walks to the hyena, and the
+            // pass's follow-up then lets its choice go while it walks.
+            ASSERT_NE(creature->GetTask(), nullptr);
+            EXPECT_EQ(creature->GetTask()->GetKind(), kTaskGoToTarget);
+            EXPECT_EQ(creature->GetTask()->GetTaskData()->object, hyena);
+        } else {
+            EXPECT_EQ(creature->GetTask() == nullptr, row.task == kNoTask);
+        }
+        EXPECT_EQ(creature->GetLastTask(), kNoTask);
+        EXPECT_EQ(creature->GetBeforeTarget(kTaskDefend), nullptr);
     }
 }
 

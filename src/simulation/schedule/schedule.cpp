@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "foundation/xml/xmlnode.h"
-#include "simulation/schedule/loadidregistry.h"
 #include "simulation/data/savedvalues.h"
+#include "simulation/schedule/loadidregistry.h"
 #include "simulation/schedule/scheduletask.h"
-#include "simulation/taskkind.h"
 #include "simulation/schedule/tasklistener.h"
+#include "simulation/taskkind.h"
 
 class GSchedule::Telling {
 public:
@@ -45,6 +45,10 @@ GScheduleTask* GSchedule::AddTask(std::unique_ptr<GScheduleTask> task) {
 void GSchedule::Update(uint32_t now, bool simulating) {
     Telling telling(*this);
     mFreeAtEnd = true;
+    // An update inside a listener keeps the later of the two times for as long as it runs.
+    const uint32_t outerTime = mUpdateTime;
+    mUpdateTime = mUpdateDepth > 0 && outerTime > now ? outerTime : now;
+    ++mUpdateDepth;
     for (;;) {
         auto next = mTasks.begin();
         while (next != mTasks.end() &&
@@ -58,6 +62,8 @@ void GSchedule::Update(uint32_t now, bool simulating) {
         mFinished.push_back(task);
         task->Finish(true);
     }
+    mUpdateTime = outerTime;
+    --mUpdateDepth;
 }
 
 GSchedule::Tasks::iterator GSchedule::Find(const GScheduleTask* task) const {

@@ -47,6 +47,12 @@ public:
     int16_t CountTasksOf(GTaskListener* listener, bool alsoAsObject) const;
     // The end time of the first task, whatever its type and state; 0 when there is none.
     uint32_t NextEndTime() const;
+    // Whether an Update is completing tasks, and the time it was given (of nested ones, the
+    // latest). A task added while an update runs and due by that time completes in it as well;
+    // the world starts its tasks from this time, so that none of its own does and a chain of
+    // tasks that start one another cannot keep an update from returning.
+    bool IsUpdating() const { return mUpdateDepth > 0; }
+    uint32_t GetUpdateTime() const { return mUpdateTime; }
     // Tells every scheduled task's listeners its progress, over a copy of the schedule taken
     // first.
     void RefreshProgress(uint32_t now);
@@ -82,4 +88,6 @@ private:
     // An Update or a Clear ran inside the current calls: free the finished tasks when they end.
     bool mFreeAtEnd = false;
     bool mClearPending = false;
+    int mUpdateDepth = 0;
+    uint32_t mUpdateTime = 0;
 };
