@@ -429,6 +429,9 @@ private:
     bool StartBreeding(int kind, GObject* subject, GObject* object);
     bool StartWorkOnTarget(int kind, GObject* subject, GObject* object);
     bool StartDoctoring(int kind, GObject* subject, GObject* object);
+    // The doctoring starter's two cases (worlddoctoring.cpp): a patient treated, research.
+    bool StartTreating(int kind, GCreature& doctor, GCreature& patient);
+    bool StartResearch(int kind, GCreature& doctor);
     bool StartWander(int kind, GObject* subject, GObject* object);
     // The wander's errands first (worldwander.cpp): the sick to the hospital, a carrier to its
     // store, the hungry and thirsty to food and water; true when one started.

@@ -10,8 +10,8 @@
 // Walks draw their points through the bounded searches of worldpoints.cpp, so a blocked grid
 // never holds a starter. Bush repair, carrying to the ark and the ark-part crew are in
 // worldark.cpp, the monsters' starter in worldmonsters.cpp, the walks to the stores in
-// worldsupplies.cpp, the wander in worldwander.cpp, the walk to work in worldjob.cpp.
-// Doctoring still refuses until its rules come.
+// worldsupplies.cpp, the wander in worldwander.cpp, the walk to work in worldjob.cpp, doctoring
+// and research in worlddoctoring.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -252,10 +252,6 @@ bool GWorld::MayWorkOn(int kind, const GCreature* creature, const GLocation* pla
         if (name == str("Bonus Special Hammer") && !is({"Gorilla"})) return false;
     }
     return true;
-}
-
-bool GWorld::StartDoctoring(int, GObject*, GObject*) {
-    return false;
 }
 
 bool GWorld::StartStayAndAct(int kind, GObject* subject, GObject* object) {

@@ -95,8 +95,11 @@ TEST_F(DispatchTest, ObjectsThatLeftTheWorldStartNothing) {
     EXPECT_FALSE(world.StartTask(kTaskFlakeOut, leaving, nullptr));
     EXPECT_FALSE(world.StartTask(kTaskBreed, staying, leaving));
     EXPECT_TRUE(starters.calls.empty());
+    // Research with nothing to research asks for the walk to work as well (heard first).
     EXPECT_FALSE(world.StartTask(kTaskDoctor, staying, tree));
-    EXPECT_EQ(starters.calls.size(), 1u);
+    ASSERT_EQ(starters.calls.size(), 2u);
+    EXPECT_EQ(starters.calls[0].kind, kTaskGoToTarget);
+    EXPECT_EQ(starters.calls[1].kind, kTaskDoctor);
 }
 
 TEST_F(DispatchTest, TheSoundOfAStartedTask) {
