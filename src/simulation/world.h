@@ -178,6 +178,17 @@ public:
     GObject* GetSelectedObject() const { return mSelected; }
     GObject* GetHoveredObject() const { return mHovered; }
     GCreature* GetHeldCreature() const { return mHeld; }
+    // The held creature and the object under it set as they are, with the point the creature
+    // was taken from (the player's hand sets them through TakeCreature and the hover).
+    void SetHeldCreature(GCreature* creature, const TVec2& takenFrom) {
+        mHeld = creature;
+        mDropReturnPoint = takenFrom;
+    }
+    void SetHoveredObject(GObject* object) { mHovered = object; }
+    // Where the held creature was taken from: a refused tutorial drop puts it back there.
+    TVec2 GetDropReturnPoint() const { return mDropReturnPoint; }
+    // The player lets the held creature go over the hovered object (worlddrop.cpp).
+    void DropHeldCreature();
 
     std::vector<GEventRecord>& GetEvents() { return mEvents; }
     int GetViewedWorldEventsCount() const { return mViewedWorldEventsCount; }
@@ -523,6 +534,16 @@ private:
     // Whether a load's objects remain to be filled.
     bool IsFillingObjects() const;
 
+    // The drop's steps (worlddrop.cpp): the tutorial's fertilizer shortcut (true when it took
+    // the drop), the refusal told, whether an ark part place still needs wood, a text with the
+    // nickname, the acceptance told, the tutorial step's lesson kept.
+    bool DropOnFertilizer(GCreature& creature, GObject* target);
+    void TellRefusal(GCreature& creature, GObject* target);
+    static bool NeedsWood(const GLocation& place);
+    void ShowNamedText(const GCreature& creature, const char* label);
+    void TellAcceptance(GCreature& creature, GObject* target, int kind);
+    void KeepToTheLesson(GCreature& creature, int kind);
+
     // FireWorldEvent's work (worldeffects.cpp): an event whose flag was not set has it set and
     // its effects applied, then the derived check may add the piranhas; once an event was
     // handled the idle pass runs.
@@ -612,6 +633,7 @@ private:
     GObject* mSelected = nullptr;
     GObject* mHovered = nullptr;
     GCreature* mHeld = nullptr;
+    TVec2 mDropReturnPoint;
 
     // The "Objects" element of the load under way (its document is the caller's) and the next
     // child to fill; none outside a load.
