@@ -130,7 +130,7 @@ TEST_F(DropTest, APuffDroppedOnASneezingCreatureCuresIt) {
     ASSERT_TRUE(puff->HasTaskData(kTaskDoctor));
     driver.Starters().calls.clear();
     puff->ReactToTarget(patient);
-    // The doctoring is asked for first (its starter comes with the creatures' own choice).
+    // The doctoring is asked for first.
     ASSERT_FALSE(driver.Starters().calls.empty());
     EXPECT_EQ(driver.Starters().calls.front().kind, kTaskDoctor);
     EXPECT_EQ(driver.Starters().calls.front().object, patient);
