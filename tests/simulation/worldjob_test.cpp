@@ -174,5 +174,192 @@ TEST_F(JobTest, ADoctorTreatsOnlyAKnownCureAndFetchesItsPlantsFirst) {
               Point(patient->GetView()->GetX(), patient->GetView()->GetY() + 10.0f));
 }
 
+TEST_F(JobTest, ADoctorWithoutAPatientGoesToABuiltHospitalOnSomeDraws) {
+    GCreature* doctor = Make("BasicPuff");
+    doctor->GetCreatureData()->timeSpent[kTaskDoctor] = 4;
+    Place("Pre_hospital");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(Pursue(doctor, kTaskDoctor));  // a site is no place to go
+    world.QueueForDeletion(world.GetPlace(GWorld::kHospital));
+    GLocation* hospital = Place("Hospital", 1800, 1600);
+    int went = 0;
+    for (int i = 0; i < 40; ++i) {
+        world.CancelTasks(doctor);
+        if (!Pursue(doctor, kTaskDoctor)) continue;
+        ++went;
+        EXPECT_EQ(TargetOf(doctor), hospital);
+    }
+    EXPECT_GT(went, 5);
+    EXPECT_LT(went, 35);
+    // Preferring doctoring, it always goes.
+    doctor->SetOverrideTask(kTaskDoctor);
+    for (int i = 0; i < 10; ++i) {
+        world.CancelTasks(doctor);
+        EXPECT_TRUE(Pursue(doctor, kTaskDoctor));
+    }
+    // Without any time spent doctoring, never.
+    doctor->GetCreatureData()->timeSpent[kTaskDoctor] = 0;
+    world.CancelTasks(doctor);
+    EXPECT_FALSE(Pursue(doctor, kTaskDoctor));
+}
+
+TEST_F(JobTest, ADoctorWhoLacksThePlantsOfItsPatientsCureFetchesThem) {
+    GLocation* hospital = Place("Hospital", 1800, 1600);
+    GCreature* doctor = Make("BasicPuff");
+    doctor->GetCreatureData()->timeSpent[kTaskDoctor] = 4;
+    GCreature* patient = Make("BasicPuff", 700, 600);
+    patient->SetDisease(4);
+    world.GetOpenPrescriptions()[4] = {GPrescription{9, false}};
+    ASSERT_TRUE(world.StartTask(kTaskBeIll, patient, nullptr));
+    ASSERT_TRUE(Pursue(doctor, kTaskDoctor));
+    EXPECT_EQ(worldpass::TaskKindOf(doctor), kTaskGoForMedicine);
+    EXPECT_EQ(TargetOf(doctor), hospital);
+    EXPECT_EQ(doctor->GetBeforeTarget(kTaskDoctor), patient);
+    EXPECT_EQ(patient->GetTask(), nullptr);
+    // With the plants it walks to the patient, at half the walking time.
+    world.CancelTasks(doctor);
+    doctor->SetDiseaseToHeal(4);
+    doctor->RememberTaskTargets(kTaskDoctor, patient, nullptr);
+    doctor->GetPrescriptions() = {GPrescription{9, true}};
+    ASSERT_TRUE(Pursue(doctor, kTaskDoctor));
+    EXPECT_EQ(TargetOf(doctor), patient);
+    EXPECT_EQ(patient->GetTask(), nullptr);  // a creature is no party of the walk
+}
+
+TEST_F(JobTest, ADefenderTakesTheNearestHyenaAndDuringCatchUpAtAnyDistance) {
+    DefineHyena();
+    GCreatureData& lion = DefineCreature("FightingLion", "Lion");
+    lion.healthPercentsToStop = 50;
+    world.GetGlobalData().distanceToDefend = 300;
+    GCreature* defender = Make("FightingLion", 500, 500);
+    EXPECT_FALSE(Pursue(defender, kTaskDefend));  // no hyena at all
+    GMonster* far = MakeHyena(1500, 500);
+    GMonster* near = MakeHyena(1100, 500);
+    EXPECT_FALSE(Pursue(defender, kTaskDefend));  // both beyond reach
+    world.GetPlay().simulating = true;
+    ASSERT_TRUE(Pursue(defender, kTaskDefend));
+    EXPECT_EQ(TargetOf(defender), near);
+    EXPECT_EQ(defender->GetBeforeTarget(kTaskDefend), near);
+    world.CancelTasks(defender);
+    world.GetPlay().simulating = false;
+    near->GetView()->SetPosition(700.0f, 500.0f);
+    ASSERT_TRUE(Pursue(defender, kTaskDefend));
+    EXPECT_EQ(TargetOf(defender), near);
+    // Below its stop share of health it does not fight.
+    world.CancelTasks(defender);
+    defender->GetCreatureData()->currentHealth = 49;
+    EXPECT_FALSE(Pursue(defender, kTaskDefend));
+    (void)far;
+}
+
+// The builder's steps, each on a world set up to reach it.
+TEST_F(JobTest, TheBuildersSteps) {
+    GResourceRecord needsSticks = Record(kResourceBuild, 4, 4);
+    needsSticks.requiredItem = kItemStick;
+    GResourceRecord needsHammer = Record(kResourceBuild, 4, 4);
+    needsHammer.requiredItem = kItemHammer;
+    GResourceRecord buildWork = needsSticks;
+    buildWork.action = kTaskBuild;
+    for (const char* name : {"Sticks Pile", "Rock Wedges Pile", "Rock Oblings Pile", "Metal Pile",
+                             "Tree", "Ark", "Fertilizer"})
+        DefineLocation(name).canUse["Puff"] = 0;
+    DefineLocation("Hut", {needsSticks}).canUse["Puff"] = 0;
+    DefineLocation("Hut Broken", {needsSticks}).canUse["Puff"] = 0;
+    DefineLocation("Tower Broken", {needsHammer}).canUse["Puff"] = 0;
+    DefineLocation("Idol 4", {buildWork}).canUse["Puff"] = 0;
+    DefineLocation("Wall", {buildWork}).canUse["Puff"] = 0;
+    DefineLocation("Well_2", {Record(kResourceBuild, 4, 4)}).canUse["Elephant"] = 0;
+    DefineCreature("DiggingElephant", "Elephant");
+    DefineLocation("Ark Materials 1").canUse["Puff"] = 0;
+    DefineLocation("Ark Part Place 1");
+    GLocation* sticks = Place("Sticks Pile", 100, 100);
+    GLocation* wedges = Place("Rock Wedges Pile", 200, 100);
+    GLocation* metal = Place("Metal Pile", 400, 100);
+    GLocation* ark = Place("Ark", 500, 100);
+    const auto builder = [&](const char* name, int item) {
+        GCreature* creature = Make(name);
+        creature->GetCreatureData()->timeSpent[kTaskBuild] = 3;
+        creature->GetCreatureData()->timeSpent[kTaskProductItem] = 3;
+        creature->GetCreatureData()->level = 1;
+        creature->GetCreatureData()->aiCoefs[kTaskBuild].duration = 5;
+        creature->SetItemType(item);
+        return creature;
+    };
+
+    // 1. Without time spent building and making things: nothing.
+    GCreature* novice = Make("BasicPuff");
+    EXPECT_FALSE(Pursue(novice, kTaskBuild));
+    // 2. The preferred site with work for the item held.
+    GLocation* hut = Place("Hut", 800, 800);
+    GCreature* one = builder("BasicPuff", kItemStick);
+    one->SetOverrideTask(kTaskBuild);
+    one->SetOverrideTarget(hut);
+    ASSERT_TRUE(Pursue(one, kTaskBuild));
+    EXPECT_EQ(TargetOf(one), hut);
+    EXPECT_EQ(one->GetBeforeTarget(kTaskBuild), hut);  // remembered: not a pile
+    // 2. A preferred ark materials place with nothing left to build: its ark part place.
+    GLocation* materials = Place("Ark Materials 1", 700, 300);
+    GLocation* partPlace = Place("Ark Part Place 1", 750, 300);
+    world.SetPair(0, materials, partPlace);
+    GCreature* two = builder("BasicPuff", kItemStick);
+    two->SetOverrideTask(kTaskBuild);
+    two->SetOverrideTarget(materials);
+    ASSERT_TRUE(Pursue(two, kTaskBuild));
+    EXPECT_EQ(TargetOf(two), partPlace);
+    EXPECT_TRUE(two->IsValidBuildTarget(partPlace));
+    world.QueueForDeletion(materials);
+    world.QueueForDeletion(partPlace);
+    // 3. Repair, at most three builders a broken place; one without the item takes sticks.
+    GLocation* broken = Place("Hut Broken", 900, 900);
+    for (int i = 0; i < 3; ++i) {
+        GCreature* repairer = builder("BasicPuff", kItemStick);
+        ASSERT_TRUE(Pursue(repairer, kTaskBuild));
+        EXPECT_EQ(TargetOf(repairer), broken);
+        EXPECT_EQ(repairer->GetBeforeRepairItem(), kItemStick);
+    }
+    GCreature* fourth = builder("BasicPuff", kItemHammer);
+    GLocation* tower = Place("Tower Broken", 950, 950);
+    ASSERT_TRUE(Pursue(fourth, kTaskBuild));  // the hut is full: the tower takes its hammer
+    EXPECT_EQ(TargetOf(fourth), tower);
+    world.QueueForDeletion(tower);
+    world.QueueForDeletion(broken);
+    // 4. The item held before the repair fetched back: a tomahawk from the wedges.
+    GCreature* back = builder("BasicPuff", kItemStick);
+    back->SetBeforeRepairItem(kItemTomahawk);
+    ASSERT_TRUE(Pursue(back, kTaskBuild));
+    EXPECT_EQ(TargetOf(back), wedges);
+    EXPECT_EQ(back->GetBeforeTarget(kTaskBuild), nullptr);  // piles are not remembered
+    // 6. The ark: a hammer fetches metal.
+    GCreature* smith = builder("BasicPuff", kItemHammer);
+    smith->AddValidBuildTarget(ark);
+    ASSERT_TRUE(Pursue(smith, kTaskBuild));
+    EXPECT_EQ(TargetOf(smith), metal);
+    // 7. An elephant digs its well with a shovel.
+    GLocation* well = Place("Well_2", 1200, 400);
+    GCreature* elephant = builder("DiggingElephant", kItemShovel);
+    elephant->AddValidBuildTarget(well);
+    ASSERT_TRUE(Pursue(elephant, kTaskBuild));
+    EXPECT_EQ(TargetOf(elephant), well);
+    // 8. Food in hand: sticks while a site of its own takes them, else nothing.
+    GCreature* carrier = builder("BasicPuff", kItemFood);
+    EXPECT_FALSE(Pursue(carrier, kTaskBuild));
+    carrier->AddValidBuildTarget(hut);
+    ASSERT_TRUE(Pursue(carrier, kTaskBuild));
+    EXPECT_EQ(TargetOf(carrier), sticks);
+    // 10. The common rule among its sites; a finished idol only when nothing else is left.
+    GLocation* idol = Place("Idol 4", 1300, 1300);
+    GCreature* common = builder("BasicPuff", kItemStick);
+    common->AddValidBuildTarget(idol);
+    ASSERT_TRUE(Pursue(common, kTaskBuild));
+    EXPECT_EQ(TargetOf(common), idol);
+    GLocation* wall = Place("Wall", 1400, 1300);
+    common->AddValidBuildTarget(wall);
+    for (int i = 0; i < 10; ++i) {
+        world.CancelTasks(common);
+        ASSERT_TRUE(Pursue(common, kTaskBuild));
+        EXPECT_EQ(TargetOf(common), wall);
+    }
+}
+
 }  // namespace
 }  // namespace worldtest
