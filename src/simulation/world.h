@@ -476,6 +476,9 @@ private:
                                    const std::vector<GLocation*>& candidates);
     // The pair (0 to 3) whose "Ark Materials" side the place is; -1 for none.
     int FirstSideOfPair(const GObject* place) const;
+    // The object stops where it is: no current task, none of its own scheduled, its view
+    // standing (a patient waiting for its doctor).
+    void StopInPlace(GObject* object);
     // The plant kinds of the cure of the disease as the tribe knows it; empty without one.
     std::vector<int> CureTypes(int disease) const;
     // The walking time from the view to a point, as WalkingTime.

@@ -7,7 +7,6 @@
 #include "gv/gvobject.h"
 #include "simulation/taskkind.h"
 #include "simulation/world.h"
-#include "simulation/worldkeys.h"
 #include "simulation/worldpass.h"
 
 namespace {
@@ -44,11 +43,7 @@ bool GWorld::StartTreating(int kind, GCreature& doctor, GCreature& patient) {
     }
     const int disease = patient.GetDisease();
     if (disease == 0 || mOpenPrescriptions.count(disease) == 0) return false;
-    if (patient.GetTask() != nullptr) {
-        patient.SetTask(nullptr);
-        mSchedule.CancelTasksOf(&patient, false, kTaskNone);
-        if (GVWorldCreature* view = patient.GetCreatureView()) view->SetState(WorldKeys().stay);
-    }
+    if (patient.GetTask() != nullptr) StopInPlace(&patient);
     if (!doctor.HasCollectedPrescriptions(CureTypes(disease))) {
         doctor.SetDiseaseToHeal(disease);
         doctor.RememberTaskTargets(kTaskDoctor, &patient, nullptr);

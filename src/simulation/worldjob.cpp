@@ -37,14 +37,13 @@ GCreature* AsCreature(GObject* object) {
     return dynamic_cast<GCreature*>(object);
 }
 
-// The object stops where it is: no current task, none of its own scheduled, standing.
-void Stop(GSchedule& schedule, GObject* object) {
+}  // namespace
+
+void GWorld::StopInPlace(GObject* object) {
     object->SetTask(nullptr);
-    schedule.CancelTasksOf(object, false, kTaskNone);
+    mSchedule.CancelTasksOf(object, false, kTaskNone);
     if (GVWorldCreature* view = worldpass::CreatureViewOf(object)) view->SetState(WorldKeys().stay);
 }
-
-}  // namespace
 
 std::vector<int> GWorld::CureTypes(int disease) const {
     std::vector<int> types;
@@ -93,7 +92,7 @@ bool GWorld::StartJobTask(int, GObject* subject, GObject* object) {
 bool GWorld::StartJobWalk(GCreature& creature, GVWorldCreature& view, GObject* target) {
     if (target == nullptr || target->GetView() == nullptr) return false;
     const int last = creature.GetLastTask();
-    if (last == kTaskDoctor && AsCreature(target) != nullptr) Stop(mSchedule, target);
+    if (last == kTaskDoctor && AsCreature(target) != nullptr) StopInPlace(target);
     GLocation* hospital = mPlaces[kHospital];
     if (last != kTaskBuild && target == hospital && !hospital->IsBuilt()) return false;
     if (target == mPlaces[kFoodBin] && last != kTaskBuild && last != kTaskGoForFood &&
@@ -180,7 +179,7 @@ bool GWorld::ChooseDoctorsWork(GCreature& doctor, GVWorldCreature& view) {
             doctor.SetDiseaseToHeal(patient->GetDisease());
             doctor.RememberTaskTargets(kTaskDoctor, patient, nullptr);
             if (patient->GetTask() != nullptr) {
-                Stop(mSchedule, patient);
+                StopInPlace(patient);
                 if (!doctor.HasCollectedPrescriptions(CureTypes(patient->GetDisease())))
                     return StartTask(kTaskGoForMedicine, &doctor, hospital);
             }

@@ -203,6 +203,28 @@ TEST_F(HeldDropTest, BreedingIsToldTaughtAndAZebraKeepsItsMessage) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"done"});
 }
 
+TEST_F(HeldDropTest, AGiraffeWithAShovelTakesTheTutorialsFertilizerPlace) {
+    DefineLocation("Pre Konut Bush 1", {Record(kResourceBuild, 4, 4)}).canUse["Giraffe"] = 0;
+    GCreature* giraffe = Make("GuruGiraffe");
+    DefineLocation("Fertilizer");
+    GLocation* place = MakeLocation("Fertilizer", 800, 600);
+    world.BindLocations();
+    world.Transform(place, "Pre Konut Bush 1");  // it keeps its binding
+    ASSERT_EQ(world.GetPlace(GWorld::kFertilizer), place);
+    giraffe->SetItemType(kItemShovel);
+    Drop(giraffe, place);
+    EXPECT_TRUE(starters.calls.empty() || starters.calls.front().starter != GStarter::kJob);
+    world.CancelTasks(giraffe);
+    world.GetGlobalData().SetTutorialEventFlag(5, true);
+    Drop(giraffe, place);
+    ASSERT_FALSE(starters.calls.empty());
+    EXPECT_EQ(starters.calls.back().starter, GStarter::kJob);  // straight to the walk
+    EXPECT_FALSE(starters.calls.back().dispatched);
+    EXPECT_EQ(starters.calls.back().object, place);
+    EXPECT_EQ(worldpass::TaskKindOf(giraffe), kTaskGoToTarget);
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(HeldDropTest, TheTutorialUndoesWhatItDoesNotTeach) {
     GCreature* puff = Make("BasicPuff");
     GCreature* partner = Make("BasicPuff", 650, 600);

@@ -79,6 +79,19 @@ TEST_F(JobTest, BreedingCountsThePopulationAndTheStores) {
     EXPECT_EQ(puff->GetTask()->GetType(), GScheduleTask::kByTimeWhileSimulating);
 }
 
+TEST_F(JobTest, AFrozenSelectionIdlesAndACreatureWithoutAViewIsRefused) {
+    GLocation* dummy = Place("Dummy");
+    GCreature* lion = Make("BasicLion");
+    world.GetPlay().freezeSelection = true;
+    starters.calls.clear();
+    ASSERT_TRUE(world.StartTask(kTaskGoToTarget, lion, dummy));
+    EXPECT_EQ(worldpass::TaskKindOf(lion), kTaskFlakeOut);
+    world.GetPlay().freezeSelection = false;
+    world.CancelTasks(lion);
+    lion->SetView(nullptr);  // the manager keeps the view
+    EXPECT_FALSE(world.StartTask(kTaskGoToTarget, lion, dummy));
+}
+
 TEST_F(JobTest, ARestingCreatureInsideTheAreaStaysNearWhereItStands) {
     GCreature* puff = Make("BasicPuff", 500, 1550);
     for (int i = 0; i < 20; ++i) {
