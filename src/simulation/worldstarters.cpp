@@ -135,8 +135,7 @@ TVec2 GWorld::FleePoint(const GVWorldObject* runner, const GVWorldObject* threat
 int GWorld::WalkingTime(const GVWorldCreature* view, const GObject* target) const {
     const GVWorldObject* to = target != nullptr ? target->GetView() : nullptr;
     if (view == nullptr || to == nullptr) return 0;
-    return TruncateToInt(static_cast<double>(view->TicksToObject(to)) * 30.0 /
-                         static_cast<double>(mGlobalData.walkingSpeedDivisor));
+    return WalkingTimeTo(*view, to->GetPosition());
 }
 
 GScheduleTask* GWorld::ScheduleTask(int kind, int type, GObject* subject, GObject* object,

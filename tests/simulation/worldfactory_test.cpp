@@ -335,7 +335,8 @@ TEST_F(BlockedViewMakerTest, EveryCreatureIsPlacedOnAGridWithoutWalkableCells) {
         for (int draw = 0; draw < 2000; ++draw)
             expected.NextRange(0, 2400);
         expected.NextDouble();  // the death age
-        for (int draw = 0; draw < 2000; ++draw)  // the wander it starts
+        // The wander it starts draws its point the same way.
+        for (int draw = 0; draw < 2000; ++draw)
             expected.NextRange(0, 2400);
     }
     EXPECT_EQ(world.GetRandom().Next(), expected.Next());
