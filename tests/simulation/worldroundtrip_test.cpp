@@ -96,10 +96,12 @@ void LiveIn(WorldDriver& driver) {
                 if (GCreature* puff = IdlePuff(world, 3)) world.OnCreatureDeath(puff, 1);
                 break;
             case 2996:
-                // A tool in the hands of one who works at it when the game is saved.
+                // A tool in the hands of one who works at it when the game is saved. The tribe
+                // makes sticks by itself by now: the puff puts its own down first.
                 for (size_t n = 0; n < world.GetCreatures().size(); ++n) {
                     GCreature* puff = IdlePuff(world, n);
-                    if (puff == nullptr || puff->GetItemType() != 0) continue;
+                    if (puff == nullptr) continue;
+                    puff->SetItemType(kItemNone);
                     puff->ReactToTarget(PlaceNamed(world, "Sticks Pile"));
                     if (puff->GetItemInWork() != 0) break;
                 }

@@ -122,11 +122,15 @@ TEST_F(SavedWorldTest, GoldenSmallWorld) {
     const TXmlNode* task = saved->FindChild("Schedule")->GetChildren().front();
     EXPECT_EQ(ReadIntAttribute(task, "id"), 1);
     EXPECT_EQ(ReadIntAttribute(task, "TaskData_iSubject"), 2);
+    // The first task is the first creature's wander; the monster's idling comes third.
+    const TXmlNode* creature = saved->FindChild("Objects")->FindChild("Creature");
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(ReadIntAttribute(creature, "id"), 2);
+    EXPECT_EQ(ReadIntAttribute(creature, "TaskID"), 1);
     const TXmlNode* monster = saved->FindChild("Objects")->FindChild("Monster");
     ASSERT_NE(monster, nullptr);
-    EXPECT_EQ(ReadIntAttribute(monster, "id"), 2);
-    EXPECT_EQ(ReadIntAttribute(monster, "TaskID"), 1);
-    EXPECT_EQ(ReadIntAttribute(saved->FindChild("Objects")->FindChild("Creature"), "id"), 3);
+    EXPECT_EQ(ReadIntAttribute(monster, "id"), 6);
+    EXPECT_EQ(ReadIntAttribute(monster, "TaskID"), 5);
 }
 
 TEST_F(SavedWorldTest, EmptyWorldHasOnlyAnEmptyArks) {
