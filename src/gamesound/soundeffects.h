@@ -65,6 +65,7 @@ public:
     // Pauses and stops every sound of the effects group, then lets the looping records go.
     void StopAll();
     void SetView(GVScene* scene) { mScene = scene; }
+    GVScene* GetView() const { return mScene; }
 
     // The volume factor of a point (see above).
     float GetVolumeFactor(const TVec2& point) const;

@@ -3,6 +3,7 @@
 #include "screens/buttonex.h"
 #include "screens/chooseplayer.h"
 #include "screens/customtextedit.h"
+#include "screens/gamearea.h"
 #include "screens/imageex.h"
 #include "screens/mainmenuwindow.h"
 #include "screens/options.h"
@@ -23,6 +24,7 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GImageEx", GImageEx::TypeId()},
         {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
         {"TextEdit", TCustomTextEdit::TypeId()},
+        {"GGameAreaWindow", GGameAreaWindow::TypeId()},
     };
     return kTypes;
 }

@@ -132,6 +132,12 @@ public:
     // manager gives it to every new view.
     float GetSpeedFactor() const { return mSpeedFactor; }
     void SetSpeedFactor(float factor) { mSpeedFactor = factor; }
+    // The world step's period at the speed factor 1.0, in milliseconds.
+    float GetBaseTickPeriod() const { return mBaseTickPeriod; }
+    // The speed level: 0 slow, 1 normal, 2 fast; any other index is the normal one.
+    void SetSpeedIndex(int index) {
+        mPlay.speedLevel = static_cast<int16_t>(index >= 0 && index <= 2 ? index : 1);
+    }
     // The camera's scale while views are made; the scene has no scale, so it stays 1.0.
     float GetViewScale() const { return mViewScale; }
     // The window script, where the world runs its Lua texts (the game's end); null lends none.
@@ -654,6 +660,7 @@ private:
     // The views whose arrival the world is handling, innermost last.
     std::vector<const GVWorldObject*> mArrivingViews;
     float mSpeedFactor = 1.0f;
+    float mBaseTickPeriod = 1000.0f;
     float mViewScale = 1.0f;
     TScript* mScript = nullptr;
     std::pair<int32_t, int32_t> mLastMouse{0, 0};

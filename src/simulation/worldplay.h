@@ -95,4 +95,16 @@ struct GWorldPlay {
     // ---- The ark parts' opacity and the causes of the last three deaths, oldest first.
     float arkPartAlpha[kArkPartCount] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t lastDeath[kLastDeaths] = {0, 0, 0};
+
+    // ---- What the play screen keeps in the world: the end of the game (the game-ended flag and
+    // whether the player left after it), the frozen clock (calendar seconds, with the offset
+    // added to the calendar), and the map dialog's view of the world (offset and scale).
+    bool gameEnded = false;
+    uint8_t leftAfterEnd = 0;
+    int64_t clockOffset = 0;
+    int64_t frozenAt = 0;
+    int64_t frozenGameTime = 0;
+    float mapViewX = 0.0f;
+    float mapViewY = 0.0f;
+    float mapViewScale = 1.0f;
 };

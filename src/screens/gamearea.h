@@ -1,0 +1,278 @@
+// GGameAreaWindow ("GGameAreaWindow"): the play screen, the window the game is played in. It owns
+// the scene and the world view manager that draw the world, runs the world step as a periodic
+// task at the game speed (and a 30 ms view task), is the world's message listener, keeps the game
+// speed in the player's preferences, saves the world into the player's two slots (GSaveSlots) and
+// starts, resumes and leaves a game. Files: gamearea.cpp (the window, set-up, the small members),
+// gameareaglobals.cpp (the Lua globals), gameareaspeed.cpp (speed, saving, the listener's
+// messages), gameareastart.cpp (starting, loading, leaving).
+//
+// The world it drives is GWorld::Instance(); it lends the world its view manager and listener
+// from Init until its destructor, which takes them back (and the scene from the factory and the
+// sound-effect player, the viewport from the sound scheme) before anything of its own goes.
+//
+// The Lua globals are free functions that reach the current play screen through one process-wide
+// pointer (Current): a script that calls one after the window is gone reaches no freed memory.
+// The world-only queries keep answering from the world; the others then do nothing.
+//
+// Members that later parts of the play screen fill (the status panel, the ark tour, the pointer's
+// world position, the tutorial's processing and the input handlers) are declared here and do the
+// least for now. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "foundation/random.h"
+#include "foundation/str.h"
+#include "gv/gvscene.h"
+#include "math/rect.h"
+#include "screens/memberfunctasks.h"
+#include "script/luabinding.h"
+#include "simulation/messagelistener.h"
+#include "ui/window.h"
+
+class GButtonEx;
+class GGameAreaScrollerWindow;
+class GSaveSlots;
+class GTwoImagesProgressBar;
+class GVObject;
+class GVWorldManager;
+class GWorld;
+class TImage;
+class TText;
+
+class GGameAreaWindow : public TWindow,
+                        public GMessageListener,
+                        public GMemberFuncAsAnimTaskManager<GGameAreaWindow> {
+public:
+    // The counters under the status panel's water and food bars.
+    static constexpr TRect kWaterCounterRect{210, 555, 350, 590};
+    static constexpr TRect kFoodCounterRect{370, 555, 515, 587};
+    static constexpr uint32_t kViewTaskPeriod = 30;
+    static constexpr int kIconCount = 4;
+    static constexpr int kPanelButtonCount = 5;
+
+    GGameAreaWindow();
+    ~GGameAreaWindow() override;
+
+    static TClassId TypeId() { return &Create; }
+    static void* Create();
+    // The play screen the Lua globals reach; null when none lives.
+    static GGameAreaWindow* Current();
+
+    // TWindow.
+    const char* GetClassName() const override { return "GGameAreaWindow"; }
+    bool IsKindOf(TClassId id) const override { return id == TypeId() || TWindow::IsKindOf(id); }
+    bool OnActivate() override;
+    void Init(TWindowStyle& style) override;
+    void PostInit(TWindowStyle& style) override;
+    void Draw() override;
+    bool OnMessage(TMessage* message) override;
+    bool OnTimer() override { return true; }
+    bool OnMouseButton(const TPoint& point, int code) override;
+    bool OnMouseLeave() override;
+    void OnSetFocus(TWindow* /*previous*/) override {}
+
+    // GMessageListener.
+    void ShowMessage(const str& label) override;
+    void QueueTutorialEvent(int id) override;
+    void SaveGame() override { SaveWorld(false); }
+    void RefreshTribe() override;
+    void GameOver() override { ShowGameEnd(true); }
+    void ShowArkFullScene() override { StartArkTour(); }
+    TVec2 GetPointerWorldPosition() override { return GetMouseWorldPos(); }
+    void ShowHoverHint() override { UpdateStatusPanel(); }
+
+    // --- The world and its speed (gameareaspeed.cpp).
+    // The world step: a parked speed request taken up every second step, the status panel, the
+    // world's tick unless paused, the damaged-save notice, the tutorial's processing. True.
+    bool WorldStep();
+    // The view task: the viewport's scroll and the views refreshed, the world told its views are
+    // ready. True.
+    bool ViewStep();
+    void SetCurrentGameSpeedLevel(int level);
+    void SetGamePausedInstantly();
+    // The stored speed level and pause state given to the world; the task period is untouched.
+    void ApplyStoredSpeed();
+    // trunc(B / F) for the world's base tick period B and speed factor F (not above 0: 1.0);
+    // at least 1 ms.
+    uint32_t WorldStepPeriod() const;
+    // Into the next slot (false), or both slots emptied (true). False when nothing was stored.
+    bool SaveWorld(bool discard);
+    // Now = the calendar plus the world's clock offset kept once per player as the world's
+    // frozen time.
+    void FreezeWorldClock();
+
+    // --- Starting, loading and leaving (gameareastart.cpp).
+    void PostGameAreaWindowCreated();
+    // The newest sound save loaded into the world; false (the world untouched) when there is
+    // none, and a damaged one is noted for the player.
+    bool LoadSavedWorld();
+    void OnExitGame(bool discard);
+    void ShowGameEnd(bool show);
+    void OnAlertWindowClose();
+    void OnCloseMapWindow();
+    void EnablePanelButtons(const bool (&enabled)[kPanelButtonCount]);
+
+    // --- Small members.
+    TWindow* FindTutorialWindow();
+    TWindow* FindTutorialSkip();
+    void ShowTutorialSkip(bool show);
+    bool IsTutorialSkipShown();
+    void FindProgressArrow();
+    bool IsTutorialStep21To23() const;
+    void SetCharacterHook(bool on);
+    static GGameAreaScrollerWindow* AsGameAreaScroller(TWindow* window);
+    static GVObject* SelectedVisual(GWorld& world);
+    static bool IsPrimaryMouseButtonDown();
+
+    // --- Members the later parts of the play screen fill.
+    void UpdateStatusPanel() {}
+    void StartArkTour() {}
+    TVec2 GetMouseWorldPos() { return TVec2(); }
+    void ProcessTutorialEvent() {}
+    void TutorialOkAction() {}
+    void TutorialSkipAction() {}
+    void OnHintButtonPressed() {}
+    void PreCharWndOpen() {}
+    void PostCharWndClose() {}
+    bool IsTutOver() const { return false; }
+
+    // --- What the globals and tests read.
+    void SetDrawWorld(bool on) { mDrawWorld = on; }
+    bool IsDrawingWorld() const { return mDrawWorld; }
+    void SetPointerInside(bool on) { mPointerInside = on; }
+    bool IsPointerInside() const { return mPointerInside; }
+    bool IsLeftDown() const { return mLeftDown; }
+    bool IsRightDown() const { return mRightDown; }
+    void RequestMapOpen();
+    bool IsMapOpenRequested() const { return mMapOpenRequested; }
+    bool IsTourPlaying() const { return mTourPlaying; }
+    bool IsSpeedLocked() const { return mSpeedLocked; }
+    bool IsSpeedRequestPending() const { return mSpeedPending; }
+    int GetPendingSpeedLevel() const { return mPendingSpeedLevel; }
+    GVScene& GetScene() { return mScene; }
+    GVWorldManager* GetViewManager() const { return mViewManager.get(); }
+    float GetAreaWidth() const { return mAreaWidth; }
+    float GetAreaHeight() const { return mAreaHeight; }
+    // Scroll parameters, in the order of their style keys.
+    enum ScrollParam {
+        kHScrollBorder,
+        kVScrollBorder,
+        kV2ScrollBorder,
+        kHFollowBorder,
+        kVFollowBorder,
+        kScrollCoeff,
+        kScrollMaxVel,
+        kScrollAccel,
+        kScrollFriction,
+        kScrollParamCount
+    };
+    float GetScrollParam(ScrollParam param) const { return mScroll[param]; }
+    bool IsDrawingScrollBorders() const { return mScrollDrawBorders; }
+    TText* GetMessageWindow() const { return mMessageWindow; }
+    TText* GetPopulationWindow() const { return mPopulation; }
+    TWindow* GetBottomPanel() const { return mBottomPanel; }
+    TWindow* GetIcon(int index) const;
+    GButtonEx* GetProgressButton() const { return mProgressButton; }
+    const TPoint& GetLastButtonPoint() const { return mLastButtonPoint; }
+    bool IsMessageShown() const { return mMessageShown; }
+    const str& GetLastMessage() const { return mLastMessage; }
+    int GetTutorialScrollSteps() const { return mTutorialScrollSteps; }
+    const std::deque<int32_t>& GetPendingTutorialEvents() const { return mPendingTutorialEvents; }
+    uint32_t GetActivationTime() const { return mActivationTime; }
+    bool IsCharacterHookSet() const { return mCharacterHook; }
+    // The damaged-save notice waits for the next world step.
+    bool IsDamagedSaveNoticePending() const { return mDamagedSaveNotice; }
+    TWindow* GetTutorialContainer() const { return mTutorialContainer; }
+    void SetTutorialContainer(TWindow* container, bool small);
+    TWindow* GetTutorialWindow() const { return mTutorialWindow; }
+
+private:
+    bool IsRunning() const;
+    // The view manager's animation speed and the world's speed index (3 and above as 1).
+    void GiveSpeed(int index, float factor);
+    // The world step's period set again from the world's speed.
+    void RetimeWorldStep();
+    // The damaged-save alert, once, in the world step's alert slot.
+    void ShowDamagedSaveNotice();
+    TWindow* FindInParent(const char* name) const;
+
+    GVScene mScene;
+    std::unique_ptr<GVWorldManager> mViewManager;
+    std::unique_ptr<TLuaBindings> mBindings;
+    TRandom mRandom;
+    std::unique_ptr<GSaveSlots> mSlots;
+
+    bool mDrawWorld = true;
+    uint32_t mActivationTime = 0;
+    bool mLeftDown = false;
+    bool mRightDown = false;
+    bool mPointerInside = false;
+    TPoint mLastButtonPoint{0, 0};
+    float mAreaWidth = 0.0f;
+    float mAreaHeight = 0.0f;
+    float mScroll[kScrollParamCount] = {};
+    bool mScrollDrawBorders = false;
+    bool mAutoScroll = false;
+    bool mAutoScroll2 = false;
+    TVec2 mAutoScrollTarget;
+
+    TText* mMessageWindow = nullptr;
+    str mLastMessage;
+    bool mMessageShown = false;
+
+    TWindow* mBottomPanel = nullptr;
+    TText* mSelectedInfo = nullptr;
+    TText* mPopulation = nullptr;
+    GTwoImagesProgressBar* mFoodBar = nullptr;
+    GTwoImagesProgressBar* mWaterBar = nullptr;
+    TImage* mWaterNone = nullptr;
+    TImage* mFoodNone = nullptr;
+    TImage* mHintBackground = nullptr;
+    TRect mWaterRect{0, 0, 0, 0};
+    TRect mFoodRect{0, 0, 0, 0};
+    int16_t mHoveredCounter = -1;
+    int16_t mPreviousHoveredCounter = -1;
+    GGameAreaScrollerWindow* mScroller = nullptr;
+
+    TWindow* mIcons[kIconCount] = {};
+    int mCurrentIcon = 0;
+    int mPreviousIcon = 0;
+    bool mIconShown = false;
+    TImage* mHyenaImage = nullptr;
+    TWindow* mHoverHint = nullptr;
+    GButtonEx* mProgressButton = nullptr;
+    bool mNewProgress = false;
+    uint32_t mLastHintTime = 0;
+    bool mMapEnabled = true;
+    bool mCharacterEnabled = true;
+
+    std::deque<int32_t> mPendingTutorialEvents;
+    bool mTutorialScrolled = false;
+    int16_t mTutorialScrollSteps = 0;
+    TWindow* mTutorialWindow = nullptr;
+    TWindow* mTutorialArrow = nullptr;
+    bool mCharacterWindowClosable = true;
+    bool mProgressWindowClosable = true;
+    bool mSmallTutorialWindow = false;
+    TWindow* mTutorialContainer = nullptr;
+    TWindow* mSecondArrow = nullptr;
+    bool mSecondArrowActive = false;
+    bool mCharacterHook = false;
+
+    bool mSpeedLocked = true;
+    bool mSpeedPending = false;
+    int32_t mPendingSpeedLevel = -2;
+    bool mMapOpenRequested = false;
+    bool mTourPlaying = false;
+    bool mCameraMoved = false;
+    bool mCameraJumping = false;
+    bool mDamagedSaveNotice = false;
+};
+
+// The 20 Lua globals of the play screen (gameareaglobals.cpp), bound in the window manager's
+// script (nothing without one): "OnExitGame" and "OnGlobalMouseMove" into owned, which the
+// destructor unbinds unless a newer play screen has bound them since; the others for good.
+void BindGameAreaGlobals(TLuaBindings& owned);

@@ -1,0 +1,221 @@
+// The play screen's driving of the world: the world step and the view task, the game speed, the
+// save into the player's slots, the frozen clock, and the listener's message line and tutorial
+// queue.
+#include <algorithm>
+#include <cmath>
+
+#include "gv/gvviewport.h"
+#include "port/system/clock.h"
+#include "screens/gamearea.h"
+#include "simulation/params/localtext.h"
+#include "simulation/saveslots.h"
+#include "simulation/views/worldmanager.h"
+#include "simulation/world.h"
+#include "ui/text.h"
+#include "ui/windowmanager.h"
+#include "ui/windowscript.h"
+
+namespace {
+
+// A parked speed request is taken up at every second world step; the first one waits for one.
+int gParkedSpeedCountdown = 1;
+
+struct SpeedSetting {
+    int index;
+    float factor;
+};
+
+// The speed index and factor of a stored game speed level.
+SpeedSetting StoredSpeed(int level) {
+    switch (level) {
+        case 0:
+            return {0, 1.0f};
+        case 2:
+            return {2, 1.0f};
+        case 3:
+            return {1, 4.0f};
+        default:
+            return {1, 1.0f};
+    }
+}
+
+// trunc(B / F); a factor not above 0 (a damaged save, a paused world) counts as 1.0.
+uint32_t PeriodFor(float base, float factor) {
+    if (!(factor > 0.0f)) factor = 1.0f;
+    const double period = std::trunc(static_cast<double>(base) / factor);
+    if (!(period >= 1.0)) return 1;
+    return period > 4.0e9 ? 4000000000u : static_cast<uint32_t>(period);
+}
+
+// A text as a Lua string literal between single quotes.
+str LuaQuoted(const str& text) {
+    str quoted("'");
+    for (unsigned int i = 0; i < text.Length(); ++i) {
+        const char c = text.GetAt(i);
+        if (c == '\'' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (c != '\0') {
+            quoted += c;
+        }
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+void RunWindowLua(const str& text) {
+    TWindowManager* manager = TWindowManager::Get();
+    if (TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr)
+        script->DoLuaString(text);
+}
+
+}  // namespace
+
+bool GGameAreaWindow::WorldStep() {
+    if (!IsRunning()) return true;
+    if (mSpeedPending) {
+        if (gParkedSpeedCountdown == 0) {
+            mSpeedLocked = false;
+            if (mPendingSpeedLevel == -1)
+                SetGamePausedInstantly();
+            else if (mPendingSpeedLevel >= 0 && mPendingSpeedLevel <= 2)
+                SetCurrentGameSpeedLevel(mPendingSpeedLevel);
+            gParkedSpeedCountdown = 1;
+        } else {
+            --gParkedSpeedCountdown;
+        }
+    }
+    UpdateStatusPanel();
+    GWorld& world = GWorld::Instance();
+    if (world.GetPlay().paused) return true;
+    world.Update(world.GetPlay().currentTime + 1);
+    ShowDamagedSaveNotice();
+    ProcessTutorialEvent();
+    return true;
+}
+
+bool GGameAreaWindow::ViewStep() {
+    mScene.GetViewPort().Update();
+    if (mViewManager != nullptr) mViewManager->RefreshAll();
+    GWorld::Instance().GetPlay().viewsReady = true;
+    return true;
+}
+
+uint32_t GGameAreaWindow::WorldStepPeriod() const {
+    const GWorld& world = GWorld::Instance();
+    return PeriodFor(world.GetBaseTickPeriod(), world.GetSpeedFactor());
+}
+
+void GGameAreaWindow::RetimeWorldStep() {
+    AddTask(&GGameAreaWindow::WorldStep, WorldStepPeriod());
+}
+
+void GGameAreaWindow::GiveSpeed(int index, float factor) {
+    GWorld::Instance().SetSpeedIndex(index);
+    if (mViewManager != nullptr) mViewManager->SetAnimationSpeed(factor);
+}
+
+void GGameAreaWindow::SetCurrentGameSpeedLevel(int level) {
+    if (mSpeedLocked) {
+        mSpeedPending = true;
+        mPendingSpeedLevel = level;
+        return;
+    }
+    mSpeedPending = false;
+    GWorld& world = GWorld::Instance();
+    GWorldPrefs& prefs = world.GetPrefs();
+    if (level >= 0 && level <= 3) {
+        const SpeedSetting speed = level == 3 ? StoredSpeed(3) : SpeedSetting{level, 1.0f};
+        world.SetSpeedFactor(speed.factor);
+        GiveSpeed(speed.index, speed.factor);
+        AddTask(&GGameAreaWindow::WorldStep, PeriodFor(world.GetBaseTickPeriod(), speed.factor));
+        prefs.SetInt("gamespeedlevel", level, true);
+        prefs.SetInt("gamespeedlevel_pause", 0, true);
+    } else if (level == 4) {
+        const SpeedSetting speed = StoredSpeed(prefs.GetInt("gamespeedlevel", 1));
+        GiveSpeed(speed.index, speed.factor);
+        AddTask(&GGameAreaWindow::WorldStep, PeriodFor(world.GetBaseTickPeriod(), speed.factor));
+        if (prefs.GetInt("gamespeedlevel_pause", 0) != 1)
+            prefs.SetInt("gamespeedlevel_pause", 1, true);
+    } else {
+        prefs.SetInt("gamespeedlevel_pause", 0, true);
+    }
+    world.SetPaused(false);
+    mSpeedLocked = true;
+}
+
+void GGameAreaWindow::SetGamePausedInstantly() {
+    if (mSpeedLocked) {
+        mSpeedPending = true;
+        mPendingSpeedLevel = -1;
+        return;
+    }
+    mSpeedPending = false;
+    GWorld::Instance().SetPaused(true);
+    mSpeedLocked = true;
+}
+
+void GGameAreaWindow::ApplyStoredSpeed() {
+    GWorld& world = GWorld::Instance();
+    GWorldPrefs& prefs = world.GetPrefs();
+    const SpeedSetting speed = StoredSpeed(prefs.GetInt("gamespeedlevel", 1));
+    if (prefs.GetInt("game_paused", 0) == 1) {
+        world.SetPaused(true);
+        return;
+    }
+    world.SetSpeedFactor(speed.factor);
+    GiveSpeed(speed.index, speed.factor);
+}
+
+bool GGameAreaWindow::SaveWorld(bool discard) {
+    GWorld& world = GWorld::Instance();
+    if (mSlots == nullptr) mSlots = std::make_unique<GSaveSlots>(world.GetPrefs().GetStore());
+    if (discard) {
+        mSlots->Discard();
+        return true;
+    }
+    return mSlots->Save(world);
+}
+
+void GGameAreaWindow::FreezeWorldClock() {
+    GWorld& world = GWorld::Instance();
+    GWorldPlay& play = world.GetPlay();
+    GWorldPrefs& prefs = world.GetPrefs();
+    if (prefs.GetInt("is_frozen_time_already_set", 0) != 0) return;
+    const int64_t now = CalendarTime() + play.clockOffset;
+    play.frozenAt = now;
+    play.frozenGameTime = std::max<int64_t>(play.currentTime, now);
+    prefs.SetInt("is_frozen_time_already_set", 1, true);
+}
+
+void GGameAreaWindow::ShowMessage(const str& label) {
+    if (mMessageWindow == nullptr) return;
+    const str text = GetLocalizedText(label);
+    mMessageShown = text.Length() != 0;
+    mMessageWindow->SetText(text);
+    if (mMessageShown && !(text == mLastMessage) &&
+        GWorld::Instance().GetGlobalData().currentTutorialEvent == 7)
+        ++mTutorialScrollSteps;
+    mLastMessage = text;
+}
+
+void GGameAreaWindow::QueueTutorialEvent(int id) {
+    const GlobalData& data = GWorld::Instance().GetGlobalData();
+    if (data.IsTutorialEventSet(id) || id == data.currentTutorialEvent) return;
+    mPendingTutorialEvents.push_back(id);
+    if (IsRunning()) ProcessTutorialEvent();
+}
+
+void GGameAreaWindow::ShowDamagedSaveNotice() {
+    if (!mDamagedSaveNotice) return;
+    mDamagedSaveNotice = false;
+    RunWindowLua("path_to_alert_image = '';");
+    RunWindowLua(str("AlertTitleText=") + LuaQuoted(GetLocalizedText("save_damaged_title")) +
+                 ";AlertBodyText=" + LuaQuoted(GetLocalizedText("save_damaged_text")) +
+                 ";SetPanelButtonsEnabled(false);DoModal('scripts/ub_alert.lua');"
+                 "SetPanelButtonsEnabled(true);");
+}
