@@ -56,6 +56,8 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "Death",
              "gameover_title_str",
              "gameover_default_str",
+             "save_damaged_title",
+             "save_damaged_text",
          }},
         // Global events: titles and texts (alerts, history, tutorial)
         {'E',
