@@ -121,6 +121,20 @@ TEST_F(GameAreaTest, InitSetsUpTasksViewportFactoryAndTheWorldsViews) {
     EXPECT_EQ(mScreen->GetPendingSpeedLevel(), -2);
 }
 
+TEST_F(GameAreaTest, TheTasksDriveTheWorldOnlyWhileItRuns) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    GWorld& world = GWorld::Instance();
+    RunFor(3000);
+    EXPECT_EQ(world.GetPlay().currentTime, 0u);
+    EXPECT_TRUE(world.GetPlay().viewsReady);
+    StartNewGame();
+    const uint32_t start = world.GetPlay().currentTime;
+    RunFor(3000);
+    EXPECT_EQ(world.GetPlay().currentTime, start + 3);
+    mScreen->Draw();
+    IdleAfterInterval();
+}
+
 TEST_F(GameAreaTest, PostInitStartsGameMusicAndKeepsPanelWindowsOfTheirClass) {
     ASSERT_NE(MakePlayScreen(), nullptr);
     EXPECT_TRUE(GMusicManager::Get().IsCurrentTrack(GMusicManager::kGameMusic));
