@@ -80,6 +80,12 @@ GGameAreaWindow::~GGameAreaWindow() {
         GSoundScheme::Get().SetViewPort(nullptr);
     if (GVFactory::Instance().GetScene() == &mScene) GVFactory::Instance().SetScene(nullptr);
     if (lentToWorld) DropWorldViews(world);
+    // A load under way reads the slot store's document, which goes with this window: the
+    // half-loaded world is given up.
+    if (world.GetPlay().worldState == GWorldPlay::kLoading) {
+        world.Clear();
+        world.GetPlay().worldState = GWorldPlay::kMade;
+    }
 
     mViewManager.reset();
     mBindings->UnbindAllIfOwn();

@@ -328,6 +328,17 @@ TEST_F(GameAreaStartTest, AfterDestructionTheGlobalsReachNoFreedMemory) {
     delete GVFactory::Instance().CreateObject("level1", true);
 }
 
+TEST_F(GameAreaStartTest, DestructionDuringALoadGivesTheHalfLoadedWorldUp) {
+    SetSlots(0, std::string(), SavedNewGame());
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_TRUE(mScreen->LoadSavedWorld());
+    ASSERT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kLoading);
+    DestroyPlayScreen();
+    // The document the world read from is gone with the window: nothing is left to fill.
+    EXPECT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kMade);
+    EXPECT_TRUE(GWorld::Instance().LoadObjectsStep(5));
+}
+
 TEST_F(GameAreaStartTest, ANewPlayScreensGlobalsSurviveTheOldOnesDestructor) {
     ASSERT_NE(MakePlayScreen(), nullptr);
     GGameAreaWindow* old = mScreen;
