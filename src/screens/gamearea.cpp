@@ -12,6 +12,7 @@
 #include "port/window/vkeys.h"
 #include "screens/buttonex.h"
 #include "screens/imageex.h"
+#include "screens/scriptaccess.h"
 #include "screens/twoimagesprogressbar.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldlocation.h"
@@ -22,8 +23,6 @@
 #include "ui/message.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 #include "ui/windowstyle.h"
 
 namespace {
@@ -62,8 +61,7 @@ void DropWorldViews(GWorld& world) {
 
 GGameAreaWindow::GGameAreaWindow() {
     gCurrent = this;
-    TWindowManager* manager = TWindowManager::Get();
-    mBindings = std::make_unique<TLuaBindings>(manager != nullptr ? manager->GetScript() : nullptr);
+    mBindings = std::make_unique<TLuaBindings>(GameWindowScript());
     BindGameAreaGlobals(*mBindings);
 }
 

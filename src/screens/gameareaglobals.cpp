@@ -2,11 +2,10 @@
 // (GGameAreaWindow::Current): a global a script calls after the window is gone does nothing (no
 // result, or false), but for the queries that only read the world, which keep answering.
 #include "screens/gamearea.h"
+#include "screens/scriptaccess.h"
 #include "script/lua/lib/auxlib.h"
 #include "script/lua/lua.h"
 #include "simulation/world.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 
 namespace {
 
@@ -83,8 +82,7 @@ void OnRestartTribeButtonPressed() {
 }  // namespace
 
 void BindGameAreaGlobals(TLuaBindings& owned) {
-    TWindowManager* manager = TWindowManager::Get();
-    TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr;
+    TWindowScript* script = GameWindowScript();
     if (script == nullptr) return;
     lua_State* L = script->GetState();
     // Bound for good: the closures only reach the current play screen, so the registry need not

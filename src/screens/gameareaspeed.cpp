@@ -6,14 +6,14 @@
 
 #include "gv/gvviewport.h"
 #include "port/system/clock.h"
+#include "screens/chooseplayer.h"
 #include "screens/gamearea.h"
+#include "screens/scriptaccess.h"
 #include "simulation/params/localtext.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world.h"
 #include "ui/text.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 
 namespace {
 
@@ -47,30 +47,8 @@ uint32_t PeriodFor(float base, float factor) {
     return period > 4.0e9 ? 4000000000u : static_cast<uint32_t>(period);
 }
 
-// A text as a Lua string literal between single quotes.
-str LuaQuoted(const str& text) {
-    str quoted("'");
-    for (unsigned int i = 0; i < text.Length(); ++i) {
-        const char c = text.GetAt(i);
-        if (c == '\'' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (c == '\n') {
-            quoted += "\\n";
-        } else if (c == '\r') {
-            quoted += "\\r";
-        } else if (c != '\0') {
-            quoted += c;
-        }
-    }
-    quoted += '\'';
-    return quoted;
-}
-
 void RunWindowLua(const str& text) {
-    TWindowManager* manager = TWindowManager::Get();
-    if (TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr)
-        script->DoLuaString(text);
+    if (TWindowScript* script = GameWindowScript()) script->DoLuaString(text);
 }
 
 }  // namespace

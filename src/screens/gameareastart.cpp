@@ -6,12 +6,11 @@
 #include "screens/buttonex.h"
 #include "screens/gamearea.h"
 #include "screens/imageex.h"
+#include "screens/scriptaccess.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world.h"
 #include "ui/image.h"
-#include "ui/windowmanager.h"
-#include "ui/windowscript.h"
 
 namespace {
 
@@ -92,8 +91,7 @@ void GGameAreaWindow::OnExitGame(bool discard) {
 void GGameAreaWindow::ShowGameEnd(bool show) {
     if (!show) return;
     OnExitGame(false);
-    TWindowManager* manager = TWindowManager::Get();
-    if (TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr)
+    if (TWindowScript* script = GameWindowScript())
         script->DoLuaString("DoModal('scripts/ub_game_end.lua');CloseWindow();");
 }
 

@@ -116,7 +116,9 @@ protected:
         uitest::ScriptTest::TearDown();
         SetUserDataRoot("");
         ClearFileIndex();
-        if (!mWorkingFolder.empty()) EXPECT_EQ(chdir(mWorkingFolder.c_str()), 0);
+        if (!mWorkingFolder.empty()) {
+            EXPECT_EQ(chdir(mWorkingFolder.c_str()), 0);
+        }
     }
 
     // The fixture layout in a new "game" modal; the play screen (null when it was not made).
