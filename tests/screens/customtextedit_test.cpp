@@ -73,6 +73,7 @@ protected:
         for (int turn = 0, idle = 0; turn < 200 && idle < 3; ++turn) {
             TPlatformEvent event;
             mApp->GetEvent(event);
+            idle = event.type == kEventIdle ? idle + 1 : 0;
             mManager->HandleEvent(event);
         }
     }

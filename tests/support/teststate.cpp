@@ -17,9 +17,11 @@
 #include "foundation/log.h"
 #include "foundation/settingsmap.h"
 #include "foundation/task/apptime.h"
+#include "platform/display/setdisplayrun.h"
 #include "platform/draw/renderer.h"
 #include "platform/onlinehooks.h"
 #include "platform/texture/memorytexturedata.h"
+#include "platform/win32platform.h"
 #include "port/control.h"
 #include "simulation/params/localtext.h"
 #include "simulation/worldmusic.h"
@@ -93,6 +95,11 @@ void ProcessState::Reset() const {
     onlinehooks::Install({});
     soundhooks::Install({});
     TRenderer::DestroyInstance();
+    // What the platform does once in a process: the event pump's first turn, and the system
+    // cursor given at the first screen set-up (which also has the display read where the main
+    // window stands; without it a test's clicks would land where an earlier test's window was).
+    TWin32Platform::ResetProcessEventState();
+    setdisplay::ForgetCursorImageCall();
     TMemoryTextureData::SetCreateSurfaceFails(false);
     SetStringTable(nullptr);
     SetWorldSounds(nullptr);
