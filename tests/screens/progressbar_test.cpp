@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/task/animtask.h"
+#include "platform/text/textlayout.h"
 #include "platform/texture/texture.h"
 #include "screens/progressbar.h"
 #include "screens/twoimagesprogressbar.h"
@@ -107,6 +108,26 @@ TEST_F(ProgressBarTest, TheFillAndTheText) {
         EXPECT_EQ(bar->GetHeight(), 24);
         EXPECT_EQ(bar->GetValueText()->GetRect(), (TRect{3, 4, 203, 20}));
     }
+}
+
+TEST_F(ProgressBarTest, TheValueTextIsCentredBlackArialOverTheForeground) {
+    GTwoImagesProgressBar* bar = FullBar("Value = 25");
+    TText* text = bar->GetValueText();
+    ASSERT_NE(text, nullptr);
+    TTextLayout* layout = text->GetLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetText(), str("25/100"));
+    EXPECT_EQ(layout->GetFontName(), str("arial"));
+    EXPECT_EQ(layout->GetFontSize(), 14);
+    EXPECT_EQ(layout->GetFlags(), 5u) << "centred both ways";
+    EXPECT_EQ(layout->GetWidth(), 200);
+    EXPECT_EQ(layout->GetHeight(), 16);
+    const float* color = layout->GetColor();
+    EXPECT_THAT(std::vector<float>(color, color + 4), ElementsAre(0.0f, 0.0f, 0.0f, 1.0f));
+    // Made last, drawn above both images (the children are listed newest first).
+    EXPECT_EQ(bar->GetLastChild(), bar->GetBackground());
+    EXPECT_EQ(bar->GetBackground()->GetPrevSibling(), bar->GetForeground());
+    EXPECT_EQ(bar->GetForeground()->GetPrevSibling(), text);
 }
 
 TEST_F(ProgressBarTest, OwnersAssignThenNotify) {
