@@ -3,7 +3,9 @@
 // limit.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "parts.h"
@@ -84,19 +86,62 @@ void BM_RasterPart(benchmark::State& state) {
     RunPart(state, frame);
 }
 
-void BM_MemcpyFrameBytes(benchmark::State& state) {
-    // memcpy reads n bytes and writes n: 2n bytes touched.
-    size_t n = static_cast<size_t>(BytesTouched() / 2);
-    std::vector<uint8_t> from(n, 1), to(n, 0);
+// Buffers of n bytes aligned as the surfaces are.
+using TBuffer = std::unique_ptr<uint8_t, decltype(&std::free)>;
+TBuffer MakeBuffer(size_t n, uint8_t value) {
+    TBuffer buffer(static_cast<uint8_t*>(std::aligned_alloc(64, (n + 63) / 64 * 64)), &std::free);
+    std::memset(buffer.get(), value, n);
+    return buffer;
+}
+
+// A memcpy of n bytes: n read, n written.
+void RunMemcpy(benchmark::State& state, size_t n) {
+    TBuffer from = MakeBuffer(n, 1), to = MakeBuffer(n, 0);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), n);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(to.get(), from.get(), n);
+        benchmark::DoNotOptimize(to.get());
         benchmark::ClobberMemory();
     }
+    state.counters["bytes_touched"] = static_cast<double>(2 * n);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(2 * n));
+}
+
+void BM_MemcpyFrameBytes(benchmark::State& state) {
+    RunMemcpy(state, static_cast<size_t>(BytesTouched() / 2));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["bytes_touched"] = static_cast<double>(BytesTouched());
-    state.SetBytesProcessed(state.iterations() * BytesTouched());
+}
+
+// The background copies the whole texture into the whole target. These three are its floor:
+// the copy of its bytes, and the reading and the writing of them alone. A store into a cached
+// line fetches the line first, so a copy moves the target's lines in as well as the source's.
+constexpr size_t kBackgroundBytes = static_cast<size_t>(kWidth) * kHeight * 4;
+
+void BM_MemcpyBackgroundBytes(benchmark::State& state) {
+    RunMemcpy(state, kBackgroundBytes);
+}
+
+void BM_ReadBackgroundBytes(benchmark::State& state) {
+    // One word of every 64-byte line: each line is fetched, and the additions cost nothing.
+    TBuffer from = MakeBuffer(kBackgroundBytes, 1);
+    const auto* words = reinterpret_cast<const uint64_t*>(from.get());
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (size_t i = 0; i < kBackgroundBytes / 8; i += 8)
+            sum += words[i];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBackgroundBytes));
+}
+
+void BM_WriteBackgroundBytes(benchmark::State& state) {
+    TBuffer to = MakeBuffer(kBackgroundBytes, 0);
+    for (auto _ : state) {
+        std::memset(to.get(), 1, kBackgroundBytes);
+        benchmark::DoNotOptimize(to.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBackgroundBytes));
 }
 
 }  // namespace
@@ -109,5 +154,8 @@ BENCHMARK(BM_RasterFrameLowMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RasterFrameGeneralPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RasterPart)->DenseRange(0, kPartCount - 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFrameBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyBackgroundBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadBackgroundBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteBackgroundBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench

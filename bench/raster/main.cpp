@@ -52,6 +52,29 @@ void PrintSummary(const TSummaryReporter& times) {
     if (frame > 0.0 && copy > 0.0) {
         std::printf("frame / memcpy of the bytes it touches: %.2f\n", frame / copy);
     }
+    // The background's floor: a memcpy of its bytes, and each side's time over it.
+    const std::string copyName = "BM_MemcpyBackgroundBytes";
+    if (times.BestUs(copyName) > 0.0) {
+        std::printf(
+            "background floor (best, median µs): memcpy of its bytes %.1f, %.1f; reading "
+            "them alone %.1f, %.1f; writing them alone %.1f, %.1f\n",
+            times.BestUs(copyName), times.MedianUs(copyName),
+            times.BestUs("BM_ReadBackgroundBytes"), times.MedianUs("BM_ReadBackgroundBytes"),
+            times.BestUs("BM_WriteBackgroundBytes"), times.MedianUs("BM_WriteBackgroundBytes"));
+        const std::string part = std::to_string(static_cast<int>(Part::Background));
+        const char* const sides[] = {"raster", "pixman"};
+        const std::string names[] = {"BM_RasterPart/" + part, "BM_PixmanPart/" + part};
+        const char* separator = ":";
+        std::printf("background / memcpy of its bytes");
+        for (int k = 0; k < 2; ++k) {
+            if (times.BestUs(names[k]) == 0.0) continue;
+            std::printf("%s %s %.2f (median %.2f)", separator, sides[k],
+                        times.BestUs(names[k]) / times.BestUs(copyName),
+                        times.MedianUs(names[k]) / times.MedianUs(copyName));
+            separator = ";";
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
