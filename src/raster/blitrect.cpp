@@ -1,6 +1,7 @@
 // The rectangle blit: a sprite drawn one texel per pixel, fully inside its texture, goes row by
-// row from the texture rows straight into the target (WriteDirect), without sampling. It gives
-// the bytes of the span path; it only refuses what it does not handle.
+// row from the texture rows straight into the target (WriteDirect), without sampling, or as one
+// run where the rows lie back to back in both. It gives the bytes of the span path; it only
+// refuses what it does not handle.
 #include "raster/pixelpipe.h"
 
 namespace raster {
@@ -37,13 +38,22 @@ bool TPixelPipe::BlitRect(int x, int y, int w, int h, const TAttribs& at, const 
         const TKernels& k = *mConfig.kernels;
         auto write =
             mDirect.store ? k.copyOr : (mSkipAlphaTest ? k.blendSrcAlphaTested : k.blendSrcAlpha);
+        const uint8_t* texels = level.pixels + j * static_cast<int64_t>(level.pitch) + 4 * i;
+        if (level.pitch == 4 * w && mConfig.target->Pitch() == 4 * w) {
+            // Whole rows lying back to back in both (a full-screen background): one run. At most
+            // 16384 x 16384 pixels, so the count fits in an int.
+            write(reinterpret_cast<const uint32_t*>(texels), mConfig.target->At(x, y), w * h,
+                  mDirect.orMask);
+            fragments += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+            return true;
+        }
         for (int row = 0; row < h; ++row) {
             // The target rows of sprites drawn here and there over the frame lie in the outer
             // caches; asking for the lines two rows ahead overlaps their fetch with this row.
             if (row + 2 < h) PrefetchRow(mConfig.target->At(x, y + row + 2), 4 * w);
-            write(reinterpret_cast<const uint32_t*>(
-                      level.pixels + (j + row) * static_cast<int64_t>(level.pitch) + 4 * i),
-                  mConfig.target->At(x, y + row), w, mDirect.orMask);
+            const uint8_t* rowTexels = texels + row * static_cast<int64_t>(level.pitch);
+            write(reinterpret_cast<const uint32_t*>(rowTexels), mConfig.target->At(x, y + row), w,
+                  mDirect.orMask);
         }
         fragments += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
         return true;

@@ -138,27 +138,13 @@ AVX2 void ModulateConst(const uint32_t* src, uint32_t color, uint32_t* out, int 
     });
 }
 
-// Runs at least this long are copied with both lines asked for ahead of use.
-constexpr int kPrefetchRun = 256;
-constexpr int kPrefetchAhead = 512;  // bytes
-
+// Lines are left to the processor's own prefetching: asking for them ahead made a full-screen
+// copy (from and into the outer caches) slower, by a tenth on a quiet machine and more under load.
 AVX2 void CopyOr(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
-    int i = 0;
-    if (count >= kPrefetchRun) {
-        // A long copy (a full-screen background) from and into the outer caches runs ahead of
-        // the processor's own prefetching: asking for the source and target lines 512 bytes
-        // early takes about a tenth off its time. Prefetches never fault, past the end either.
-        // Short runs (sprite rows) skip it: lines past their end would be fetched for nothing.
-        for (; i + 16 <= count; i += 16) {
-            _mm_prefetch(reinterpret_cast<const char*>(src + i) + kPrefetchAhead, _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(dst + 4 * i) + kPrefetchAhead, _MM_HINT_T0);
-            Store(dst + 4 * i, _mm256_or_si256(Load(src + i, 8), mask), 8);
-            Store(dst + 4 * i + 32, _mm256_or_si256(Load(src + i + 8, 8), mask), 8);
-        }
-    }
-    ForEach8(count - i, [&](int k, int r) AVX2 {
-        Store(dst + 4 * (i + k), _mm256_or_si256(Load(src + i + k, r), mask), r);
+    ForEach8(count, [&](int i, int r) AVX2 {
+        __m256i s = Load(src + i, r);
+        Store(dst + 4 * i, _mm256_or_si256(s, mask), r);
     });
 }
 

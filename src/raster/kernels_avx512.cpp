@@ -138,16 +138,7 @@ AVX512 void ModulateConst(const uint32_t* src, uint32_t color, uint32_t* out, in
     });
 }
 
-// Runs at least this long (a full-screen background, from and into the outer caches) take the
-// AVX2 copy with its lines asked for ahead: timed on an 800 x 600 background it was about 5 %
-// faster than the same loop in 64-byte steps. Short runs (sprite rows) gain from the masked end.
-constexpr int kLongRun = 256;
-
 AVX512 void CopyOr(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
-    if (count >= kLongRun) {
-        Avx2Kernels().copyOr(src, dst, count, orMask);
-        return;
-    }
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
     ForEach16(count, [&](int i, int r) AVX512 {
         Store(dst + 4 * i, _mm512_or_si512(Load(src + i, r), mask), r);

@@ -200,8 +200,8 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
     for (TSimd level : {TSimd::Sse2, TSimd::Avx2, TSimd::Avx512}) {
         const TKernels& k = GetKernels(level);
         for (uint32_t orMask : {0u, 0xFF000000u}) {
-            // Whole and partial steps of 4, 8 and 16 pixels; 264 and 279 are long runs whose
-            // copy asks for lines ahead, ending on a whole step and on a partial one.
+            // Whole and partial steps of 4, 8 and 16 pixels, and long runs ending on a whole step
+            // and on a partial one.
             for (int n : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 264, 279, 768}) {
                 std::vector<uint32_t> a(dst.begin(), dst.begin() + n), b = a;
                 scalar.copyOr(src.data(), reinterpret_cast<uint8_t*>(a.data()), n, orMask);
@@ -461,6 +461,62 @@ TEST(FastPaths, GlyphSpansMatchTheGeneralPath) {
                     EXPECT_TRUE(SameBytes(depths[0], depths[1]));
                     EXPECT_EQ(stats[0].primitives, stats[1].primitives);
                     EXPECT_EQ(stats[0].fragments, stats[1].fragments);
+                }
+            }
+        }
+    }
+}
+
+TEST(FastPaths, TexturesOfTheTargetsSizeMatchTheGeneralPath) {
+    // One texel per pixel over the whole target (a full-screen background): the rows lie back to
+    // back in the texture and in the target and are drawn as one run, over an odd size whose
+    // last step is partial at every kernel level.
+    constexpr int kW = 37, kH = 23;
+    Lcg rng{31};
+    TSurface textures[2] = {MakeSurface(kW, kH, TPixelFormat::X8R8G8B8),
+                            MakeSurface(kW, kH, TPixelFormat::A8R8G8B8)};
+    std::vector<uint32_t> start(kW * kH);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            // Clear, solid and partly clear texels in runs longer than a step.
+            uint32_t alpha = x < 17 ? 0 : (x < 34 ? 255 : rng.Next() & 0xFF);
+            textures[0].SetPixel(x, y, rng.Next() | rng.Next() << 24);
+            textures[1].SetPixel(x, y, alpha << 24 | (rng.Next() & 0xFFFFFF));
+            start[y * kW + x] = rng.Next() | rng.Next() << 24;
+        }
+    }
+    auto draw = [&](TRasterizer& r, TSurface& target, const TSurface& texture, bool alphaTest) {
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x)
+                target.SetPixel(x, y, start[y * kW + x]);
+        }
+        Setup2d(r, target);
+        r.State().alphaTestEnable = alphaTest;
+        r.State().alphaFunc = TCompare::GreaterEqual;
+        r.State().alphaRef = 1;
+        r.SetTexture(&texture);
+        DrawQuad(r, Quad(0, 0, kW, kH, 0xFFFFFFFF));
+    };
+    for (const DeviceOptions& options : kDeviceOptions) {
+        for (TPixelFormat format : {TPixelFormat::X8R8G8B8, TPixelFormat::A8R8G8B8}) {
+            for (const TSurface& texture : textures) {
+                for (bool alphaTest : {false, true}) {
+                    TSurface general = MakeSurface(kW, kH, format);
+                    TRasterizer ref(TSimd::Scalar);
+                    ref.SetFastPaths(false);
+                    ApplyOptions(ref, options);
+                    draw(ref, general, texture, alphaTest);
+                    for (TSimd level : {TSimd::Scalar, TSimd::Sse2, TSimd::Avx2, TSimd::Avx512}) {
+                        TSurface fast = MakeSurface(kW, kH, format);
+                        TRasterizer r(level);
+                        ApplyOptions(r, options);
+                        draw(r, fast, texture, alphaTest);
+                        EXPECT_TRUE(SameBytes(general, fast))
+                            << options.name << ", format " << int(format) << " texture "
+                            << int(texture.Format()) << " simd " << int(level)
+                            << (alphaTest ? " alpha test" : "");
+                        EXPECT_EQ(r.Stats().fragments, static_cast<uint64_t>(kW * kH));
+                    }
                 }
             }
         }
