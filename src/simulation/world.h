@@ -225,7 +225,7 @@ public:
     // The periodic hyena roll.
     void RollHyenas();
 
-    // --- The saved world (worldsave.cpp, worldload.cpp, worldstart.cpp).
+    // --- The saved world (worldsave.cpp, worldload.cpp).
     // Writes the world into the "World" element. False for no node, and (logged) while a loaded
     // world's objects remain to be filled: the lists then hold only part of the world.
     bool Save(TXmlNode* node);
@@ -240,8 +240,26 @@ public:
     // Why the "World" element is no whole saved world (every save holds "GlobalData", "Schedule"
     // and "Objects" ending with "Arks"; a cut text loses the last); null for a sound one.
     static const char* SavedWorldProblem(const TXmlNode* world);
-    // Play after a load: the places bound, the walk grid rebuilt, state 3.
+    // --- Start of play, the catch-up and the restoring of objects (worldstartplay.cpp,
+    // worldcatchup.cpp, worldrestore.cpp).
+    // Play after a load: the places bound, the walk grid rebuilt, every creature restored and
+    // every monster resumed; then, unless the saved game was paused, the catch-up towards the
+    // load's target (once the tutorial's hyenas have come), else state 3. Always true.
     bool StartPlay();
+    // State 2 towards target, simulating, with the sound scheme silenced; the step count grows
+    // with the span (one per 300 ticks, at least 10).
+    void BeginCatchUp(uint32_t target);
+    // At most count passes, each a tick at the next task end (or the end of the catch-up);
+    // true once the catch-up has ended and play runs.
+    bool CatchUpStep(int count);
+    // A creature put back where its task says it should be, and its walk or task restarted
+    // (after a load and after a catch-up); nothing for none.
+    void RestoreCreature(GCreature* creature);
+    // A monster's view refreshed and its walk or task restarted.
+    void ResumeMonster(GMonster* monster);
+    // The tutorial brought back to a step it can go on from; with fewer than four creatures it
+    // is done.
+    void ResumeTutorial();
 
     // --- Factories (worldfactory.cpp): true when the object was made. A negative coordinate asks
     // for a random one.
@@ -597,6 +615,16 @@ private:
     // A location view takes the build level.
     static void ShowPlaceLevel(const GObject* object, float level);
 
+    // The catch-up's end in its order (worldcatchup.cpp); the restore's steps (worldrestore.cpp):
+    // an idle creature placed again, its task restarted, a carrier's mover moved on.
+    void EndCatchUp();
+    void PlaceRestored(GCreature* creature, GVWorldObject* view);
+    void RestartRestored(GCreature* creature, GVWorldObject* view);
+    void MoveMoverOn(GCreature* creature);
+    // Where a creature walks to die, by its cause: old age, disease, thirst, hunger
+    // (worldstarters.cpp).
+    TVec2 GraveyardPoint(const GCreature& creature);
+
     // Completed tasks (worldcompletion.cpp): the subject placed where its task ended while the
     // world catches up; births, a herb learnt, a cure researched or given, the medicine fetched,
     // a creature's build, the ark parts put down, an item produced, the treasure map.
@@ -657,6 +685,8 @@ private:
     GVWorldManager* mViewManager = nullptr;
     GVWorldObject* mHeldVisual = nullptr;
     std::array<GVWorldObject*, kPairCount> mArkMovers{};
+    // The route point each ark part mover is placed at next when its carriers are restored.
+    std::array<int, kPairCount> mArkMoverPlacement{};
     // The views whose arrival the world is handling, innermost last.
     std::vector<const GVWorldObject*> mArrivingViews;
     float mSpeedFactor = 1.0f;

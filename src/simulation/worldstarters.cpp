@@ -450,17 +450,21 @@ bool GWorld::StartGraveyardWalk(int kind, GObject* subject, GObject*) {
     }
     ScheduleTask(kind, GScheduleTask::kByTimeWhileSimulating, subject, nullptr, false, false,
                  mGlobalData.defaultTask);
-    const Area& a = static_cast<int>(creature->GetAge()) >= creature->GetDeathAge() ? kGraveOldAge
-                    : creature->GetDisease() != 0                                   ? kGraveDisease
-                    : creature->GetThirst() > creature->GetHunger()                 ? kGraveThirst
-                                                                                    : kGraveHunger;
-    const TVec2 point = RandomWalkablePoint(a.x0, a.x1, a.y0, a.y1);
+    const TVec2 point = GraveyardPoint(*creature);
     if (mPlay.simulating) {
         view->SetPosition(point);
     } else {
         view->GoTo(point, 0.0f);
     }
     return true;
+}
+
+TVec2 GWorld::GraveyardPoint(const GCreature& creature) {
+    const Area& a = static_cast<int>(creature.GetAge()) >= creature.GetDeathAge() ? kGraveOldAge
+                    : creature.GetDisease() != 0                                  ? kGraveDisease
+                    : creature.GetThirst() > creature.GetHunger()                 ? kGraveThirst
+                                                                                  : kGraveHunger;
+    return RandomWalkablePoint(a.x0, a.x1, a.y0, a.y1);
 }
 
 bool GWorld::IsObjectOfATask(const GObject* object) const {
