@@ -3,7 +3,7 @@
 // sprite descriptions and ".layout" files the locations' animators name, and the walk grid the
 // start layout, the program's fixed points and the hiding places lie on.
 //
-// Not checked yet: a headless run of the world over the data (it comes with the world's rules).
+// A headless run of the world over the data is worldrun_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <cstring>
