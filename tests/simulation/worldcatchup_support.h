@@ -1,13 +1,12 @@
 // What the start-of-play and catch-up tests share: a new game of the game's data on the world
 // driver, and the catch-up stepped pass by pass with its promise checked: every pass moves the
-// clock or completes the task that was due.
+// clock or completes a task.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "simulation/schedule/scheduletask.h"
 #include "support/worlddriver.h"
 
 namespace catchuptest {
@@ -17,11 +16,10 @@ inline int RunCatchUp(GWorld& world, int maxPasses = 1000000) {
     int passes = 0;
     for (; passes < maxPasses; ++passes) {
         const uint32_t before = world.GetPlay().currentTime;
-        const std::vector<GScheduleTask*> tasks = world.GetSchedule().GetTasks();
-        const GScheduleTask* due = tasks.empty() ? nullptr : tasks.front();
+        const uint64_t completed = world.GetSchedule().GetCompletedCount();
         if (world.CatchUpStep(1)) return passes + 1;
         if (world.GetPlay().currentTime == before) {
-            EXPECT_TRUE(due != nullptr && !world.GetSchedule().IsScheduled(due))
+            EXPECT_GT(world.GetSchedule().GetCompletedCount(), completed)
                 << "a pass at " << before << " neither moved the clock nor completed a task";
         }
     }

@@ -60,6 +60,7 @@ void GSchedule::Update(uint32_t now, bool simulating) {
         GScheduleTask* task = *next;
         mTasks.erase(next);
         mFinished.push_back(task);
+        ++mCompleted;
         task->Finish(true);
     }
     mUpdateTime = outerTime;

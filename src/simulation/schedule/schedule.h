@@ -59,6 +59,9 @@ public:
     // Frees every task; nobody is told.
     void Clear();
 
+    // The tasks Update has completed since the schedule was made (the catch-up's measure).
+    uint64_t GetCompletedCount() const { return mCompleted; }
+
     bool IsScheduled(const GScheduleTask* task) const;
     size_t GetTaskCount() const { return mTasks.size(); }
     // The scheduled tasks in order.
@@ -87,6 +90,7 @@ private:
     int mTellingDepth = 0;
     // An Update or a Clear ran inside the current calls: free the finished tasks when they end.
     bool mFreeAtEnd = false;
+    uint64_t mCompleted = 0;
     bool mClearPending = false;
     int mUpdateDepth = 0;
     uint32_t mUpdateTime = 0;
