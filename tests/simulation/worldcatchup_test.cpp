@@ -103,9 +103,13 @@ TEST_F(CatchUpTest, EachPassTicksAtTheNextTaskEndWithTheJumpRule) {
         const float age = first->GetAge();
         world.BeginCatchUp(now + row.left);
         const int ticks = Ticks();
+        const uint64_t completed = world.GetSchedule().GetCompletedCount();
         EXPECT_FALSE(world.CatchUpStep(1));
         EXPECT_EQ(Ticks(), ticks + 1);
         EXPECT_EQ(world.GetPlay().currentTime, row.tickAt);
+        if (row.endOffset <= 0) {
+            EXPECT_EQ(world.GetSchedule().GetCompletedCount(), completed + 1);
+        }
         if (row.tickAt == now) {
             // The tick counted one: the tribe aged by one tick.
             const float year =
@@ -113,6 +117,30 @@ TEST_F(CatchUpTest, EachPassTicksAtTheNextTaskEndWithTheJumpRule) {
             EXPECT_FLOAT_EQ(first->GetAge(), 1.0f / year + age);
         }
     }
+}
+
+TEST_F(CatchUpTest, ATargetAtTheEndOfTheClockDoesNotWrap) {
+    constexpr uint32_t kLast = 0xFFFFFFFFu;
+    GWorldPlay& play = world.GetPlay();
+    for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
+        world.CancelTasks(creature.get());
+    play.currentTime = kLast - 5000;
+    play.lastCycleTime = play.currentTime;
+    play.lastPeriodicTime = play.currentTime;
+    // Work that ends now and then, the last just before the end of the clock.
+    uint32_t end = play.currentTime;
+    for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
+        simtest::AddTask(world.GetSchedule(), creature.get(), nullptr, end += 1200, kTaskRest);
+    world.BeginCatchUp(kLast);
+    EXPECT_EQ(play.catchUpSpan, 5000u);
+    EXPECT_EQ(play.stepCount, 16);
+    uint32_t last = play.currentTime;
+    while (!world.CatchUpStep(1)) {
+        ASSERT_GE(play.currentTime, last);
+        last = play.currentTime;
+    }
+    EXPECT_EQ(play.currentTime, kLast);
+    EXPECT_EQ(play.worldState, GWorldPlay::kRunning);
 }
 
 TEST_F(CatchUpTest, ProgressRisesFromHalfToWholeAndTheEndSavesOnce) {
