@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "simulation/messagelistener.h"
 #include "simulation/world.h"
 #include "support/worlddriver.h"
 
@@ -29,19 +28,16 @@ constexpr uint32_t kHour = 3600;
 constexpr uint32_t kDay = 24 * kHour;
 constexpr uint32_t kWeek = 7 * kDay;
 
-// Counts the ticks (each begins with tutorial event 1) and forgets everything else.
-class TickCounter : public GMessageListener {
+// Counts the ticks (each begins with tutorial event 1) instead of noting them.
+class TickCounter : public testing_support::RecordingMessages {
 public:
-    void ShowMessage(const str&) override {}
     void QueueTutorialEvent(int id) override {
-        if (id == 1) ++ticks;
+        if (id == 1) {
+            ++ticks;
+        } else {
+            RecordingMessages::QueueTutorialEvent(id);
+        }
     }
-    void SaveGame() override {}
-    void RefreshTribe() override {}
-    void GameOver() override {}
-    void ShowArkFullScene() override {}
-    TVec2 GetPointerWorldPosition() override { return TVec2(); }
-    void ShowHoverHint() override {}
 
     int64_t ticks = 0;
 };
