@@ -48,7 +48,8 @@ struct GWorldPlay {
     uint32_t catchUpSpan = 0;
     int32_t objectsToLoad = 0;
     int32_t objectsLoaded = 0;
-    // What the loading window shows: objects filled / objects to load x 0.5 while loading.
+    // What the loading window shows: objects filled / objects to load x 0.5 while loading, then
+    // 0.5 to 1 as the catch-up moves towards its target.
     float progress = 0.0f;
     // The disease given to a creature at the end of catch-up.
     int32_t pendingInfection = 0;
