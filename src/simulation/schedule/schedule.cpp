@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "foundation/xml/xmlnode.h"
-#include "simulation/data/savedvalues.h"
 #include "simulation/schedule/loadidregistry.h"
+#include "simulation/data/savedvalues.h"
 #include "simulation/schedule/scheduletask.h"
-#include "simulation/schedule/tasklistener.h"
 #include "simulation/taskkind.h"
+#include "simulation/schedule/tasklistener.h"
 
 class GSchedule::Telling {
 public:

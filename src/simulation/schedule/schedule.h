@@ -90,8 +90,8 @@ private:
     int mTellingDepth = 0;
     // An Update or a Clear ran inside the current calls: free the finished tasks when they end.
     bool mFreeAtEnd = false;
-    uint64_t mCompleted = 0;
     bool mClearPending = false;
     int mUpdateDepth = 0;
     uint32_t mUpdateTime = 0;
+    uint64_t mCompleted = 0;
 };
