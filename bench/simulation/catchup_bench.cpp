@@ -10,7 +10,8 @@
 // passes, Update calls, task completions, and the years the tribe ages per day away.
 //
 // BM_WorldTick: one tick of a tribe of 20, 70 or 140 in play (state 3), alone and with the 33
-// view refreshes the play screen runs between two ticks.
+// view refreshes the play screen runs between two ticks; the tribe is brought back to its size
+// and made young every 100 ticks (outside the measure). The creatures counter is the mean size.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,11 +60,11 @@ std::unique_ptr<WorldDriver> Tribe(int size, int playTicks) {
     return driver;
 }
 
-void Report(benchmark::State& state, GWorld& world, int64_t passes, int64_t ticks,
-            uint64_t completions) {
+// Every pass but the last runs one Update.
+void Report(benchmark::State& state, GWorld& world, int64_t ticks, uint64_t completions) {
     // Ageing's rule: a tick ages a creature by one year's length at the speed of play.
     const double year = world.GetGlobalData().yearLength / world.GetSpeedValue();
-    state.counters["passes"] = static_cast<double>(passes);
+    state.counters["passes"] = static_cast<double>(ticks + 1);
     state.counters["updates"] = static_cast<double>(ticks);
     state.counters["completions"] = static_cast<double>(completions);
     state.counters["years_per_day"] = kDay / year;
@@ -79,25 +80,22 @@ void CatchUp(benchmark::State& state, bool stepped) {
         TickCounter counter;
         world.SetViews(&driver->Manager(), &counter);
         const uint64_t completedBefore = world.GetSchedule().GetCompletedCount();
-        int64_t passes = 0;
         state.ResumeTiming();
 
         const uint32_t target = world.GetPlay().currentTime + span;
         world.BeginCatchUp(target);
         if (stepped) {
-            while (world.GetPlay().currentTime + 1 < target) {
+            while (world.GetPlay().currentTime + 1 < target)
                 world.Update(world.GetPlay().currentTime + 1);
-                ++passes;
-            }
             world.CatchUpStep(1);
         } else {
             const int steps = world.GetPlay().stepCount;
-            while (!world.CatchUpStep(steps))
-                passes += steps;
+            while (!world.CatchUpStep(steps)) {
+            }
         }
 
         state.PauseTiming();
-        Report(state, world, passes, counter.ticks,
+        Report(state, world, counter.ticks,
                world.GetSchedule().GetCompletedCount() - completedBefore);
         world.SetViews(&driver->Manager(), &driver->Messages());
         driver.reset();
@@ -122,15 +120,33 @@ static void BM_CatchUpStepped(benchmark::State& state) {
 }
 BENCHMARK(BM_CatchUpStepped)->Arg(kWeek)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The tribe back to its size and young again, so that every measured tick has the same tribe.
+void Renew(GWorld& world, int size) {
+    while (static_cast<int>(world.GetCreatures().size()) < size &&
+           world.CreateCreature("BasicPuff", -1, -1)) {
+    }
+    for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
+        creature->SetAge(1.0f);
+}
+
 static void BM_WorldTick(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
     const bool refreshes = state.range(1) != 0;
-    std::unique_ptr<WorldDriver> driver = Tribe(static_cast<int>(state.range(0)), 600);
+    std::unique_ptr<WorldDriver> driver = Tribe(size, 600);
     GWorld& world = driver->World();
+    int64_t ticks = 0;
+    int64_t creatures = 0;
     for (auto _ : state) {
+        if (++ticks % 100 == 0) {
+            state.PauseTiming();
+            Renew(world, size);
+            state.ResumeTiming();
+        }
         world.Update(world.GetPlay().currentTime + 1);
         if (refreshes) driver->RefreshViews();
+        creatures += static_cast<int64_t>(world.GetCreatures().size());
     }
-    state.counters["creatures"] = static_cast<double>(world.GetCreatures().size());
+    state.counters["creatures"] = static_cast<double>(creatures) / static_cast<double>(ticks);
 }
 BENCHMARK(BM_WorldTick)
     ->ArgsProduct({{20, 70, 140}, {0, 1}})
