@@ -8,7 +8,6 @@
 
 #include "foundation/xml/xmlnode.h"
 #include "port/control.h"
-#include "port/system/clock.h"
 #include "simulation/saveslots.h"
 #include "worldcatchup_support.h"
 
@@ -22,14 +21,6 @@ std::string Replace(const std::string& text, const char* pattern, const char* wi
     return std::regex_replace(text, std::regex(pattern), with);
 }
 
-// The new game's save, ten ticks in.
-std::string NewGameSave(WorldDriver& driver) {
-    EXPECT_TRUE(driver.Ticks(10)) << driver.Problem();
-    TXmlNode world("World");
-    EXPECT_TRUE(driver.World().Save(&world));
-    return world.ToString().c_str();
-}
-
 // Loads the text into the world and fills its objects; false when the load refused it.
 bool LoadAndFill(GWorld& world, const std::string& text, TXmlNode& root) {
     std::string problem;
@@ -40,14 +31,32 @@ bool LoadAndFill(GWorld& world, const std::string& text, TXmlNode& root) {
     return false;
 }
 
-TEST(CatchUpLoadTest, ASaveWithoutItsRealTimeCatchesUpNothing) {
+WorldDriverOptions Finished() {
     WorldDriverOptions options;
     options.allTutorialFlags = true;
-    WorldDriver driver(options);
-    GWorld& world = driver.World();
-    const std::string saved = NewGameSave(driver);
-    const uint32_t savedTime = world.GetPlay().currentTime;
-    port::control::AdvanceTime(3600 * 1000);
+    return options;
+}
+
+// A finished tutorial's new game saved ten ticks in; then the calendar moves an hour on.
+class CatchUpLoadTest : public ::testing::Test {
+protected:
+    CatchUpLoadTest() : driver(Finished()), world(driver.World()) {
+        EXPECT_TRUE(driver.Ticks(10)) << driver.Problem();
+        TXmlNode node("World");
+        EXPECT_TRUE(world.Save(&node));
+        saved = node.ToString().c_str();
+        savedTime = world.GetPlay().currentTime;
+        port::control::AdvanceTime(kHour * 1000);
+    }
+
+    static constexpr uint32_t kHour = 3600;
+    WorldDriver driver;
+    GWorld& world;
+    std::string saved;
+    uint32_t savedTime = 0;
+};
+
+TEST_F(CatchUpLoadTest, ASaveWithoutItsRealTimeCatchesUpNothing) {
     for (const std::string& text : {Replace(saved, "\\s*RealTime=\"\\d+\"", ""),
                                     Replace(saved, "RealTime=\"\\d+\"", "RealTime=\"0\"")}) {
         TXmlNode root;
@@ -62,22 +71,15 @@ TEST(CatchUpLoadTest, ASaveWithoutItsRealTimeCatchesUpNothing) {
     }
 }
 
-TEST(CatchUpLoadTest, TheLoadStartsPlayAndCatchesUpTheHourAway) {
-    WorldDriverOptions options;
-    options.allTutorialFlags = true;
-    WorldDriver driver(options);
-    GWorld& world = driver.World();
-    const std::string saved = NewGameSave(driver);
-    const uint32_t savedTime = world.GetPlay().currentTime;
-    port::control::AdvanceTime(3600 * 1000);
+TEST_F(CatchUpLoadTest, TheLoadStartsPlayAndCatchesUpTheHourAway) {
     TXmlNode root;
     ASSERT_TRUE(LoadAndFill(world, saved, root));
     EXPECT_EQ(world.GetPlay().worldState, GWorldPlay::kCatchingUp);
-    EXPECT_EQ(world.GetPlay().catchUpTarget, savedTime + 3600);
+    EXPECT_EQ(world.GetPlay().catchUpTarget, savedTime + kHour);
     EXPECT_EQ(world.GetPlay().stepCount, 12);
     RunCatchUp(world);
-    EXPECT_EQ(world.GetPlay().currentTime, savedTime + 3600);
-    EXPECT_EQ(world.GetPlay().lastAutoSaveTime, savedTime + 3600);
+    EXPECT_EQ(world.GetPlay().currentTime, savedTime + kHour);
+    EXPECT_EQ(world.GetPlay().lastAutoSaveTime, savedTime + kHour);
     EXPECT_TRUE(driver.Ticks(20)) << driver.Problem();
 }
 
