@@ -149,9 +149,12 @@ GScheduleTask* GWorld::ScheduleTask(int kind, int type, GObject* subject, GObjec
     uint32_t start = mPlay.currentTime;
     if (mSchedule.IsUpdating() && mSchedule.GetUpdateTime() > start)
         start = mSchedule.GetUpdateTime();
+    // Near the end of the clock (a save from far ahead) the task ends at the last tick rather
+    // than at a wrapped time long past, which would end it at once and start the next in turn.
+    const uint32_t end = length > UINT32_MAX - start ? UINT32_MAX : start + length;
     auto task = std::make_unique<GScheduleTask>();
-    task->Init(std::move(data), subject, objectListens ? object : nullptr, start + length, length,
-               kind, type);
+    task->Init(std::move(data), subject, objectListens ? object : nullptr, end, length, kind,
+               type);
     GScheduleTask* added = mSchedule.AddTask(std::move(task));
     subject->SetTask(added);
     if (objectListens && takesPart && object != nullptr) object->SetTask(added);

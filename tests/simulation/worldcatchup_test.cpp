@@ -131,6 +131,17 @@ TEST_F(CatchUpTest, ATargetAtTheEndOfTheClockDoesNotWrap) {
     uint32_t end = play.currentTime;
     for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
         simtest::AddTask(world.GetSchedule(), creature.get(), nullptr, end += 1200, kTaskRest);
+    // A task started at the end of the clock ends at its last tick, not at a wrapped time.
+    GCreature* late = world.GetCreatures().front().get();
+    world.CancelTasks(late);
+    const uint32_t now = play.currentTime;
+    play.currentTime = kLast - 3;
+    ASSERT_TRUE(world.StartTask(kTaskRest, late, nullptr));
+    EXPECT_EQ(late->GetTask()->GetEndTime(), kLast);
+    world.CancelTasks(late);
+    play.currentTime = now;
+    simtest::AddTask(world.GetSchedule(), late, nullptr, end += 1200, kTaskRest);
+
     world.BeginCatchUp(kLast);
     EXPECT_EQ(play.catchUpSpan, 5000u);
     EXPECT_EQ(play.stepCount, 16);
