@@ -304,6 +304,10 @@ bool TBvHiscores::SubmitMedals(const char* medalElements, const char* name, cons
     return mImpl->StartMedals(medalElements, name, password, remember);
 }
 
+const str& TBvHiscores::GetServerAddress() const {
+    return mImpl->serverUrl;
+}
+
 bool TBvHiscores::IsSingleByteText(const str& text) const {
     return ::IsSingleByteText(text.c_str());
 }

@@ -95,6 +95,9 @@ public:
     bool SubmitMedals(const char* medalElements, const char* name, const char* password,
                       bool remember);
 
+    // The address the requests go to: kBuiltInAddress, or the one "hiscoreserver.txt" named.
+    const str& GetServerAddress() const;
+
     // False when a byte of the text is 0xC0 or above (foundation/utf8.h).
     bool IsSingleByteText(const str& text) const;
 

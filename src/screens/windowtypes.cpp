@@ -2,8 +2,10 @@
 
 #include "screens/buttonex.h"
 #include "screens/chooseplayer.h"
+#include "screens/credits.h"
 #include "screens/customtextedit.h"
 #include "screens/gamearea.h"
+#include "screens/hiscorewindow.h"
 #include "screens/imageex.h"
 #include "screens/mainmenuwindow.h"
 #include "screens/options.h"
@@ -16,7 +18,9 @@ const std::vector<GWindowType>& GameWindowTypes() {
     static const std::vector<GWindowType> kTypes = {
         {"OptionsWindow", TOptions::TypeId()},
         {"Slider", TSlider::TypeId()},
+        {"HiscoreWindow", THiscore::TypeId()},
         {"ChoosePlayerWindow", TChoosePlayer::TypeId()},
+        {"CreditsWindow", TCredits::TypeId()},
         {"GMainMenuWindow", GMainMenuWindow::TypeId()},
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},

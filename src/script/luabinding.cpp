@@ -1,5 +1,8 @@
 #include "script/luabinding.h"
 
+#include <cstdio>
+#include <string>
+
 #include "script/script.h"
 
 str LuaToStr(lua_State* L, int index) {
@@ -9,6 +12,25 @@ str LuaToStr(lua_State* L, int index) {
 
 void PushLuaStr(lua_State* L, str text) {
     lua_pushstring(L, text.c_str());
+}
+
+str LuaStringLiteral(const str& text) {
+    std::string literal = "'";
+    for (size_t i = 0; i < text.Length(); ++i) {
+        const auto byte = static_cast<unsigned char>(text.c_str()[i]);
+        if (byte == '\'' || byte == '\\') {
+            literal += '\\';
+            literal += static_cast<char>(byte);
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03u", byte);
+            literal += escape;
+        } else {
+            literal += static_cast<char>(byte);
+        }
+    }
+    literal += '\'';
+    return str(literal.c_str(), static_cast<int>(literal.size()));
 }
 
 lua_State* LuaMoveToHost(lua_State* L) {
@@ -54,8 +76,9 @@ void ClearGlobal(lua_State* L, const char* name) {
     lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
-// Whether the global is the closure over the binding's block.
-bool GlobalHoldsBinding(lua_State* L, const char* name, int ref) {
+}  // namespace
+
+bool LuaGlobalHoldsBinding(lua_State* L, const char* name, int ref) {
     lua_pushstring(L, name);
     lua_rawget(L, LUA_GLOBALSINDEX);
     bool own = false;
@@ -68,15 +91,13 @@ bool GlobalHoldsBinding(lua_State* L, const char* name, int ref) {
     return own;
 }
 
-}  // namespace
-
 void LuaUnbind(lua_State* L, const char* name, int ref) {
     ReleaseBlock(L, ref);
     ClearGlobal(L, name);
 }
 
 void LuaUnbindIfOwn(lua_State* L, const char* name, int ref) {
-    bool own = GlobalHoldsBinding(L, name, ref);
+    bool own = LuaGlobalHoldsBinding(L, name, ref);
     ReleaseBlock(L, ref);
     if (own) ClearGlobal(L, name);
 }

@@ -51,6 +51,10 @@ class TScript;
 // place, as lua_tostring does); the empty text for anything else or a missing argument.
 str LuaToStr(lua_State* L, int index);
 void PushLuaStr(lua_State* L, str text);
+// The text as a Lua string literal in single quotes that reads back byte for byte: the quote and
+// the backslash escaped, control bytes and DEL written as three-digit decimal escapes, every
+// other byte (UTF-8 included) as it is.
+str LuaStringLiteral(const str& text);
 
 // Moves the value on top of L's stack to the main thread of the script whose constructor made
 // L's state and answers that thread; for a state no TScript made, L itself (nothing moves).
@@ -287,6 +291,8 @@ void LuaUnbind(lua_State* L, const char* name, int ref);
 // Undoes a binding as LuaUnbind does, but sets the global to nil only while it still holds this
 // binding's closure.
 void LuaUnbindIfOwn(lua_State* L, const char* name, int ref);
+// Whether the global still holds the closure of the binding of that reference.
+bool LuaGlobalHoldsBinding(lua_State* L, const char* name, int ref);
 
 // The bindings of one owner in one script. Binding does nothing without a script; unbinding
 // does nothing once the script is destroyed.
