@@ -39,8 +39,9 @@ void* TCredits::Create() {
 
 void TCredits::Init(TWindowStyle& style) {
     TWindow::Init(style);
-    mCycleTime = static_cast<uint32_t>(style.GetInt("time", 0));
-    mIntroPause = static_cast<uint32_t>(style.GetInt("intropause", 0));
+    // Negative times count as 0: no scroll, no pause.
+    mCycleTime = static_cast<uint32_t>(std::max(style.GetInt("time", 0), 0));
+    mIntroPause = static_cast<uint32_t>(std::max(style.GetInt("intropause", 0), 0));
     mColumnGap = style.GetInt("columngap", 0);
     mColumnWidth = style.GetInt("columnwidth", 0);
     mFont = style.GetString("font", str());

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kErrorBuffer = 512;
 
-void SetShown(TWindow* window, bool shown) {
-    if (window == nullptr) return;
-    const uint32_t flags = window->GetFlags();
-    window->SetFlags(shown ? flags | TWindow::kVisible : flags & ~uint32_t{TWindow::kVisible});
-}
-
 str FieldText(TWindow* dialog, const char* name) {
     auto* field = TWindow::CastTo<TTextEdit>(dialog->FindChild(name));
     return field != nullptr ? field->GetText() : str();

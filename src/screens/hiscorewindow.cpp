@@ -45,12 +45,6 @@ constexpr int kLargestNameSize = 20;
 constexpr int kTextBuffer = 64;
 constexpr int kErrorBuffer = 512;
 
-void SetShown(TWindow* window, bool shown) {
-    if (window == nullptr) return;
-    const uint32_t flags = window->GetFlags();
-    window->SetFlags(shown ? flags | TWindow::kVisible : flags & ~uint32_t{TWindow::kVisible});
-}
-
 TWindowScript* Script() {
     TWindowManager* manager = TWindowManager::Get();
     return manager != nullptr ? manager->GetScript() : nullptr;
@@ -75,6 +69,12 @@ void LaunchPrivacyPolicy() {
 }
 
 }  // namespace
+
+void SetShown(TWindow* window, bool shown) {
+    if (window == nullptr) return;
+    const uint32_t flags = window->GetFlags();
+    window->SetFlags(shown ? flags | TWindow::kVisible : flags & ~uint32_t{TWindow::kVisible});
+}
 
 str PrivacyPolicyAddress(const str& serviceAddress) {
     const std::string_view address(serviceAddress.c_str(), serviceAddress.Length());

@@ -72,6 +72,9 @@ std::vector<std::pair<std::string, std::string>> ScanRows(const std::string& byt
     return rows;
 }
 
+// The texts that take one argument, as "%1%".
+const std::set<std::string> kArgumentLabels = {"welcome", "yourrank", "hs_submitscore"};
+
 // What a text or nickname must not hold: it ends up in single-quoted script strings, as markup of
 // the text renderer, or as a placeholder.
 std::string UnsafePart(const std::string& label, const std::string& text) {
@@ -84,7 +87,7 @@ std::string UnsafePart(const std::string& label, const std::string& text) {
     }
     if (text.find("#####") != std::string::npos) return "\"#####\"";
     std::string rest = text;
-    if (label == "welcome") {
+    if (kArgumentLabels.count(label) != 0) {
         const size_t placeholder = rest.find("%1%");
         if (placeholder != std::string::npos) rest.erase(placeholder, 3);
     }
@@ -110,10 +113,10 @@ void CheckTexts(Context& c) {
         if (text.find("$PARAM") != std::string::npos && kParamLabels.count(label) == 0) {
             c.Report(kStrings, "Row " + label, "25", "only FormatParams texts hold $PARAM");
         }
-        // The table gives the file's cell back ("welcome" with its argument in place).
+        // The table gives the file's cell back (with the argument in place).
         std::string expected = text;
         std::string got;
-        if (label == "welcome") {
+        if (kArgumentLabels.count(label) != 0) {
             const size_t placeholder = expected.find("%1%");
             if (placeholder != std::string::npos) expected.replace(placeholder, 3, "Abc");
             got = c.strings.GetString(label.c_str(), "Abc").c_str();

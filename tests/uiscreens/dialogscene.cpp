@@ -53,10 +53,6 @@ constexpr int kMaxBlinkGrabs = 10;
 // A channel may differ this much from a picture's colour.
 constexpr int kTolerance = 8;
 
-struct Box {
-    int left, top, right, bottom;
-};
-
 constexpr int kPanelLeft = dialogtest::kPanelLeft;
 constexpr int kPanelTop = dialogtest::kPanelTop;
 constexpr Box kPanelBox = {kPanelLeft, kPanelTop, kPanelLeft + dialogtest::kPanelWidth,
@@ -78,16 +74,6 @@ bool Near(uint32_t argb, uint32_t rgb) {
         if (std::abs(have - want) > kTolerance) return false;
     }
     return true;
-}
-
-// The box's pixels of ink on a plain picture of the colour.
-int InkIn(const ArgbImage& image, const Box& box, uint32_t rgb) {
-    int ink = 0;
-    for (int y = box.top; y < std::min(box.bottom, image.height); ++y) {
-        for (int x = box.left; x < std::min(box.right, image.width); ++x)
-            ink += IsInk(image.At(x, y), rgb) ? 1 : 0;
-    }
-    return ink;
 }
 
 // A few points of the box well inside it and away from its text show the colour.

@@ -10,6 +10,7 @@
 
 #include "dialogscene.h"
 #include "menusscene.h"
+#include "hiscoresscene.h"
 #include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
@@ -24,7 +25,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog menus\n");
+    std::fprintf(stderr, " dialog menus hiscores\n");
     return 2;
 }
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
         RegisterWindowSystem();
         return std::strcmp(argv[2], "menus") == 0 ? uiscreens::RunMenusScene()
                                                   : uiscreens::RunMenusAgainScene();
+    }
+    if (std::strcmp(argv[2], "hiscores") == 0) {
+        RegisterWindowSystem();
+        return uiscreens::RunHiscoresScene();
     }
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);

@@ -1,0 +1,16 @@
+-- The credits: "credits.txt" scrolled for ever in two columns and a full-width block, headings in
+-- gold, over the screen's background; any click on "back" (or Escape) leaves.
+local white = { 1, 1, 1, 1 }
+local gold = { 1, 0.82, 0.3, 1 }
+local font = "fonts/default.mvec"
+
+MakeDialog {
+    -- 2 columns of 340 and 3 gaps of 40 fill the 800 pixels, so the blocks share a centre.
+    CreditsWindow { name = "credits", x = 0, y = 0, w = 800, h = 540, time = 90000,
+        intropause = 1500, columngap = 40, columnwidth = 340, font = font, fontsize = 20,
+        fontcolor = white, headercolor = gold, file = "credits.txt" },
+    Button { name = "back", x = 315, y = 552, w = 170, h = 32, close = true, cancel = true,
+        Text { name = "backlabel", x = 0, y = 0, w = 170, h = 32, label = "hs_back",
+            flags = kPushButtonAlignment, font = { font, 20, gold } },
+    },
+}

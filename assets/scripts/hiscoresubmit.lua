@@ -1,0 +1,70 @@
+-- The score submission dialog, over the hiscore screen. The entry mode asks for the name the
+-- score goes under, or for an account and its password; the sending mode says that the score is
+-- on its way; a failure shows the service's message and an OK that goes back to the entry mode.
+-- The hiscore screen set gNameEdit, gAccountEdit, gPassEdit, gRemember and gEligibleScore before
+-- this file runs, and its script defined LabelButton; the dialog itself calls SwitchModes.
+local white = { 1, 1, 1, 1 }
+local gold = { 1, 0.82, 0.3, 1 }
+local red = { 1, 0.45, 0.4, 1 }
+local font = "fonts/default.mvec"
+
+SetDefaultStyle({ font = { font, 20, white } })
+
+local function Send()
+    SubmitToServer(GetLabel("nameedit"), GetLabel("accountedit"), GetLabel("passedit"),
+        GetButtonToggleState("remember"))
+end
+
+MakeDialog {
+    Window { name = "panel", x = kCenter, y = kCenter, w = 460, h = 340,
+        Text { name = "title", x = 0, y = 10, w = 460, h = 36, label = "hs_submittitle",
+            flags = kHAlignCenter, font = { font, 26, gold } },
+        Text { name = "scorevalue", x = 0, y = 46, w = 460, h = 30, flags = kHAlignCenter },
+        Window { name = "entry", x = 10, y = 80, w = 440, h = 250,
+            Text { name = "namelabel", x = 0, y = 0, w = 170, h = 30, label = "hs_name" },
+            TextEdit { name = "nameedit", x = 180, y = 0, w = 240, h = 30, length = 30 },
+            Text { name = "accountlabel", x = 0, y = 50, w = 170, h = 30, label = "hs_account" },
+            TextEdit { name = "accountedit", x = 180, y = 50, w = 240, h = 30, length = 30 },
+            Text { name = "passlabel", x = 0, y = 90, w = 170, h = 30, label = "hs_password" },
+            TextEdit { name = "passedit", x = 180, y = 90, w = 240, h = 30, length = 30,
+                password = true },
+            Button { name = "remember", type = kToggle, x = 180, y = 130, w = 240, h = 30,
+                command = function() ShowRemember() end,
+                Text { name = "rememberlabel", x = 0, y = 0, w = 240, h = 30 },
+            },
+            LabelButton("submittoserver", 0, 190, 200, "hs_send", { command = Send }),
+            LabelButton("cancel", 230, 190, 200, "hs_cancel", { close = true, cancel = true }),
+        },
+        Text { name = "submitconnect", x = 20, y = 120, w = 420, h = 60, label = "hs_sending",
+            flags = kHAlignCenter },
+        Text { name = "submiterror", x = 20, y = 100, w = 420, h = 140, flags = kHAlignCenter,
+            font = { font, 18, red } },
+        LabelButton("submiterrorok", 130, 280, 200, "hs_ok",
+            { command = function() SwitchModes(false) end }),
+    },
+}
+
+-- The toggle's state in its label (the check box's art comes with the game's widget kit).
+function ShowRemember()
+    local mark = GetButtonToggleState("remember") and "[x] " or "[ ] "
+    SetLabel("rememberlabel", mark .. GetString("hs_remember"))
+end
+
+-- The entry mode (the fields, and "send" while a field holds text) or the sending mode.
+function SwitchModes(sending)
+    EnableWindow("entry", not sending)
+    EnableWindow("submitconnect", sending)
+    EnableWindow("submiterror", false)
+    EnableWindow("submiterrorok", false)
+    if not sending then
+        EnableWindow("submittoserver", GetLabel("nameedit") ~= "" or GetLabel("accountedit") ~= "")
+    end
+end
+
+SetLabel("nameedit", gNameEdit)
+SetLabel("accountedit", gAccountEdit)
+SetLabel("passedit", gPassEdit)
+SetButtonToggleState("remember", gRemember)
+ShowRemember()
+SetLabel("scorevalue", GetString("hs_submitscore", gEligibleScore))
+SetFocus("nameedit")

@@ -1,0 +1,313 @@
+// "hiscores": the game's hiscore screens from the game's folder on an 800 x 600 window, with the
+// game's window types, the game settings and a fake hiscore service on 127.0.0.1, each screen
+// opened as the main menu opens it (a modal filled from its script) and driven by clicks through
+// the X server. Four grabs are written beside the program and checked for ink where the texts
+// stand, and the program's own state is checked beside them:
+//   hiscores-error.png   the built-in address, which the test programs' loopback-only switch
+//                        refuses as no network would: the error text of state 5;
+//   hiscores.png         a table of 12 from the fake service, scrolled to its second page, which
+//                        shows five rows;
+//   hiscores-submit.png  the submission dialog, its score refused by the service with a message
+//                        (the local store, written by the scene, holds the one entry);
+//   credits.png          the credits a few seconds after they opened.
+// The service's address goes to "hiscoreserver.txt" in the program's folder, removed at the end.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "foundation/prefs/crypt.h"
+#include "hiscoresscene.h"
+#include "ink.h"
+#include "math/vec4.h"
+#include "online/hiscorestore.h"
+#include "online/onlineservices.h"
+#include "platform/frameworkmain.h"
+#include "platform/platform.h"
+#include "platform/platformevent.h"
+#include "port/startup.h"
+#include "port/system/showcommand.h"
+#include "screens/gamesettings.h"
+#include "screens/hiscorewindow.h"
+#include "screens/identity.h"
+#include "screens/windowtypes.h"
+#include "screensgame.h"
+#include "support/fakehiscore.h"
+#include "support/tempdir.h"
+#include "support/xsession.h"
+#include "ui/modalwindow.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "ui/windowmanager.h"
+#include "ui/windowscript.h"
+
+namespace uiscreens {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testing_support::ArgbImage;
+using testing_support::XSession;
+using testing_support::XWindowId;
+
+constexpr char kTitle[] = "Umbrava hiscore screens";
+constexpr char kKey[] = "Umbrava12Key";
+constexpr char kRefusal[] = "The hiscore tables are closed for the night";
+constexpr char kUnableToConnect[] = "Unable to connect to server. Please try again later.";
+constexpr uint32_t kBackground = 0x102030;
+constexpr auto kWait = std::chrono::seconds(10);
+
+// Where the scripts put things, on the 800 x 600 screen.
+constexpr Box kViewButton = {40, 550, 210, 582};
+constexpr Box kSubmitButton = {220, 550, 390, 582};
+constexpr Box kScrollDown = {440, 490, 480, 522};
+constexpr Box kErrorText = {500, 100, 760, 300};
+// Row n (1 to 10) of the table: rank, name and score.
+Box Row(int n) {
+    const int top = 50 + 90 + (n - 1) * 38;
+    return {40, top, 430, top + 32};
+}
+// The submission dialog's panel is centred: 460 x 340.
+constexpr Box kSendButton = {170 + 10, 130 + 80 + 190, 170 + 10 + 200, 130 + 80 + 190 + 32};
+constexpr Box kSubmitError = {170 + 20, 130 + 100, 170 + 440, 130 + 240};
+constexpr Box kCreditsArea = {0, 0, 800, 540};
+
+std::vector<std::string> gFailed;
+
+void Fail(const std::string& line) {
+    gFailed.push_back(line);
+}
+
+class Driver {
+public:
+    Driver(TPlatform* platform, XSession& x) : mPlatform(platform), mX(x) {}
+
+    bool Turn() {
+        TPlatformEvent event;
+        mPlatform->GetEvent(event);
+        if (event.type == kEventClose || event.type == kEventQuit) return false;
+        TWindowManager::Get()->HandleEvent(event);
+        return true;
+    }
+    void TurnFor(std::chrono::milliseconds time) {
+        const auto end = Clock::now() + time;
+        while (Clock::now() < end && Turn()) {
+        }
+    }
+    bool TurnUntil(const std::function<bool()>& done) {
+        const auto end = Clock::now() + kWait;
+        while (!done()) {
+            if (Clock::now() > end || !Turn()) return false;
+        }
+        return true;
+    }
+    bool FindWindow() {
+        const auto end = Clock::now() + kWait;
+        while ((mWindow = mX.FindWindow(kTitle)) == 0 && Clock::now() < end)
+            TurnFor(std::chrono::milliseconds(50));
+        int width = 0;
+        int height = 0;
+        return mWindow != 0 && mX.Geometry(mWindow, &mLeft, &mTop, &width, &height);
+    }
+    // A click in the middle of the box, then the commands the click queued, run as the window
+    // library's modal loop runs them.
+    void Click(const Box& box) {
+        mX.MovePointer(mLeft + (box.left + box.right) / 2, mTop + (box.top + box.bottom) / 2);
+        TurnFor(std::chrono::milliseconds(150));
+        mX.Button(1, true);
+        TurnFor(std::chrono::milliseconds(100));
+        mX.Button(1, false);
+        TurnFor(std::chrono::milliseconds(150));
+        TWindowManager::Get()->GetScript()->DoLuaString(
+            "for i = 1, table.getn(gCommandQueue) do gCommandQueue[i]() end "
+            "gCommandQueue = {} gMessageQueue = {}");
+        TurnFor(std::chrono::milliseconds(50));
+    }
+    // The picture once the manager has drawn it (and the display shown it), written beside the
+    // program.
+    ArgbImage Grab(const std::string& name) {
+        TurnUntil([] { return !TWindowManager::Get()->IsRedrawNeeded(); });
+        TurnFor(std::chrono::milliseconds(300));
+        ArgbImage image = mX.Grab(mWindow);
+        const std::string path = RunFolder() + name + ".png";
+        if (image.pixels.empty() || !testing_support::WriteArgbPng(image, path))
+            Fail("could not grab or write " + path);
+        std::printf("grab: %s\n", path.c_str());
+        return image;
+    }
+
+private:
+    TPlatform* mPlatform;
+    XSession& mX;
+    XWindowId mWindow = 0;
+    int mLeft = 0;
+    int mTop = 0;
+};
+
+// A modal over the screen filled from the script; the window of the name in it.
+TWindow* Open(const char* script, const char* window) {
+    TWindowManager* manager = TWindowManager::Get();
+    auto* modal = new TModalWindow;
+    modal->SetName(script);
+    if (!manager->PushModal(modal)) {
+        Fail(std::string("could not push the modal of ") + script);
+        delete modal;
+        return nullptr;
+    }
+    if (!manager->RunScriptFor(modal, script)) Fail(std::string(script) + " did not run");
+    manager->MarkDirty();
+    TWindow* found = modal->FindChild(window);
+    if (found == nullptr) Fail(std::string(script) + " made no \"" + window + "\"");
+    return found;
+}
+
+void CloseAll() {
+    TWindowManager* manager = TWindowManager::Get();
+    while (manager->GetModals().size() > 1)
+        manager->PopModal();
+}
+
+std::string TextOf(TWindow* within, const char* name) {
+    auto* text = within != nullptr ? TWindow::CastTo<TText>(within->FindChild(name)) : nullptr;
+    return text != nullptr ? text->GetText().c_str() : "<none>";
+}
+
+void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
+    platform->SetupScreen(GGameSettings::kScreenWidth, GGameSettings::kScreenHeight, false);
+    platform->SetWindowTitle(kTitle);
+    platform->ShowCursor(false);
+    XSession x;
+    if (!x.Connected()) {
+        Fail("no X server: " + x.WhyNot());
+        return;
+    }
+    TWindowManager* manager = TWindowManager::Get();
+    RegisterGameWindowTypes(*manager);
+    // The screens are drawn over the main menu's picture in the game; here over the clear colour.
+    manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f});
+    manager->GetScreen()->SetAlwaysClear(true);
+    manager->GetScript()->DoLuaString("gMessageQueue = {} gCommandQueue = {}");
+    TPlatform::SetConfig("encryptionkey", kKey);
+    TPlatform::SetConfig("bvgamehandle", "umbrava");
+
+    // The player's one unsubmitted score: the game itself records none.
+    {
+        THiscoreEntry entry;
+        entry.rank = 1;
+        entry.name = "Ann";
+        entry.score = 4321;
+        entry.guid = "scene";
+        THiscoreStore store(true);
+        store.Tables()[kGameModeNames[0]] = THiscoreTable{kGameModeNames[0], {entry}};
+        TCrypt crypt(kKey);
+        store.Save(crypt);
+    }
+    testing_support::FakeHiscoreService service(kKey);
+    const std::string pointer = "hiscoreserver.txt";
+    std::error_code ignored;
+    fs::remove(pointer, ignored);
+
+    Driver driver(platform, x);
+    if (!driver.FindWindow()) {
+        Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
+        return;
+    }
+
+    // The built-in address: no network for the test programs.
+    GGameSettings::Create();
+    GGameSettings::Get()->CreateNewUser("Ann");
+    auto* screen = TWindow::CastTo<THiscore>(Open("scripts/hiscores.lua", "hiscores"));
+    if (screen == nullptr) return;
+    driver.TurnFor(std::chrono::milliseconds(200));
+    driver.Click(kViewButton);
+    if (!driver.TurnUntil([&] { return screen->GetState() == THiscore::kError; }))
+        Fail("\"view\" with the built-in address left the screen in state " +
+             std::to_string(screen->GetState()));
+    if (TextOf(screen, "error") != kUnableToConnect)
+        Fail("the error text is \"" + TextOf(screen, "error") + "\"");
+    ArgbImage error = driver.Grab("hiscores-error");
+    if (InkIn(error, kErrorText, kBackground) == 0) Fail("the error text has no ink");
+    CloseAll();
+    GGameSettings::Destroy();
+
+    // The fake service's table of 12, on its second page.
+    if (!testing_support::WriteFileBytes(pointer, service.Url())) Fail("no " + pointer);
+    GGameSettings::Create();
+    GGameSettings::Get()->SetCurrentUser(0);
+    std::string inner = "<tables><table table=\"t1\" name=\"All time\"/></tables><scores>";
+    for (int i = 1; i <= 12; ++i) {
+        inner += "<score name=\"Player " + std::to_string(i) + "\" score=\"" +
+                 std::to_string(2000 - 100 * i) + "\" rank=\"" + std::to_string(i) +
+                 "\" data=\"d\" guid=\"g" + std::to_string(i) + "\"/>";
+    }
+    service.AnswerText(200, testing_support::HiscoreReply(inner + "</scores>"));
+    screen = TWindow::CastTo<THiscore>(Open("scripts/hiscores.lua", "hiscores"));
+    if (screen == nullptr) return;
+    driver.TurnFor(std::chrono::milliseconds(200));
+    driver.Click(kViewButton);
+    if (!driver.TurnUntil([&] { return screen->GetState() == THiscore::kOnline; }))
+        Fail("\"view\" did not show the service's table: state " +
+             std::to_string(screen->GetState()) + ", " + screen->GetErrorText().c_str());
+    driver.Click(kScrollDown);
+    if (screen->GetScrollOffset() != 7)
+        Fail("scrolled to " + std::to_string(screen->GetScrollOffset()) + ", not 7");
+    ArgbImage table = driver.Grab("hiscores");
+    for (int n = 1; n <= 10; ++n) {
+        const bool ink = InkIn(table, Row(n), kBackground) > 0;
+        if (ink != (n <= 5))
+            Fail("row " + std::to_string(n) + (ink ? " shows ink" : " has no ink"));
+    }
+
+    // The submission dialog, its score refused.
+    service.AnswerMessage(kRefusal);
+    driver.Click(kSubmitButton);
+    TModalWindow* dialog = manager->GetTopModal();
+    if (dialog == nullptr || dialog->FindChild("submittoserver") == nullptr) {
+        Fail("\"submit\" opened no submission dialog");
+    } else {
+        driver.Click(kSendButton);
+        if (!driver.TurnUntil([&] { return TextOf(dialog, "submiterror") == kRefusal; }))
+            Fail("the submission's error reads \"" + TextOf(dialog, "submiterror") + "\"");
+        ArgbImage refused = driver.Grab("hiscores-submit");
+        if (InkIn(refused, kSubmitError, kBackground) == 0)
+            Fail("the submission's error has no ink");
+    }
+    CloseAll();
+    GGameSettings::Destroy();
+    fs::remove(pointer, ignored);
+
+    // The credits, a few seconds in.
+    Open("scripts/credits.lua", "credits");
+    driver.TurnFor(std::chrono::seconds(3));
+    ArgbImage credits = driver.Grab("credits");
+    if (InkIn(credits, kCreditsArea, kBackground) == 0) Fail("the credits show no ink");
+    CloseAll();
+}
+
+}  // namespace
+
+int RunHiscoresScene() {
+    for (const char* folder : {"user", "common"}) {
+        const std::string path = RunFolder() + "hiscores/" + folder;
+        std::error_code ignored;
+        fs::create_directories(path, ignored);
+        setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
+               path.c_str(), 1);
+    }
+    RegisterOnlineServices();
+    if (!port::SelectBackendFromEnvironment("sdl")) return 1;
+    FrameworkMain(nullptr, nullptr, "--multiple", SW_SHOWNORMAL, &HiscoresGame, false);
+    for (const std::string& line : gFailed)
+        std::printf("FAIL %s\n", line.c_str());
+    std::printf("scene hiscores: %zu check(s) failed\n", gFailed.size());
+    std::fflush(stdout);
+    return gFailed.empty() ? 0 : 1;
+}
+
+}  // namespace uiscreens
