@@ -46,9 +46,9 @@ void TCredits::Init(TWindowStyle& style) {
     mColumnWidth = style.GetInt("columnwidth", 0);
     mFont = style.GetString("font", str());
     const double size = style.GetNumber("fontsize", 16.0);
-    mFontSize = size > 0.0 && size < TTextLayout::kLargestFontSize ? static_cast<int>(size)
-                : size >= TTextLayout::kLargestFontSize            ? TTextLayout::kLargestFontSize
-                                                                   : 0;
+    // 0 or less (and NaN) is 0: the text stands still.
+    mFontSize =
+        size > 0.0 ? static_cast<int>(std::min<double>(size, TTextLayout::kLargestFontSize)) : 0;
     const TVec4 white{1.0f, 1.0f, 1.0f, 1.0f};
     const TVec4 color = style.GetColor("fontcolor", white);
     mFontColor[0] = color.x;

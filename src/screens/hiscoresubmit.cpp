@@ -47,9 +47,8 @@ str THiscoreSubmit::GetVariablesText() const {
         text += "gAccountEdit=''; gPassEdit=''; gRemember=false; ";
     }
     int score = 0;
-    if (mClient == nullptr ||
-        !mClient->GetUserEntry(TBvHiscores::kLocalEntry, &score, nullptr, nullptr, 0))
-        score = 0;
+    if (mClient != nullptr)
+        mClient->GetUserEntry(TBvHiscores::kLocalEntry, &score, nullptr, nullptr, 0);
     return text + str::Format("gEligibleScore=%d", score);
 }
 
@@ -99,7 +98,8 @@ bool THiscoreSubmit::OnTimer() {
         SetShown(FindChild("submiterrorok"), true);
         return false;
     }
-    // The owner outlives this call: the pop only queues the dialog for deletion.
+    // The pop only queues this dialog for deletion; the owner is reached through its weak
+    // reference, since it may have gone.
     TWindowRef owner = mOwner;
     if (TWindowManager* manager = TWindowManager::Get()) manager->DoPopModal(GetIdString());
     if (auto* hiscore = static_cast<THiscore*>(owner.Get())) hiscore->OnSubmitted(entered);
