@@ -1,8 +1,10 @@
 #include "screens/hiscoresubmit.h"
 
 #include "online/bvhiscores.h"
+#include "screens/chooseplayer.h"
 #include "screens/gamesettings.h"
 #include "screens/hiscorewindow.h"
+#include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "ui/button.h"
 #include "ui/message.h"
@@ -24,8 +26,7 @@ str FieldText(TWindow* dialog, const char* name) {
 
 THiscoreSubmit::THiscoreSubmit(THiscore* owner) : mOwner(owner) {
     if (GGameSettings* settings = GGameSettings::Get()) mClient = settings->hiscores.get();
-    TWindowManager* manager = TWindowManager::Get();
-    mBindings = std::make_unique<TLuaBindings>(manager != nullptr ? manager->GetScript() : nullptr);
+    mBindings = std::make_unique<TLuaBindings>(GameWindowScript());
     mBindings->Bind("SubmitToServer", this, &THiscoreSubmit::SubmitToServer);
 }
 
@@ -36,12 +37,12 @@ THiscoreSubmit::~THiscoreSubmit() {
 str THiscoreSubmit::GetVariablesText() const {
     GGameSettings* settings = GGameSettings::Get();
     const str player = settings != nullptr ? settings->GetCurrentUserName() : str();
-    str text = str::Format("gNameEdit=%s; ", LuaStringLiteral(player).c_str());
+    str text = str::Format("gNameEdit=%s; ", LuaQuoted(player).c_str());
     str account;
     str password;
     if (mClient != nullptr && mClient->GetUserLogin(&account, &password)) {
-        text += str::Format("gAccountEdit=%s; ", LuaStringLiteral(account).c_str());
-        text += str::Format("gPassEdit=%s; ", LuaStringLiteral(password).c_str());
+        text += str::Format("gAccountEdit=%s; ", LuaQuoted(account).c_str());
+        text += str::Format("gPassEdit=%s; ", LuaQuoted(password).c_str());
         text += "gRemember=true; ";
     } else {
         text += "gAccountEdit=''; gPassEdit=''; gRemember=false; ";
@@ -53,9 +54,8 @@ str THiscoreSubmit::GetVariablesText() const {
 }
 
 void THiscoreSubmit::SwitchModes(bool sending) {
-    TWindowManager* manager = TWindowManager::Get();
-    if (manager != nullptr && manager->GetScript() != nullptr)
-        manager->GetScript()->DoLuaString(sending ? "SwitchModes(true)" : "SwitchModes(false)");
+    if (TWindowScript* script = GameWindowScript())
+        script->DoLuaString(sending ? "SwitchModes(true)" : "SwitchModes(false)");
 }
 
 void THiscoreSubmit::SubmitToServer(str name, str account, str password, bool remember) {

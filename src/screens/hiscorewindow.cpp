@@ -9,6 +9,7 @@
 #include "platform/text/textlayout.h"
 #include "screens/gamesettings.h"
 #include "screens/hiscoresubmit.h"
+#include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "ui/image.h"
 #include "ui/message.h"
@@ -44,11 +45,6 @@ constexpr int kLastPageRows = 5;
 constexpr int kLargestNameSize = 20;
 constexpr int kTextBuffer = 64;
 constexpr int kErrorBuffer = 512;
-
-TWindowScript* Script() {
-    TWindowManager* manager = TWindowManager::Get();
-    return manager != nullptr ? manager->GetScript() : nullptr;
-}
 
 str StringTableText(const str& label, const str& argument = str()) {
     TPlatform* platform = TPlatform::GetInstance();
@@ -87,7 +83,7 @@ str PrivacyPolicyAddress(const str& serviceAddress) {
 
 THiscore::THiscore() {
     if (GGameSettings* settings = GGameSettings::Get()) mClient = settings->hiscores.get();
-    TWindowScript* script = Script();
+    TWindowScript* script = GameWindowScript();
     mBindings = std::make_unique<TLuaBindings>(script);
     if (script == nullptr) return;
     mScriptState = script->GetLiveState();
@@ -304,7 +300,7 @@ bool THiscore::ScoreAvailable() {
 }
 
 void THiscore::UpdateButtons() {
-    if (TWindowScript* script = Script()) script->DoLuaString("UpdateButtons();");
+    if (TWindowScript* script = GameWindowScript()) script->DoLuaString("UpdateButtons();");
 }
 
 void THiscore::RequestScores() {

@@ -1,8 +1,5 @@
 #include "script/luabinding.h"
 
-#include <cstdio>
-#include <string>
-
 #include "script/script.h"
 
 str LuaToStr(lua_State* L, int index) {
@@ -12,25 +9,6 @@ str LuaToStr(lua_State* L, int index) {
 
 void PushLuaStr(lua_State* L, str text) {
     lua_pushstring(L, text.c_str());
-}
-
-str LuaStringLiteral(const str& text) {
-    std::string literal = "'";
-    for (size_t i = 0; i < text.Length(); ++i) {
-        const auto byte = static_cast<unsigned char>(text.c_str()[i]);
-        if (byte == '\'' || byte == '\\') {
-            literal += '\\';
-            literal += static_cast<char>(byte);
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\%03u", byte);
-            literal += escape;
-        } else {
-            literal += static_cast<char>(byte);
-        }
-    }
-    literal += '\'';
-    return str(literal.c_str(), static_cast<int>(literal.size()));
 }
 
 lua_State* LuaMoveToHost(lua_State* L) {

@@ -51,10 +51,6 @@ class TScript;
 // place, as lua_tostring does); the empty text for anything else or a missing argument.
 str LuaToStr(lua_State* L, int index);
 void PushLuaStr(lua_State* L, str text);
-// The text as a Lua string literal in single quotes that reads back byte for byte: the quote and
-// the backslash escaped, control bytes and DEL written as three-digit decimal escapes, every
-// other byte (UTF-8 included) as it is.
-str LuaStringLiteral(const str& text);
 
 // Moves the value on top of L's stack to the main thread of the script whose constructor made
 // L's state and answers that thread; for a state no TScript made, L itself (nothing moves).

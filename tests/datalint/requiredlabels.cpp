@@ -519,6 +519,7 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "options_skill_easy",
              "options_skill_normal",
              "options_done",
+         }},
         // The hiscore screens and the credits (hiscorewindow.cpp and scripts/hiscores.lua,
         // scripts/hiscoresubmit.lua, scripts/credits.lua)
         {'P',

@@ -77,12 +77,11 @@ protected:
         port::control::SetHttpTimeouts(timeouts);
         PointAt(mService.Url());
         // The labels of the shipped string table.
-        mStrings = testing_support::ReadFileBytes(UMBRAVA_SOURCE_DIR "/assets/strings.xml");
+        mStrings = testing_support::ReadFileBytes(GAME_ASSETS "/strings.xml");
         RegisterMemoryFile("strings.xml", mStrings.data(), static_cast<uint32_t>(mStrings.size()));
         ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadFile("strings.xml"));
         for (auto& [name, text] : mScripts) {
-            text =
-                testing_support::ReadFileBytes(std::string(UMBRAVA_SOURCE_DIR "/assets/") + name);
+            text = testing_support::ReadFileBytes(std::string(GAME_ASSETS "/") + name);
             ASSERT_FALSE(text.empty()) << name;
             RegisterMemoryFile(name.c_str(), text.data(), static_cast<uint32_t>(text.size()));
         }

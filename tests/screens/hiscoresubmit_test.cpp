@@ -7,7 +7,6 @@
 #include <string>
 
 #include "hiscorescreenfixture.h"
-#include "script/luabinding.h"
 #include "ui/button.h"
 #include "ui/textedit.h"
 
@@ -213,8 +212,6 @@ TEST_F(HiscoreSubmitTest, TheVariablesTextOfOrdinaryValues) {
     EXPECT_EQ(std::string(dialog->GetVariablesText().c_str()),
               "gNameEdit='Ann'; gAccountEdit=''; gPassEdit=''; gRemember=false; "
               "gEligibleScore=300");
-    EXPECT_EQ(std::string(LuaStringLiteral("x\n'\\\x7f\xc3\xa9").c_str()),
-              "'x\\010\\'\\\\\\127\xc3\xa9'");
 }
 
 }  // namespace
