@@ -6,6 +6,7 @@
 #include "foundation/saturate.h"
 #include "gv/gvobject.h"
 
+#include "script/luabinding.h"
 #include "script/script.h"
 #include "simulation/itemkind.h"
 #include "simulation/location.h"

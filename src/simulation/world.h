@@ -45,6 +45,7 @@
 #include "simulation/messagelistener.h"
 #include "simulation/monster.h"
 #include "simulation/nameregistry.h"
+#include "simulation/objectdescription.h"
 #include "simulation/objectlistener.h"
 #include "simulation/params/globaldata.h"
 #include "simulation/params/messagetable.h"
@@ -57,10 +58,13 @@
 #include "simulation/worldprefs.h"
 
 class GVWorldCreature;
+class GVWorldLocation;
 class GVWorldManager;
 class GVWorldObject;
+class TLuaBindings;
 class TPrefs;
 class TScript;
+struct lua_State;
 
 class GWorld : public GObjectListener, public GVWorldObjectListener {
 public:
@@ -140,8 +144,10 @@ public:
     }
     // The camera's scale while views are made; the scene has no scale, so it stays 1.0.
     float GetViewScale() const { return mViewScale; }
-    // The window script, where the world runs its Lua texts (the game's end); null lends none.
-    void SetScript(TScript* script) { mScript = script; }
+    // The window script, where the world runs its Lua texts (the game's end) and binds its Lua
+    // globals (worldlua.cpp); null lends none. The bindings into the script lent before are
+    // undone.
+    void SetScript(TScript* script);
     TScript* GetScript() const { return mScript; }
     // Runs Lua text in the lent script; nothing without one.
     void RunLuaText(const str& text);
@@ -364,6 +370,64 @@ public:
     // The tutorial event id runs now: 32 brings the tutorial hyena, others go to the listener.
     void RunTutorialEvent(int id);
 
+    // --- The player's eyes and hands: selection (worldselection.cpp), hover and the held
+    // creature (worldhands.cpp).
+    // Selection by a clicked view: an ark mover selects the ark, the food bin and the ark
+    // places hand the click on to the view under the pointer; none clears the selection.
+    void SelectClickedVisual(GVWorldObject* visual);
+    void SelectNextCreature();
+    void SelectPreviousCreature();
+    // False without monsters.
+    bool SelectNextMonster();
+    // The creature waiting to be selected, and the one parked for attention; both are used up.
+    // True when one was selected.
+    bool SelectPendingCreature();
+    bool SelectParkedCreature();
+    // The object under the held creature, with its hover message and hint icon; false when the
+    // object refuses it. None is accepted.
+    bool Hover(GObject* object);
+    // Hover over the monster, creature or location of the view (none for another view).
+    bool HoverByVisual(GVWorldObject* visual);
+    // TakeCreature of the creature of the view (false for another view); none lets go.
+    bool TakeCreatureByVisual(GVWorldObject* visual);
+
+    // --- Queries and the play screen's setters (worldqueries.cpp).
+    // GetFoodNum plus, once the bin is built, the food of the fields; GetWaterNum plus, once the
+    // tank is built, the water of the pools.
+    int GetFoodTotal() const;
+    int GetWaterTotal() const;
+    // One more history record seen: false when every record was seen.
+    bool ViewNextHistoryEvent();
+    void SetHostFlag(uint8_t flag) { mHostFlag = flag; }
+    uint8_t GetHostFlag() const { return mHostFlag; }
+    // 0 slow, 1 normal, 2 fast; 3 or more is normal.
+    void SetSpeedLevel(int16_t level);
+    // The global event fires when the timer has run out.
+    void SetGlobalTimer(int32_t timer, int32_t event);
+    static void PlaceView(GVWorldObject* view, const TVec2& point);
+
+    // --- Lua globals (worldlua.cpp): the six of the treasure-map screen and the ark's borders,
+    // bound into the lent script; nothing without one.
+    void RegisterLuaGlobals();
+    int16_t GetTreasureMapMaxParts();
+    // Push their results and answer their count: the treasure's view position (0, 0 without
+    // one); for map parts 0 to 7, 1 when found, else 0.
+    int GetTreasureMapPartPos(lua_State* L);
+    int GetTreasureMapOpenParts(lua_State* L);
+    void TreasureMapPartHaveBeenSeen();
+    bool WhenGameEnded();
+    // A random creature of the tribe speaks (nothing without creatures).
+    void OnMouseClickedInBordersOfArkArea();
+
+    // --- The tutorial (worldtutorial.cpp): the staging of the step on screen; the frozen tribe
+    // let go.
+    void RunTutorialStep();
+    void StopCelebrations();
+
+    // --- Descriptions (worlddescribe.cpp, worlddescribeplace.cpp); none gives kind 0.
+    GObjectDescription DescribeObject(const GObject* object) const;
+    GObjectDescription DescribeSelected() const;
+
     // GObjectListener.
     void OnTaskCompleted(GTaskData* taskData) override;
     bool ResetTaskAnimations(GTaskData* taskData) override;
@@ -571,6 +635,53 @@ private:
     void TellAcceptance(GCreature& creature, GObject* target, int kind);
     void KeepToTheLesson(GCreature& creature, int kind);
 
+    // The player's hands (worldselection.cpp, worldhands.cpp). The refusals; the first ark pair
+    // still hidden by the treasure search (a damaged TreasureNum below 0 counts as 0) and
+    // whether the pair's ark part place is the one the search shows; whether the object's view
+    // has the visibility value (false without a view).
+    bool MaySelect(const GObject* object) const;
+    bool MayHover(const GObject* object) const;
+    bool MayTake(const GCreature& creature) const;
+    int FirstHiddenPair() const;
+    bool IsOpenArkPartPlace(int pair) const;
+    static bool ViewValueIs(const GObject* object, float value);
+    // handOns counts the clicks handed on to the view under the pointer.
+    void SelectClickedVisual(GVWorldObject* visual, int handOns);
+    // The view under the pointer by the pick mode; none without a view manager.
+    GVWorldObject* ViewUnderPointer(int mode);
+    bool SelectCreatureAt(int index);
+    // Lets go of the held creature: its shadow and no hint icon, its view drawn in its place.
+    void ReleaseHeldCreature();
+    // The doctors coming for the sick creature (to the hospital, to it, or for medicine) forget
+    // it and stop.
+    void ReleaseDoctorsOf(const GCreature* patient);
+
+    // The tutorial's staging (worldtutorial.cpp): the creature at the index (none past the
+    // end); frozen (kind 36); staged (selected when asked, placed at spot when given, kind 35).
+    GCreature* CreatureAt(size_t index) const;
+    void FreezeForTutorial(GObject* object);
+    void StageForTutorial(GObject* creature, const TVec2* spot, bool select = true);
+    void StageHyenaLesson();
+    void StageSickCreatureLesson();
+
+    // Descriptions (worlddescribe.cpp, worlddescribeplace.cpp).
+    bool IsPlace(const GObject* object, Role role) const;
+    static str NickNameOf(const GObject* object);
+    // The Name of the object's description.
+    str DisplayNameOf(const GObject* object) const;
+    void DescribeCreature(const GCreature& creature, GObjectDescription& d) const;
+    void DescribeCreatureTask(const GCreature& creature, GObjectDescription& d) const;
+    str ProductLabelOf(int item, const GObject* object) const;
+    void DescribeWalk(const GCreature& creature, const GObject* object,
+                      GObjectDescription& d) const;
+    void DescribeBuildWalk(const GCreature& creature, const GObject* object,
+                           GObjectDescription& d) const;
+    void DescribeBuildTarget(const GObject* target, GObjectDescription& d) const;
+    void DescribeMonster(const GMonster& monster, GObjectDescription& d) const;
+    void DescribeLocation(const GLocation& place, GObjectDescription& d) const;
+    // The ark's location view; none for another place or an ark without one.
+    const GVWorldLocation* ArkViewOf(const GLocation& place) const;
+
     // FireWorldEvent's work (worldeffects.cpp): an event whose flag was not set has it set and
     // its effects applied, then the derived check may add the piranhas; once an event was
     // handled the idle pass runs.
@@ -647,7 +758,7 @@ private:
 
     GNameRegistry mNames;
     GlobalData mGlobalData;
-    GWorldFacts mFacts;
+    GWorldFacts mFacts{this};
     MessageTable mMessages;
     TRandom mRandom;
     LoadIdRegistry mLoadIds;
@@ -671,6 +782,9 @@ private:
     GObject* mHovered = nullptr;
     GCreature* mHeld = nullptr;
     TVec2 mDropReturnPoint;
+    uint8_t mHostFlag = 0;
+    // Nothing sets it yet: the treasure-map screen asks.
+    bool mGameEnded = false;
 
     // The "Objects" element of the load under way (its document is the caller's) and the next
     // child to fill; none outside a load.
@@ -693,6 +807,7 @@ private:
     float mBaseTickPeriod = 1000.0f;
     float mViewScale = 1.0f;
     TScript* mScript = nullptr;
+    std::unique_ptr<TLuaBindings> mLuaBindings;
     std::pair<int32_t, int32_t> mLastMouse{0, 0};
     GStarterListener* mStarterListener = nullptr;
     // A creature sent to the food bin without food is choosing again as a forager.

@@ -2,6 +2,7 @@
 
 #include "simulation/creature.h"
 #include "simulation/location.h"
+#include "simulation/world.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int GWorldFacts::GetMaxQuantity(GObject* location, int type) {
 }
 
 str GWorldFacts::GetDisplayName(GObject* object) {
+    if (mWorld != nullptr) return object != nullptr ? mWorld->DescribeObject(object).name : str();
     const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
     return data != nullptr ? data->name : str();
 }

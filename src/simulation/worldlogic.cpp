@@ -58,6 +58,8 @@ void GWorld::LoadLogic(const str& mainFile) {
     mMessages.Clear();
     Document messages(kMessagesFile);
     if (TXmlNode* list = messages.Element()) mMessages.Load(list, mNames);
+
+    RegisterLuaGlobals();
 }
 
 void GWorld::LoadPrescriptions(TXmlNode* prescriptions) {

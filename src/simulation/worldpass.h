@@ -1,7 +1,7 @@
 // Small helpers of the world's passes over its objects (the tick and its creature and monster
-// passes): the kind of an object's current task, its definition name, an object's view as a
-// creature view, the distance of two views, a creature's health against its stop share, and the
-// list a pass walks.
+// passes): the kind of an object's current task, its definition names, an object's view as a
+// creature view, the distance of two views, a creature's health against its stop share, the
+// object of a list that a view shows, and the list a pass walks.
 //
 // A pass that calls out (asks for tasks, runs a creature's cycle) walks a copy of the list taken
 // before it starts and asks IsInWorld of each entry before using it: an object that left the
@@ -33,6 +33,13 @@ inline str FullNameOf(const GObject* object) {
     return object != nullptr ? object->GetFullName() : str();
 }
 
+// The block's "Name" (the definition name, "Puff" for every form of it); empty for none or an
+// object without a block.
+inline str NameOf(const GObject* object) {
+    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
+    return data != nullptr ? data->name : str();
+}
+
 // The object's view when it is a creature view; none otherwise.
 inline GVWorldCreature* CreatureViewOf(const GObject* object) {
     GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
@@ -55,6 +62,15 @@ inline bool HasHealthAboveStop(const GCreature& creature) {
     if (data == nullptr) return false;
     const int64_t stop = static_cast<int64_t>(data->startHealth) * data->healthPercentsToStop / 100;
     return data->currentHealth > stop;
+}
+
+// The object of the list whose view is the view; none for none.
+template <class T>
+T* FindByView(const std::vector<std::unique_ptr<T>>& list, const GVWorldObject* view) {
+    if (view == nullptr) return nullptr;
+    for (const std::unique_ptr<T>& entry : list)
+        if (entry->GetView() == view) return entry.get();
+    return nullptr;
 }
 
 // The objects of a list as the pass starts.

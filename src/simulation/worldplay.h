@@ -84,8 +84,8 @@ struct GWorldPlay {
     // The bonus cycle's place: the next bonus is looked for after it.
     int16_t hiddenObjectCycle = 0;
 
-    // ---- Selection: creature indexes, -1 for none. The parked creature is A, counted down,
-    // then B.
+    // ---- Selection, -1 for none: the creature waiting to be selected, the monster cursor of
+    // the hyena button. The parked creature is A, counted down, then B.
     int16_t selectionIndex = -1;
     int16_t selectionIndex2 = -1;
     int16_t parkedA = -1;

@@ -276,6 +276,7 @@ TEST_F(StartersTest, FailingTellsThePlayerOnlyOfTheSelectedCreature) {
 
     world.CancelTasks(puff);
     world.SelectObject(puff);
+    messages.calls.clear();  // the selection cleared the line
     sounds.played.clear();
     ASSERT_TRUE(world.StartTask(kTaskFailure, puff, ill));
     EXPECT_EQ(messages.calls.size(), 1u);

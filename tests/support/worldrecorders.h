@@ -98,7 +98,8 @@ public:
 };
 
 // Each call as a line: "ShowMessage <text>", "QueueTutorialEvent <id>", "SaveGame",
-// "RefreshTribe", "GameOver", "ShowArkFullScene", "ShowHoverHint".
+// "RefreshTribe", "GameOver", "ShowArkFullScene", "ShowHoverHint". The pointer is where the test
+// puts it.
 class RecordingMessages : public GMessageListener {
 public:
     void ShowMessage(const str& text) override { calls.push_back("ShowMessage " + Text(text)); }
@@ -109,7 +110,7 @@ public:
     void RefreshTribe() override { calls.push_back("RefreshTribe"); }
     void GameOver() override { calls.push_back("GameOver"); }
     void ShowArkFullScene() override { calls.push_back("ShowArkFullScene"); }
-    TVec2 GetPointerWorldPosition() override { return TVec2(); }
+    TVec2 GetPointerWorldPosition() override { return pointer; }
     void ShowHoverHint() override { calls.push_back("ShowHoverHint"); }
 
     int Count(const std::string& call) const {
@@ -117,6 +118,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    TVec2 pointer;
 
 private:
     static std::string Text(const str& text) { return std::string(text.c_str()); }
