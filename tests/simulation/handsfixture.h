@@ -1,7 +1,8 @@
 // A new game of the game's own data on the world driver whose creatures' sprites also show the
 // selection mark and the shadow (children "mark" and "shadow" of the stand-in with their two
-// states each), for the tests of the player's hands and of the tutorial's staging. Small
-// look-ups of the world's objects by name and of what their views show.
+// states each) and whose food bin has a work area (its own cell), for the tests of the player's
+// hands and of the tutorial's staging. Small look-ups of the world's objects by name and of what
+// their views show.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,6 +54,11 @@ protected:
                 driver.Sprites().Put("xml/" + std::string(block.animatorName.c_str()) + ".xml",
                                      marked);
         });
+        // The food bin's work area is its own cell: a click can be handed on to it.
+        if (const GLocationData* bin = world.GetNames().FindLocationDefinition("Pre_foodbin"))
+            driver.Sprites().Put("xml/" + std::string(bin->animatorName.c_str()) + ".layout",
+                                 "<layout><level><WorkAreas><p x=\"0\" y=\"0\"/></WorkAreas>"
+                                 "</level></layout>");
         world.NewGame("xml/logic/main.xml");
         driver.Messages().calls.clear();
     }

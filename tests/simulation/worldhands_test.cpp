@@ -11,6 +11,7 @@
 #include "handsfixture.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldlocation.h"
+#include "simulation/views/worldmanager.h"
 
 namespace {
 
@@ -274,6 +275,31 @@ TEST_F(WorldHandsTest, ClickedViews) {
     EXPECT_EQ(world.GetSelectedObject(), hyena);
     world.SelectClickedVisual(nullptr);
     EXPECT_EQ(world.GetSelectedObject(), nullptr);
+}
+
+TEST_F(WorldHandsTest, ClicksHandedOnEndWhenTwoPlacesPointAtEachOther) {
+    MoveTribeAway();
+    world.GetPlay().treasureNum = 4;
+    GVWorldManager& manager = driver.Manager();
+    GLocation* bin = world.GetPlace(GWorld::kFoodBin);
+    GLocation* materials = Place("Ark Materials 1");
+    // The bin's work area (its own cell) under the materials' picture, beside the bin's own
+    // picture: the bin hands the click to the materials, which hand it back to the bin, and so
+    // on.
+    const TVec2 point = SpotOf("Ark Materials 1");
+    GWorld::PlaceView(bin->GetView(), TVec2(point.x + 9.0f, point.y + 1.0f));
+    manager.RefreshAll();  // the picture's hit test reads where it was drawn last
+    ASSERT_EQ(
+        manager.PickObjectAt(point, nullptr, GVWorldManager::kPickAny, GVWorldManager::kPickSprite),
+        materials->GetView());
+    ASSERT_EQ(manager.PickObjectAt(point, nullptr, GVWorldManager::kPickAny,
+                                   GVWorldManager::kPickWorkArea),
+              bin->GetView());
+    driver.Messages().pointer = point;
+    world.SelectClickedVisual(bin->GetView());
+    EXPECT_EQ(world.GetSelectedObject(), bin);
+    world.SelectClickedVisual(materials->GetView());
+    EXPECT_EQ(world.GetSelectedObject(), materials);
 }
 
 TEST_F(WorldHandsTest, ArkMoversSelectTheArk) {
