@@ -168,6 +168,10 @@ public:
     bool IsInWorld(const GObject* object) const;
 
     GLocation* GetPlace(Role role) const { return mPlaces[role]; }
+    // Whether the object is the place of the role; a role that is not bound matches nothing.
+    bool IsPlace(const GObject* object, Role role) const {
+        return object != nullptr && object == mPlaces[role];
+    }
     // Pair index 0 to 3: its "Ark Materials" place and its ark part place; none outside.
     GObject* GetArkMaterials(int index) const;
     GObject* GetArkPartPlace(int index) const;
@@ -665,7 +669,6 @@ private:
     void StageSickCreatureLesson();
 
     // Descriptions (worlddescribe.cpp, worlddescribeplace.cpp).
-    bool IsPlace(const GObject* object, Role role) const;
     static str NickNameOf(const GObject* object);
     // The Name of the object's description.
     str DisplayNameOf(const GObject* object) const;

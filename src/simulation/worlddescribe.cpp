@@ -72,10 +72,6 @@ int32_t EvolutionProgress(const GCreatureData& data) {
 
 }  // namespace
 
-bool GWorld::IsPlace(const GObject* object, Role role) const {
-    return object != nullptr && object == mPlaces[role];
-}
-
 str GWorld::NickNameOf(const GObject* object) {
     if (object == nullptr) return str();
     switch (object->GetKind()) {

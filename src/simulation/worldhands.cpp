@@ -50,8 +50,8 @@ bool GWorld::MayHover(const GObject* object) const {
     if (object == mHeld) return false;
     if (mPlay.currentTutorialStep == kStepSticksPile && object != mPlaces[kSticksPile])
         return false;
-    if (object == mPlaces[kTreasure] && mPlay.treasureSearchState == 2) return false;
-    if (object == mPlaces[kBonus] && mPlay.hiddenObjectState == 1) return false;
+    if (IsPlace(object, kTreasure) && mPlay.treasureSearchState == 2) return false;
+    if (IsPlace(object, kBonus) && mPlay.hiddenObjectState == 1) return false;
     const str name = NameOf(object);
     for (int pair = FirstHiddenPair(); pair < kPairCount; ++pair) {
         if (object == mPairs[pair].first) return false;
@@ -62,10 +62,10 @@ bool GWorld::MayHover(const GObject* object) const {
     const GVWorldObject* view = object->GetView();
     if (name == "Channel" && view != nullptr && view->GetVisibilityValue() != 1.0f) return false;
     const bool snowMelted = mGlobalData.IsEventSet(kEventSnowMelted);
-    if (object == mPlaces[kMetalPile] && !snowMelted) return false;
+    if (IsPlace(object, kMetalPile) && !snowMelted) return false;
     if (BeginsWith(name, "Well") && !snowMelted) return false;
     if (name == "Beach" || name == "Salt Water") return false;
-    return !(object == mPlaces[kArk] && ViewValueIs(object, 0.0f));
+    return !(IsPlace(object, kArk) && ViewValueIs(object, 0.0f));
 }
 
 bool GWorld::Hover(GObject* object) {
@@ -138,7 +138,7 @@ void GWorld::ReleaseDoctorsOf(const GCreature* patient) {
         const GTaskData* data = task != nullptr ? task->GetTaskData() : nullptr;
         const GObject* target = data != nullptr ? data->object : nullptr;
         const bool comingForIt =
-            (kind == kTaskGoToTarget && (target == mPlaces[kHospital] || target == patient)) ||
+            (kind == kTaskGoToTarget && (IsPlace(target, kHospital) || target == patient)) ||
             kind == kTaskGoForMedicine;
         if (!comingForIt) continue;
         doctor->SetTaskTargets(kTaskDoctor, nullptr, doctor->GetAfterTarget(kTaskDoctor));

@@ -71,7 +71,7 @@ bool GWorld::ViewValueIs(const GObject* object, float value) {
 }
 
 bool GWorld::MaySelect(const GObject* object) const {
-    if (object == mPlaces[kMetalPile] && ViewValueIs(object, 0.0f)) return false;
+    if (IsPlace(object, kMetalPile) && ViewValueIs(object, 0.0f)) return false;
     for (int pair = FirstHiddenPair(); pair < kPairCount; ++pair) {
         if (object == mPairs[pair].first) return false;
         if (object == mPairs[pair].second && !IsOpenArkPartPlace(pair)) return false;
@@ -146,7 +146,7 @@ void GWorld::SelectClickedVisual(GVWorldObject* visual, int handOns) {
         return;
     }
     const bool mayHandOn = handOns < kMaxClickHandOns;
-    if (location == mPlaces[kFoodBin] && mayHandOn) {
+    if (IsPlace(location, kFoodBin) && mayHandOn) {
         // The bin's picture covers its neighbours: what lies under the pointer decides.
         GVWorldObject* under = ViewUnderPointer(GVWorldManager::kPickSprite);
         if (under == visual) {

@@ -517,6 +517,16 @@ TEST_F(WorldHandsTest, ASickIdleCreatureTakenReleasesItsDoctors) {
     ASSERT_TRUE(world.TakeCreature(patient));
     EXPECT_FALSE(world.GetSchedule().IsScheduled(walk));
     EXPECT_EQ(Creature(1)->GetBeforeTarget(kTaskDoctor), nullptr);
+
+    // Without a hospital a walk to nowhere is not one to it.
+    world.TakeCreature(nullptr);
+    ASSERT_TRUE(world.QueueForDeletion(hospital));
+    walk = GiveTask(Creature(1), kTaskGoToTarget, nullptr);
+    Creature(1)->RememberTaskTargets(kTaskDoctor, patient, nullptr);
+    world.CancelTasks(patient);
+    ASSERT_TRUE(world.TakeCreature(patient));
+    EXPECT_TRUE(world.GetSchedule().IsScheduled(walk));
+    EXPECT_EQ(Creature(1)->GetBeforeTarget(kTaskDoctor), patient);
 }
 
 }  // namespace
