@@ -232,6 +232,42 @@ TEST_F(SavedWorldTest, WorldAttributes) {
     EXPECT_NE(SaveText().find("ArkPart1Alpha=\"33\""), std::string::npos);
 }
 
+// Every attribute of "World" but the two times of the calendar, given a value of its own, loads
+// and saves back as the same text in the same place: none is missed on either side.
+TEST_F(SavedWorldTest, EveryAttributeComesBackAsItWas) {
+    TXmlNode root;
+    root.ParseString(SaveText().c_str());
+    TXmlNode* saved = root.FindChild("World");
+    ASSERT_NE(saved, nullptr);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < saved->GetAttributeCount(); ++i)
+        names.emplace_back(saved->GetAttributeNameView(i));
+    int value = 11;
+    for (const std::string& name : names) {
+        if (name == "RealTime" || name == "SpentTime") continue;
+        // FreezeSelection holds 1 or 0; the other clocks lie before the world time.
+        const int given = name == "FreezeSelection" ? 1 : name == "CurrentTime" ? 900 : value++;
+        saved->SetAttributeInt(name.c_str(), given);
+    }
+    const std::string text = root.ToString().c_str();
+
+    ASSERT_TRUE(LoadText(text));
+    // Filled but not started: the start of play has rules of its own on these fields.
+    EXPECT_FALSE(world.LoadObjectsStep(world.GetPlay().objectsToLoad));
+    TXmlNode again;
+    again.ParseString(SaveText().c_str());
+    const TXmlNode* loaded = again.FindChild("World");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetAttributeCount(), saved->GetAttributeCount());
+    for (uint32_t i = 0; i < saved->GetAttributeCount(); ++i) {
+        const std::string name(saved->GetAttributeNameView(i));
+        SCOPED_TRACE(name);
+        EXPECT_EQ(std::string(loaded->GetAttributeNameView(i)), name);
+        if (name == "RealTime" || name == "SpentTime") continue;
+        EXPECT_EQ(loaded->GetAttributeValueView(i), saved->GetAttributeValueView(i));
+    }
+}
+
 TEST_F(SavedWorldTest, PlacesDrawnAnew) {
     MakeLocation("Hut", 300, 400);
     MakeLocation("Field", 900, 700);
