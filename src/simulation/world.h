@@ -628,6 +628,8 @@ private:
     void MakeLoadedPlaceView(GObject* object, const TXmlNode* element);
     // Whether a load's objects remain to be filled.
     bool IsFillingObjects() const;
+    // Whether the ticks of the time away are still to be caught up (worldsave.cpp).
+    bool OwesCatchUp() const;
 
     // The drop's steps (worlddrop.cpp): the tutorial's fertilizer shortcut (true when it took
     // the drop), the refusal told, whether an ark part place still needs wood, a text with the

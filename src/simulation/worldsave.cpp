@@ -3,9 +3,10 @@
 // grave in list order, then "Arks" with one "Ark" per ark part mover). One id registry serves the
 // whole save, so an object first named by a task keeps that id in its own element.
 //
-// Times: "RealTime" is the calendar at this save (a 64-bit number; during the catch-up less the
-// ticks not yet simulated, so that the next load simulates them again) and SpentTime grows by
-// the calendar seconds since it was last brought up to date (never by a calendar that went back).
+// Times: "RealTime" is the calendar at this save (a 64-bit number; until the catch-up is done
+// less the ticks not yet simulated, so that the next load simulates them again) and SpentTime grows
+// by the calendar seconds since it was last brought up to date (never by a calendar that went
+// back).
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -68,6 +69,15 @@ int AsSaved(uint32_t value) {
 
 }  // namespace
 
+// The ticks of the time away are owed while the loaded world waits for play or catches up
+// (also once leaving sets the state back to 0); a world that started play without the catch-up
+// (paused, or in the tutorial) has let that time go.
+bool GWorld::OwesCatchUp() const {
+    if (mPlay.catchUpTarget <= mPlay.currentTime) return false;
+    return mPlay.worldState == GWorldPlay::kLoading ||
+           mPlay.worldState == GWorldPlay::kCatchingUp || mPlay.simulating;
+}
+
 bool GWorld::Save(TXmlNode* node) {
     if (node == nullptr) return false;
     if (IsFillingObjects()) {
@@ -101,8 +111,7 @@ bool GWorld::Save(TXmlNode* node) {
 
     const int64_t now = CalendarTime();
     int64_t realTime = now;
-    if (mPlay.worldState != GWorldPlay::kRunning && mPlay.catchUpTarget > mPlay.currentTime)
-        realTime -= static_cast<int64_t>(mPlay.catchUpTarget - mPlay.currentTime);
+    if (OwesCatchUp()) realTime -= static_cast<int64_t>(mPlay.catchUpTarget - mPlay.currentTime);
     node->SetAttribute("RealTime", str::Format("%lld", static_cast<long long>(realTime)));
     const int64_t spent =
         static_cast<int64_t>(mPlay.spentTime) + std::max<int64_t>(0, now - mPlay.realTimeStamp);

@@ -538,6 +538,36 @@ TEST_F(SavedWorldTest, TimesOfTheSave) {
     EXPECT_EQ(play.catchUpTarget, play.currentTime + 40);
 }
 
+// Ticks of the time away are owed to the next load only while the world is still to catch
+// them up. A world that started play without the catch-up (paused, or before the tribe lives on
+// while the game is closed) owes nothing, also when it is saved on leaving, where the world's
+// state is set back to 0 first: else every such save would carry the time away on to the next
+// load, and it would add up for the first catch-up.
+TEST_F(SavedWorldTest, TicksOwedOnlyUntilPlayStarts) {
+    MakeSmallWorld();
+    GWorldPlay& play = world.GetPlay();
+    const struct {
+        const char* row;
+        int16_t state;
+        bool simulating;
+        const char* realTime;
+    } rows[] = {
+        {"filled, play not started", GWorldPlay::kLoading, false, "RealTime=\"1299999960\""},
+        {"catching up", GWorldPlay::kCatchingUp, true, "RealTime=\"1299999960\""},
+        {"left during the catch-up", GWorldPlay::kMade, true, "RealTime=\"1299999960\""},
+        {"playing without the catch-up", GWorldPlay::kRunning, false, "RealTime=\"1300000000\""},
+        {"left a game that did not catch up", GWorldPlay::kMade, false, "RealTime=\"1300000000\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        play.worldState = row.state;
+        play.simulating = row.simulating;
+        play.catchUpTarget = play.currentTime + 40;
+        EXPECT_NE(SaveText().find(row.realTime), std::string::npos);
+    }
+    play.simulating = false;
+}
+
 TEST_F(SavedWorldTest, WhatTheSaveDropsComesBack) {
     DefineCreature("StrongPuff").healthPercentsToStop = 35;
     world.GetGlobalData().healthPercentsToStop = 20;
