@@ -60,10 +60,16 @@ int GSaveSlots::CurrentUser() const {
 
 bool GSaveSlots::Save(GWorld& world) {
     if (mPrefs == nullptr) return false;
+    const int user = CurrentUser();
+    // The store would drop the values of a player it has no place for without an answer.
+    if (user < kGlobalUser || user >= prefsfile::kLargestSlot) {
+        LogPrintf("The saved world is not saved: the player %d has no place in the preferences",
+                  user);
+        return false;
+    }
     TXmlNode node("World");
     if (!world.Save(&node)) return false;
     const str text = node.ToString();
-    const int user = CurrentUser();
     const int slot = SlotOf(mPrefs->GetInt("game_save_slot", 0, user));
     const str key = SlotKey(slot);
     // The store would drop a value too large for the file without a word.

@@ -180,6 +180,21 @@ TEST_F(SlotsTest, ASaveTooLargeForTheFileIsNotStored) {
     EXPECT_EQ(log.Messages().size(), 1u);
 }
 
+// A player number the store has no place for ("curuser" from a damaged file): the store would
+// ignore the values, so the save answers failure rather than success with nothing kept.
+TEST_F(SlotsTest, APlayerTheStoreHasNoPlaceForIsNotSaved) {
+    for (const int user : {-2, 1024, 5000}) {
+        SCOPED_TRACE(user);
+        Prefs().SetInt("curuser", user, -1, false);
+        testing_support::LogCapture log;
+        EXPECT_FALSE(Slots().Save(world));
+        EXPECT_EQ(log.Messages().size(), 1u);
+    }
+    Prefs().SetInt("curuser", kUser, -1, false);
+    EXPECT_EQ(Slot(0), str(""));
+    EXPECT_EQ(NextSlot(), -99);
+}
+
 TEST_F(SlotsTest, DiscardEmptiesBoth) {
     SaveTwice();
     Slots().Discard();
