@@ -57,11 +57,11 @@ bool IsIdle(const GCreature* creature) {
     return creature != nullptr && creature->GetTask() == nullptr;
 }
 
-// The player takes the creature, moves it over the target and lets it go.
+// The player takes the creature, moves it over the target and lets it go; false when the world
+// would not let it be taken.
 bool Drop(GWorld& world, GCreature* creature, GObject* target) {
-    if (creature == nullptr || target == nullptr || creature->GetView() == nullptr) return false;
-    world.SetHeldCreature(creature, creature->GetView()->GetPosition());
-    world.SetHoveredObject(target);
+    if (creature == nullptr || target == nullptr || !world.TakeCreature(creature)) return false;
+    world.Hover(target);
     world.DropHeldCreature();
     return true;
 }
@@ -156,6 +156,13 @@ bool IsTableText(const std::string& text) {
                        [&text](const std::regex& one) { return std::regex_match(text, one); });
 }
 
+std::set<std::string> Labels() {
+    std::set<std::string> labels;
+    for (const str& label : GetStringTable()->GetLabels())
+        labels.insert(label.c_str());
+    return labels;
+}
+
 bool OnWalkableGround(WorldDriver& driver, const GObject* object) {
     const GVWorldObject* view = object->GetView();
     return view != nullptr && driver.Manager().IsWalkable(view->GetX(), view->GetY());
@@ -164,22 +171,26 @@ bool OnWalkableGround(WorldDriver& driver, const GObject* object) {
 // What the player sees after the year.
 void CheckTheYear(WorldDriver& driver, const Player& player) {
     GWorld& world = driver.World();
+    const std::set<std::string> labels = Labels();
 
     // The food bin: its site built on, or finished.
     const GLocation* bin = world.GetPlace(GWorld::kFoodBin);
     ASSERT_NE(bin, nullptr);
-    EXPECT_TRUE(BeginsWith(bin->GetFullName(), "Food Bin") ||
+    const GObjectDescription binSeen = world.DescribeObject(bin);
+    EXPECT_TRUE(BeginsWith(binSeen.fullName, "Food Bin") ||
                 bin->GetResourceQuantity(kResourceBuild) < player.binWorkAtStart)
-        << bin->GetFullName().c_str();
+        << binSeen.fullName.c_str();
 
     // The tribe list.
     EXPECT_GE(world.GetCreatures().size(), 5u);
     for (const auto& creature : world.GetCreatures()) {
-        SCOPED_TRACE(creature->GetNickName().c_str());
-        EXPECT_GT(creature->GetNickName().Length(), 0);
-        const GCreatureData* data = creature->GetCreatureData();
-        EXPECT_GE(data->currentHealth, 0);
-        EXPECT_LE(data->currentHealth, data->startHealth);
+        const GObjectDescription seen = world.DescribeObject(creature.get());
+        SCOPED_TRACE(seen.name.c_str());
+        EXPECT_GT(seen.name.Length(), 0);
+        const std::string task = seen.taskLabel.c_str();
+        EXPECT_TRUE(task == "waiting" || labels.count(task) != 0) << task;
+        EXPECT_GE(seen.value, 0);
+        EXPECT_LE(seen.value, creature->GetCreatureData()->startHealth);
         const auto start = player.agesAtStart.find(creature.get());
         if (start != player.agesAtStart.end()) {
             EXPECT_NEAR(creature->GetAge() - start->second, 1.0f, 0.05f);
