@@ -1,8 +1,10 @@
 // A saved world from the input, as a save slot holds it (plain or "ZXML"), loaded into the game's
 // world on the world driver (the game's logic loaded once) and filled, then saved (A); A loaded,
 // filled and saved again (B). When every number of the input lies within +-10^6, A and B must be
-// the same text: a save loads back as itself. Then play starts and the world runs 50 ticks with
-// the driver's check after each, and is cleared. Aborts on a difference or a failed check.
+// the same text: a save loads back as itself. Then play starts, with the time away cut to a few
+// hundred ticks so that an input cannot ask for years of catch-up, the catch-up runs to its end,
+// and the world runs 50 ticks with the driver's check after each, and is cleared. Aborts on a
+// difference, a catch-up that does not end, or a failed check.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,10 @@
 namespace {
 
 constexpr int kTicks = 50;
+// The most time away an input may ask to catch up, in ticks; each pass moves at least one tick,
+// so the catch-up ends within this many passes.
+constexpr uint32_t kCatchUpTicks = 600;
+constexpr int kPassesPerStep = 16;
 // More digits than this, an exponent, "nan" or "inf" may stand for a number beyond +-10^6, which
 // a 32-bit field or a float's precision may not keep through the first load.
 constexpr size_t kLongestDigitRun = 6;
@@ -88,7 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
+    GWorldPlay& play = world.GetPlay();
+    const uint32_t now = play.currentTime;
+    if (play.catchUpTarget > now && play.catchUpTarget - now > kCatchUpTicks)
+        play.catchUpTarget = now + kCatchUpTicks;
     if (!world.LoadObjectsStep(1)) std::abort();
+    for (uint32_t steps = 0; !world.CatchUpStep(kPassesPerStep); ++steps) {
+        if (steps > kCatchUpTicks) {
+            std::fprintf(stderr, "the catch-up did not end within %u passes\n", kCatchUpTicks);
+            std::abort();
+        }
+    }
     if (!driver.Ticks(kTicks)) {
         std::fprintf(stderr, "%s\n", driver.Problem().c_str());
         std::abort();
