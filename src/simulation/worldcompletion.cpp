@@ -22,6 +22,7 @@
 
 using worldpass::CreatureViewOf;
 using worldpass::FullNameOf;
+using worldpass::VoiceOf;
 
 namespace {
 
@@ -46,11 +47,6 @@ constexpr int kDiseaseTumrot = 2;
 constexpr int kHerbFirstCure = 2;
 // The ark's view once every part is in place.
 constexpr float kArkAllPartsLevel = 0.5f;
-
-int VoiceOf(const GCreature& creature) {
-    const GCreatureData* data = creature.GetCreatureData();
-    return data != nullptr ? data->curVoice : 0;
-}
 
 // The creature's entry of the herb type; none when it does not know it.
 GPrescription* KnownHerb(GCreature& creature, int type) {
@@ -240,7 +236,7 @@ void GWorld::FinishResearch(GCreature* doctor) {
             break;
         case 5: {
             if (!IsEventSet(kEventCombinedMedicine))
-                WorldSounds().PlayEvent(doctor, 0.0f, 0.0f, kSoundFinished, VoiceOf(*doctor));
+                WorldSounds().PlayEvent(doctor, 0.0f, 0.0f, kSoundFinished, VoiceOf(doctor));
             SetEventWithRecord(kEventCombinedMedicine);
             showCure(keys.cureEbolioOn);
             break;
@@ -338,7 +334,7 @@ void GWorld::RecordProduct(GCreature* maker) {
     const int item = maker->GetItemInWork();
     mPlay.lastProduct = item;
     if (const int event = ProductEventOf(item); event != 0 && !IsEventSet(event))
-        WorldSounds().PlayEvent(maker, 0.0f, 0.0f, kSoundFinished, VoiceOf(*maker));
+        WorldSounds().PlayEvent(maker, 0.0f, 0.0f, kSoundFinished, VoiceOf(maker));
     FlushProductEvent();
     const GCreatureData* data = maker->GetCreatureData();
     if (item == kItemTomahawk && data != nullptr && data->name == str("Lion"))

@@ -39,11 +39,6 @@ constexpr float kBelowStep = 10.0f;
 constexpr int kEventFirstTreasure = 35;
 constexpr int kTutorialArkParts = 3;
 
-int CreatureVoice(const GCreature& creature) {
-    const GCreatureData* data = creature.GetCreatureData();
-    return data != nullptr ? data->curVoice : 0;
-}
-
 str NameOf(const GObject* object) {
     const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
     return data != nullptr ? data->name : str();
@@ -113,7 +108,8 @@ bool GWorld::DropOnFertilizer(GCreature& creature, GObject* target) {
 
 void GWorld::TellRefusal(GCreature& creature, GObject* target) {
     if (&creature == mSelected)
-        WorldSounds().PlayEvent(&creature, 0.0f, 0.0f, kSoundRefused, CreatureVoice(creature));
+        WorldSounds().PlayEvent(&creature, 0.0f, 0.0f, kSoundRefused,
+                                worldpass::VoiceOf(&creature));
     const str targetName = NameOf(target);
     auto* patient = dynamic_cast<GCreature*>(target);
     if (patient != nullptr && patient->GetDisease() != 0 &&

@@ -82,12 +82,6 @@ bool NamesBroken(const str& name) {
     return text.size() > 1 && text.find("Broken", 1) != std::string::npos;
 }
 
-int CreatureVoice(const GObject* creature) {
-    const auto* data =
-        creature != nullptr ? dynamic_cast<const GCreatureData*>(creature->GetData()) : nullptr;
-    return data != nullptr ? data->curVoice : 0;
-}
-
 }  // namespace
 
 void GWorld::ShowPlaceState(const GObject* object, GNameMask key) {
@@ -119,7 +113,7 @@ void GWorld::OnObjectEvent(GObject* object, GObject* worker) {
 
 bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
     const auto playFinished = [worker] {
-        WorldSounds().PlayEvent(worker, 0.0f, 0.0f, kSoundFinished, CreatureVoice(worker));
+        WorldSounds().PlayEvent(worker, 0.0f, 0.0f, kSoundFinished, worldpass::VoiceOf(worker));
     };
 
     // 1. The stock takes its after-build values; the builders are remembered.

@@ -11,6 +11,7 @@
 #include "script/luabinding.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world.h"
+#include "simulation/worldpass.h"
 #include "simulation/worldsounds.h"
 
 namespace {
@@ -85,7 +86,5 @@ void GWorld::OnMouseClickedInBordersOfArkArea() {
     const size_t count = mCreatures.size();
     const auto index = std::min(static_cast<size_t>(mRandom.NextDouble() * count), count - 1);
     GCreature* creature = mCreatures[index].get();
-    const GCreatureData* data = creature->GetCreatureData();
-    WorldSounds().PlayEvent(creature, 0.0f, 0.0f, kSoundClicked,
-                            data != nullptr ? data->curVoice : 0);
+    WorldSounds().PlayEvent(creature, 0.0f, 0.0f, kSoundClicked, worldpass::VoiceOf(creature));
 }

@@ -1,7 +1,7 @@
 // Small helpers of the world's passes over its objects (the tick and its creature and monster
 // passes): the kind of an object's current task, its definition names, an object's view as a
-// creature view, the distance of two views, a creature's health against its stop share, the
-// object of a list that a view shows, and the list a pass walks.
+// creature view, a creature's voice, the distance of two views, a creature's health against its
+// stop share, the object of a list that a view shows, and the list a pass walks.
 //
 // A pass that calls out (asks for tasks, runs a creature's cycle) walks a copy of the list taken
 // before it starts and asks IsInWorld of each entry before using it: an object that left the
@@ -49,6 +49,13 @@ inline GVWorldCreature* CreatureViewOf(const GObject* object) {
 }
 
 // The squared distance of two views' positions.
+// The voice a creature's sounds are played in; 0 for no object and for one that is no creature.
+inline int VoiceOf(const GObject* object) {
+    const auto* data =
+        object != nullptr ? dynamic_cast<const GCreatureData*>(object->GetData()) : nullptr;
+    return data != nullptr ? data->curVoice : 0;
+}
+
 inline float DistanceSquared(const GVWorldObject& a, const GVWorldObject& b) {
     const float dx = a.GetX() - b.GetX();
     const float dy = a.GetY() - b.GetY();

@@ -126,10 +126,9 @@ void GWorld::SelectClickedVisual(GVWorldObject* visual, int handOns) {
     }
     if (GCreature* creature = FindByView(mCreatures, visual)) {
         SelectObject(creature);
-        const GCreatureData* data = creature->GetCreatureData();
         WorldSounds().PlayEvent(creature, 0.0f, 0.0f,
                                 creature->IsIll() ? kSoundClickedIll : kSoundClicked,
-                                data != nullptr ? data->curVoice : 0);
+                                worldpass::VoiceOf(creature));
         return;
     }
     if (GGrave* grave = FindByView(mGraves, visual)) {
