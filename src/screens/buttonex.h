@@ -107,6 +107,9 @@ public:
     bool IsFlashing() const { return mFlashing; }
     uint32_t GetFlashStart() const { return mFlashStart; }
     int32_t GetFlashPeriod() const { return mFlashPeriod; }
+    // The period of the refresh while flashing; the next SetFlashing(true) takes it up.
+    int32_t GetFlashRefreshPeriod() const { return mFlashRefreshPeriod; }
+    void SetFlashRefreshPeriod(int32_t period) { mFlashRefreshPeriod = period; }
     int32_t GetFlashMinimum() const { return mFlashMinimum; }
     int32_t GetFlashMaximum() const { return mFlashMaximum; }
     bool IsRebuildPending() const { return mRebuildPending; }

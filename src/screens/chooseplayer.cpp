@@ -18,7 +18,7 @@ str LuaQuoted(const str& text) {
     str out = "'";
     for (unsigned int i = 0; i < text.Length(); ++i) {
         const auto byte = static_cast<unsigned char>(text.GetAt(i));
-        if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '\'') {
+        if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '\'' || byte == '"') {
             out += str::Format("\\%03u", static_cast<unsigned>(byte));
         } else {
             out += static_cast<char>(byte);

@@ -47,7 +47,7 @@ private:
     std::unique_ptr<TLuaBindings> mBindings;
 };
 
-// The text as a single-quoted Lua string literal: backslash, quote, and every control byte
+// The text as a single-quoted Lua string literal: backslash, both quotes, and every control byte
 // written as a three-digit decimal escape, so no byte of the text can end the literal or join an
 // escape; other bytes as they are.
 str LuaQuoted(const str& text);

@@ -4,7 +4,9 @@
 // speed in the player's preferences, saves the world into the player's two slots (GSaveSlots) and
 // starts, resumes and leaves a game. Files: gamearea.cpp (the window, set-up, the small members),
 // gameareaglobals.cpp (the Lua globals), gameareaspeed.cpp (speed, saving, the listener's
-// messages), gameareastart.cpp (starting, loading, leaving).
+// messages), gameareastart.cpp (starting, loading, leaving), gameareastep.cpp (the world step:
+// alerts, the event icon, progress news), gameareastatus.cpp (the status panel, the hint button,
+// the counters' hover hint), gameareamusic.cpp (the music).
 //
 // The world it drives is GWorld::Instance(); it lends the world its view manager and listener
 // from Init until its destructor, which takes them back (and the scene from the factory and the
@@ -85,9 +87,6 @@ public:
     void ShowHoverHint() override { UpdateStatusPanel(); }
 
     // --- The world and its speed (gameareaspeed.cpp).
-    // The world step: a parked speed request taken up every second step, the status panel, the
-    // world's tick unless paused, the damaged-save notice, the tutorial's processing. True.
-    bool WorldStep();
     // The view task: the viewport's scroll and the views refreshed, the world told its views are
     // ready. True.
     bool ViewStep();
@@ -127,14 +126,58 @@ public:
     static GVObject* SelectedVisual(GWorld& world);
     static bool IsPrimaryMouseButtonDown();
 
+    // --- The world step, its alerts, event icon and progress news (gameareastep.cpp).
+    // Icon indexes: none, the hyena, a sick creature, a birth.
+    enum { kNoIcon = 0, kHyenaIcon = 1, kDiseaseIcon = 2, kBirthIcon = 3 };
+    // A parked speed request taken up every second step; the status panel and the music; unless
+    // the world is paused: its tick, the next alert, the tutorial's processing, the event icon
+    // and the progress news. Nothing before the world runs. True.
+    bool WorldStep();
+    // While the play screen has the focus and no creature is held: the damaged-save notice, or
+    // else the next unread history entry (counted as read whether it is shown or not).
+    void ShowNextAlert();
+    // The first that applies: monsters, a newly sick creature, a creature waiting to be selected;
+    // else no icon.
+    void UpdateEventIcon();
+    // The world's progress values: 1 (news) for each milestone reached and not yet seen, and for
+    // a treasure map part found since the last look.
+    void UpdateProgressValues();
+    bool HasNewProgress();
+    int GetCurrentIcon() const { return mCurrentIcon; }
+    int GetPreviousIcon() const { return mPreviousIcon; }
+    bool IsIconShown() const { return mIconShown; }
+    bool IsProgressNews() const { return mNewProgress; }
+    // The auto-scroll request the view task follows: set, the second flag, the target.
+    bool IsAutoScrollRequested() const { return mAutoScroll; }
+    bool IsAutoScroll2() const { return mAutoScroll2; }
+    const TVec2& GetAutoScrollTarget() const { return mAutoScrollTarget; }
+
+    // --- The status panel, hints and music (gameareastatus.cpp, gameareamusic.cpp).
+    // Hovered counter indexes.
+    enum : int16_t { kNoCounter = -1, kWaterCounter = 0, kFoodCounter = 1 };
+    // The panel from the world: the hint button's cooldown, the selected object's lines, the
+    // population, the stores' pointers and bars. Nothing before the world runs.
+    void UpdateStatusPanel();
+    // A random hint on the message line; the hint button off for the cooldown.
+    void OnHintButtonPressed();
+    // The counter under the point (screen pixels), each only once its store is built; a change
+    // shows its hover hint, or hides the hint when none is hovered.
+    void UpdateCounterHover(const TPoint& point);
+    // The hover hint of the hovered counter: its amount, beside the counter; hidden for none.
+    void UpdateWaterFoodHint();
+    // The track the island's state asks for, unless the celebration plays.
+    void ChooseMusic();
+    int GetHoveredCounter() const { return mHoveredCounter; }
+    uint32_t GetLastHintTime() const { return mLastHintTime; }
+    bool IsMapEnabled() const { return mMapEnabled; }
+    bool IsCharacterEnabled() const { return mCharacterEnabled; }
+
     // --- Members the later parts of the play screen fill.
-    void UpdateStatusPanel() {}
     void StartArkTour() {}
     TVec2 GetMouseWorldPos() { return TVec2(); }
     void ProcessTutorialEvent() {}
     void TutorialOkAction() {}
     void TutorialSkipAction() {}
-    void OnHintButtonPressed() {}
     void PreCharWndOpen() {}
     void PostCharWndClose() {}
     bool IsTutOver() const { return false; }
@@ -195,9 +238,16 @@ private:
     void GiveSpeed(int index, float factor);
     // The world step's period set again from the world's speed.
     void RetimeWorldStep();
-    // The damaged-save alert, once, in the world step's alert slot.
-    void ShowDamagedSaveNotice();
     TWindow* FindInParent(const char* name) const;
+    // The event icon of the index becomes the current one, moved to its place and pulsing;
+    // nothing when it is current already.
+    void SwitchEventIcon(int icon);
+    // Shows (pulsing) or hides the current icon.
+    void ShowCurrentIcon(bool show);
+    void HideAllIcons();
+    // The world's real clock: the calendar plus the world's clock correction, in seconds.
+    static int64_t RealClock();
+    GButtonEx* GetHintButton();
 
     GVScene mScene;
     std::unique_ptr<GVWorldManager> mViewManager;
@@ -242,7 +292,6 @@ private:
     int mPreviousIcon = 0;
     bool mIconShown = false;
     TImage* mHyenaImage = nullptr;
-    TWindow* mHoverHint = nullptr;
     GButtonEx* mProgressButton = nullptr;
     bool mNewProgress = false;
     uint32_t mLastHintTime = 0;

@@ -1,14 +1,10 @@
-// The play screen's driving of the world: the world step and the view task, the game speed, the
-// save into the player's slots, the frozen clock, and the listener's message line and tutorial
-// queue.
+// The play screen's driving of the world: the view task, the game speed, the save into the
+// player's slots, the frozen clock, and the listener's message line and tutorial queue.
 #include <algorithm>
 #include <cmath>
 
 #include "gv/gvviewport.h"
-#include "port/system/clock.h"
-#include "screens/chooseplayer.h"
 #include "screens/gamearea.h"
-#include "screens/scriptaccess.h"
 #include "simulation/params/localtext.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
@@ -16,9 +12,6 @@
 #include "ui/text.h"
 
 namespace {
-
-// A parked speed request is taken up at every second world step; the first one waits for one.
-int gParkedSpeedCountdown = 1;
 
 struct SpeedSetting {
     int index;
@@ -47,34 +40,7 @@ uint32_t PeriodFor(float base, float factor) {
     return period > 4.0e9 ? 4000000000u : static_cast<uint32_t>(period);
 }
 
-void RunWindowLua(const str& text) {
-    if (TWindowScript* script = GameWindowScript()) script->DoLuaString(text);
-}
-
 }  // namespace
-
-bool GGameAreaWindow::WorldStep() {
-    if (!IsRunning()) return true;
-    if (mSpeedPending) {
-        if (gParkedSpeedCountdown == 0) {
-            mSpeedLocked = false;
-            if (mPendingSpeedLevel == -1)
-                SetGamePausedInstantly();
-            else if (mPendingSpeedLevel >= 0 && mPendingSpeedLevel <= 2)
-                SetCurrentGameSpeedLevel(mPendingSpeedLevel);
-            gParkedSpeedCountdown = 1;
-        } else {
-            --gParkedSpeedCountdown;
-        }
-    }
-    UpdateStatusPanel();
-    GWorld& world = GWorld::Instance();
-    if (world.GetPlay().paused) return true;
-    world.Update(world.GetPlay().currentTime + 1);
-    ShowDamagedSaveNotice();
-    ProcessTutorialEvent();
-    return true;
-}
 
 bool GGameAreaWindow::ViewStep() {
     mScene.GetViewPort().Update();
@@ -164,7 +130,7 @@ void GGameAreaWindow::FreezeWorldClock() {
     GWorldPlay& play = world.GetPlay();
     GWorldPrefs& prefs = world.GetPrefs();
     if (prefs.GetInt("is_frozen_time_already_set", 0) != 0) return;
-    const int64_t now = CalendarTime() + play.clockOffset;
+    const int64_t now = RealClock();
     play.frozenAt = now;
     play.frozenGameTime = std::max<int64_t>(play.currentTime, now);
     prefs.SetInt("is_frozen_time_already_set", 1, true);
@@ -186,14 +152,4 @@ void GGameAreaWindow::QueueTutorialEvent(int id) {
     if (data.IsTutorialEventSet(id) || id == data.currentTutorialEvent) return;
     mPendingTutorialEvents.push_back(id);
     if (IsRunning()) ProcessTutorialEvent();
-}
-
-void GGameAreaWindow::ShowDamagedSaveNotice() {
-    if (!mDamagedSaveNotice) return;
-    mDamagedSaveNotice = false;
-    RunWindowLua("path_to_alert_image = '';");
-    RunWindowLua(str("AlertTitleText=") + LuaQuoted(GetLocalizedText("save_damaged_title")) +
-                 ";AlertBodyText=" + LuaQuoted(GetLocalizedText("save_damaged_text")) +
-                 ";SetPanelButtonsEnabled(false);DoModal('scripts/ub_alert.lua');"
-                 "SetPanelButtonsEnabled(true);");
 }

@@ -43,7 +43,7 @@ void GGameAreaWindow::PostGameAreaWindowCreated() {
         Hide(icon);
     if (mHyenaImage == nullptr) mHyenaImage = TWindow::CastTo<TImage>(FindChild("hyena"));
     Hide(mHyenaImage);
-    if (mHoverHint != nullptr) mHoverHint->SetFlags(0);
+    if (mHintBackground != nullptr) mHintBackground->SetFlags(0);
     mProgressButton = TWindow::CastTo<GButtonEx>(FindChild("progress"));
     if (mTutorialContainer != nullptr)
         FindTutorialWindow();

@@ -52,6 +52,8 @@ public:
     void SetOpaque(bool opaque);
     void SetBlinking(bool blinking) { mBlinking = blinking; }
     void SetBlinking2(bool blinking) { mBlinking2 = blinking; }
+    bool IsBlinking() const { return mBlinking; }
+    bool IsBlinking2() const { return mBlinking2; }
     // Alternative n (1 to 4) becomes the foreground; nothing for another n, an empty name or a
     // texture not found. The new image is sized at the next OnValueChanged.
     void SetAlternativeForeground(int n);

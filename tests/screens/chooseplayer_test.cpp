@@ -117,6 +117,7 @@ TEST(LuaQuotedTest, EscapesWhatCouldEndOrJoinTheLiteral) {
     EXPECT_EQ(LuaQuoted(""), str("''"));
     EXPECT_EQ(LuaQuoted("O'Hara"), str("'O\\039Hara'"));
     EXPECT_EQ(LuaQuoted("a\\b"), str("'a\\092b'"));
+    EXPECT_EQ(LuaQuoted("\"q\""), str("'\\034q\\034'"));
     // Three digits always: the 7 after the byte stays a 7.
     EXPECT_EQ(LuaQuoted(str("x\x01"
                             "7\n\r\x7f",

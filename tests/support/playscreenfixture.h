@@ -7,11 +7,11 @@
 //
 // MakePlayScreen builds the fixture layout of the play screen tree in a "game" modal: the play
 // screen "game_area" (800 x 500 of play area) with every child the play screen looks up (the
-// status panel and its windows, the five panel buttons, the event icons, the hint background),
-// and beside it, in the modal, "game_area_scroller", "skip" and "tribe_window". Steps run the
-// world step directly; RunFor moves the clock in view-task slices and runs the application's
-// task list (the play screen's tasks, the sprites' timers). Later parts of the play screen add
-// to the layout as their children come.
+// status panel and its windows, the five panel buttons and the hint button, the event icons, the
+// counters' hover hint with its text), and beside it, in the modal, "game_area_scroller", "skip"
+// and "tribe_window". Steps run the world step directly; RunFor moves the clock in view-task
+// slices and runs the application's task list (the play screen's tasks, the sprites' timers).
+// Later parts of the play screen add to the layout as their children come.
 //
 // One fixture per test process (the world is the process's one world). Main thread only.
 #pragma once
@@ -63,8 +63,10 @@ inline std::string PlayScreenLayout(const std::string& extra = std::string()) {
            "    GButtonEx{ name = 'character', w = 30, h = 30 },"
            "    GButtonEx{ name = 'tribe', w = 30, h = 30 },"
            "    GButtonEx{ name = 'history', w = 30, h = 30 },"
+           "    GButtonEx{ name = 'hint', w = 30, h = 30 },"
            "  },"
-           "  Bitmap{ name = 'foodwater_hint_bg_image', w = 100, h = 40 },"
+           "  Bitmap{ name = 'foodwater_hint_bg_image', w = 100, h = 40,"
+           "    Text{ name = 'BodyText', w = 100, h = 20 } },"
            "  GImageEx{ name = 'hyena', w = 32, h = 32 },"
            "  GImageEx{ name = 'icon_disease', w = 32, h = 32 },"
            "  GImageEx{ name = 'icon_birth', w = 32, h = 32 }," +
