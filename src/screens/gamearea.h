@@ -10,15 +10,20 @@
 //
 // The world it drives is GWorld::Instance(); it lends the world its view manager and listener
 // from Init until its destructor, which takes them back (and the scene from the factory and the
-// sound-effect player, the viewport from the sound scheme) before anything of its own goes.
+// sound-effect player, the viewport from the sound scheme) before anything of its own goes. The
+// alerts' sounds and the music it chooses go through the world's sound and music hooks
+// (simulation/worldsounds.h, worldmusic.h), behind which the game puts the sound scheme and the
+// music manager. Alerts are Lua texts run in the window manager's script, where the dialog opens
+// and waits; the texts of the history (which carry names the player typed) go in as string
+// literals, so they arrive as they are and never run.
 //
 // The Lua globals are free functions that reach the current play screen through one process-wide
 // pointer (Current): a script that calls one after the window is gone reaches no freed memory.
 // The world-only queries keep answering from the world; the others then do nothing.
 //
-// Members that later parts of the play screen fill (the status panel, the ark tour, the pointer's
-// world position, the tutorial's processing and the input handlers) are declared here and do the
-// least for now. Main thread only.
+// Members that later parts of the play screen fill (the ark tour, the pointer's world position, the
+// tutorial's processing and the input handlers) are declared here and do the least for now. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
