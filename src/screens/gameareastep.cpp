@@ -178,12 +178,16 @@ void GGameAreaWindow::HideAllIcons() {
 void GGameAreaWindow::UpdateProgressValues() {
     GWorld& world = GWorld::Instance();
     GlobalData& data = world.GetGlobalData();
+    // The milestone count the progress and statistics dialogs show.
     data.maxAchievementsNum = static_cast<int16_t>(kProgressEvents.size());
     for (size_t i = 0; i < kProgressEvents.size(); ++i) {
         const int value = static_cast<int>(i) + 1;
         if (data.IsEventSet(kProgressEvents[i]) && data.GetSeenProgressEvent(value) == 0)
             data.SetSeenProgressEvent(value, 1);
     }
+    // A part found since the progress dialog last showed the count is news, and makes the
+    // dialog's treasure button blink. (The test runs once per treasure still hidden: the first
+    // turn may raise the value, a later one then remembers the count.)
     const int16_t parts = world.GetPlay().treasureMapParts;
     for (const int treasure : kTreasureEvents) {
         if (data.IsEventSet(treasure) || parts < 1) continue;
