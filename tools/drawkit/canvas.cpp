@@ -117,6 +117,50 @@ void AddRock(cairo_t* cr, double cx, double cy, double w, double h, double degre
     cairo_close_path(cr);
 }
 
+void AddPolygon(cairo_t* cr, const std::vector<Point>& points, bool smooth) {
+    if (points.size() < 3) return;
+    cairo_new_sub_path(cr);
+    if (!smooth) {
+        cairo_move_to(cr, points[0].x, points[0].y);
+        for (size_t i = 1; i < points.size(); ++i)
+            cairo_line_to(cr, points[i].x, points[i].y);
+        cairo_close_path(cr);
+        return;
+    }
+    auto mid = [&](size_t i) {
+        const Point& a = points[i % points.size()];
+        const Point& b = points[(i + 1) % points.size()];
+        return Point{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    cairo_move_to(cr, mid(0).x, mid(0).y);
+    for (size_t i = 1; i <= points.size(); ++i) {
+        const Point& c = points[i % points.size()];
+        const Point m = mid(i);
+        cairo_curve_to(cr, c.x, c.y, c.x, c.y, m.x, m.y);
+    }
+    cairo_close_path(cr);
+}
+
+void AddStar(cairo_t* cr, double cx, double cy, double w, double h, int points, double inner) {
+    points = std::max(3, points);
+    std::vector<Point> corners;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double a = -M_PI / 2 + M_PI * i / points;
+        const double k = i % 2 == 0 ? 1.0 : inner;
+        corners.push_back({cx + std::cos(a) * w / 2 * k, cy + std::sin(a) * h / 2 * k});
+    }
+    AddPolygon(cr, corners, false);
+}
+
+void CutShape(cairo_t* cr, const PathMaker& path) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    path(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 namespace {
 
 // The path again, moved by (dx, dy) pixels of the device.
@@ -167,7 +211,18 @@ void FillShape(cairo_t* cr, const Style& style, const Ramp& ramp, const PathMake
         cairo_stroke_preserve(cr);
         cairo_restore(cr);
     }
-    if (!look.shaded) {
+    if (look.gradient) {
+        cairo_pattern_t* ramp_pattern = cairo_pattern_create_linear(0, y0, 0, y1);
+        cairo_pattern_add_color_stop_rgb(ramp_pattern, 0, ramp.light.r, ramp.light.g, ramp.light.b);
+        cairo_pattern_add_color_stop_rgb(ramp_pattern, 0.45, ramp.base.r, ramp.base.g, ramp.base.b);
+        cairo_pattern_add_color_stop_rgb(ramp_pattern, 1, ramp.shade.r, ramp.shade.g, ramp.shade.b);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source(cr, ramp_pattern);
+        cairo_fill_preserve(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(ramp_pattern);
+    } else if (!look.shaded) {
         SetColour(cr, ramp.base);
         cairo_fill_preserve(cr);
     } else {

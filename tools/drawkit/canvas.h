@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "image.h"
 #include "seeded.h"
@@ -59,6 +60,13 @@ void AddCloud(cairo_t* cr, double cx, double cy, double w, double h, int lumps, 
 // to a fifth, turned by degrees.
 void AddRock(cairo_t* cr, double cx, double cy, double w, double h, double degrees, Seeded& random);
 
+// A closed polygon through the points, or, smooth, a rounded outline through the middles of its
+// sides with the points as control points (as AddRock draws). Fewer than three points add nothing.
+void AddPolygon(cairo_t* cr, const std::vector<Point>& points, bool smooth);
+// A star of points tips on the ellipse (w × h), its inner corners at inner (0 to 1) of the way
+// out, the first tip straight up.
+void AddStar(cairo_t* cr, double cx, double cy, double w, double h, int points, double inner);
+
 // How a shape is filled.
 struct FillLook {
     bool shaded = true;    // cel shade, soft gradient and rim light; else one flat colour
@@ -67,6 +75,9 @@ struct FillLook {
     // The outline goes under the fill, twice as wide, so that a path of several overlapping
     // pieces (a bush of lumps, a heap of stones) shows one outline around their union.
     bool underOutline = false;
+    // In place of the cel shade: one vertical gradient from the ramp's light at the top through
+    // its base to its shade at the bottom (panels, bars, skies).
+    bool gradient = false;
 };
 
 // Fills the path with the ramp in the style's way: the base colour, one cel step of the shade on
@@ -74,6 +85,9 @@ struct FillLook {
 // lit edge, then the outline.
 void FillShape(cairo_t* cr, const Style& style, const Ramp& ramp, const PathMaker& path,
                const FillLook& look = FillLook());
+
+// Erases the path's inside to transparent pixels (a window cut into a frame).
+void CutShape(cairo_t* cr, const PathMaker& path);
 
 // Strokes the path with the ramp's base colour, width in pixels, round caps and joins, outlined.
 void StrokeShape(cairo_t* cr, const Style& style, const Ramp& ramp, const PathMaker& path,

@@ -75,6 +75,28 @@ void DrawPicture(cairo_t* cr, cairo_surface_t* s, int width, double x, double y,
     cairo_restore(cr);
 }
 
+// Encodes the sheet and writes it to path.
+bool WriteSheet(const Canvas& canvas, const std::string& path, std::string* error) {
+    std::string bytes;
+    if (!EncodePng(canvas.ToImage(), 1, &bytes, error)) {
+        *error = "cannot write " + path + ": " + *error;
+        return false;
+    }
+    return tools::WriteOutputFile(path, bytes, error);
+}
+
+bool SetLabelFont(cairo_t* cr, const std::string& path, std::string* error) {
+    cairo_font_face_t* label = LabelFace();
+    if (label == nullptr) {
+        *error =
+            "cannot write " + path + ": the label font " + DRAWKIT_LABEL_FONT + " cannot be read";
+        return false;
+    }
+    cairo_set_font_face(cr, label);
+    cairo_set_font_size(cr, 10);
+    return true;
+}
+
 }  // namespace
 
 bool WriteContactSheet(const Description& description, const Packer& packer, const Style& style,
@@ -143,14 +165,7 @@ bool WriteContactSheet(const Description& description, const Packer& packer, con
     const Ramp* grass = style.Find("grass");
     const Ramp* sand = style.Find("sand");
     std::map<int, cairo_surface_t*> surfaces;
-    cairo_font_face_t* label = LabelFace();
-    if (label == nullptr) {
-        *error =
-            "cannot write " + path + ": the label font " + DRAWKIT_LABEL_FONT + " cannot be read";
-        return false;
-    }
-    cairo_set_font_face(cr, label);
-    cairo_set_font_size(cr, 10);
+    if (!SetLabelFont(cr, path, error)) return false;
     for (size_t i = 0; i < cells.size(); ++i) {
         const int cx = int(i) % columns * cellW, cy = int(i) / columns * cellH;
         SetColour(cr, grass != nullptr ? grass->base : Rgb{0.6, 0.75, 0.35});
@@ -173,12 +188,67 @@ bool WriteContactSheet(const Description& description, const Packer& packer, con
     }
     for (auto& [id, surface] : surfaces)
         cairo_surface_destroy(surface);
-    std::string bytes;
-    if (!EncodePng(canvas.ToImage(), 1, &bytes, error)) {
-        *error = "cannot write " + path + ": " + *error;
+    return WriteSheet(canvas, path, error);
+}
+
+bool WritePictureSheet(const std::vector<NamedPicture>& pictures, const Style& style,
+                       const std::string& path, std::string* error) {
+    if (pictures.empty()) {
+        *error = "cannot write " + path + ": no picture";
         return false;
     }
-    return tools::WriteOutputFile(path, bytes, error);
+    constexpr int kRowWidth = 1600, kGap = 8, kLabelHeight = 14;
+    // Shelves: each picture right of the last while the row has room.
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+    int x = kGap, y = kGap, rowHeight = 0, width = 0;
+    for (const NamedPicture& picture : pictures) {
+        // About six pixels a character of the label at its size.
+        const int w = std::max(picture.second.width, int(picture.first.size()) * 6);
+        const int h = picture.second.height + kLabelHeight;
+        if (x > kGap && x + w + kGap > kRowWidth) {
+            x = kGap;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        places.push_back({x, y});
+        x += w + kGap;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, h);
+    }
+    Canvas canvas(width, y + rowHeight + kGap);
+    cairo_t* cr = canvas.Cr();
+    const Ramp* light = style.Find("stone");
+    const Ramp* dark = style.Find("stone_dark");
+    SetColour(cr, dark != nullptr ? dark->base : Rgb{0.43, 0.41, 0.36});
+    cairo_paint(cr);
+    if (!SetLabelFont(cr, path, error)) return false;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const Image& picture = pictures[i].second;
+        const Place& at = places[i];
+        // The checker under the picture, 8-pixel squares.
+        for (int cy = 0; cy < picture.height; cy += 8) {
+            for (int cx = 0; cx < picture.width; cx += 8) {
+                const bool odd = ((cx + cy) / 8) % 2 != 0;
+                const Rgb& tone = odd && dark != nullptr     ? dark->light
+                                  : !odd && light != nullptr ? light->light
+                                                             : Rgb{0.8, 0.8, 0.8};
+                SetColour(cr, tone);
+                cairo_rectangle(cr, at.x + cx, at.y + cy, std::min(8, picture.width - cx),
+                                std::min(8, picture.height - cy));
+                cairo_fill(cr);
+            }
+        }
+        cairo_surface_t* surface = Surface(picture);
+        DrawPicture(cr, surface, picture.width, at.x, at.y, false);
+        cairo_surface_destroy(surface);
+        cairo_set_source_rgb(cr, 0.98, 0.96, 0.9);
+        cairo_move_to(cr, at.x + 1, at.y + picture.height + 11);
+        cairo_show_text(cr, pictures[i].first.c_str());
+    }
+    return WriteSheet(canvas, path, error);
 }
 
 }  // namespace drawkit

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "description.h"
 #include "packer.h"
@@ -15,6 +17,13 @@ namespace drawkit {
 
 // Writes the sheet of the description to path (tools::WriteOutputFile). False with *error.
 bool WriteContactSheet(const Description& description, const Packer& packer, const Style& style,
+                       const std::string& path, std::string* error);
+
+// A review PNG of single pictures (the windows' art): each at its own size on a two-tone checker
+// that shows its transparent pixels, its name under it, in rows no wider than 1600 pixels (a wider
+// picture takes a row of its own). False with *error.
+using NamedPicture = std::pair<std::string, Image>;
+bool WritePictureSheet(const std::vector<NamedPicture>& pictures, const Style& style,
                        const std::string& path, std::string* error);
 
 }  // namespace drawkit
