@@ -1,0 +1,177 @@
+// The pictures whose geometry the program relies on: the pointer's hot spot, the tutorial arrow's
+// tip, the event icons' rectangle, the alert cards the world's events name and the portrait's room
+// for the largest creature.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "support/tempdir.h"
+#include "uiart.h"
+
+namespace uiart_test {
+namespace {
+
+TEST(UiArtPictures, TheCursorsHotSpotPixelIsTheArrowsTip) {
+    const drawkit::Image cursor = BuiltPicture("cursor/cursor.png");
+    ASSERT_EQ(cursor.width, 32);
+    ASSERT_EQ(cursor.height, 32);
+    // The hot spot (1, 1) is inked, and nothing the eye sees lies above or left of it: it is the
+    // point of the arrow nearest the top-left corner.
+    EXPECT_TRUE(Strong(cursor, 1, 1));
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (!Strong(cursor, x, y)) continue;
+            EXPECT_GE(x, 1) << x << "," << y;
+            EXPECT_GE(y, 1) << x << "," << y;
+        }
+    }
+}
+
+TEST(UiArtPictures, TheTutorialArrowsTipIsItsBottomLeftCorner) {
+    const drawkit::Image arrow = BuiltPicture("ui/game/tutorial_arrow.png");
+    ASSERT_EQ(arrow.width, 48);
+    ASSERT_EQ(arrow.height, 48);
+    // The ink that reaches farthest down and left (largest y - x) is the corner's pixel (1, 46);
+    // the arrow points from the top right toward it.
+    int best = -1000, bestX = 0, bestY = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            if (Strong(arrow, x, y) && y - x > best) {
+                best = y - x;
+                bestX = x;
+                bestY = y;
+            }
+        }
+    }
+    EXPECT_LE(bestX, 1);
+    EXPECT_GE(bestY, 46);
+    EXPECT_TRUE(Strong(arrow, 1, 46));
+    // Its tail is in the opposite corner.
+    int tail = 1000;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (Strong(arrow, x, y)) tail = std::min(tail, y - x);
+    EXPECT_LT(tail, -30);
+}
+
+TEST(UiArtPictures, TheEventIconsFillTheIconRectangle) {
+    // The icon rectangle {20, 20, 76, 89}.
+    for (const char* name :
+         {"ui/game/icon_hyena.png", "ui/game/icon_disease.png", "ui/game/icon_birth.png"}) {
+        const drawkit::Image icon = BuiltPicture(name);
+        EXPECT_EQ(icon.width, 76 - 20) << name;
+        EXPECT_EQ(icon.height, 89 - 20) << name;
+    }
+}
+
+TEST(UiArtPictures, EveryAlertPictureTheWorldsEventsNameIsBuilt) {
+    // The alert table's image names, each once (names without ".png" are completed with it).
+    const std::set<std::string> names = {"gle_foodbin.png",
+                                         "gle_watertank.png",
+                                         "gle_hospital.png",
+                                         "gle_tumrotcure.png",
+                                         "gle_snowmelted.png",
+                                         "gle_tomahawk.png",
+                                         "gle_shovel.png",
+                                         "gle_well.png",
+                                         "gle_idol1.png",
+                                         "gle_irrigation.png",
+                                         "gle_medicine.png",
+                                         "gle_fertilizer.png",
+                                         "gle_metal.png",
+                                         "gle_hammer.png",
+                                         "gle_nails.png",
+                                         "gle_kopoxcure",
+                                         "gle_waterrise1",
+                                         "gle_waterrise2",
+                                         "gle_fever",
+                                         "gle_arkribs.png",
+                                         "gle_arkroof.png",
+                                         "gle_arkspine.png",
+                                         "gle_arksides.png",
+                                         "gle_ark.png",
+                                         "gle_map",
+                                         "gle_treasure1",
+                                         "gle_treasure2",
+                                         "gle_treasure3",
+                                         "gle_treasure4",
+                                         "gle_idolmax.png",
+                                         "gle_broken",
+                                         "gle_tumrot",
+                                         "gle_kopox",
+                                         "gle_ebolio",
+                                         "gle_waterfull.png",
+                                         "gle_foodfull.png",
+                                         "gle_limres.png",
+                                         "gle_glow.png",
+                                         "gle_perished.png"};
+    ASSERT_EQ(names.size(), 39u);
+    for (std::string name : names) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
+        const drawkit::Image card = BuiltPicture("ui/alert_window_items/" + name);
+        EXPECT_GT(card.width, 100) << name;
+    }
+}
+
+// The largest hit rectangle of the data's creatures, scaled as the world's art draws a Guru.
+struct Room {
+    double width = 0;
+    double height = 0;
+};
+Room LargestCreature() {
+    const std::regex creature("<Creature[ >]");
+    const std::regex hit("<HitRect[^>]* w=\"([0-9.]+)\"[^>]* h=\"([0-9.]+)\"");
+    Room room;
+    int creatures = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SOURCE_ASSETS) + "/xml/logic")) {
+        const std::string text = testing_support::ReadFileBytes(entry.path().string());
+        std::smatch m;
+        if (!std::regex_search(text, creature) || !std::regex_search(text, m, hit)) continue;
+        ++creatures;
+        room.width = std::max(room.width, std::stod(m[1]));
+        room.height = std::max(room.height, std::stod(m[2]));
+    }
+    EXPECT_EQ(creatures, 24);
+    return room;
+}
+
+TEST(UiArtPictures, ThePortraitHoldsTheTallestAndTheWidestCreature) {
+    constexpr double kGuruScale = 1.12;
+    constexpr int kBelow = 20, kAbove = 25;
+    const Room largest = LargestCreature();
+    const int needW = int(std::ceil(largest.width * kGuruScale));
+    const int needH = int(std::ceil(largest.height * kGuruScale)) + kBelow + kAbove;
+    EXPECT_GE(needH, 180);
+
+    // The frame's window: the clear run through its middle, across and down.
+    const drawkit::Image frame = BuiltPicture("ui/character/portrait_frame.png");
+    const int cx = frame.width / 2, cy = frame.height / 2;
+    ASSERT_EQ(frame.At(cx, cy)[3], 0);
+    int left = cx, right = cx, top = cy, bottom = cy;
+    while (left > 0 && frame.At(left - 1, cy)[3] == 0)
+        --left;
+    while (right + 1 < frame.width && frame.At(right + 1, cy)[3] == 0)
+        ++right;
+    while (top > 0 && frame.At(cx, top - 1)[3] == 0)
+        --top;
+    while (bottom + 1 < frame.height && frame.At(cx, bottom + 1)[3] == 0)
+        ++bottom;
+    EXPECT_GE(right - left + 1, needW);
+    EXPECT_GE(bottom - top + 1, needH);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(bottom, frame.height - 1);
+
+    // The backdrop behind it fills the window.
+    const drawkit::Image back = BuiltPicture("ui/character/portrait_back.png");
+    EXPECT_GE(back.width, right - left + 1);
+    EXPECT_GE(back.height, bottom - top + 1);
+}
+
+}  // namespace
+}  // namespace uiart_test
