@@ -4,24 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include "support/tempdir.h"
 
 namespace {
-
-// Every file below the folder, by relative path, with its bytes.
-std::map<std::string, std::string> Files(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        files[std::filesystem::relative(entry.path(), folder).string()] =
-            testing_support::ReadFileBytes(entry.path().string());
-    }
-    return files;
-}
 
 int RunGenerator(const std::string& out, int jobs) {
     const std::string command = std::string(ARTGEN) + " --recipes " + ART_RECIPES + " --style " +
@@ -34,8 +21,8 @@ TEST(ArtgenOutput, TwoRunsIntoTwoFoldersWriteTheSameBytes) {
     testing_support::TempDir dir;
     ASSERT_EQ(RunGenerator(dir.File("a"), 2), 0);
     ASSERT_EQ(RunGenerator(dir.File("b"), 1), 0);
-    const auto a = Files(dir.File("a"));
-    const auto b = Files(dir.File("b"));
+    const auto a = testing_support::ReadFolderFiles(dir.File("a"));
+    const auto b = testing_support::ReadFolderFiles(dir.File("b"));
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {

@@ -2,6 +2,7 @@
 // It lives under the system's temporary folder, never under the user's home.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace testing_support {
@@ -23,6 +24,8 @@ private:
 
 // Whole contents of a file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+// Every file below the folder, by its path relative to the folder, with its bytes.
+std::map<std::string, std::string> ReadFolderFiles(const std::string& folder);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <string>
 
@@ -15,17 +14,6 @@
 
 namespace uiart_test {
 namespace {
-
-// Every file below the folder, by relative path, with its bytes.
-std::map<std::string, std::string> Files(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        files[std::filesystem::relative(entry.path(), folder).string()] =
-            testing_support::ReadFileBytes(entry.path().string());
-    }
-    return files;
-}
 
 int RunGenerator(const std::string& out, const std::string& contact) {
     std::string command = std::string(UIGEN) + " --style " + UI_STYLE + " --out " + out;
@@ -39,8 +27,8 @@ TEST(UiArtGenerator, TwoRunsWriteTheSameBytesAsTheBuildAndOnlyPictures) {
     testing_support::TempDir dir;
     ASSERT_EQ(RunGenerator(dir.File("a"), dir.File("a.png")), 0);
     ASSERT_EQ(RunGenerator(dir.File("b"), ""), 0);
-    const auto a = Files(dir.File("a"));
-    const auto b = Files(dir.File("b"));
+    const auto a = testing_support::ReadFolderFiles(dir.File("a"));
+    const auto b = testing_support::ReadFolderFiles(dir.File("b"));
     EXPECT_EQ(a.size(), RecipePictures().size());
     EXPECT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {

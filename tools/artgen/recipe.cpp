@@ -273,19 +273,8 @@ bool ReadRecipe(const std::string& path, const std::map<std::string, Motion>& sh
                 if (s.HasOption("anchor"))
                     Pair(s, s.Option("anchor"), "anchor", &p.anchorX, &p.anchorY);
                 p.clip = s.Option("clip");
-                if (s.HasOption("when")) {
-                    std::string when = s.Option("when");
-                    size_t start = 0;
-                    while (start <= when.size()) {
-                        size_t comma = when.find(',', start);
-                        if (comma == std::string::npos) comma = when.size();
-                        const std::string term = when.substr(start, comma - start);
-                        const size_t colon = term.find(':');
-                        if (colon == std::string::npos) Fail(s, "when is key:value[,key:value]");
-                        p.when.emplace_back(term.substr(0, colon), term.substr(colon + 1));
-                        start = comma + 1;
-                    }
-                }
+                if (s.HasOption("when") && !drawkit::SplitPairs(s.Option("when"), &p.when))
+                    Fail(s, "when is key:value[,key:value]");
                 i = ReadShapes(all, i, &p.shapes);
                 if (recipe->FindPart(p.name) != nullptr) Fail(s, "a second part " + p.name);
                 recipe->parts.push_back(p);

@@ -92,29 +92,17 @@ void AddCloud(cairo_t* cr, double cx, double cy, double w, double h, int lumps, 
 void AddRock(cairo_t* cr, double cx, double cy, double w, double h, double degrees,
              Seeded& random) {
     const int count = 7 + int(random.Uniform(0, 3));
-    std::vector<std::pair<double, double>> p;
+    std::vector<Point> p;
     const double turn = degrees * M_PI / 180.0;
     for (int i = 0; i < count; ++i) {
         const double a = 2 * M_PI * (i + random.Uniform(-0.25, 0.25)) / count;
         const double k = random.Uniform(0.8, 1.0);
         const double x = std::cos(a) * w / 2 * k, y = std::sin(a) * h / 2 * k;
-        p.emplace_back(cx + x * std::cos(turn) - y * std::sin(turn),
-                       cy + x * std::sin(turn) + y * std::cos(turn));
+        p.push_back({cx + x * std::cos(turn) - y * std::sin(turn),
+                     cy + x * std::sin(turn) + y * std::cos(turn)});
     }
-    // Through the middles of the sides, the corners as control points: rounded, never pointed.
-    auto mid = [&](size_t i) {
-        const auto& a = p[i % p.size()];
-        const auto& b = p[(i + 1) % p.size()];
-        return std::make_pair((a.first + b.first) / 2, (a.second + b.second) / 2);
-    };
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, mid(0).first, mid(0).second);
-    for (size_t i = 1; i <= p.size(); ++i) {
-        const auto& c = p[i % p.size()];
-        const auto m = mid(i);
-        cairo_curve_to(cr, c.first, c.second, c.first, c.second, m.first, m.second);
-    }
-    cairo_close_path(cr);
+    // Rounded, never pointed.
+    AddPolygon(cr, p, true);
 }
 
 void AddPolygon(cairo_t* cr, const std::vector<Point>& points, bool smooth) {
@@ -127,6 +115,7 @@ void AddPolygon(cairo_t* cr, const std::vector<Point>& points, bool smooth) {
         cairo_close_path(cr);
         return;
     }
+    // Through the middles of the sides, the corners as control points.
     auto mid = [&](size_t i) {
         const Point& a = points[i % points.size()];
         const Point& b = points[(i + 1) % points.size()];

@@ -96,4 +96,17 @@ bool ParseNumber(const std::string& word, double* value) {
     return true;
 }
 
+bool SplitPairs(const std::string& text, std::vector<std::pair<std::string, std::string>>* pairs) {
+    for (size_t start = 0; start <= text.size();) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string term = text.substr(start, comma - start);
+        const size_t colon = term.find(':');
+        if (colon == std::string::npos) return false;
+        pairs->emplace_back(term.substr(0, colon), term.substr(colon + 1));
+        start = comma + 1;
+    }
+    return true;
+}
+
 }  // namespace drawkit

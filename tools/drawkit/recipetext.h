@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drawkit {
@@ -42,5 +43,8 @@ bool ReadRecipeFile(const std::string& path, bool allowRawColours, std::vector<S
 
 // A number word: the whole word must be a finite number. False when it is not.
 bool ParseNumber(const std::string& word, double* value);
+
+// An option's value of the form "a:b,c:d" as its pairs in order; false when a term has no ":".
+bool SplitPairs(const std::string& text, std::vector<std::pair<std::string, std::string>>* pairs);
 
 }  // namespace drawkit

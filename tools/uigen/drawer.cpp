@@ -59,15 +59,11 @@ bool SafeName(const std::string& name) {
 
 // "a:b,c:d" as a swap table; false when a pair is not two names.
 bool ParseSwaps(const std::string& text, std::map<std::string, std::string>* swaps) {
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t comma = text.find(',', at);
-        if (comma == std::string::npos) comma = text.size();
-        const std::string pair = text.substr(at, comma - at);
-        const size_t colon = pair.find(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == pair.size()) return false;
-        (*swaps)[pair.substr(0, colon)] = pair.substr(colon + 1);
-        at = comma + 1;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!drawkit::SplitPairs(text, &pairs)) return false;
+    for (const auto& [from, to] : pairs) {
+        if (from.empty() || to.empty()) return false;
+        (*swaps)[from] = to;
     }
     return true;
 }
