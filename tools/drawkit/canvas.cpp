@@ -201,16 +201,16 @@ void FillShape(cairo_t* cr, const Style& style, const Ramp& ramp, const PathMake
         cairo_restore(cr);
     }
     if (look.gradient) {
-        cairo_pattern_t* ramp_pattern = cairo_pattern_create_linear(0, y0, 0, y1);
-        cairo_pattern_add_color_stop_rgb(ramp_pattern, 0, ramp.light.r, ramp.light.g, ramp.light.b);
-        cairo_pattern_add_color_stop_rgb(ramp_pattern, 0.45, ramp.base.r, ramp.base.g, ramp.base.b);
-        cairo_pattern_add_color_stop_rgb(ramp_pattern, 1, ramp.shade.r, ramp.shade.g, ramp.shade.b);
+        cairo_pattern_t* shading = cairo_pattern_create_linear(0, y0, 0, y1);
+        cairo_pattern_add_color_stop_rgb(shading, 0, ramp.light.r, ramp.light.g, ramp.light.b);
+        cairo_pattern_add_color_stop_rgb(shading, 0.45, ramp.base.r, ramp.base.g, ramp.base.b);
+        cairo_pattern_add_color_stop_rgb(shading, 1, ramp.shade.r, ramp.shade.g, ramp.shade.b);
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source(cr, ramp_pattern);
+        cairo_set_source(cr, shading);
         cairo_fill_preserve(cr);
         cairo_restore(cr);
-        cairo_pattern_destroy(ramp_pattern);
+        cairo_pattern_destroy(shading);
     } else if (!look.shaded) {
         SetColour(cr, ramp.base);
         cairo_fill_preserve(cr);

@@ -293,7 +293,9 @@ bool Drawer::Shape(const drawkit::Statement& statement, const Swaps& swaps, std:
         *error = statement.Where("a frame's border is above 0 and below half its size");
         return false;
     }
-    drawkit::Seeded random(mName + ":" + std::to_string(statement.line));
+    // The fill asks for the path several times (shade, light, outline): each time the same
+    // cloud, its generator started afresh.
+    const std::string seed = mName + ":" + std::to_string(statement.line);
     const drawkit::PathMaker path = [&](cairo_t* c) {
         if (verb == "box" || verb == "frame")
             drawkit::AddRoundBox(c, n[0], n[1], n[2], n[3], radius);
@@ -302,9 +304,10 @@ bool Drawer::Shape(const drawkit::Statement& statement, const Swaps& swaps, std:
                                  std::max(0.0, radius - border));
         else if (verb == "ellipse")
             drawkit::AddEllipse(c, n[0], n[1], n[2], n[3]);
-        else if (verb == "cloud")
+        else if (verb == "cloud") {
+            drawkit::Seeded random(seed);
             drawkit::AddCloud(c, n[0], n[1], n[2], n[3], static_cast<int>(lumps), random);
-        else if (verb == "star")
+        } else if (verb == "star")
             drawkit::AddStar(c, n[0], n[1], n[2], n[3], static_cast<int>(tips), inner);
         else if (verb == "poly")
             drawkit::AddPolygon(c, corners, HasWord(statement, "smooth"));
