@@ -173,5 +173,48 @@ TEST(UiArtPictures, ThePortraitHoldsTheTallestAndTheWidestCreature) {
     EXPECT_GE(back.height, bottom - top + 1);
 }
 
+// The play screen's fixed places the pictures must fit, in screen pixels {left, top, right,
+// bottom}: how many of the picture fit side by side.
+struct Place {
+    const char* picture;
+    int left, top, right, bottom;
+    int across;
+};
+
+TEST(UiArtPictures, ThePlayScreensPicturesFitItsFixedPlaces) {
+    const Place places[] = {
+        // The bottom panel: the screen's last 100 rows.
+        {"ui/game/bottom_panel.png", 0, 500, 800, 600, 1},
+        // The water and food counters hold a bar each.
+        {"ui/game/bar_background.png", 210, 555, 350, 590, 1},
+        {"ui/game/bar_background.png", 370, 555, 515, 587, 1},
+        // The panel buttons under the scroller's always-excluded rectangles.
+        {"ui/game/button_map.png", 86, 560, 190, 598, 2},
+        {"ui/game/button_character.png", 737, 548, 797, 583, 1},
+        // "skip" in its strip; the tutorial windows where the steps move them, above the panel.
+        {"ui/game/skip.png", 680, 0, 780, 28, 1},
+        {"ui/game/tutorial_window.png", 180, 20, 800, 500, 1},
+        {"ui/game/tutorial_window.png", 0, 300, 800, 500, 1},
+        {"ui/game/tutorial_window.png", 0, 320, 800, 500, 1},
+    };
+    for (const Place& place : places) {
+        const drawkit::Image picture = BuiltPicture(place.picture);
+        EXPECT_LE(picture.width * place.across, place.right - place.left) << place.picture;
+        EXPECT_LE(picture.height, place.bottom - place.top) << place.picture;
+    }
+    // Every panel button has the same size, and the bars' fills fit their background.
+    const drawkit::Image button = BuiltPicture("ui/game/button_map.png");
+    for (const char* name : {"progress", "character", "tribe", "history", "hint"}) {
+        const drawkit::Image other = BuiltPicture(std::string("ui/game/button_") + name + ".png");
+        EXPECT_EQ(other.width, button.width) << name;
+        EXPECT_EQ(other.height, button.height) << name;
+    }
+    const drawkit::Image bar = BuiltPicture("ui/game/bar_background.png");
+    for (const char* fill : {"ui/game/food_bar.png", "ui/game/water_bar.png"}) {
+        EXPECT_LT(BuiltPicture(fill).width, bar.width) << fill;
+        EXPECT_LT(BuiltPicture(fill).height, bar.height) << fill;
+    }
+}
+
 }  // namespace
 }  // namespace uiart_test
