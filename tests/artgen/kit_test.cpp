@@ -30,20 +30,6 @@ namespace {
 
 using drawkit::Image;
 
-// The chunk types of a PNG file, in order.
-std::vector<std::string> Chunks(const std::string& png) {
-    std::vector<std::string> types;
-    size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const uint32_t length = (uint32_t(uint8_t(png[at])) << 24) |
-                                (uint32_t(uint8_t(png[at + 1])) << 16) |
-                                (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
-        types.push_back(png.substr(at + 4, 4));
-        at += 12 + length;
-    }
-    return types;
-}
-
 Image Sample() {
     Image image(7, 5);
     for (int y = 0; y < 5; ++y) {
@@ -62,7 +48,9 @@ TEST(KitPng, HasNoGammaTimeOrTextChunkAndDecodesInTheGameToTheWrittenPixels) {
     const Image image = Sample();
     std::string png, error;
     ASSERT_TRUE(drawkit::EncodePng(image, drawkit::kPngZlibLevel, &png, &error)) << error;
-    EXPECT_EQ(Chunks(png), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    drawkit::PngChunks chunks;
+    ASSERT_TRUE(drawkit::ListPngChunks(png, &chunks, &error)) << error;
+    EXPECT_EQ(chunks.types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
 
     RegisterMemoryFile("kit.png", png.data(), uint32_t(png.size()));
     uint8_t* pixels = nullptr;

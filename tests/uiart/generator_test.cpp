@@ -2,12 +2,16 @@
 // game reads as it is.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
 
+#include "foundation/file/fileindex.h"
+#include "platform/image/pngdecoder.h"
+#include "platform/texture/texturedata.h"
 #include "pngreader.h"
 #include "support/tempdir.h"
 #include "uiart.h"
@@ -62,6 +66,38 @@ TEST(UiArtGenerator, EveryPictureIsAPngTheGameReadsAsItIs) {
         for (const std::string& type : chunks.types)
             EXPECT_NE(type, "gAMA") << name << " has a gAMA chunk";
         EXPECT_EQ(BuiltPicture(name).width, int(chunks.width)) << name;
+    }
+}
+
+// The game's own decoder, with the texture's largest side, gives back the pixels the generator
+// wrote (blue, green, red, alpha; no gamma correction).
+TEST(UiArtGenerator, TheGamesDecoderReadsEveryPictureAsWritten) {
+    for (const std::string& name : RecipePictures()) {
+        const std::string bytes =
+            testing_support::ReadFileBytes(std::string(UI_GAME_FOLDER) + "/" + name);
+        const drawkit::Image written = BuiltPicture(name);
+        RegisterMemoryFile("picture.png", bytes.data(), uint32_t(bytes.size()));
+        uint8_t* pixels = nullptr;
+        int width = 0, height = 0, side = 0;
+        bool alpha = false;
+        const bool decoded = DecodePng("picture.png", &pixels, &width, &height, &side, &alpha,
+                                       TTextureData::kLargestSide);
+        RegisterMemoryFile("picture.png", nullptr, 0);
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_EQ(width, written.width) << name;
+        EXPECT_EQ(height, written.height) << name;
+        int wrong = 0;
+        for (int y = 0; y < height && y < written.height; ++y) {
+            for (int x = 0; x < width && x < written.width; ++x) {
+                const uint8_t* want = written.At(x, y);
+                const uint8_t* got = pixels + (size_t(y) * size_t(side) + size_t(x)) * 4;
+                if (got[0] != want[2] || got[1] != want[1] || got[2] != want[0] ||
+                    got[3] != want[3])
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << name;
+        ReleasePngPixels(pixels);
     }
 }
 
