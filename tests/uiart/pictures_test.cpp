@@ -202,6 +202,15 @@ TEST(UiArtPictures, ThePlayScreensPicturesFitItsFixedPlaces) {
         EXPECT_LE(picture.width * place.across, place.right - place.left) << place.picture;
         EXPECT_LE(picture.height, place.bottom - place.top) << place.picture;
     }
+    // Inside the character dialog: the small tutorial window at (0, 20) and the arrow at
+    // (460, 410) stay within its frame.
+    const drawkit::Image dialog = BuiltPicture("ui/character/frame.png");
+    const drawkit::Image small = BuiltPicture("ui/game/tutorial_window_small.png");
+    EXPECT_LE(small.width, dialog.width);
+    EXPECT_LE(20 + small.height, dialog.height);
+    const drawkit::Image arrow = BuiltPicture("ui/game/tutorial_arrow.png");
+    EXPECT_LE(460 + arrow.width, dialog.width);
+    EXPECT_LE(410 + arrow.height, dialog.height);
     // Every panel button has the same size, and the bars' fills fit their background.
     const drawkit::Image button = BuiltPicture("ui/game/button_map.png");
     for (const char* name : {"progress", "character", "tribe", "history", "hint"}) {
