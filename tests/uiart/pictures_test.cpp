@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "screens/alerttable.h"
 #include "support/tempdir.h"
 #include "uiart.h"
 
@@ -70,51 +71,20 @@ TEST(UiArtPictures, TheEventIconsFillTheIconRectangle) {
 }
 
 TEST(UiArtPictures, EveryAlertPictureTheWorldsEventsNameIsBuilt) {
-    // The alert table's image names, each once (names without ".png" are completed with it).
-    const std::set<std::string> names = {"gle_foodbin.png",
-                                         "gle_watertank.png",
-                                         "gle_hospital.png",
-                                         "gle_tumrotcure.png",
-                                         "gle_snowmelted.png",
-                                         "gle_tomahawk.png",
-                                         "gle_shovel.png",
-                                         "gle_well.png",
-                                         "gle_idol1.png",
-                                         "gle_irrigation.png",
-                                         "gle_medicine.png",
-                                         "gle_fertilizer.png",
-                                         "gle_metal.png",
-                                         "gle_hammer.png",
-                                         "gle_nails.png",
-                                         "gle_kopoxcure",
-                                         "gle_waterrise1",
-                                         "gle_waterrise2",
-                                         "gle_fever",
-                                         "gle_arkribs.png",
-                                         "gle_arkroof.png",
-                                         "gle_arkspine.png",
-                                         "gle_arksides.png",
-                                         "gle_ark.png",
-                                         "gle_map",
-                                         "gle_treasure1",
-                                         "gle_treasure2",
-                                         "gle_treasure3",
-                                         "gle_treasure4",
-                                         "gle_idolmax.png",
-                                         "gle_broken",
-                                         "gle_tumrot",
-                                         "gle_kopox",
-                                         "gle_ebolio",
-                                         "gle_waterfull.png",
-                                         "gle_foodfull.png",
-                                         "gle_limres.png",
-                                         "gle_glow.png",
-                                         "gle_perished.png"};
-    ASSERT_EQ(names.size(), 39u);
-    for (std::string name : names) {
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
-        const drawkit::Image card = BuiltPicture("ui/alert_window_items/" + name);
-        EXPECT_GT(card.width, 100) << name;
+    // The play screen's alert table, each picture once (a name without an extension is
+    // completed with ".png" when the image loads).
+    std::set<std::string> paths;
+    for (int event = 0; event < kAlertEventCount; ++event) {
+        std::string path = AlertImagePath(event).c_str();
+        if (path.empty()) continue;
+        if (path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+        paths.insert(path);
+    }
+    EXPECT_EQ(paths.size(), 39u);
+    for (const std::string& path : paths) {
+        ASSERT_EQ(path.rfind(kAlertImageFolder, 0), 0u) << path;
+        const drawkit::Image card = BuiltPicture(path);
+        EXPECT_GT(card.width, 100) << path;
     }
 }
 
