@@ -24,13 +24,22 @@ TEST(UiArtPictures, TheCursorsHotSpotPixelIsTheArrowsTip) {
     // The hot spot (1, 1) is inked, and nothing the eye sees lies above or left of it: it is the
     // point of the arrow nearest the top-left corner.
     EXPECT_TRUE(Strong(cursor, 1, 1));
+    int right = 0, bottom = 0;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             if (!Strong(cursor, x, y)) continue;
             EXPECT_GE(x, 1) << x << "," << y;
             EXPECT_GE(y, 1) << x << "," << y;
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
         }
     }
+    // The arrow's body runs down and right from the tip, and its edge from the tip is inked all
+    // the way (no lone dot at (1, 1)).
+    EXPECT_GE(right, 15);
+    EXPECT_GE(bottom, 20);
+    for (int y = 1; y < 12; ++y)
+        EXPECT_TRUE(Strong(cursor, 1, y) || Strong(cursor, 2, y)) << y;
 }
 
 TEST(UiArtPictures, TheTutorialArrowsTipIsItsBottomLeftCorner) {
