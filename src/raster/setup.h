@@ -9,31 +9,34 @@
 namespace raster {
 
 // An attribute as a plane in 16.16 fixed point: its value at the anchor pixel and its steps
-// per pixel along x and y.
+// per pixel along x and y. Left uninitialised by default; TPlane{} is all zero.
 struct TPlane {
-    int64_t at = 0;
-    int64_t dx = 0;
-    int64_t dy = 0;
+    int64_t at;
+    int64_t dx;
+    int64_t dy;
     friend bool operator==(const TPlane&, const TPlane&) = default;
 };
 
 // A plane in double precision around a vertex, for perspective-correct attributes (which are
-// planes when multiplied by q = 1 / w).
+// planes when multiplied by q = 1 / w). Left uninitialised by default, as the set-up's are.
 struct TPlaneF {
-    double at = 0;
-    double dx = 0;
-    double dy = 0;
+    double at;
+    double dx;
+    double dy;
     double At(double x, double y) const { return at + dx * x + dy * y; }
 };
 
+// Left uninitialised by default: SetupTriangle fills in every member, the perspective planes
+// only under perspective, where alone they are read. A set-up is made for every triangle, and
+// clearing its 1 KB first cost more than the rest of a sprite's set-up.
 struct TTriangleSetup {
-    int64_t X[3], Y[3];      // snapped vertices (8 fractional bits), in positive (clockwise) order
-    int64_t ax = 0, ay = 0;  // anchor pixel of the fixed-point planes
+    int64_t X[3], Y[3];  // snapped vertices (8 fractional bits), in positive (clockwise) order
+    int64_t ax, ay;      // anchor pixel of the fixed-point planes
     TPrimitivePixels pixels;
     TPlane s[2], t[2], c[kColorCount], z;
-    bool perspective = false;
+    bool perspective;
     // Perspective planes around vertex 0 (x0, y0): q, u q, v q and the colours times q.
-    double x0 = 0, y0 = 0;
+    double x0, y0;
     TPlaneF q, uq, vq, cq[kColorCount];
 
     // The fixed-point attributes at pixel (px, py), and their step per pixel along x.
