@@ -58,6 +58,28 @@ bool StrictlyConvex(const int64_t* X, const int64_t* Y) {
     return positive != negative;
 }
 
+// Whether every attribute of an axis-aligned rectangle stays the same along one of its sides:
+// equal at the two ends of the sides 0-1 and 3-2, or of the sides 0-3 and 1-2. The second
+// triangle's planes are then those of the first, bit for bit, and need no set-up of their own.
+// Both triangles share vertex 0, which anchors their planes, and the area of the fit (the two
+// sides meeting at vertex 0 are the rectangle's, in either triangle). Each gradient is a
+// difference of two products over that area; with such an attribute the two triangles' products
+// are the same numbers, or one of each pair is zero and the difference is the other product
+// exactly, or zero. (The coordinates' reduction moves all four values alike, so equal
+// ones stay equal.)
+bool AlongTheSides(const TVertex4* v, bool depth) {
+    auto along = [&](double a0, double a1, double a2, double a3) {
+        return (a0 == a1 && a3 == a2) || (a0 == a3 && a1 == a2);
+    };
+    if (!along(v[0].u, v[1].u, v[2].u, v[3].u) || !along(v[0].v, v[1].v, v[2].v, v[3].v)) {
+        return false;
+    }
+    for (int k = 0; k < kColorCount; ++k) {
+        if (!along(v[0].c[k], v[1].c[k], v[2].c[k], v[3].c[k])) return false;
+    }
+    return !depth || along(v[0].z, v[1].z, v[2].z, v[3].z);
+}
+
 }  // namespace
 
 bool TRasterizer::TryRectangle(const void* vertices, const TRasterContext& ctx) {
@@ -85,13 +107,18 @@ bool TRasterizer::TryRectangle(const void* vertices, const TRasterContext& ctx) 
     if (!rectangle && !StrictlyConvex(X, Y)) return false;
     if (ctx.flat) return false;
 
-    TTriangleSetup first, second;
+    TTriangleSetup first;
     bool drawsFirst = SetupTriangle(v[0], v[1], v[2], nullptr, ctx, first);
-    bool drawsSecond = SetupTriangle(v[0], v[2], v[3], nullptr, ctx, second);
-    if (!drawsFirst && !drawsSecond) return true;  // culled or empty, as both triangles
-    if (!drawsFirst || !drawsSecond || first.perspective || !SamePlanes(first, second) ||
-        !SamePixels(first.pixels, second.pixels)) {
-        return false;
+    if (!rectangle || !AlongTheSides(v, ctx.usesDepth)) {
+        TTriangleSetup second;
+        bool drawsSecond = SetupTriangle(v[0], v[2], v[3], nullptr, ctx, second);
+        if (!drawsFirst && !drawsSecond) return true;  // culled or empty, as both triangles
+        if (!drawsFirst || !drawsSecond || first.perspective || !SamePlanes(first, second) ||
+            !SamePixels(first.pixels, second.pixels)) {
+            return false;
+        }
+    } else if (!drawsFirst) {
+        return true;  // the second triangle has the first's area, so it is culled or empty too
     }
 
     if (!rectangle) {

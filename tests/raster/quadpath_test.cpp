@@ -4,6 +4,7 @@
 // kernel level, on every target format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing.h"
@@ -161,6 +162,101 @@ TEST(QuadPaths, ScaledSpritesMatchInEveryAddressMode) {
         ExpectSameAsGeneralPath(cases, texture, TFilter::Linear, address, true);
     }
     ExpectSameAsGeneralPath(cases, texture, TFilter::Linear, TAddress::Clamp, false);
+}
+
+// Axis-aligned rectangles given from every corner and in both windings, whose texture
+// coordinates, colours and depth run along their sides (one triangle's set-up serves the quad)
+// or do not (each triangle is set up and the two compared).
+std::vector<QuadCase> RectangleCases() {
+    std::vector<QuadCase> cases;
+    const float rects[][4] = {{4, 5, 20, 17}, {3.5f, 2.25f, 43.5f, 32.25f}};
+    for (const auto& r : rects) {
+        std::vector<QuadCase> shapes = {
+            {"sprite", Quad(r[0], r[1], r[2], r[3], 0xFFFFFFFF)},
+            {"tinted", Quad(r[0], r[1], r[2], r[3], 0xC0FFA060)},
+            {"transposed", Quad(r[0], r[1], r[2], r[3], 0xFFFFFFFF)},
+            {"colours along x", Quad(r[0], r[1], r[2], r[3], 0xFFFF2010)},
+            {"colours along y", Quad(r[0], r[1], r[2], r[3], 0xFFFF2010)},
+            {"one corner off", Quad(r[0], r[1], r[2], r[3], 0xFFFFFFFF)},
+            {"four colours", Quad(r[0], r[1], r[2], r[3], 0xFFFF2010)},
+        };
+        // Corners 0 to 3 are left top, right top, right bottom, left bottom.
+        const float transposed[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int i = 0; i < 4; ++i) {
+            shapes[2].quad[i].u = transposed[i][0];
+            shapes[2].quad[i].v = transposed[i][1];
+        }
+        shapes[3].quad[1].diffuse = shapes[3].quad[2].diffuse = 0x6040C0FF;
+        shapes[4].quad[2].diffuse = shapes[4].quad[3].diffuse = 0x6040C0FF;
+        shapes[5].quad[2].u = 0.9f;
+        shapes[6].quad[1].diffuse = 0x6040C0FF;
+        shapes[6].quad[2].diffuse = 0xFF808080;
+        shapes[6].quad[3].diffuse = 0xA0104080;
+        for (const QuadCase& shape : shapes) {
+            for (int first = 0; first < 4; ++first) {
+                for (int step : {1, 3}) {
+                    QuadCase c{shape.name, {}};
+                    for (int i = 0; i < 4; ++i)
+                        c.quad.push_back(shape.quad[(first + i * step) % 4]);
+                    cases.push_back(c);
+                }
+            }
+        }
+    }
+    return cases;
+}
+
+TEST(QuadPaths, RectanglesFromEveryCornerMatchTheGeneralPath) {
+    std::vector<QuadCase> cases = RectangleCases();
+    TSurface texture = SpriteTexture(TPixelFormat::A8R8G8B8, 16, 12);
+    ExpectSameAsGeneralPath(cases, texture, TFilter::Linear, TAddress::Clamp, true);
+    ExpectSameAsGeneralPath(cases, texture, TFilter::Point, TAddress::Wrap, false);
+    TSurface opaque = SpriteTexture(TPixelFormat::R5G6B5, 16, 12);
+    ExpectSameAsGeneralPath(cases, opaque, TFilter::Linear, TAddress::Mirror, true);
+}
+
+TEST(QuadPaths, RectanglesWithDepthAlongASideMatchTheGeneralPath) {
+    // Depth written and tested, running along either side or differing at one corner.
+    std::vector<QuadCase> cases = RectangleCases();
+    const float depths[][4] = {
+        {0.2f, 0.7f, 0.7f, 0.2f}, {0.2f, 0.2f, 0.7f, 0.7f}, {0.2f, 0.7f, 0.5f, 0.2f}};
+    TSurface texture = SpriteTexture(TPixelFormat::A8R8G8B8, 16, 12);
+    for (size_t i = 0; i < cases.size(); i += 3) {
+        for (const auto& z : depths) {
+            std::vector<TLitVertex> quad = cases[i].quad;
+            // The depths belong to the corners, whichever vertex gives them.
+            float left = std::min({quad[0].x, quad[1].x, quad[2].x});
+            float top = std::min({quad[0].y, quad[1].y, quad[2].y});
+            for (TLitVertex& v : quad) {
+                bool right = v.x > left, bottom = v.y > top;
+                v.z = z[bottom ? (right ? 2 : 3) : (right ? 1 : 0)];
+            }
+            TSurface want, wantDepth;
+            for (TSimd level : kLevels) {
+                for (bool fast : {false, true}) {
+                    if (!fast && level != TSimd::Scalar) continue;
+                    TRasterizer r(level);
+                    r.SetFastPaths(fast);
+                    TSurface target = Backdrop(TPixelFormat::X8R8G8B8, 96, 80);
+                    TSurface depth = MakeSurface(96, 80, TPixelFormat::D16);
+                    r.SetDepthBuffer(&depth);
+                    Setup2d(r, target);
+                    r.Clear(kClearDepth, 0, 0.45f);
+                    r.State().zEnable = true;
+                    r.State().stage0.magFilter = r.State().stage0.minFilter = TFilter::Linear;
+                    r.SetTexture(&texture);
+                    DrawQuad(r, quad);
+                    if (!fast) {
+                        want = std::move(target);
+                        wantDepth = std::move(depth);
+                        continue;
+                    }
+                    EXPECT_TRUE(SameBytes(want, target) && SameBytes(wantDepth, depth))
+                        << cases[i].name << ", case " << i << ", level " << int(level);
+                }
+            }
+        }
+    }
 }
 
 // Turned sprites around a few centres, including corners that land on pixel centres and
