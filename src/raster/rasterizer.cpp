@@ -201,7 +201,12 @@ bool TRasterizer::Draw(TPrimitive primitive, TVertexFormat format, const void* v
     TRasterContext ctx;
     if (count == 0 || !Prepare(ctx)) return true;
     mFormat = format;
-    if (format != TVertexFormat::Transformed) {
+    static_assert(sizeof(TTransforms) == 3 * sizeof(TMat4::m), "compared as bytes");
+    // The product is kept while the transforms stay as they were (a frame's sprites share them).
+    if (format != TVertexFormat::Transformed &&
+        (!mMatrixValid || std::memcmp(&mMatrixFrom, &mTransforms, sizeof mTransforms) != 0)) {
+        mMatrixFrom = mTransforms;
+        mMatrixValid = true;
         TMat4 wv = Multiply(mTransforms.world, mTransforms.view);
         // The last product in double so that the 2-D projection keeps its precision.
         for (int r = 0; r < 4; ++r) {

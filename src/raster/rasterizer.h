@@ -221,7 +221,10 @@ private:
 
     // Per draw call.
     TVertexFormat mFormat = TVertexFormat::Lit;
+    // World, view and projection in one, and the transforms it was made from.
     double mMatrix[16] = {};
+    TTransforms mMatrixFrom;
+    bool mMatrixValid = false;
     TRasterStats mStats;
 };
 

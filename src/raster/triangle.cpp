@@ -231,21 +231,34 @@ bool SetupTriangle(const TVertex4& v0, const TVertex4& v1, const TVertex4& v2,
 
     // Colours: constant when flat or equal at the three vertices.
     const float* cols[3] = {v0.c, v1.c, v2.c};
+    // Colours as the vertices gave them are whole channel values: the packed colour and the
+    // planes' values are the channels themselves.
+    const bool packed = !flatColors && v0.packedValid && v1.packedValid && v2.packedValid;
     for (int group = 0; group < 2; ++group) {
         int first = group * 4;
-        bool constant = flatColors != nullptr || (SameColor(v0.c + first, v1.c + first) &&
-                                                  SameColor(v0.c + first, v2.c + first));
+        bool constant;
+        uint32_t color;
         const float* source = flatColors ? flatColors : v0.c;
-        uint32_t packed = PackColor4(source + first);
+        if (packed) {
+            color = v0.packed[group];
+            constant = color == v1.packed[group] && color == v2.packed[group];
+        } else {
+            constant = flatColors != nullptr || (SameColor(v0.c + first, v1.c + first) &&
+                                                 SameColor(v0.c + first, v2.c + first));
+            color = PackColor4(source + first);
+        }
         if (group == 0) {
             px.diffuseConstant = constant;
-            px.diffuse = packed;
+            px.diffuse = color;
         } else {
             px.specularConstant = constant || !ctx.usesSpecular;
-            px.specular = packed;
+            px.specular = color;
         }
         for (int k = first; k < first + 4; ++k) {
-            if (constant) {
+            if (constant && packed) {
+                out.c[k] = TPlane{
+                    static_cast<int64_t>(color >> (24 - 8 * (k - first)) & 0xFF) << 16, 0, 0};
+            } else if (constant) {
                 out.c[k] = TPlane{ToFixed(source[k] * kFix, kFixedLimit), 0, 0};
             } else {
                 out.c[k] = FixedPlane(f, cols[0][k], cols[1][k], cols[2][k], 1.0);
