@@ -22,30 +22,40 @@ AVX2 inline __m256i BroadcastAlpha(__m256i wide) {
                                   _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// The constants of Blend8, made once by each kernel before its loop (made inside Blend8, GCC
+// builds some of them again on every pass of a loop whose blend sits behind a branch). The alpha
+// byte of each pixel's source for every byte of its channel pairs, the second byte of each pair
+// inverted: a, 255 - a.
+struct TBlendConstants {
+    __m256i sign, alphaLow, alphaHigh, invert, offset, div255;
+};
+
+AVX2 inline TBlendConstants BlendConstants() {
+    TBlendConstants c;
+    c.sign = _mm256_set1_epi8(static_cast<char>(0x80));
+    c.alphaLow = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3,
+                                  3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
+    c.alphaHigh = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15,
+                                   11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+    c.invert = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    c.offset = _mm256_set1_epi16(static_cast<short>(0x8000));
+    c.div255 = _mm256_set1_epi16(257);
+    return c;
+}
+
 // s a + d (255 - a), rounded by /255, on every channel of eight pixels with one multiply-add per
 // channel: with the colours moved into signed bytes (c - 128) and the weights a and 255 - a as
 // unsigned bytes, a (s - 128) + (255 - a)(d - 128) = s a + d (255 - a) - 32640 fits 16 signed
 // bits, and adding 32768 gives the sum plus 128 as an unsigned 16-bit value for the division.
-AVX2 inline __m256i Blend8(__m256i s, __m256i d) {
-    const __m256i sign = _mm256_set1_epi8(static_cast<char>(0x80));
-    // The alpha byte of each pixel's source for every byte of its channel pairs, the second
-    // byte of each pair inverted: a, 255 - a.
-    const __m256i alphaLow = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3,
-                                              3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
-    const __m256i alphaHigh =
-        _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11,
-                         11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
-    const __m256i invert = _mm256_set1_epi16(static_cast<short>(0xFF00));
-    const __m256i offset = _mm256_set1_epi16(static_cast<short>(0x8000));
-    const __m256i div255 = _mm256_set1_epi16(257);
-    __m256i ss = _mm256_xor_si256(s, sign);
-    __m256i ds = _mm256_xor_si256(d, sign);
-    __m256i wl = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphaLow), invert);
-    __m256i wh = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphaHigh), invert);
+AVX2 inline __m256i Blend8(__m256i s, __m256i d, const TBlendConstants& c) {
+    __m256i ss = _mm256_xor_si256(s, c.sign);
+    __m256i ds = _mm256_xor_si256(d, c.sign);
+    __m256i wl = _mm256_xor_si256(_mm256_shuffle_epi8(s, c.alphaLow), c.invert);
+    __m256i wh = _mm256_xor_si256(_mm256_shuffle_epi8(s, c.alphaHigh), c.invert);
     __m256i tl = _mm256_maddubs_epi16(wl, _mm256_unpacklo_epi8(ss, ds));
     __m256i th = _mm256_maddubs_epi16(wh, _mm256_unpackhi_epi8(ss, ds));
-    tl = _mm256_mulhi_epu16(_mm256_add_epi16(tl, offset), div255);
-    th = _mm256_mulhi_epu16(_mm256_add_epi16(th, offset), div255);
+    tl = _mm256_mulhi_epu16(_mm256_add_epi16(tl, c.offset), c.div255);
+    th = _mm256_mulhi_epu16(_mm256_add_epi16(th, c.offset), c.div255);
     return _mm256_packus_epi16(tl, th);
 }
 
@@ -84,9 +94,10 @@ AVX2 void BlendSrcAlpha(const uint32_t* src, uint8_t* dst, int count, uint32_t o
     // group by group, and choosing a shortcut per group costs more in mispredicted branches
     // than the arithmetic it saves.
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
+    const TBlendConstants c = BlendConstants();
     ForEach8(count, [&](int i, int r) AVX2 {
         __m256i s = Load(src + i, r);
-        Store(dst + 4 * i, _mm256_or_si256(Blend8(s, Load(dst + 4 * i, r)), mask), r);
+        Store(dst + 4 * i, _mm256_or_si256(Blend8(s, Load(dst + 4 * i, r), c), mask), r);
     });
 }
 
@@ -97,6 +108,7 @@ AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint
     // As at the AVX-512 level, eight pixels all clear leave the target as it is, and eight all
     // solid are their texels.
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
     ForEach8(count, [&](int i, int r) AVX2 {
         __m256i s = Load(src + i, r);
         if (_mm256_testz_si256(s, alpha)) return;
@@ -106,7 +118,7 @@ AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint
         }
         __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
         Store(dst + 4 * i,
-              _mm256_or_si256(Blend8(s, Load(dst + 4 * i, r)), _mm256_andnot_si256(clear, mask)),
+              _mm256_or_si256(Blend8(s, Load(dst + 4 * i, r), c), _mm256_andnot_si256(clear, mask)),
               r);
     });
 }
@@ -203,12 +215,13 @@ AVX2 inline __m128i Encode565x8(__m256i c) {
 }
 
 AVX2 void BlendSrcAlpha565(const uint32_t* src, uint8_t* dst, int count) {
+    const TBlendConstants c = BlendConstants();
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         auto* p = reinterpret_cast<__m128i*>(dst + 2 * i);
         __m256i d = Decode565x8(_mm_loadu_si128(p));
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        _mm_storeu_si128(p, Encode565x8(Blend8(s, d)));
+        _mm_storeu_si128(p, Encode565x8(Blend8(s, d, c)));
     }
     if (i < count) ScalarBlendSrcAlpha565(src + i, dst + 2 * i, count - i);
 }

@@ -29,26 +29,38 @@ AVX512 inline __m512i BroadcastAlpha(__m512i wide) {
                                   _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// The constants of Blend16, made once by each kernel before its loop: made inside Blend16, GCC
+// builds some of them again on every pass of a loop whose blend sits behind a branch, which cost
+// a fifth of the blend.
+struct TBlendConstants {
+    __m512i sign, alphaLow, alphaHigh, invert, offset, div255;
+};
+
+AVX512 inline TBlendConstants BlendConstants() {
+    TBlendConstants c;
+    c.sign = _mm512_set1_epi8(static_cast<char>(0x80));
+    c.alphaLow =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7));
+    c.alphaHigh = _mm512_broadcast_i32x4(
+        _mm_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15));
+    c.invert = _mm512_set1_epi16(static_cast<short>(0xFF00));
+    c.offset = _mm512_set1_epi16(static_cast<short>(0x8000));
+    c.div255 = _mm512_set1_epi16(257);
+    return c;
+}
+
 // s a + d (255 - a), rounded by /255, on every channel of sixteen pixels with one multiply-add
 // per channel, as the AVX2 Blend8: colours moved into signed bytes (c - 128), the weights a and
 // 255 - a as unsigned bytes, and 32768 added back for the unsigned division.
-AVX512 inline __m512i Blend16(__m512i s, __m512i d) {
-    const __m512i sign = _mm512_set1_epi8(static_cast<char>(0x80));
-    const __m512i alphaLow =
-        _mm512_broadcast_i32x4(_mm_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7));
-    const __m512i alphaHigh = _mm512_broadcast_i32x4(
-        _mm_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15));
-    const __m512i invert = _mm512_set1_epi16(static_cast<short>(0xFF00));
-    const __m512i offset = _mm512_set1_epi16(static_cast<short>(0x8000));
-    const __m512i div255 = _mm512_set1_epi16(257);
-    __m512i ss = _mm512_xor_si512(s, sign);
-    __m512i ds = _mm512_xor_si512(d, sign);
-    __m512i wl = _mm512_xor_si512(_mm512_shuffle_epi8(s, alphaLow), invert);
-    __m512i wh = _mm512_xor_si512(_mm512_shuffle_epi8(s, alphaHigh), invert);
+AVX512 inline __m512i Blend16(__m512i s, __m512i d, const TBlendConstants& c) {
+    __m512i ss = _mm512_xor_si512(s, c.sign);
+    __m512i ds = _mm512_xor_si512(d, c.sign);
+    __m512i wl = _mm512_xor_si512(_mm512_shuffle_epi8(s, c.alphaLow), c.invert);
+    __m512i wh = _mm512_xor_si512(_mm512_shuffle_epi8(s, c.alphaHigh), c.invert);
     __m512i tl = _mm512_maddubs_epi16(wl, _mm512_unpacklo_epi8(ss, ds));
     __m512i th = _mm512_maddubs_epi16(wh, _mm512_unpackhi_epi8(ss, ds));
-    tl = _mm512_mulhi_epu16(_mm512_add_epi16(tl, offset), div255);
-    th = _mm512_mulhi_epu16(_mm512_add_epi16(th, offset), div255);
+    tl = _mm512_mulhi_epu16(_mm512_add_epi16(tl, c.offset), c.div255);
+    th = _mm512_mulhi_epu16(_mm512_add_epi16(th, c.offset), c.div255);
     return _mm512_packus_epi16(tl, th);
 }
 
@@ -85,9 +97,10 @@ AVX512 void BlendSrcAlpha(const uint32_t* src, uint8_t* dst, int count, uint32_t
     // Every group is blended, as at the AVX2 level: a shortcut per group costs more in
     // mispredicted branches than it saves.
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
+    const TBlendConstants c = BlendConstants();
     ForEach16(count, [&](int i, int r) AVX512 {
         __m512i s = Load(src + i, r);
-        Store(dst + 4 * i, _mm512_or_si512(Blend16(s, Load(dst + 4 * i, r)), mask), r);
+        Store(dst + 4 * i, _mm512_or_si512(Blend16(s, Load(dst + 4 * i, r), c), mask), r);
     });
 }
 
@@ -97,6 +110,7 @@ AVX512 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, ui
     // clear leave the target as it is, and sixteen that are all solid are their texels.
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
     ForEach16(count, [&](int i, int r) AVX512 {
         __m512i s = Load(src + i, r);
         __mmask16 seen = _mm512_test_epi32_mask(s, alpha);
@@ -106,7 +120,7 @@ AVX512 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, ui
             Store(dst + 4 * i, s, r);
             return;
         }
-        __m512i blended = Blend16(s, Load(dst + 4 * i, r));
+        __m512i blended = Blend16(s, Load(dst + 4 * i, r), c);
         Store(dst + 4 * i, _mm512_mask_or_epi32(blended, seen, blended, mask), r);
     });
 }
