@@ -51,10 +51,11 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
     const uint32_t* rowTexels[2];
     int row[2];
     // A row of a 32-bit level with alpha is read in place where its columns lie inside the level
-    // and the row filter's reach past them stays inside the rows below: no copy.
+    // (but the last `past`, read with weight 0) and the row filter's reach past them stays inside
+    // the rows below: no copy.
     const bool inPlace = level.format == TPixelFormat::A8R8G8B8 && level.pitch > 0;
-    auto levelRow = [&](int64_t column, int count, int slack, int y) -> const uint32_t* {
-        if (!inPlace || column < 0 || column + count > level.width) return nullptr;
+    auto levelRow = [&](int64_t column, int count, int slack, int past, int y) -> const uint32_t* {
+        if (!inPlace || column < 0 || column + count - past > level.width) return nullptr;
         const int64_t reach = (column + count + slack) * 4;
         const int64_t room = static_cast<int64_t>(level.height - 1 - y) * level.pitch +
                              static_cast<int64_t>(level.width) * 4;
@@ -81,6 +82,20 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
                 i0[c] = s >> 16;
             }
             weight[c] = static_cast<uint32_t>(f);
+        }
+        // One texel per pixel on texel centres: the filter along u gives the texels themselves.
+        const bool aligned = ds == 65536 && weight[0] == 0;
+        // Clamped, a pair reaching past a side of the level reads that side's texel twice, which
+        // is the side's texel with weight 0 (c0 + 0 (c1 - c0) = c0) whatever its neighbour
+        // holds. Rewritten so, every column reads inside the level's rows, which are then
+        // filtered where they lie; the right side's neighbour is read, with weight 0, from the
+        // memory after it.
+        const int past = !aligned && st.addressU == TAddress::Clamp ? 1 : 0;
+        for (int c = 0; c < n; ++c) {
+            if (past && (i0[c] < 0 || i0[c] >= level.width - 1)) {
+                i0[c] = i0[c] < 0 ? 0 : level.width - 1;
+                weight[c] = 0;
+            }
             first = std::min(first, i0[c]);
             last = std::max(last, i0[c]);
         }
@@ -89,8 +104,6 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             index[c] = static_cast<int32_t>(i0[c] - first);
         for (uint32_t* buffer : texels)
             std::fill(buffer + count, buffer + count + kSlack, 0u);
-        // One texel per pixel on texel centres: the filter along u gives the texels themselves.
-        bool aligned = ds == 65536 && weight[0] == 0;
         // Otherwise every texel row filtered below reads the same columns.
         if (!aligned) k.planPairs(index, weight, n, plan);
 
@@ -105,12 +118,12 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             int slot = row[0] == keep && keep >= 0 ? 1 : 0;
             rowTexels[slot] = filtered[slot];
             if (aligned) {
-                if (const uint32_t* direct = levelRow(first + index[0], n, 0, y)) {
+                if (const uint32_t* direct = levelRow(first + index[0], n, 0, 0, y)) {
                     rowTexels[slot] = direct;
                 } else {
                     FetchTexelRow(level, st.addressU, first + index[0], n, y, filtered[slot], &k);
                 }
-            } else if (const uint32_t* direct = levelRow(first, count, kSlack, y)) {
+            } else if (const uint32_t* direct = levelRow(first, count, kSlack, past, y)) {
                 k.lerpPlanned(direct, plan, filtered[slot]);
             } else {
                 if (ahead == y) {

@@ -164,6 +164,16 @@ TEST(QuadPaths, ScaledSpritesMatchInEveryAddressMode) {
     ExpectSameAsGeneralPath(cases, texture, TFilter::Linear, TAddress::Clamp, false);
 }
 
+TEST(QuadPaths, ScaledSpritesOfNarrowTexturesMatchTheGeneralPath) {
+    // Clamped, columns past either side read the side's texel: on a texture a few texels wide
+    // nearly every column does. (The first column of these textures is transparent.)
+    std::vector<QuadCase> cases = ScaledCases();
+    for (int width : {1, 2, 3, 4}) {
+        TSurface texture = SpriteTexture(TPixelFormat::A8R8G8B8, width, 5);
+        ExpectSameAsGeneralPath(cases, texture, TFilter::Linear, TAddress::Clamp, true);
+    }
+}
+
 // Axis-aligned rectangles given from every corner and in both windings, whose texture
 // coordinates, colours and depth run along their sides (one triangle's set-up serves the quad)
 // or do not (each triangle is set up and the two compared).
