@@ -327,14 +327,17 @@ bool TRasterizer::TryRowLine(const void* vertices, int i0, int i1, const TRaster
     // Screen positions as FetchVertex gives them, moved by the pixel-centre shift.
     double ax = a.x - mCentreShift, ay = a.y - mCentreShift;
     double bx = b.x - mCentreShift, by = b.y - mCentreShift;
+    // Only a finite coordinate lies inside the guard band.
     auto usable = [](const TTransformedVertex& v, double x, double y) {
-        return std::isfinite(x) && std::isfinite(y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
-               std::fabs(x) <= kGuardBand && std::fabs(y) <= kGuardBand;
+        return std::fabs(x) <= kGuardBand && std::fabs(y) <= kGuardBand && std::isfinite(v.z) &&
+               std::isfinite(v.rhw);
     };
     if (!usable(a, ax, ay) || !usable(b, bx, by)) return false;
     double wa = a.rhw > 0.0f ? a.rhw : 1.0, wb = b.rhw > 0.0f ? b.rhw : 1.0;
-    int64_t X0 = Snap(ax), X1 = Snap(bx), Y = Snap(ay);
-    if (wa != wb || Snap(by) != Y || X0 == X1) return false;
+    int64_t Y = Snap(ay);
+    if (wa != wb || (by != ay && Snap(by) != Y)) return false;
+    int64_t X0 = Snap(ax), X1 = Snap(bx);
+    if (X0 == X1) return false;
     if (!ctx.flat && (a.diffuse != b.diffuse || a.specular != b.specular)) return false;
 
     const TRect& s = ctx.scissor;

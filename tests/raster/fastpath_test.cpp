@@ -433,6 +433,16 @@ TEST(FastPaths, GlyphSpansMatchTheGeneralPath) {
     lines.push_back(Screen(9, 5, 0x80FF0000, 0, 0, 0.1f, 0.25f));
     lines.push_back(Screen(1, 7.4f, 0x80FF0000));
     lines.push_back(Screen(9, 7.6f, 0x80FF0000));
+    // Ends on rows that differ by less than the snap, which the row path takes; ends that are
+    // not numbers or lie beyond the guard band, which it leaves.
+    lines.push_back(Screen(1, 9.5f, 0x80FF0000));
+    lines.push_back(Screen(9, 9.501f, 0x80FF0000));
+    lines.push_back(Screen(std::nanf(""), 10, 0x80FF0000));
+    lines.push_back(Screen(9, 10, 0x80FF0000));
+    lines.push_back(Screen(1, 11, 0x80FF0000));
+    lines.push_back(Screen(INFINITY, 11, 0x80FF0000));
+    lines.push_back(Screen(-1e30f, 12, 0x80FF0000));
+    lines.push_back(Screen(9, 12, 0x80FF0000));
     for (const DeviceOptions& options : kDeviceOptions) {
         for (TPixelFormat format : {TPixelFormat::X8R8G8B8, TPixelFormat::R5G6B5}) {
             for (bool flat : {false, true}) {
