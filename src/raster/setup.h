@@ -26,9 +26,10 @@ struct TPlaneF {
     double At(double x, double y) const { return at + dx * x + dy * y; }
 };
 
-// Left uninitialised by default: SetupTriangle fills in every member, the perspective planes
-// only under perspective, where alone they are read. A set-up is made for every triangle, and
-// clearing its 1 KB first cost more than the rest of a sprite's set-up.
+// Left uninitialised by default: SetupTriangle fills in every member when it returns true (the
+// perspective planes only under perspective, where alone they are read), and nothing reads a
+// set-up it refused. One is made for every triangle, and clearing its kilobyte first took a
+// third of the rectangle path's own time.
 struct TTriangleSetup {
     int64_t X[3], Y[3];  // snapped vertices (8 fractional bits), in positive (clockwise) order
     int64_t ax, ay;      // anchor pixel of the fixed-point planes
