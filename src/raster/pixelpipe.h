@@ -75,6 +75,7 @@ struct TPipeConfig {
     bool textured = false;  // a texture is bound (else TEXTURE reads as opaque white)
     bool fastPaths = true;
     const TKernels* kernels = nullptr;
+    friend bool operator==(const TPipeConfig&, const TPipeConfig&) = default;
 };
 
 // What changes from one primitive to the next.

@@ -111,7 +111,13 @@ bool TRasterizer::Prepare(TRasterContext& ctx) {
     pc.textured = mLevelCount > 0;
     pc.fastPaths = mFastPaths;
     pc.kernels = mFastPaths ? mKernels : &ScalarKernels();
-    mPipe.Configure(pc);
+    // A frame's sprites draw one after another with the same state: the pipe keeps what it
+    // worked out from the last configuration (each primitive sets its own pixels anew).
+    if (!mConfigured || !(pc == mConfiguredWith)) {
+        mPipe.Configure(pc);
+        mConfiguredWith = pc;
+        mConfigured = true;
+    }
 
     ctx.cull = rs.cullMode;
     ctx.flat = rs.shadeMode == TShade::Flat;

@@ -225,6 +225,9 @@ private:
     double mMatrix[16] = {};
     TTransforms mMatrixFrom;
     bool mMatrixValid = false;
+    // The pipe's configuration as last given.
+    TPipeConfig mConfiguredWith;
+    bool mConfigured = false;
     TRasterStats mStats;
 };
 

@@ -90,6 +90,7 @@ struct TStageState {
     TFilter magFilter = TFilter::Point;
     TFilter minFilter = TFilter::Point;
     TMipFilter mipFilter = TMipFilter::None;
+    friend bool operator==(const TStageState&, const TStageState&) = default;
 };
 
 struct TRenderState {
