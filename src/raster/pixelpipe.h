@@ -2,8 +2,9 @@
 // sampling, the stage-0 combiner, specular, alpha test, depth test and blending into the target.
 // Internal to the rasterizer; the rules it follows are stated in rasterizer.h.
 //
-// A draw call configures the pipe once (TPipeConfig, from the render state and the bindings),
-// each primitive sets its sampler levels and constant colours (TPrimitivePixels), and the
+// A draw call configures the pipe once (TPipeConfig, from the render state and the bindings;
+// not again while the configuration stays the same), each primitive sets its sampler levels and
+// constant colours (TPrimitivePixels), which nothing from an earlier primitive outlives, and the
 // primitive's scan conversion hands over spans. Spans are cut into chunks of kChunk pixels held in
 // fixed arrays on the stack: nothing is allocated per span.
 #pragma once
