@@ -237,6 +237,13 @@ public:
     void SetTutorialContainer(TWindow* container, bool small);
     TWindow* GetTutorialWindow() const { return mTutorialWindow; }
 
+    // --- What the game window wires in (gamewindow.cpp).
+    bool IsSmallTutorialWindow() const { return mSmallTutorialWindow; }
+    void SetTutorialArrow(TWindow* arrow) { mTutorialArrow = arrow; }
+    TWindow* GetTutorialArrow() const { return mTutorialArrow; }
+    // The scroller is given this play area's camera.
+    void HandCameraTo(GGameAreaScrollerWindow& scroller);
+
 private:
     bool IsRunning() const;
     // The view manager's animation speed and the world's speed index (3 and above as 1).

@@ -5,9 +5,13 @@
 #include "screens/credits.h"
 #include "screens/customtextedit.h"
 #include "screens/gamearea.h"
+#include "screens/gamewindow.h"
 #include "screens/hiscorewindow.h"
 #include "screens/imageex.h"
+#include "screens/loaderwindow.h"
+#include "screens/loadingwindow.h"
 #include "screens/mainmenuwindow.h"
+#include "screens/mapwindow.h"
 #include "screens/options.h"
 #include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
@@ -21,14 +25,18 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"HiscoreWindow", THiscore::TypeId()},
         {"ChoosePlayerWindow", TChoosePlayer::TypeId()},
         {"CreditsWindow", TCredits::TypeId()},
+        {"GLoaderWindow", GLoaderWindow::TypeId()},
+        {"GLoadingWnd", GLoadingWnd::TypeId()},
         {"GMainMenuWindow", GMainMenuWindow::TypeId()},
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
         {"GImageEx", GImageEx::TypeId()},
         {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
+        {"GGameWindow", GGameWindow::TypeId()},
         {"TextEdit", TCustomTextEdit::TypeId()},
         {"GGameAreaWindow", GGameAreaWindow::TypeId()},
+        {"GMapWindow", GMapWindow::TypeId()},
     };
     return kTypes;
 }

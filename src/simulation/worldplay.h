@@ -99,7 +99,8 @@ struct GWorldPlay {
 
     // ---- What the play screen keeps in the world: the end of the game (the game-ended flag and
     // whether the player left after it), the frozen clock (calendar seconds, with the offset
-    // added to the calendar), and the map dialog's view of the world (offset and scale).
+    // added to the calendar), and the map dialog's view of the world (offset and scale) and
+    // whether it is open.
     bool gameEnded = false;
     uint8_t leftAfterEnd = 0;
     int64_t clockOffset = 0;
@@ -108,4 +109,5 @@ struct GWorldPlay {
     float mapViewX = 0.0f;
     float mapViewY = 0.0f;
     float mapViewScale = 1.0f;
+    uint8_t mapOpen = 0;
 };
