@@ -1,6 +1,7 @@
 #include "screens/mapwindow.h"
 
 #include <cmath>
+#include <limits>
 
 #include "gamesound/soundscheme.h"
 #include "gv/gvobject.h"
@@ -20,6 +21,14 @@ constexpr uint8_t kZ = 90;
 
 TWindowManager* Manager() {
     return TWindowManager::Get();
+}
+
+// The map's width over the world's, as a float; 0 (no usable scale) when the quotient is not a
+// float: a world without width, or a width no float holds.
+float MapScale(double mapWidth, double worldWidth) {
+    const double scale = worldWidth != 0.0 ? mapWidth / worldWidth : 0.0;
+    if (!std::isfinite(scale) || std::fabs(scale) > std::numeric_limits<float>::max()) return 0.0f;
+    return static_cast<float>(scale);
 }
 
 }  // namespace
@@ -48,11 +57,9 @@ void GMapWindow::Init(TWindowStyle& style) {
     if (mGameArea != nullptr && mGameArea->GetViewManager() != nullptr) {
         mMapX = style.GetInt("map_area_x", 0);
         mMapY = style.GetInt("map_area_y", 0);
-        const float width = static_cast<float>(style.GetNumber("map_area_w", 0.0));
         GVViewPort& camera = mGameArea->GetScene().GetViewPort();
         const GVRect& bounds = camera.GetBounds();
-        const float worldWidth = bounds.right - bounds.left;
-        mScale = worldWidth != 0.0f ? width / worldWidth : 0.0f;
+        mScale = MapScale(style.GetNumber("map_area_w", 0.0), bounds.right - bounds.left);
         mSavedView = TVec2(camera.GetRect().left, camera.GetRect().top);
         if (IsMapShown()) {
             GWorldPlay& play = GWorld::Instance().GetPlay();
