@@ -478,9 +478,11 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "fail_default",
              "standby_default",
          }},
-        // The menu dialogs (main menu, name dialog, question, player choice, options)
+        // The menu dialogs (main menu, name dialog, question, player choice, options) and the
+        // start-up loader's line
         {'O',
          {
+             "loading_title",
              "menu_continue",
              "menu_newgame",
              "menu_players",

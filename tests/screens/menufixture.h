@@ -41,10 +41,11 @@ inline const std::string kGameAssets = GAME_ASSETS;
 inline const std::string kMenuTestAssets = MENU_TEST_ASSETS;
 inline const std::string kDefaultFont = DEFAULT_FONT_FILE;
 
-// The menu dialogs' scripts.
+// The menu dialogs' scripts, and the start-up loader's.
 inline const std::vector<std::string> kMenuScripts = {
     "scripts/menukit.lua", "scripts/mainmenu.lua",     "scripts/entername_v2_v2.lua",
-    "scripts/yesno.lua",   "scripts/chooseplayer.lua", "scripts/options.lua"};
+    "scripts/yesno.lua",   "scripts/chooseplayer.lua", "scripts/options.lua",
+    "scripts/loader.lua"};
 
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,8 @@
--- The screens' flow as the main menu expects it: the menu's answer leads to the game screen, a
--- dialog or the quit question, and then back to the menu. Each answer is written to the log.
+-- The screens' flow as the main menu expects it: the start-up loader first, then the menu, whose
+-- answer leads to the game screen, a dialog or the quit question, and then back to the menu. Each
+-- answer is written to the log.
 return function()
+    DoModal("scripts/loader.lua")
     local dialogs = {
         players = "scripts/chooseplayer.lua",
         options = "scripts/options.lua",
