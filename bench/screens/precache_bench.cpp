@@ -55,7 +55,14 @@ TWindowManager* Manager() {
         ScanAssetFolder("", "assets");
         TWindowManager* made = TWindowManager::Get();
         made->RegisterWindowType("SlicesOnly", &TSlicesOnly::Create);
-        made->GetScript()->DoLuaString("function DoWindow(t) GenericCreate(t) PopWindow() end");
+        // What the window library's DoWindow does for a window made from a table: made, its
+        // children, then PostCreate (the window's PostInit).
+        made->GetScript()->DoLuaString(
+            "function DoWindow(t) GenericCreate(t) MakeDialog(t) PopWindow() end\n"
+            "function MakeDialog(t)\n"
+            "  table.foreachi(t, function(i, child) child() end)\n"
+            "  if t.typename then PostCreate(t, t.typename) end\n"
+            "end\n");
         return made;
     }();
     return manager;
@@ -96,9 +103,13 @@ void BM_Precache_Loader(benchmark::State& state) {
         // The timer's first firing is due 5 ms on; every pass after it fires again.
         port::control::AdvanceTime(slicedwork::kTimerInterval);
         passes = 0;
-        while (manager->GetTopModal() == modal) {
+        while (manager->GetTopModal() == modal && passes <= names + 1) {
             modal->UpdateTasks(0);
             ++passes;
+        }
+        if (manager->GetTopModal() == modal) {
+            state.SkipWithError("the loader did not close");
+            return;
         }
 
         state.PauseTiming();
@@ -140,8 +151,8 @@ void PrintSummary(const bench::TSummaryReporter& times) {
     bench::PrintTime(theirs / 1000.0, 9);
     bench::PrintTime(times.MedianUs("BM_Precache_PlainLoop") / 1000.0, 9);
     bench::PrintRatio(ours, theirs, 6);
-    bench::PrintRatio(times.MedianUs("BM_Precache_Loader"),
-                      times.MedianUs("BM_Precache_PlainLoop"), 6);
+    bench::PrintRatio(times.MedianUs("BM_Precache_Loader"), times.MedianUs("BM_Precache_PlainLoop"),
+                      6);
     std::printf("\n");
 }
 
