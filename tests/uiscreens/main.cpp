@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "dialogscene.h"
-#include "menusscene.h"
 #include "hiscoresscene.h"
+#include "menusscene.h"
 #include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
@@ -25,7 +25,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog menus hiscores\n");
+    std::fprintf(stderr, " dialog menus loader hiscores\n");
     return 2;
 }
 
@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
         RegisterWindowSystem();
         return std::strcmp(argv[2], "menus") == 0 ? uiscreens::RunMenusScene()
                                                   : uiscreens::RunMenusAgainScene();
+    }
+    if (std::strcmp(argv[2], "loader") == 0) {
+        RegisterWindowSystem();
+        return uiscreens::RunLoaderScene();
     }
     if (std::strcmp(argv[2], "hiscores") == 0) {
         RegisterWindowSystem();

@@ -11,6 +11,11 @@
 //   second start ("--scene menus-again", a new process over the same data folders): the menu
 //   greeting Bob, Options with the effects slider where it was left (menus-again-options.png);
 //   Done, Quit, Yes.
+// "--scene loader" plays the first start from a folder that also holds the built world's
+// descriptions and pictures ("xml/", "anim/", the build's precache list among them): the loader
+// fills its bar before the menu (loader-1.png, then loader-2.png with the bar wider; the game's
+// turns are held while each grab is taken, so the loader cannot finish under it), then the name
+// dialog over the menu, "Ann", the greeting (loader-menu.png); Quit, Yes.
 // Each start must end by itself and with no Lua error in its log.
 #include <algorithm>
 #include <chrono>
@@ -39,6 +44,8 @@
 #include "port/system/showcommand.h"
 #include "scenedriver.h"
 #include "screens/gamemain.h"
+#include "screens/loaderwindow.h"
+#include "screens/progressbar.h"
 #include "screensgame.h"
 #include "support/imagewriter.h"
 #include "support/tempdir.h"
@@ -84,11 +91,17 @@ struct Snapshot {
     std::string top;
     std::map<std::string, WindowState> windows;
     float soundValue = -1;
+    // The start-up loader's bar: its value and range, and its place.
+    float loaderValue = -1;
+    float loaderMax = -1;
+    TRect loaderBar;
     TRect thumb;
 };
 
 std::mutex gSnapshotMutex;
 Snapshot gSnapshot;
+// Held by the driver while it grabs: the game's turn waits for it, so nothing changes meanwhile.
+std::mutex gHoldTurns;
 
 bool ShownInTree(TWindow* window) {
     for (; window != nullptr; window = window->GetParent())
@@ -99,6 +112,7 @@ bool ShownInTree(TWindow* window) {
 class TPublisher : public TTask {
 public:
     bool Execute() override {
+        { std::lock_guard<std::mutex> hold(gHoldTurns); }
         Snapshot snapshot;
         TWindowManager* manager = TWindowManager::Get();
         TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
@@ -118,6 +132,15 @@ public:
                 snapshot.soundValue = slider->GetValue();
                 if (TWindow* thumb = slider->GetFirstChild())
                     snapshot.thumb = thumb->GetScreenRect();
+            }
+        }
+        if (auto* loader = top != nullptr
+                               ? TWindow::CastTo<GLoaderWindow>(top->FindChild("loader_window"))
+                               : nullptr) {
+            if (GProgressBar* bar = loader->GetProgressBar()) {
+                snapshot.loaderValue = bar->Value;
+                snapshot.loaderMax = bar->MaxValue;
+                snapshot.loaderBar = bar->GetScreenRect();
             }
         }
         std::lock_guard<std::mutex> lock(gSnapshotMutex);
@@ -234,6 +257,12 @@ public:
         std::printf("grab: %s\n", path.c_str());
         return image;
     }
+    // Keep with the game's turns held: the grab shows the state the snapshot was taken in, give
+    // or take the frame not yet drawn.
+    ArgbImage KeepHeld(const std::string& name) {
+        std::lock_guard<std::mutex> hold(gHoldTurns);
+        return Keep(name);
+    }
     bool Expect(bool condition, const std::string& what) {
         if (!condition) Fail(what);
         return condition;
@@ -330,6 +359,47 @@ bool FirstStart(Driver& d) {
     return QuitTheGame(d);
 }
 
+// Pixels of the bar's middle row unlike its right end's (an empty bar's background there).
+int FillWidth(const ArgbImage& image, const TRect& bar) {
+    const int y = (bar.top + bar.bottom) / 2;
+    if (bar.left < 0 || bar.right > image.width || y < 0 || y >= image.height || bar.right < 12)
+        return -1;
+    const uint32_t empty = image.At(bar.right - 12, y);
+    int filled = 0;
+    for (int x = bar.left; x < bar.right; ++x)
+        filled += IsInk(image.At(x, y), empty) ? 1 : 0;
+    return filled;
+}
+
+bool LoaderStart(Driver& d) {
+    // The loader's first value, and then one a quarter of the list further on.
+    float first = 0;
+    if (!d.Until("the loader's bar under way", [&first](const Snapshot& s) {
+            first = s.loaderValue;
+            return s.top == "loader" && s.loaderValue >= 1 && s.loaderMax > 8;
+        }))
+        return false;
+    const Snapshot before = Now();
+    const ArgbImage one = d.KeepHeld("-1");
+    const float step = before.loaderMax / 4;
+    if (!d.Until("the loader's bar a quarter further", [&](const Snapshot& s) {
+            return s.top == "loader" && s.loaderValue >= first + step;
+        }))
+        return false;
+    const Snapshot after = Now();
+    const ArgbImage two = d.KeepHeld("-2");
+    const int width1 = FillWidth(one, before.loaderBar);
+    const int width2 = FillWidth(two, after.loaderBar);
+    std::printf("loader: %.0f then %.0f of %.0f; fill %d then %d pixels\n", before.loaderValue,
+                after.loaderValue, after.loaderMax, width1, width2);
+    d.Expect(width1 > 0, "the first grab shows no fill");
+    d.Expect(width2 > width1 + 20, "the bar is not wider in the second grab");
+    if (!d.OnTop("scripts/entername_v2_v2.lua")) return false;
+    if (!d.Type("nameedit", "Ann") || !d.Click("ok") || !Greets(d, "Ann")) return false;
+    d.Keep("-menu");
+    return QuitTheGame(d);
+}
+
 bool SecondStart(Driver& d) {
     if (!Greets(d, "Bob")) return false;
     if (!d.Click("options") || !d.OnTop("scripts/options.lua")) return false;
@@ -360,11 +430,14 @@ void MenusGameMain(TPlatform* platform, const char* commandLine) {
 
 // The scene's program folder: the game's scripts, strings, fonts and menu pictures from the game
 // folder beside the program, and the test's flow and stand-ins where the game has none.
-std::string MakeGameFolder(const std::string& game) {
+// With world, also the built world's descriptions and pictures (the precache list among them).
+std::string MakeGameFolder(const std::string& game, bool world = false) {
     const fs::path source = fs::path(RunFolder()).parent_path().parent_path() / "assets";
     std::error_code error;
     fs::create_directories(game + "/assets", error);
-    for (const char* part : {"scripts", "fonts", "ui", "strings.xml"}) {
+    std::vector<std::string> parts = {"scripts", "fonts", "ui", "strings.xml"};
+    if (world) parts.insert(parts.end(), {"xml", "anim"});
+    for (const std::string& part : parts) {
         fs::copy(source / part, fs::path(game) / "assets" / part,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
         if (error) return "copying " + (source / part).string() + ": " + error.message();
@@ -443,6 +516,18 @@ int RunMenusScene() {
 
 int RunMenusAgainScene() {
     return RunStart(SceneFolder(), "menus-again", SecondStart);
+}
+
+int RunLoaderScene() {
+    const std::string folder = RunFolder() + "loader/";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    const std::string made = MakeGameFolder(folder + "game", true);
+    if (!made.empty()) {
+        std::printf("FAIL %s\n", made.c_str());
+        return 1;
+    }
+    return RunStart(folder, "loader", LoaderStart);
 }
 
 }  // namespace uiscreens

@@ -13,5 +13,7 @@ namespace uiscreens {
 int RunMenusScene();
 // The second start, over the first start's data folders.
 int RunMenusAgainScene();
+// The first start with the built world's data: the loader's bar filling, then the menu.
+int RunLoaderScene();
 
 }  // namespace uiscreens
