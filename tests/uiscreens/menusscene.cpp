@@ -15,7 +15,13 @@
 // descriptions and pictures ("xml/", "anim/", the build's precache list among them): the loader
 // fills its bar before the menu (loader-1.png, then loader-2.png with the bar wider; the game's
 // turns are held while each grab is taken, so the loader cannot finish under it), then the name
-// dialog over the menu, "Ann", the greeting (loader-menu.png); Quit, Yes.
+// dialog over the menu, "Ann", the greeting (loader-menu.png); New tribe: the island in play
+// (loader-play.png); Z: the map dialog, the whole world shrunk into its rectangle (loader-map.png);
+// a click on the map's lower right: the play view there (loader-lowerright.png); back; Continue:
+// the loading window's bar over the saved island being brought back (loader-loading.png), then
+// the island in play (loader-continued.png); back, Quit, Yes.
+// The play screen and the map dialog are the scene's own (tests/uiscreens/loadermap) until the
+// game's own screens come.
 // Each start must end by itself and with no Lua error in its log.
 #include <algorithm>
 #include <chrono>
@@ -43,10 +49,13 @@
 #include "port/system/control.h"
 #include "port/system/showcommand.h"
 #include "scenedriver.h"
+#include "screens/gamearea.h"
 #include "screens/gamemain.h"
 #include "screens/loaderwindow.h"
+#include "screens/loadingwindow.h"
 #include "screens/progressbar.h"
 #include "screensgame.h"
+#include "simulation/world.h"
 #include "support/imagewriter.h"
 #include "support/tempdir.h"
 #include "support/xsession.h"
@@ -68,6 +77,8 @@ constexpr char kTitle[] = "Umbrava menus";
 constexpr char kGameTitle[] = "Umbrava";
 constexpr auto kWait = std::chrono::seconds(15);
 constexpr auto kSettle = std::chrono::milliseconds(300);
+// A turn of the game while the loading window works (see TPublisher).
+constexpr auto kLoadingTurn = std::chrono::milliseconds(40);
 // Where the first start drags the effects slider's thumb: a quarter of the rail.
 constexpr float kDraggedValue = 0.25f;
 // How near the drag must bring it (the rail takes the pointer's place, the thumb's half aside).
@@ -76,9 +87,10 @@ constexpr float kDragTolerance = 0.06f;
 constexpr float kStoredTolerance = 0.0015f;
 
 // The windows the driver looks at.
-const char* const kWatched[] = {"nameedit", "ok",   "welcome", "players",        "options",
-                                "quit",     "new",  "close",   "button0",        "button1",
-                                "button2",  "done", "yes",     "sfxlevelslider", "error"};
+const char* const kWatched[] = {"nameedit", "ok",       "welcome", "players",        "options",
+                                "quit",     "new",      "close",   "button0",        "button1",
+                                "button2",  "done",     "yes",     "sfxlevelslider", "error",
+                                "newgame",  "continue", "back"};
 
 struct WindowState {
     TRect rect;  // on the screen
@@ -95,6 +107,14 @@ struct Snapshot {
     float loaderValue = -1;
     float loaderMax = -1;
     TRect loaderBar;
+    // The play screen's camera (its top-left) and the world's state; -1 without a play screen.
+    float cameraX = -1;
+    float cameraY = -1;
+    int worldState = -1;
+    // The loading window in the play screen: shown, its bar's value and place.
+    bool loadingShown = false;
+    float loadingValue = -1;
+    TRect loadingBar;
     TRect thumb;
 };
 
@@ -143,8 +163,26 @@ public:
                 snapshot.loaderBar = bar->GetScreenRect();
             }
         }
-        std::lock_guard<std::mutex> lock(gSnapshotMutex);
-        gSnapshot = snapshot;
+        if (GGameAreaWindow* play = GGameAreaWindow::Current()) {
+            const GVRect& camera = play->GetScene().GetViewPort().GetRect();
+            snapshot.cameraX = camera.left;
+            snapshot.cameraY = camera.top;
+            snapshot.worldState = GWorld::Instance().GetPlay().worldState;
+            auto* loading = TWindow::CastTo<GLoadingWnd>(play->FindChild("loading"));
+            if (loading != nullptr && loading->GetProgressBar() != nullptr) {
+                snapshot.loadingShown = ShownInTree(loading);
+                snapshot.loadingValue = loading->GetProgressBar()->Value;
+                snapshot.loadingBar = loading->GetProgressBar()->GetScreenRect();
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(gSnapshotMutex);
+            gSnapshot = snapshot;
+        }
+        // A loaded world takes a few turns only: while the loading window works, each turn is
+        // made long enough for a frame, so that the driver sees the bar.
+        if (snapshot.loadingShown && snapshot.worldState >= 1 && snapshot.worldState <= 2)
+            std::this_thread::sleep_for(kLoadingTurn);
         return true;
     }
 };
@@ -210,6 +248,14 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return true;
     }
+    // A click at a point of the window.
+    void ClickAt(int x, int y) {
+        mX->MovePointer(mLeft + x, mTop + y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mX->Click(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    void TapKey(testing_support::XKeySym key) { mX->Tap(key); }
     bool Type(const char* field, const std::string& text) {
         if (!Click(field)) return false;
         mX->Type(text);
@@ -359,6 +405,27 @@ bool FirstStart(Driver& d) {
     return QuitTheGame(d);
 }
 
+// The scene's play view and map dialog (tests/uiscreens/loadermap): the play area over the window
+// above the buttons, and the map's rectangle, 600 x 450 at (100, 75).
+constexpr TRect kPlayRect{0, 0, 800, 500};
+constexpr TRect kMapRect{100, 75, 700, 525};
+constexpr TRect kBesideMapRect{0, 75, 90, 525};
+// X's key symbol of the letter z (XK_z).
+constexpr testing_support::XKeySym kKeyZ = 0x7a;
+
+// How many different colours the rectangle of the grab holds (a world drawn holds many; an empty
+// area a few).
+int Colours(const ArgbImage& image, const TRect& rect) {
+    if (rect.left < 0 || rect.top < 0 || rect.right > image.width || rect.bottom > image.height)
+        return 0;
+    std::vector<uint32_t> seen;
+    for (int y = rect.top; y < rect.bottom; y += 2)
+        for (int x = rect.left; x < rect.right; x += 2)
+            seen.push_back(image.At(x, y) & 0xFFFFFFu);
+    std::sort(seen.begin(), seen.end());
+    return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
 // Pixels of the bar's middle row unlike its right end's (an empty bar's background there).
 int FillWidth(const ArgbImage& image, const TRect& bar) {
     const int y = (bar.top + bar.bottom) / 2;
@@ -397,6 +464,44 @@ bool LoaderStart(Driver& d) {
     if (!d.OnTop("scripts/entername_v2_v2.lua")) return false;
     if (!d.Type("nameedit", "Ann") || !d.Click("ok") || !Greets(d, "Ann")) return false;
     d.Keep("-menu");
+
+    if (!d.Click("newgame") || !d.Until("the new island in play", [](const Snapshot& s) {
+            return s.top == "scripts/game.lua" && s.worldState >= 3;
+        }))
+        return false;
+    const ArgbImage play = d.Keep("-play");
+    d.Expect(Colours(play, kPlayRect) > 200, "the play view shows little of the world");
+    d.TapKey(kKeyZ);
+    if (!d.OnTop("map")) return false;
+    const ArgbImage map = d.Keep("-map");
+    const int mapColours = Colours(map, kMapRect);
+    d.Expect(mapColours > 200, "the map holds little of the world");
+    d.Expect(Colours(map, kBesideMapRect) < mapColours / 4, "the map's world spills beside it");
+    d.ClickAt(kMapRect.right - 30, kMapRect.bottom - 25);
+    if (!d.Until("the play view at the world's lower right", [](const Snapshot& s) {
+            return s.top == "scripts/game.lua" && s.cameraX >= 1500 && s.cameraY >= 1200;
+        }))
+        return false;
+    const ArgbImage lowerRight = d.Keep("-lowerright");
+    d.Expect(Colours(lowerRight, kPlayRect) > 200, "the play view shows little there");
+    if (!d.Click("back") || !Greets(d, "Ann")) return false;
+
+    // Continued: the saved island brought back behind the loading window's bar.
+    if (!d.Click("continue") || !d.Until("the loading window's bar", [](const Snapshot& s) {
+            return s.top == "scripts/game.lua" && s.loadingShown && s.worldState >= 1 &&
+                   s.worldState <= 2 && s.loadingValue > 0;
+        }))
+        return false;
+    const Snapshot loading = Now();
+    const ArgbImage bar = d.KeepHeld("-loading");
+    d.Expect(FillWidth(bar, loading.loadingBar) > 0, "the loading window's bar shows no fill");
+    if (!d.Until("the continued island in play", [](const Snapshot& s) {
+            return s.top == "scripts/game.lua" && s.worldState >= 3 && !s.loadingShown;
+        }))
+        return false;
+    const ArgbImage continued = d.Keep("-continued");
+    d.Expect(Colours(continued, kPlayRect) > 200, "the continued game shows little of the world");
+    if (!d.Click("back") || !Greets(d, "Ann")) return false;
     return QuitTheGame(d);
 }
 
@@ -525,6 +630,14 @@ int RunLoaderScene() {
     const std::string made = MakeGameFolder(folder + "game", true);
     if (!made.empty()) {
         std::printf("FAIL %s\n", made.c_str());
+        return 1;
+    }
+    // The scene's play screen and map dialog over the screens' flow's stand-in.
+    std::error_code error;
+    fs::copy(fs::path(LOADER_MAP_ASSETS) / "scripts", folder + "game/assets/scripts",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) {
+        std::printf("FAIL copying the scene's screens: %s\n", error.message().c_str());
         return 1;
     }
     return RunStart(folder, "loader", LoaderStart);
