@@ -4,11 +4,9 @@
 // and never again, also when the pop cannot close the loader.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "foundation/file/fileindex.h"
 #include "gv/gvfactory.h"
 #include "screens/loaderwindow.h"
 #include "screens/progressbar.h"
@@ -31,29 +29,9 @@ protected:
     void LoadGameLogic() override { ++sLogicLoads; }
 };
 
-// Memory files the test owns (their texts kept alive) and takes away again.
-class MemoryFiles {
-public:
-    ~MemoryFiles() {
-        for (const std::string& name : mNames)
-            RegisterMemoryFile(name.c_str(), nullptr, 0);
-    }
-    void Put(const std::string& name, const std::string& text) {
-        mTexts.push_back(text);
-        mNames.push_back(name);
-        RegisterMemoryFile(name.c_str(), mTexts.back().data(),
-                           static_cast<uint32_t>(mTexts.back().size()));
-    }
-
-private:
-    std::vector<std::string> mNames;
-    // A deque: its texts never move, so the registered addresses stay good.
-    std::deque<std::string> mTexts;
-};
-
 std::vector<std::string> Read(const std::string& bytes, bool* opened = nullptr) {
-    MemoryFiles files;
-    files.Put("list.cfg", bytes);
+    uitest::TImageFiles files;
+    files.PutBytes("list.cfg", bytes);
     std::vector<str> list;
     const bool ok = GLoaderWindow::ReadPrecacheList("list.cfg", list);
     if (opened != nullptr) *opened = ok;
@@ -122,14 +100,14 @@ protected:
     void PutList(const std::vector<std::string>& names, const std::vector<std::string>& listed) {
         mFiles.PutSolid("anim/sheet.png", 16, 16, 0xFF00FF00u);
         for (const std::string& name : names)
-            mMemory.Put("xml/" + name + ".xml",
-                        "<main id=\"" + name +
-                            "\"><images><img name=\"sheet.png\"/></images><framelist>"
-                            "<frame x=\"0\" y=\"0\" w=\"16\" h=\"16\"/></framelist></main>");
+            mFiles.PutBytes("xml/" + name + ".xml",
+                            "<main id=\"" + name +
+                                "\"><images><img name=\"sheet.png\"/></images><framelist>"
+                                "<frame x=\"0\" y=\"0\" w=\"16\" h=\"16\"/></framelist></main>");
         std::string list;
         for (const std::string& name : listed)
             list += name + "\n";
-        mMemory.Put(kListFile, list);
+        mFiles.PutBytes(kListFile, list);
     }
     // The loader in a new modal of the name, with a bar.
     TCountingLoader* MakeLoader(const char* modalName = "loader") {
@@ -145,7 +123,6 @@ protected:
         return factory.IsCached(factory.MakeKey(name.c_str(), nullptr));
     }
 
-    MemoryFiles mMemory;
     uitest::TTestModal* mLoaderModal = nullptr;
 };
 

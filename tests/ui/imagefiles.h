@@ -1,11 +1,12 @@
 // PNG files the widget tests write and register as memory files for the texture loader: a solid
 // picture (RGB or RGBA), and one whose four corners differ, for tests that look at where a picture
-// lands. The files are unregistered when the holder goes.
+// lands; and any other bytes as a file. The files are unregistered when the holder goes.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 #include "foundation/file/fileindex.h"
 #include "support/imagewriter.h"
@@ -39,7 +40,11 @@ public:
                 if (alpha) image.samples.push_back(static_cast<uint16_t>(color >> 24));
             }
         }
-        mBlocks.push_back(testing_support::WritePng(image));
+        PutBytes(name, testing_support::WritePng(image));
+    }
+    // Any bytes as the file of that name (a text file, say).
+    void PutBytes(const std::string& name, std::string bytes) {
+        mBlocks.push_back(std::move(bytes));
         mNames.push_back(name);
         RegisterMemoryFile(name.c_str(), mBlocks.back().data(),
                            static_cast<uint32_t>(mBlocks.back().size()));
