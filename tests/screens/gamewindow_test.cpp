@@ -68,7 +68,9 @@ TEST_F(GameWindowTest, TheLayoutsWireWhatTheyHold) {
         GGameWindow* game = MakeGameWindow(row.children);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->GetGameArea() != nullptr, row.areaFound);
-        if (row.areaFound) EXPECT_EQ(game->GetGameArea(), mScreen);
+        if (row.areaFound) {
+            EXPECT_EQ(game->GetGameArea(), mScreen);
+        }
         if (mScreen != nullptr) {
             TWindow* container = mScreen->GetTutorialContainer();
             EXPECT_EQ(container, row.container ? mGame->FindChild(row.container) : nullptr);

@@ -70,8 +70,9 @@ TEST_F(LoadingWindowTest, ALoadedSaveIsFilledThenCaughtUpWithTheBarFollowing) {
         const int loaded = Play().objectsLoaded;
         EXPECT_TRUE(loading->OnTimer());
         ++fillCalls;
-        if (Play().worldState == GWorldPlay::kLoading)
+        if (Play().worldState == GWorldPlay::kLoading) {
             EXPECT_EQ(Play().objectsLoaded, loaded + GLoadingWnd::kVisualsPerCall);
+        }
         EXPECT_FLOAT_EQ(bar->Value, Play().progress * GLoadingWnd::kBarMax);
         EXPECT_TRUE(Shown(loading));
     }
