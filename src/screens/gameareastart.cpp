@@ -28,8 +28,8 @@ void Hide(TWindow* window) {
 }  // namespace
 
 void GGameAreaWindow::PostGameAreaWindowCreated() {
-    // The loading window follows the catch-up once it exists; until then the world has no
-    // progress listener from here.
+    // The loading window ("loading", GLoadingWnd) reads the load's and the catch-up's progress
+    // from the world, which reports to no listener: nothing is handed over.
     GWorld& world = GWorld::Instance();
     if (!LoadSavedWorld()) {
         const bool off[kPanelButtonCount] = {};
