@@ -55,7 +55,6 @@ public:
     const std::vector<str>& GetPrecacheList() const { return mPrecacheList; }
     size_t GetNextIndex() const { return mNextIndex; }
     GProgressBar* GetProgressBar() const { return mProgressBar; }
-    bool IsFinished() const { return mFinished; }
 
 protected:
     // Loads the game's logic into the world (tests count the calls).

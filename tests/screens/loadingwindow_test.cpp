@@ -125,6 +125,7 @@ TEST_F(LoadingWindowTest, ARunningWorldHidesTheWindowAtTheFirstCall) {
     // Through its timer: 5 ms after it was set up.
     Advance(5);
     Idle();
+    EXPECT_FLOAT_EQ(loading->GetProgress(), 350.0f);
     EXPECT_FLOAT_EQ(loading->GetProgressBar()->Value, 350.0f);
     EXPECT_FALSE(Shown(loading));
     EXPECT_NE(loading->GetTimerTask(), nullptr);
