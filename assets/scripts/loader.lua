@@ -12,6 +12,6 @@ MakeDialog {
         flags = kHAlignCenter + kVAlignCenter },
     GLoaderWindow { name = "loader_window", x = 200, y = 540, w = 400, h = 32,
         GTwoImagesProgressBar { name = "progress_bar", x = 0, y = 0, w = 400, h = 32,
-            Background = "ui/loader_bar.png", Foreground = "ui/loader_bar_fill.png" },
+            Background = "ui/kit/progress_bar.png", Foreground = "ui/kit/progress_fill.png" },
     },
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -62,11 +63,13 @@ TEST(MenuLint, EveryLabelOfTheMenuScriptsIsInTheStrings) {
 
 TEST(MenuLint, EveryPictureOfTheMenuScriptsIsDrawn) {
     std::set<std::string> drawn;
-    std::istringstream recipe(ReadText(MENU_ART_RECIPE));
-    for (std::string line; std::getline(recipe, line);) {
-        std::istringstream words(line);
-        std::string verb, name;
-        if (words >> verb >> name && verb == "picture") drawn.insert(name);
+    for (const auto& file : std::filesystem::directory_iterator(MENU_ART_RECIPES)) {
+        std::istringstream recipe(ReadText(file.path().string()));
+        for (std::string line; std::getline(recipe, line);) {
+            std::istringstream words(line);
+            std::string verb, name;
+            if (words >> verb >> name && verb == "picture") drawn.insert(name);
+        }
     }
     const std::set<std::string> named = PicturesNamed();
     EXPECT_THAT(named, ::testing::Contains("ui/menu_background.png"));

@@ -7,7 +7,7 @@ MakeDialog {
             game_area_w = 800, game_area_h = 500,
             GLoadingWnd { name = "loading", x = 200, y = 280, w = 400, h = 40,
                 GTwoImagesProgressBar { name = "progress_bar", x = 0, y = 4, w = 400, h = 32,
-                    Background = "ui/loader_bar.png", Foreground = "ui/loader_bar_fill.png" },
+                    Background = "ui/kit/progress_bar.png", Foreground = "ui/kit/progress_fill.png" },
             },
         },
         Window { name = "tut_wnd_stuff", x = 0, y = 0, w = 10, h = 10 },
