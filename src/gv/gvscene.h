@@ -55,6 +55,7 @@ public:
     std::vector<GVObject*> GetDepthOrder() const;
 
     GVViewPort& GetViewPort() { return *mViewPort; }
+    const GVViewPort& GetViewPort() const { return *mViewPort; }
 
     // Updates every member whose blocks changed (GVObject::IsChanged), in depth order.
     void UpdateObjects();

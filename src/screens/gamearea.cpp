@@ -11,6 +11,7 @@
 #include "port/window/metrics.h"
 #include "port/window/vkeys.h"
 #include "screens/buttonex.h"
+#include "screens/gameareascroller.h"
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
 #include "screens/twoimagesprogressbar.h"
@@ -77,6 +78,9 @@ GGameAreaWindow::~GGameAreaWindow() {
     if (GSoundScheme::Get().GetViewPort() == &mScene.GetViewPort())
         GSoundScheme::Get().SetViewPort(nullptr);
     if (GVFactory::Instance().GetScene() == &mScene) GVFactory::Instance().SetScene(nullptr);
+    if (auto* scroller = static_cast<GGameAreaScrollerWindow*>(mScroller.Get());
+        scroller != nullptr && scroller->GetViewPort() == &mScene.GetViewPort())
+        scroller->SetViewPort(nullptr);
     if (lentToWorld) DropWorldViews(world);
     // A load under way reads the slot store's document, which goes with this window: the
     // half-loaded world is given up.
@@ -111,7 +115,7 @@ void GGameAreaWindow::Init(TWindowStyle& style) {
     if (TModalWindow* modal = GetModalParent()) modal->SetDefaultFocus(this);
     GWorld& world = GWorld::Instance();
     AddTask(&GGameAreaWindow::WorldStep, WorldStepPeriod());
-    AddTask(&GGameAreaWindow::ViewStep, kViewTaskPeriod);
+    AddTask(&GGameAreaWindow::ViewTask, kViewTaskPeriod);
 
     mScene.SetWindow(nullptr);
     mAreaWidth = static_cast<float>(style.GetNumber("game_area_w", 0.0));
@@ -147,7 +151,7 @@ void GGameAreaWindow::Init(TWindowStyle& style) {
 
 void GGameAreaWindow::PostInit(TWindowStyle& style) {
     TWindow::PostInit(style);
-    mScroller = AsGameAreaScroller(FindInParent("game_area_scroller"));
+    mScroller.Reset(AsGameAreaScroller(FindInParent("game_area_scroller")));
     GMusicManager::Get().PlayMusic(GMusicManager::kGameMusic, true, true, false);
 
     mBottomPanel = FindChild("bottompanel");
@@ -289,9 +293,8 @@ void GGameAreaWindow::SetCharacterHook(bool on) {
         mAutoScroll2 = false;
 }
 
-GGameAreaScrollerWindow* GGameAreaWindow::AsGameAreaScroller(TWindow* /*window*/) {
-    // The scroller window type comes with the play screen's camera; until then no window is one.
-    return nullptr;
+GGameAreaScrollerWindow* GGameAreaWindow::AsGameAreaScroller(TWindow* window) {
+    return TWindow::CastTo<GGameAreaScrollerWindow>(window);
 }
 
 GVObject* GGameAreaWindow::SelectedVisual(GWorld& world) {

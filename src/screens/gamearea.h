@@ -6,7 +6,8 @@
 // gameareaglobals.cpp (the Lua globals), gameareaspeed.cpp (speed, saving, the listener's
 // messages), gameareastart.cpp (starting, loading, leaving), gameareastep.cpp (the world step:
 // alerts, the event icon, progress news), gameareastatus.cpp (the status panel, the hint button,
-// the counters' hover hint), gameareamusic.cpp (the music).
+// the counters' hover hint), gameareamusic.cpp (the music),
+// gameareacamera.cpp (the view task, the camera, the ark tour).
 //
 // The world it drives is GWorld::Instance(); it lends the world its view manager and listener
 // from Init until its destructor, which takes them back (and the scene from the factory and the
@@ -21,14 +22,19 @@
 // pointer (Current): a script that calls one after the window is gone reaches no freed memory.
 // The world-only queries keep answering from the world; the others then do nothing.
 //
-// Members that later parts of the play screen fill (the ark tour, the pointer's world position, the
-// tutorial's processing and the input handlers) are declared here and do the least for now. Main
-// thread only.
+// The camera is the scene's viewport. The view task moves it (the ark tour, the wheel, the follow
+// of the selected creature, a requested target), and the game-area scroller beside the play screen
+// (gameareascroller.h) moves it from the pointer at the edges; the scroller is looked up by name
+// until it is found and held weakly.
+//
+// Members that later parts of the play screen fill (the tutorial's windows and processing, and the
+// input handlers) are declared here and do the least for now. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "foundation/random.h"
 #include "foundation/str.h"
@@ -38,6 +44,7 @@
 #include "script/luabinding.h"
 #include "simulation/messagelistener.h"
 #include "ui/window.h"
+#include "ui/windowref.h"
 
 class GButtonEx;
 class GGameAreaScrollerWindow;
@@ -92,9 +99,6 @@ public:
     void ShowHoverHint() override { UpdateStatusPanel(); }
 
     // --- The world and its speed (gameareaspeed.cpp).
-    // The view task: the viewport's scroll and the views refreshed, the world told its views are
-    // ready. True.
-    bool ViewStep();
     void SetCurrentGameSpeedLevel(int level);
     void SetGamePausedInstantly();
     // The stored speed level and pause state given to the world; the task period is untouched.
@@ -178,14 +182,80 @@ public:
     bool IsCharacterEnabled() const { return mCharacterEnabled; }
 
     // --- Members the later parts of the play screen fill.
-    void StartArkTour() {}
-    TVec2 GetMouseWorldPos() { return TVec2(); }
     void ProcessTutorialEvent() {}
     void TutorialOkAction() {}
     void TutorialSkipAction() {}
     void PreCharWndOpen() {}
     void PostCharWndClose() {}
     bool IsTutOver() const { return false; }
+    // Until the tutorial fills them, each call is only counted and its argument kept.
+    void ShowTutorialWindows(bool show) {
+        ++mTutorialWindowsCalls;
+        mTutorialWindowsShown = show;
+    }
+    void ShowTutorialArrow(bool show) {
+        ++mTutorialArrowCalls;
+        mTutorialArrowShown = show;
+    }
+    int GetShowTutorialWindowsCalls() const { return mTutorialWindowsCalls; }
+    bool GetLastShowTutorialWindows() const { return mTutorialWindowsShown; }
+    int GetShowTutorialArrowCalls() const { return mTutorialArrowCalls; }
+    bool GetLastShowTutorialArrow() const { return mTutorialArrowShown; }
+
+    // --- The view task and the camera (gameareacamera.cpp).
+    // The 30 ms view task, from run state 3 on (the world then hears that its views are ready):
+    // the Insert key's next creature; the ark tour or the camera's own scroll; one wheel request
+    // once the tutorial is over and the camera rests; the map opened once the camera stops; the
+    // scroller given back once it stops after a camera key; the sound volumes; the held creature
+    // kept under the pointer; the follow; the views and the due sounds while not paused. True.
+    bool ViewTask();
+    // The camera's tour over the island once the ark is full: seven legs at 10 pixels a tick,
+    // the scroller locked. The wheel is not served again while this play screen lives.
+    void StartArkTour();
+    // One tick of the tour: 10 pixels along the leg, or onto the leg's end and on to the next;
+    // past the last leg the world hears that the tour is over.
+    void PlayArkTour();
+    // The camera's top-left plus the world's last pointer position.
+    TVec2 GetMouseWorldPos();
+    // Asks the view task to bring the point into view; a point inside the view shrunk by 100 on
+    // each side is left alone unless forced (a forced target is centred even when near).
+    void RequestCameraTarget(const TVec2& point, bool force);
+    // The view shrunk by the margins, edges included.
+    bool IsInsideView(const TVec2& point, float marginX, float marginY) const;
+    // False when the point lies in the view and the camera already stands at the bound it would
+    // have to pass to move towards it.
+    bool CanScrollTowards(const TVec2& point) const;
+    // The camera after the selected creature, or towards the requested target (one step a tick).
+    void FollowCamera();
+    // Locks or unlocks the scroller (locked, it hides its arrows); the scroll sound stops.
+    void SetScrollerLocked(bool locked);
+    // The scroller's arrows shown pulsing until the player scrolls.
+    void SetScrollHint(bool on);
+    // The "game_area_scroller" beside the play screen, looked up until found; null without one.
+    GGameAreaScrollerWindow* GetScroller();
+    // The world's held creature, when there is one, placed at the view's top-left plus the
+    // world's last pointer position held in the box x 20 to 780, y 30 to 470, at that depth.
+    static void PlaceHeldCreature(const GVViewPort& view, float depth);
+    // Follows the selected creature from its position, the accumulated movement cleared.
+    void FollowFrom(const TVec2& position);
+    void SetFollowRequested(bool on) { mFollowRequested = on; }
+    // The view task gives the scroller back (unlocked) once the camera rests.
+    void RestoreScrollerWhenStopped() { mRestoreScroller = true; }
+    // Tutorial step 1 as the scroller reports it: a scroll step, and a scroll's end.
+    void NoteTutorialScrollStep();
+    void NoteTutorialScrollEnd();
+    // The scroller clears the auto-scroll request's second flag (its force) once it has moved
+    // the view; tests set the current event icon.
+    void ClearAutoScroll2() { mAutoScroll2 = false; }
+    void SetCurrentIcon(int index) { mCurrentIcon = index; }
+    const TVec2& GetEdgeScrollVelocity() const { return mEdgeScrollVelocity; }
+    bool IsFollowActive() const { return mFollowActive; }
+    bool IsFollowRequested() const { return mFollowRequested; }
+    const TVec2& GetFollowAccumulator() const { return mFollowAccumulator; }
+    bool IsTourArmed() const { return mTourArmed; }
+    size_t GetTourIndex() const { return mTourIndex; }
+    bool IsTutorialScrolled() const { return mTutorialScrolled; }
+    void SetLastMousePoint(const TPoint& point) { mLastMousePoint = point; }
 
     // --- What the globals and tests read.
     void SetDrawWorld(bool on) { mDrawWorld = on; }
@@ -275,7 +345,8 @@ private:
     TPoint mLastButtonPoint{0, 0};
     float mAreaWidth = 0.0f;
     float mAreaHeight = 0.0f;
-    float mScroll[kScrollParamCount] = {};
+    // The centring speed, scroll_max_vel, is 20 until Init reads the style.
+    float mScroll[kScrollParamCount] = {0, 0, 0, 0, 0, 0, 20.0f};
     bool mScrollDrawBorders = false;
     bool mAutoScroll = false;
     bool mAutoScroll2 = false;
@@ -297,7 +368,7 @@ private:
     TRect mFoodRect{0, 0, 0, 0};
     int16_t mHoveredCounter = -1;
     int16_t mPreviousHoveredCounter = -1;
-    GGameAreaScrollerWindow* mScroller = nullptr;
+    TWindowRef mScroller;
 
     TWindow* mIcons[kIconCount] = {};
     int mCurrentIcon = 0;
@@ -331,6 +402,25 @@ private:
     bool mCameraMoved = false;
     bool mCameraJumping = false;
     bool mDamagedSaveNotice = false;
+
+    // The camera: the follow of the selected creature, the velocity of a move towards a target,
+    // the scroller to give back, the ark tour (its waypoints and the step of each leg), and the
+    // pointer's last point in the play screen, which the mouse-move handler keeps.
+    bool mFollowActive = false;
+    bool mFollowRequested = false;
+    TVec2 mFollowPosition;
+    TVec2 mFollowAccumulator;
+    TVec2 mEdgeScrollVelocity;
+    bool mRestoreScroller = false;
+    std::vector<TPoint> mTourWaypoints;
+    std::vector<TPoint> mTourSteps;
+    size_t mTourIndex = 0;
+    bool mTourArmed = false;
+    TPoint mLastMousePoint{0, 0};
+    int mTutorialWindowsCalls = 0;
+    bool mTutorialWindowsShown = false;
+    int mTutorialArrowCalls = 0;
+    bool mTutorialArrowShown = false;
 };
 
 // The 20 Lua globals of the play screen (gameareaglobals.cpp), bound in the window manager's

@@ -1,9 +1,8 @@
-// The play screen's driving of the world: the view task, the game speed, the save into the
-// player's slots, the frozen clock, and the listener's message line and tutorial queue.
+// The play screen's driving of the world: the game speed, the save into the player's slots, the
+// frozen clock, and the listener's message line and tutorial queue.
 #include <algorithm>
 #include <cmath>
 
-#include "gv/gvviewport.h"
 #include "screens/gamearea.h"
 #include "simulation/params/localtext.h"
 #include "simulation/saveslots.h"
@@ -41,13 +40,6 @@ uint32_t PeriodFor(float base, float factor) {
 }
 
 }  // namespace
-
-bool GGameAreaWindow::ViewStep() {
-    mScene.GetViewPort().Update();
-    if (mViewManager != nullptr) mViewManager->RefreshAll();
-    GWorld::Instance().GetPlay().viewsReady = true;
-    return true;
-}
 
 uint32_t GGameAreaWindow::WorldStepPeriod() const {
     const GWorld& world = GWorld::Instance();

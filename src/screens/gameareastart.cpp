@@ -5,6 +5,7 @@
 #include "gv/gvobject.h"
 #include "screens/buttonex.h"
 #include "screens/gamearea.h"
+#include "screens/gameareascroller.h"
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
 #include "simulation/saveslots.h"
@@ -124,7 +125,8 @@ void GGameAreaWindow::OnCloseMapWindow() {
     }
     mDrawWorld = true;
     mCameraMoved = true;
-    // The scroller's lock is released with the scroller's class.
+    if (auto* scroller = static_cast<GGameAreaScrollerWindow*>(mScroller.Get()))
+        scroller->SetFrozen(false);
     mCameraJumping = false;
 }
 

@@ -5,6 +5,7 @@
 #include "screens/credits.h"
 #include "screens/customtextedit.h"
 #include "screens/gamearea.h"
+#include "screens/gameareascroller.h"
 #include "screens/gamewindow.h"
 #include "screens/hiscorewindow.h"
 #include "screens/imageex.h"
@@ -33,6 +34,7 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
         {"GImageEx", GImageEx::TypeId()},
         {"GViewPortScrollingButton", GViewPortScrollingButton::TypeId()},
+        {"GGameAreaScrollerWindow", GGameAreaScrollerWindow::TypeId()},
         {"GGameWindow", GGameWindow::TypeId()},
         {"TextEdit", TCustomTextEdit::TypeId()},
         {"GGameAreaWindow", GGameAreaWindow::TypeId()},

@@ -110,4 +110,11 @@ struct GWorldPlay {
     float mapViewY = 0.0f;
     float mapViewScale = 1.0f;
     uint8_t mapOpen = 0;
+
+    // ---- The camera's requests and news, not saved: the game-area scroller's wheel requests
+    // (up, down), which the play screen's view task serves one a tick, and the end of the ark's
+    // camera tour.
+    bool wheelUpRequest = false;
+    bool wheelDownRequest = false;
+    bool arkTourFinished = false;
 };

@@ -115,6 +115,30 @@ TEST_F(WindowTest, KeyStateFollowsTheMessagesTaken) {
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
 }
 
+TEST_F(WindowTest, AKeyPressIsTakenOnceEvenWhenReleasedBeforeThePoll) {
+    MakeWindow();
+    EXPECT_FALSE(port::TakeKeyPress(VK_INSERT));
+    // Pressed and released between two polls: one press, taken once.
+    InjectKey(VK_INSERT, true);
+    InjectKey(VK_INSERT, false);
+    EXPECT_GE(GetAsyncKeyState(VK_INSERT), 0);
+    EXPECT_TRUE(port::TakeKeyPress(VK_INSERT));
+    EXPECT_FALSE(port::TakeKeyPress(VK_INSERT));
+    // Held: the repeat counts again; the release does not.
+    InjectKey(VK_INSERT, true);
+    EXPECT_TRUE(port::TakeKeyPress(VK_INSERT));
+    InjectKey(VK_INSERT, true);
+    InjectKey(VK_INSERT, false);
+    EXPECT_TRUE(port::TakeKeyPress(VK_INSERT));
+    EXPECT_FALSE(port::TakeKeyPress(VK_INSERT));
+    // Each key keeps its own; a left-hand key also counts for its generic code.
+    InjectKey(VK_LSHIFT, true);
+    EXPECT_FALSE(port::TakeKeyPress(VK_INSERT));
+    EXPECT_TRUE(port::TakeKeyPress(VK_SHIFT));
+    EXPECT_TRUE(port::TakeKeyPress(VK_LSHIFT));
+    EXPECT_FALSE(port::TakeKeyPress(VK_RSHIFT));
+}
+
 TEST_F(WindowTest, TranslateMessageMakesTheControlCharacters) {
     MakeWindow();
     struct Case {

@@ -90,7 +90,7 @@ TEST_F(GameAreaTest, CreationBindsTheTwentyGlobalsAndRegistersTheType) {
 TEST_F(GameAreaTest, InitSetsUpTasksViewportFactoryAndTheWorldsViews) {
     ASSERT_NE(MakePlayScreen(), nullptr);
     EXPECT_EQ(WorldStepPeriod(), 1000u);
-    auto* view = mScreen->Find(&GGameAreaWindow::ViewStep);
+    auto* view = mScreen->Find(&GGameAreaWindow::ViewTask);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetPeriod(), 30u);
 
@@ -126,11 +126,12 @@ TEST_F(GameAreaTest, TheTasksDriveTheWorldOnlyWhileItRuns) {
     GWorld& world = GWorld::Instance();
     RunFor(3000);
     EXPECT_EQ(world.GetPlay().currentTime, 0u);
-    EXPECT_TRUE(world.GetPlay().viewsReady);
+    EXPECT_FALSE(world.GetPlay().viewsReady);
     StartNewGame();
     const uint32_t start = world.GetPlay().currentTime;
     RunFor(3000);
     EXPECT_EQ(world.GetPlay().currentTime, start + 3);
+    EXPECT_TRUE(world.GetPlay().viewsReady);
     mScreen->Draw();
     IdleAfterInterval();
 }

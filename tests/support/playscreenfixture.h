@@ -9,7 +9,9 @@
 // screen "game_area" (800 x 500 of play area) with every child the play screen looks up (the
 // status panel and its windows, the five panel buttons and the hint button, the event icons, the
 // counters' hover hint with its text), and beside it, in the modal, "game_area_scroller", "skip"
-// and "tribe_window". Steps run the world step directly; RunFor moves the clock in view-task
+// and "tribe_window"; the scroller is a plain window, or the game's scroller (ScrollerLayout)
+// made after the play screen, as the game window's layout makes them, and given the camera as the
+// game window does. Steps run the world step directly; RunFor moves the clock in view-task
 // slices and runs the application's task list (the play screen's tasks, the sprites' timers).
 // Later parts of the play screen add to the layout as their children come.
 //
@@ -30,6 +32,7 @@
 #include "foundation/settingsmap.h"
 #include "gv/gvfactory.h"
 #include "screens/gamearea.h"
+#include "screens/gameareascroller.h"
 #include "screens/windowtypes.h"
 #include "simulation/params/localtext.h"
 #include "simulation/views/worldcreature.h"
@@ -71,6 +74,20 @@ inline std::string PlayScreenLayout(const std::string& extra = std::string()) {
            "  GImageEx{ name = 'icon_disease', w = 32, h = 32 },"
            "  GImageEx{ name = 'icon_birth', w = 32, h = 32 }," +
            extra + "}";
+}
+
+// The game's scroller, 800 x 600 with borders of 40 and 10 at the bottom (its inner rectangle
+// 40, 40, 760, 490; the bottom panel from 500 down) and its four arrows.
+inline std::string ScrollerLayout() {
+    return "GGameAreaScrollerWindow{ name = 'game_area_scroller', x = 0, y = 0, w = 800, h = 600,"
+           "  borders = { left = 40, top = 40, right = 40, bottom = 10 },"
+           "  scroll_coeff = 0.25, scroll_max_vel = 10, scroll_accel = 2, scroll_friction = 0.9,"
+           "  scroll_draw_borders = true,"
+           "  GImageEx{ name = 'ScrollArrowUp', w = 16, h = 16 },"
+           "  GImageEx{ name = 'ScrollArrowDown', w = 16, h = 16 },"
+           "  GImageEx{ name = 'ScrollArrowLeft', w = 16, h = 16 },"
+           "  GImageEx{ name = 'ScrollArrowRight', w = 16, h = 16 },"
+           "}";
 }
 
 class PlayScreenTest : public uitest::ScriptTest {
@@ -124,13 +141,23 @@ protected:
     }
 
     // The fixture layout in a new "game" modal; the play screen (null when it was not made).
-    GGameAreaWindow* MakePlayScreen(const std::string& extra = std::string()) {
+    GGameAreaWindow* MakePlayScreen(const std::string& extra = std::string(),
+                                    bool withScroller = false) {
         mGame = Push("game", {0, 0, 800, 600});
-        EXPECT_EQ(Run("Window{ name = 'game_area_scroller', w = 10, h = 10 }()"), "");
+        if (!withScroller) {
+            EXPECT_EQ(Run("Window{ name = 'game_area_scroller', w = 10, h = 10 }()"), "");
+        }
         EXPECT_EQ(Run("Window{ name = 'skip', w = 10, h = 10 }()"), "");
         EXPECT_EQ(Run("Window{ name = 'tribe_window', w = 10, h = 10 }()"), "");
         EXPECT_EQ(Run(PlayScreenLayout(extra) + "()"), "");
         mScreen = TWindow::CastTo<GGameAreaWindow>(mGame->FindChild("game_area"));
+        if (withScroller) {
+            EXPECT_EQ(Run(ScrollerLayout() + "()"), "");
+            mScroller =
+                TWindow::CastTo<GGameAreaScrollerWindow>(mGame->FindChild("game_area_scroller"));
+            if (mScroller != nullptr && mScreen != nullptr)
+                mScroller->SetViewPort(&mScreen->GetScene().GetViewPort());
+        }
         return mScreen;
     }
     // The play screen out of its parent and deleted (nothing without one).
@@ -179,6 +206,7 @@ protected:
     std::unique_ptr<WorldSprites> mSprites;
     uitest::TTestModal* mGame = nullptr;
     GGameAreaWindow* mScreen = nullptr;
+    GGameAreaScrollerWindow* mScroller = nullptr;
 };
 
 }  // namespace testing_support

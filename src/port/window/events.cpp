@@ -103,6 +103,7 @@ void DeliverKey(UINT virtualKey, bool extended, bool down) {
     extended = extended || code == VK_RCONTROL || code == VK_RMENU;
     bool wasDown = (world.asyncKeys[code] & 0x80) != 0;
     SetKeyLocked(world.asyncKeys, code, down);
+    if (down) world.keyPressed[code] = world.keyPressed[MessageKey(code)] = true;
     bool alt = (world.asyncKeys[VK_MENU] & 0x80) != 0;
     bool ctrl = (world.asyncKeys[VK_CONTROL] & 0x80) != 0;
     bool system = (alt && !ctrl) || code == VK_F10;

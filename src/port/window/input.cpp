@@ -153,6 +153,14 @@ SHORT GetAsyncKeyState(int virtualKey) {
     return KeyStateOf(World().asyncKeys, virtualKey);
 }
 
+bool port::TakeKeyPress(int virtualKey) {
+    WorldLock lock = LockWorld();
+    bool& pressed = World().keyPressed[virtualKey & 0xFF];
+    const bool was = pressed;
+    pressed = false;
+    return was;
+}
+
 BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -60,6 +60,12 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
 namespace port {
 
+// Whether the key went down since the last call for it, which clears that: what bit 0 of
+// Windows' asynchronous key state tells, apart from the toggle state GetAsyncKeyState gives
+// there. Every key-down counts, repeats included, whichever backend or the control plane
+// delivered it; VK_SHIFT, VK_CONTROL and VK_MENU count with their left and right keys.
+bool TakeKeyPress(int virtualKey);
+
 // The mouse buttons, as the desktop reports them (port/window/events.h).
 enum class MouseButton { Left, Right, Middle, X1, X2 };
 
