@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "camerafixture.h"
 #include "gv/gvobject.h"
 #include "port/window/control.h"
 #include "port/window/vkeys.h"
@@ -17,12 +18,10 @@
 #include "simulation/creature.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldobject.h"
-#include "support/playscreenfixture.h"
 #include "support/worldrecorders.h"
 
 namespace {
 
-using testing_support::PlayScreenTest;
 using testing_support::RecordingSounds;
 
 constexpr int kScrollSound = GGameAreaScrollerWindow::kScrollSound;
@@ -45,25 +44,8 @@ int CameraLeft(lua_State* L) {
     return 1;
 }
 
-class CameraTest : public PlayScreenTest {
+class CameraTest : public cameratest::CameraFixture {
 protected:
-    // A running new island on the play screen with the game's scroller; the creatures stand
-    // still (the world is paused) unless a test resumes it.
-    void StartGame(bool paused = true) {
-        ASSERT_NE(MakePlayScreen(std::string(), true), nullptr);
-        ASSERT_NE(mScroller, nullptr);
-        ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
-        ASSERT_EQ(World().GetPlay().worldState, GWorldPlay::kRunning);
-        World().SetPaused(paused);
-    }
-    static GWorld& World() { return GWorld::Instance(); }
-    GVViewPort& View() { return mScreen->GetScene().GetViewPort(); }
-    float Left() { return View().GetRect().left; }
-    float Top() { return View().GetRect().top; }
-    void Tick(int count = 1) {
-        for (int i = 0; i < count; ++i)
-            mScreen->ViewTask();
-    }
     // A creature of the island selected, its view placed at the point.
     GVWorldObject* SelectCreatureAt(float x, float y) {
         GCreature* creature = World().GetCreatures().front().get();
@@ -276,7 +258,7 @@ TEST_F(CameraTest, TheHeldCreatureStaysUnderThePointerInItsBoxEachTick) {
         float expectX, expectY;
     } rows[] = {{400, 200, 400, 200}, {5, 2, 20, 30}, {799, 599, 780, 470}, {780, 470, 780, 470}};
     for (const Row& row : rows) {
-        World().SetLastMousePosition(row.x, row.y);
+        PointerAt(row.x, row.y);
         Tick();
         EXPECT_EQ(view->GetSprite()->deltaX, Left() + row.expectX) << row.x;
         EXPECT_EQ(view->GetSprite()->deltaY, Top() + row.expectY) << row.y;
@@ -284,7 +266,7 @@ TEST_F(CameraTest, TheHeldCreatureStaysUnderThePointerInItsBoxEachTick) {
     }
     // Not while the map hides the world.
     mScreen->SetDrawWorld(false);
-    World().SetLastMousePosition(100, 100);
+    PointerAt(100, 100);
     Tick();
     EXPECT_NE(view->GetSprite()->deltaX, Left() + 100.0f);
     World().SetHeldVisual(nullptr);
@@ -474,7 +456,7 @@ TEST_F(CameraTest, LockingTheScrollerHidesItsArrowsAndStopsTheScrollSound) {
 
 TEST_F(CameraTest, ThePointersWorldPositionIsTheCameraPlusThePointer) {
     StartGame();
-    World().SetLastMousePosition(30, 40);
+    PointerAt(30, 40);
     const TVec2 at = mScreen->GetPointerWorldPosition();
     EXPECT_EQ(at.x, 830.0f);
     EXPECT_EQ(at.y, 540.0f);
@@ -485,7 +467,7 @@ TEST_F(CameraTest, ElevenScrollStepsEndTheFirstTutorialStepAndTenDoNot) {
     GlobalData& data = World().GetGlobalData();
     data.currentTutorialEvent = 1;
     // Pushing right at full strength from the right edge.
-    World().SetLastMousePosition(799, 300);
+    PointerAt(799, 300);
     mScroller->OnMouseMove(TPoint{799, 300});
     for (int step = 0; step < 10; ++step)
         mScroller->UpdateScroll();
@@ -516,7 +498,7 @@ TEST_F(CameraTest, AScrollThatEndsAtStepOneAfterElevenStepsArmsStepTwoAndKeepsTh
     data.currentTutorialEvent = 1;
     mScreen->NoteTutorialScrollEnd();
     EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 0);  // the player has not scrolled
-    World().SetLastMousePosition(400, 300);
+    PointerAt(400, 300);
     mScroller->UpdateScroll();
     EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 0);
     mScreen->NoteTutorialScrollStep();

@@ -7,41 +7,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camerafixture.h"
 #include "gv/gvobject.h"
 #include "screens/gameareascroller.h"
 #include "screens/imageex.h"
 #include "screens/windowtypes.h"
 #include "simulation/views/worldobject.h"
-#include "support/playscreenfixture.h"
 #include "support/worldrecorders.h"
 
 namespace {
 
-using testing_support::PlayScreenTest;
 using testing_support::RecordingSounds;
 using Arrow = GGameAreaScrollerWindow::Arrow;
 
 constexpr int kScrollSound = GGameAreaScrollerWindow::kScrollSound;
 
-class ScrollerTest : public PlayScreenTest {
+class ScrollerTest : public cameratest::CameraFixture {
 protected:
-    void StartGame() {
-        ASSERT_NE(MakePlayScreen(std::string(), true), nullptr);
-        ASSERT_NE(mScroller, nullptr);
-        ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
-        ASSERT_EQ(World().GetPlay().worldState, GWorldPlay::kRunning);
-        World().SetPaused(true);
-    }
-    static GWorld& World() { return GWorld::Instance(); }
-    GVViewPort& View() { return mScreen->GetScene().GetViewPort(); }
-    float Left() { return View().GetRect().left; }
-    float Top() { return View().GetRect().top; }
-    // The main loop records the pointer there; the scroller's timer runs count times.
-    void PointerAt(int x, int y) { World().SetLastMousePosition(x, y); }
-    void Timer(int count = 1) {
-        for (int i = 0; i < count; ++i)
-            mScroller->OnTimer();
-    }
     bool Shown(Arrow arrow) {
         GImageEx* image = mScroller->GetArrow(arrow);
         return image != nullptr && (image->GetFlags() & TWindow::kVisible) != 0;
