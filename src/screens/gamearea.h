@@ -255,7 +255,6 @@ public:
     bool IsTourArmed() const { return mTourArmed; }
     size_t GetTourIndex() const { return mTourIndex; }
     bool IsTutorialScrolled() const { return mTutorialScrolled; }
-    void SetLastMousePoint(const TPoint& point) { mLastMousePoint = point; }
 
     // --- What the globals and tests read.
     void SetDrawWorld(bool on) { mDrawWorld = on; }
@@ -417,6 +416,7 @@ private:
     size_t mTourIndex = 0;
     bool mTourArmed = false;
     TPoint mLastMousePoint{0, 0};
+    // The tutorial's window and arrow calls, recorded until the tutorial fills them.
     int mTutorialWindowsCalls = 0;
     bool mTutorialWindowsShown = false;
     int mTutorialArrowCalls = 0;
