@@ -64,6 +64,17 @@ TEST_F(ScrollerTest, ItIsAWindowTypeAndReadsItsStyle) {
     EXPECT_EQ(ShownArrows(), "");
     // The play screen finds it by name.
     EXPECT_EQ(mScreen->GetScroller(), mScroller);
+    // Its timer runs every 30 ms on the modal's clock.
+    PointerAt(1, 300);
+    Advance(29);
+    mGame->UpdateTasks(0);
+    EXPECT_EQ(Left(), 800.0f);
+    Advance(1);
+    mGame->UpdateTasks(0);
+    EXPECT_EQ(Left(), 796.0f);
+    Advance(30);
+    mGame->UpdateTasks(0);
+    EXPECT_EQ(Left(), 788.0f);
 
     // Without "borders" the inner rectangle stays empty.
     ASSERT_EQ(Run("GGameAreaScrollerWindow{ name = 'bare', w = 100, h = 100 }()"), "");
