@@ -6,8 +6,8 @@
 // gameareaglobals.cpp (the Lua globals), gameareaspeed.cpp (speed, saving, the listener's
 // messages), gameareastart.cpp (starting, loading, leaving), gameareastep.cpp (the world step:
 // alerts, the event icon, progress news), gameareastatus.cpp (the status panel, the hint button,
-// the counters' hover hint), gameareamusic.cpp (the music),
-// gameareacamera.cpp (the view task, the camera, the ark tour).
+// the counters' hover hint), gameareamusic.cpp (the music), gameareacamera.cpp (the view task,
+// the camera, the ark tour).
 //
 // The world it drives is GWorld::Instance(); it lends the world its view manager and listener
 // from Init until its destructor, which takes them back (and the scene from the factory and the

@@ -7,7 +7,8 @@
 // into the world's wheel requests, and counts scrolling for the tutorial's first step.
 //
 // Every 30 ms (its window timer) it reads the pointer the main loop recorded in the world, moves
-// the view and updates its arrows. The play screen ("game_area" beside it) locks it (frozen) and
+// the view and updates its arrows; its sound goes through the world's sound hook
+// (simulation/worldsounds.h). The play screen ("game_area" beside it) locks it (frozen) and
 // reads and clears its acceleration and velocity; the game window gives it the view port to move.
 // The view port is borrowed from the play screen's scene: it is let go when the play screen
 // found beside the scroller goes (and the play screen takes it back from the scroller it knows).
