@@ -310,7 +310,7 @@ public:
     bool IsSmallTutorialWindow() const { return mSmallTutorialWindow; }
     void SetTutorialArrow(TWindow* arrow) { mTutorialArrow = arrow; }
     TWindow* GetTutorialArrow() const { return mTutorialArrow; }
-    // The scroller is given this play area's camera.
+    // The scroller is given this play area's camera, and kept as the play area's scroller.
     void HandCameraTo(GGameAreaScrollerWindow& scroller);
 
 private:

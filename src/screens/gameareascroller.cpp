@@ -81,13 +81,7 @@ void GGameAreaScrollerWindow::Init(TWindowStyle& style) {
 
 void GGameAreaScrollerWindow::PostInit(TWindowStyle& style) {
     TWindow::PostInit(style);
-    GGameAreaWindow* screen =
-        GetParent() != nullptr
-            ? TWindow::CastTo<GGameAreaWindow>(GetParent()->FindChild("game_area"))
-            : nullptr;
-    mPlayScreen.Reset(screen);
-    mFoundPlayScreen = screen != nullptr;
-    if (screen != nullptr) screen->ShowTutorialArrow(false);
+    if (GGameAreaWindow* screen = GetPlayScreen()) screen->ShowTutorialArrow(false);
     SetTimer(kTimerPeriod, true, true, false);
     for (int arrow = 0; arrow < kArrowCount; ++arrow) {
         mArrows[arrow].Reset(TWindow::CastTo<GImageEx>(FindChild(kArrowNames[arrow])));
@@ -100,7 +94,13 @@ GVViewPort* GGameAreaScrollerWindow::GetViewPort() {
     return mView;
 }
 
-GGameAreaWindow* GGameAreaScrollerWindow::GetPlayScreen() const {
+GGameAreaWindow* GGameAreaScrollerWindow::GetPlayScreen() {
+    // A layout may make the scroller before the play screen: it is looked for until found.
+    if (!mFoundPlayScreen && GetParent() != nullptr) {
+        auto* screen = TWindow::CastTo<GGameAreaWindow>(GetParent()->FindChild("game_area"));
+        mPlayScreen.Reset(screen);
+        mFoundPlayScreen = screen != nullptr;
+    }
     return static_cast<GGameAreaWindow*>(mPlayScreen.Get());
 }
 

@@ -8,8 +8,9 @@
 //
 // Every 30 ms (its window timer) it reads the pointer the main loop recorded in the world, moves
 // the view and updates its arrows; its sound goes through the world's sound hook
-// (simulation/worldsounds.h). The play screen ("game_area" beside it) locks it (frozen) and
-// reads and clears its acceleration and velocity; the game window gives it the view port to move.
+// (simulation/worldsounds.h). The play screen ("game_area" beside it, looked for until found)
+// locks it (frozen) and reads and clears its acceleration and velocity; the game window gives it
+// the view port to move.
 // The view port is borrowed from the play screen's scene: it is let go when the play screen
 // found beside the scroller goes (and the play screen takes it back from the scroller it knows).
 // The play screen and the arrows are held weakly. Main thread only.
@@ -87,7 +88,9 @@ public:
     bool IsTracking() const { return mTracking; }
     // The arrow, when the window is a GImageEx that still lives; else null.
     GImageEx* GetArrow(Arrow arrow) const;
-    GGameAreaWindow* GetPlayScreen() const;
+    // The "game_area" beside the scroller when it is a play screen, looked for until found; null
+    // without one, and once it has gone.
+    GGameAreaWindow* GetPlayScreen();
 
 private:
     void Track(bool on);

@@ -1,6 +1,7 @@
 #include "screens/gamewindow.h"
 
 #include "screens/gamearea.h"
+#include "screens/gameareascroller.h"
 #include "ui/image.h"
 
 void* GGameWindow::Create() {
@@ -20,7 +21,7 @@ void GGameWindow::PostInit(TWindowStyle& style) {
     mGameArea->SetTutorialArrow(CastTo<TImage>(container->FindChild("arrow")));
 }
 
-void GGameAreaWindow::HandCameraTo(GGameAreaScrollerWindow& /*scroller*/) {
-    // No window is a scroller until the scroller's class comes (AsGameAreaScroller); it is then
-    // given &mScene.GetViewPort() here.
+void GGameAreaWindow::HandCameraTo(GGameAreaScrollerWindow& scroller) {
+    scroller.SetViewPort(&mScene.GetViewPort());
+    mScroller.Reset(&scroller);
 }

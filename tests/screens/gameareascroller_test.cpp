@@ -10,6 +10,7 @@
 #include "camerafixture.h"
 #include "gv/gvobject.h"
 #include "screens/gameareascroller.h"
+#include "screens/gamewindow.h"
 #include "screens/imageex.h"
 #include "screens/windowtypes.h"
 #include "simulation/views/worldobject.h"
@@ -82,6 +83,23 @@ TEST_F(ScrollerTest, ItIsAWindowTypeAndReadsItsStyle) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetInnerRect(), (GVRect{0, 0, 0, 0}));
     EXPECT_EQ(bare->GetArrow(GGameAreaScrollerWindow::kArrowUp), nullptr);
+}
+
+TEST_F(ScrollerTest, TheGameWindowHandsTheCameraToAScrollerMadeBeforeThePlayArea) {
+    mGame = Push("game", {0, 0, 800, 600});
+    ASSERT_EQ(
+        Run("GGameWindow{ name = 'game_window', w = 800, h = 600, " +
+            testing_support::ScrollerLayout() + "," + testing_support::PlayScreenLayout() + " }()"),
+        "");
+    mScreen = TWindow::CastTo<GGameAreaWindow>(mGame->FindChild("game_area"));
+    mScroller = TWindow::CastTo<GGameAreaScrollerWindow>(mGame->FindChild("game_area_scroller"));
+    ASSERT_NE(mScreen, nullptr);
+    ASSERT_NE(mScroller, nullptr);
+    EXPECT_EQ(mScroller->GetViewPort(), &View());
+    EXPECT_EQ(mScreen->GetScroller(), mScroller);
+    // Not there at the scroller's PostInit, found afterwards.
+    EXPECT_EQ(mScreen->GetShowTutorialArrowCalls(), 0);
+    EXPECT_EQ(mScroller->GetPlayScreen(), mScreen);
 }
 
 TEST_F(ScrollerTest, ScrollVectorTable) {
