@@ -7,7 +7,7 @@
 // messages), gameareastart.cpp (starting, loading, leaving), gameareastep.cpp (the world step:
 // alerts, the event icon, progress news), gameareastatus.cpp (the status panel, the hint button,
 // the counters' hover hint), gameareamusic.cpp (the music), gameareacamera.cpp (the view task,
-// the camera, the ark tour).
+// the camera, the ark tour), gameareainput.cpp (the mouse and the keys).
 //
 // The world it drives is GWorld::Instance(); it lends the world its view manager and listener
 // from Init until its destructor, which takes them back (and the scene from the factory and the
@@ -27,8 +27,8 @@
 // (gameareascroller.h) moves it from the pointer at the edges; the scroller is looked up by name
 // until it is found and held weakly.
 //
-// Members that later parts of the play screen fill (the tutorial's windows and processing, and the
-// input handlers) are declared here and do the least for now. Main thread only.
+// Members that later parts of the play screen fill (the tutorial's windows and processing) are
+// declared here and do the least for now. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,7 @@ class GSaveSlots;
 class GTwoImagesProgressBar;
 class GVObject;
 class GVWorldManager;
+class GVWorldObject;
 class GWorld;
 class TImage;
 class TText;
@@ -256,6 +257,41 @@ public:
     size_t GetTourIndex() const { return mTourIndex; }
     bool IsTutorialScrolled() const { return mTutorialScrolled; }
 
+    // --- The mouse and the keys (gameareainput.cpp). Below run state 3 the four handlers do
+    // nothing and answer true.
+    // A double click opens the character dialog; a press elsewhere in the play area selects
+    // what lies under it (or edits the layout in an editing mode), and a press on the event
+    // icon answers the icon.
+    bool OnMouseDown(const TPoint& point) override;
+    // Ends a press: the held creature, if any, is dropped where the pointer is.
+    bool OnMouseUp(const TPoint& point) override;
+    // The counters' hover, the hover of the object under the pointer, the pick-up after a move
+    // of two pixels with the button held, the carry, and a release missed by the button event.
+    bool OnMouseMove(const TPoint& point) override;
+    // The nine camera presets, the pause, the pause menu, the map and the next creature.
+    bool OnKeyDown(uint8_t key, int modifiers) override;
+    // Selects the visual's object (none clears the selection); a creature is followed and the
+    // grab offset is its position less the world point.
+    void SelectAt(GVWorldObject* visual, const TVec2& at);
+    // The held creature dropped on what lies under the point (a screen point has the camera
+    // added), or under the point plus the grab offset.
+    void DropAt(const TVec2& point, bool isScreenPoint);
+    // The character dialog of the creature under the point, when the dialog is enabled and the
+    // tutorial's step 12 is not on. True.
+    bool OpenCharacterWindowAt(const TPoint& point);
+    // The camera asked to bring the selected object into view, following it after.
+    void ScrollToSelected(bool force);
+    // A press on the event icon of the kind: the next hyena, the sick creature, the newborn.
+    void OnNotificationIconClick(int kind);
+    // The rectangle of the event icon (right and bottom exclusive).
+    static constexpr TRect kEventIconRect{20, 20, 76, 89};
+    bool IsDragStarted() const { return mDragStarted; }
+    bool IsDropDone() const { return mDropDone; }
+    const TVec2& GetGrabOffset() const { return mGrabOffset; }
+    const TPoint& GetLastPressPoint() const { return mLastPressPoint; }
+    // The edited location's position less the press that chose it (layout editing, mode 2).
+    const TVec2& GetEditOffset() const { return mEditOffset; }
+
     // --- What the globals and tests read.
     void SetDrawWorld(bool on) { mDrawWorld = on; }
     bool IsDrawingWorld() const { return mDrawWorld; }
@@ -329,6 +365,18 @@ private:
     // The world's real clock: the calendar plus the world's clock correction, in seconds.
     static int64_t RealClock();
     GButtonEx* GetHintButton();
+    // The mouse and keys (gameareainput.cpp): the pointer is over the shown tutorial window;
+    // the game-area scroller is there and not locked; the scroller's edge scroll stopped and
+    // the scroller locked; the camera taken from the scroller and the follow for a jump (the
+    // camera-jump byte set).
+    bool IsOverTutorialWindow(const TPoint& point);
+    bool IsScrollerFree();
+    void HoldScroller();
+    void TakeCamera();
+    // The hover of the object under the world point while the pointer moves.
+    void HoverAt(const TVec2& at);
+    // A camera preset's key: its top-left, false for no preset key.
+    static bool PresetTarget(uint8_t key, TVec2& target);
 
     GVScene mScene;
     std::unique_ptr<GVWorldManager> mViewManager;
@@ -421,6 +469,17 @@ private:
     bool mTutorialWindowsShown = false;
     int mTutorialArrowCalls = 0;
     bool mTutorialArrowShown = false;
+
+    // The mouse: the last click for the double click (none yet, or none since a double click),
+    // the last press, the carry of a creature, and the offset kept by the layout editing.
+    bool mHasLastClick = false;
+    uint32_t mLastClickTime = 0;
+    TPoint mLastClickPoint{0, 0};
+    TPoint mLastPressPoint{0, 0};
+    bool mDragStarted = false;
+    bool mDropDone = false;
+    TVec2 mGrabOffset;
+    TVec2 mEditOffset;
 };
 
 // The 20 Lua globals of the play screen (gameareaglobals.cpp), bound in the window manager's

@@ -203,6 +203,15 @@ public:
     void SetHoveredObject(GObject* object) { mHovered = object; }
     // Where the held creature was taken from: a refused tutorial drop puts it back there.
     TVec2 GetDropReturnPoint() const { return mDropReturnPoint; }
+    // The two places whose work areas the play screen's hover tests before the views under the
+    // pointer, as roles (kRoleCount: none), so that a place that goes leaves nothing behind.
+    // None until set.
+    void SetHoverFirstPlaces(Role first, Role second) { mHoverFirst = {first, second}; }
+    // Index 0 or 1; none for an unset role, an unbound place or another index.
+    GLocation* GetHoverFirstPlace(int index) const {
+        if (index < 0 || index > 1 || mHoverFirst[index] >= kRoleCount) return nullptr;
+        return mPlaces[mHoverFirst[index]];
+    }
     // The player lets the held creature go over the hovered object (worlddrop.cpp).
     void DropHeldCreature();
 
@@ -787,6 +796,7 @@ private:
     GObject* mHovered = nullptr;
     GCreature* mHeld = nullptr;
     TVec2 mDropReturnPoint;
+    std::array<Role, 2> mHoverFirst{kRoleCount, kRoleCount};
     uint8_t mHostFlag = 0;
     // Nothing sets it yet: the treasure-map screen asks.
     bool mGameEnded = false;
