@@ -16,10 +16,10 @@
 // fills its bar before the menu (loader-1.png, then loader-2.png with the bar wider; the game's
 // turns are held while each grab is taken, so the loader cannot finish under it), then the name
 // dialog over the menu, "Ann", the greeting (loader-menu.png); New tribe: the island in play
-// (loader-play.png); Z: the map dialog, the whole world shrunk into its rectangle (loader-map.png);
-// a click on the map's lower right: the play view there (loader-lowerright.png); back; Continue:
-// the loading window's bar over the saved island being brought back (loader-loading.png), then
-// the island in play (loader-continued.png); back, Quit, Yes.
+// (loader-play.png); the map button: the map dialog, the whole world shrunk into its rectangle
+// (loader-map.png); a click on the map's lower right: the play view there (loader-lowerright.png);
+// back; Continue: the loading window's bar over the saved island being brought back
+// (loader-loading.png), then the island in play (loader-continued.png); back, Quit, Yes.
 // The play screen and the map dialog are the scene's own (tests/uiscreens/loadermap) until the
 // game's own screens come.
 // Each start must end by itself and with no Lua error in its log.
@@ -90,7 +90,7 @@ constexpr float kStoredTolerance = 0.0015f;
 const char* const kWatched[] = {"nameedit", "ok",       "welcome", "players",        "options",
                                 "quit",     "new",      "close",   "button0",        "button1",
                                 "button2",  "done",     "yes",     "sfxlevelslider", "error",
-                                "newgame",  "continue", "back"};
+                                "newgame",  "continue", "back",    "openmap"};
 
 struct WindowState {
     TRect rect;  // on the screen
@@ -410,8 +410,6 @@ bool FirstStart(Driver& d) {
 constexpr TRect kPlayRect{0, 0, 800, 500};
 constexpr TRect kMapRect{100, 75, 700, 525};
 constexpr TRect kBesideMapRect{0, 75, 90, 525};
-// X's key symbol of the letter z (XK_z).
-constexpr testing_support::XKeySym kKeyZ = 0x7a;
 
 // How many different colours the rectangle of the grab holds (a world drawn holds many; an empty
 // area a few).
@@ -471,8 +469,9 @@ bool LoaderStart(Driver& d) {
         return false;
     const ArgbImage play = d.Keep("-play");
     d.Expect(Colours(play, kPlayRect) > 200, "the play view shows little of the world");
-    d.TapKey(kKeyZ);
-    if (!d.OnTop("map")) return false;
+    // The map button: the play screen keeps Z for itself, and a new island's map is off until
+    // the tutorial gives it.
+    if (!d.Click("openmap") || !d.OnTop("map")) return false;
     const ArgbImage map = d.Keep("-map");
     const int mapColours = Colours(map, kMapRect);
     d.Expect(mapColours > 200, "the map holds little of the world");

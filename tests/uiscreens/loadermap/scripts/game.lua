@@ -1,6 +1,6 @@
 -- The play screen as the loader scene plays it, until the game's own screens come: the container
 -- that wires the play area, the play area over the whole window with the loading window's bar in
--- it, Z to open the map dialog (the button "openmap") and "back", which leaves the game.
+-- it, the button "openmap" that opens the map dialog and "back", which leaves the game.
 MakeDialog {
     GGameWindow { name = "game_window", x = 0, y = 0, w = 800, h = 600,
         GGameAreaWindow { name = "game_area", x = 0, y = 0, w = 800, h = 600,
@@ -24,5 +24,4 @@ MakeDialog {
             end },
     },
 }
-RegisterHotkey("Z", "openmap")
 PostGameAreaWindowCreated()
