@@ -66,7 +66,7 @@ void Drop(GWorld& world, Script& script) {
     GObject* target = index < targets.size() ? targets[index] : nullptr;
     creature->SetItemType(item % kItemCount);
     creature->SetOverrideTask(preferred % kTaskKindCount);
-    world.GetPlay().currentTutorialStep =
+    world.GetGlobalData().currentTutorialEvent =
         kSteps[static_cast<size_t>(step) % (sizeof(kSteps) / sizeof(kSteps[0]))];
     const GVWorldObject* view = creature->GetView();
     world.SetHeldCreature(creature, view != nullptr ? view->GetPosition() : TVec2());

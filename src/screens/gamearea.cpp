@@ -15,6 +15,7 @@
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
 #include "screens/twoimagesprogressbar.h"
+#include "screens/windowshow.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
@@ -166,10 +167,10 @@ void GGameAreaWindow::PostInit(TWindowStyle& style) {
 
     mWaterRect = kWaterCounterRect;
     mFoodRect = kFoodCounterRect;
-    if (mTutorialContainer != nullptr)
+    if (mTutorialContainer)
         FindTutorialWindow();
     else
-        mTutorialWindow = nullptr;
+        mTutorialWindow.Reset();
 }
 
 bool GGameAreaWindow::IsRunning() const {
@@ -241,7 +242,7 @@ TWindow* GGameAreaWindow::GetIcon(int index) const {
 }
 
 void GGameAreaWindow::SetTutorialContainer(TWindow* container, bool small) {
-    mTutorialContainer = container;
+    mTutorialContainer.Reset(container);
     mSmallTutorialWindow = small;
 }
 
@@ -250,26 +251,25 @@ TWindow* GGameAreaWindow::FindInParent(const char* name) const {
 }
 
 TWindow* GGameAreaWindow::FindTutorialWindow() {
-    if (mTutorialContainer == nullptr) return nullptr;
-    mTutorialWindow = mTutorialContainer->FindChild(mSmallTutorialWindow ? "TutorialWindowSmall"
-                                                                         : "TutorialWindow");
-    return mTutorialWindow;
+    TWindow* container = mTutorialContainer.Get();
+    if (container == nullptr) return nullptr;
+    TWindow* window =
+        container->FindChild(mSmallTutorialWindow ? "TutorialWindowSmall" : "TutorialWindow");
+    mTutorialWindow.Reset(window);
+    return window;
 }
 
 TWindow* GGameAreaWindow::FindTutorialSkip() {
-    return mTutorialContainer != nullptr ? mTutorialContainer->FindChild("skip") : nullptr;
+    TWindow* container = mTutorialContainer.Get();
+    return container != nullptr ? container->FindChild("skip") : nullptr;
 }
 
 void GGameAreaWindow::ShowTutorialSkip(bool show) {
-    if (TWindow* skip = FindInParent("skip")) {
-        const uint32_t flags = skip->GetFlags();
-        skip->SetFlags(show ? flags | kVisible : flags & ~kVisible);
-    }
+    SetShown(FindInParent("skip"), show);
 }
 
 bool GGameAreaWindow::IsTutorialSkipShown() {
-    TWindow* skip = FindInParent("skip");
-    return skip != nullptr && (skip->GetFlags() & kVisible) != 0;
+    return IsShown(FindInParent("skip"));
 }
 
 void GGameAreaWindow::FindProgressArrow() {
@@ -277,7 +277,7 @@ void GGameAreaWindow::FindProgressArrow() {
     TWindow* progress = grandParent != nullptr ? grandParent->FindChild("progress") : nullptr;
     TWindow* arrow = progress != nullptr ? progress->FindChild("arrow_2nd") : nullptr;
     if (arrow == nullptr) return;
-    mSecondArrow = arrow;
+    mSecondArrow.Reset(arrow);
     mSecondArrowActive = true;
 }
 

@@ -7,7 +7,8 @@
 // messages), gameareastart.cpp (starting, loading, leaving), gameareastep.cpp (the world step:
 // alerts, the event icon, progress news), gameareastatus.cpp (the status panel, the hint button,
 // the counters' hover hint), gameareamusic.cpp (the music), gameareacamera.cpp (the view task,
-// the camera, the ark tour), gameareainput.cpp (the mouse and the keys).
+// the camera, the ark tour), gameareainput.cpp (the mouse and the keys), gameareatutorial.cpp and
+// gameareatutorialwindows.cpp (the tutorial).
 //
 // The world it drives is GWorld::Instance(); it lends the world its view manager and listener
 // from Init until its destructor, which takes them back (and the scene from the factory and the
@@ -27,8 +28,9 @@
 // (gameareascroller.h) moves it from the pointer at the edges; the scroller is looked up by name
 // until it is found and held weakly.
 //
-// Members that later parts of the play screen fill (the tutorial's windows and processing) are
-// declared here and do the least for now. Main thread only.
+// The tutorial (gameareatutorial.cpp, gameareatutorialwindows.cpp) runs its 31 steps from the
+// step table of tutorialsteps.h and holds its windows, which live in the dialogs too, weakly.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,7 @@ class GVObject;
 class GVWorldManager;
 class GVWorldObject;
 class GWorld;
+struct GObjectDescription;
 class TImage;
 class TText;
 
@@ -183,26 +186,6 @@ public:
     bool IsCharacterEnabled() const { return mCharacterEnabled; }
 
     // --- Members the later parts of the play screen fill.
-    void ProcessTutorialEvent() {}
-    void TutorialOkAction() {}
-    void TutorialSkipAction() {}
-    void PreCharWndOpen() {}
-    void PostCharWndClose() {}
-    bool IsTutOver() const { return false; }
-    // Until the tutorial fills them, each call is only counted and its argument kept.
-    void ShowTutorialWindows(bool show) {
-        ++mTutorialWindowsCalls;
-        mTutorialWindowsShown = show;
-    }
-    void ShowTutorialArrow(bool show) {
-        ++mTutorialArrowCalls;
-        mTutorialArrowShown = show;
-    }
-    int GetShowTutorialWindowsCalls() const { return mTutorialWindowsCalls; }
-    bool GetLastShowTutorialWindows() const { return mTutorialWindowsShown; }
-    int GetShowTutorialArrowCalls() const { return mTutorialArrowCalls; }
-    bool GetLastShowTutorialArrow() const { return mTutorialArrowShown; }
-
     // --- The view task and the camera (gameareacamera.cpp).
     // The 30 ms view task, from run state 3 on (the world then hears that its views are ready):
     // the Insert key's next creature; the ark tour or the camera's own scroll; one wheel request
@@ -292,6 +275,41 @@ public:
     // The edited location's position less the press that chose it (layout editing, mode 2).
     const TVec2& GetEditOffset() const { return mEditOffset; }
 
+    // --- The tutorial (gameareatutorial.cpp: the steps, ok and skip, over the step table of
+    // tutorialsteps.h; gameareatutorialwindows.cpp: its windows and wobbling arrows). Every
+    // window it keeps is held weakly: a dialog destroyed without handing the container back
+    // leaves "no window", never a dangling one.
+    // The oldest queued event shown, unless the play screen lacks the focus and the event is not
+    // one of the dialogs' steps (12 to 17, 31).
+    void ProcessTutorialEvent();
+    void TutorialOkAction();
+    void TutorialSkipAction();
+    void PreCharWndOpen();
+    void PostCharWndClose();
+    // False, or true once the tutorial has ended, with "skip" of the open dialog's tutorial
+    // windows hidden or shown to match.
+    bool IsTutOver();
+    void ShowTutorialWindows(bool show);
+    void MoveTutorialWindow(int x, int y);
+    void SetTutorialText(const str& text);
+    void ShowTutorialOkButton(bool show);
+    TImage* FindTutorialArrow();
+    void MoveTutorialArrow(int x, int y);
+    void ShowTutorialArrow(bool show);
+    void WobbleSecondArrow(bool on);
+    void SetSmallTutorialWindow(bool on);
+    TImage* FindHyenaImage();
+    // The 25 ms wobble tasks of the tutorial arrow and of the progress dialog's second arrow.
+    bool ArrowWobble();
+    bool SecondArrowWobble();
+    static constexpr uint32_t kArrowWobblePeriod = 25;
+    TWindow* GetSecondArrow() const { return mSecondArrow.Get(); }
+    bool IsCharacterWindowClosable() const { return mCharacterWindowClosable; }
+    bool IsProgressWindowClosable() const { return mProgressWindowClosable; }
+    // The four tutorial windows the last ShowTutorialWindows found: the play screen's, the
+    // progress dialog's, the character dialog's normal and small one.
+    static TWindow* GetRememberedTutorialWindow(int index);
+
     // --- What the globals and tests read.
     void SetDrawWorld(bool on) { mDrawWorld = on; }
     bool IsDrawingWorld() const { return mDrawWorld; }
@@ -338,14 +356,14 @@ public:
     bool IsCharacterHookSet() const { return mCharacterHook; }
     // The damaged-save notice waits for the next world step.
     bool IsDamagedSaveNoticePending() const { return mDamagedSaveNotice; }
-    TWindow* GetTutorialContainer() const { return mTutorialContainer; }
+    TWindow* GetTutorialContainer() const { return mTutorialContainer.Get(); }
     void SetTutorialContainer(TWindow* container, bool small);
-    TWindow* GetTutorialWindow() const { return mTutorialWindow; }
+    TWindow* GetTutorialWindow() const { return mTutorialWindow.Get(); }
 
     // --- What the game window wires in (gamewindow.cpp).
     bool IsSmallTutorialWindow() const { return mSmallTutorialWindow; }
-    void SetTutorialArrow(TWindow* arrow) { mTutorialArrow = arrow; }
-    TWindow* GetTutorialArrow() const { return mTutorialArrow; }
+    void SetTutorialArrow(TWindow* arrow) { mTutorialArrow.Reset(arrow); }
+    TWindow* GetTutorialArrow() const { return mTutorialArrow.Get(); }
     // The scroller is given this play area's camera, and kept as the play area's scroller.
     void HandCameraTo(GGameAreaScrollerWindow& scroller);
 
@@ -431,13 +449,13 @@ private:
     std::deque<int32_t> mPendingTutorialEvents;
     bool mTutorialScrolled = false;
     int16_t mTutorialScrollSteps = 0;
-    TWindow* mTutorialWindow = nullptr;
-    TWindow* mTutorialArrow = nullptr;
+    TWindowRef mTutorialWindow;
+    TWindowRef mTutorialArrow;
     bool mCharacterWindowClosable = true;
     bool mProgressWindowClosable = true;
     bool mSmallTutorialWindow = false;
-    TWindow* mTutorialContainer = nullptr;
-    TWindow* mSecondArrow = nullptr;
+    TWindowRef mTutorialContainer;
+    TWindowRef mSecondArrow;
     bool mSecondArrowActive = false;
     bool mCharacterHook = false;
 
@@ -464,12 +482,6 @@ private:
     size_t mTourIndex = 0;
     bool mTourArmed = false;
     TPoint mLastMousePoint{0, 0};
-    // The tutorial's window and arrow calls, recorded until the tutorial fills them.
-    int mTutorialWindowsCalls = 0;
-    bool mTutorialWindowsShown = false;
-    int mTutorialArrowCalls = 0;
-    bool mTutorialArrowShown = false;
-
     // The mouse: the last click for the double click (none yet, or none since a double click),
     // the last press, the carry of a creature, and the offset kept by the layout editing.
     bool mHasLastClick = false;
@@ -480,6 +492,17 @@ private:
     bool mDropDone = false;
     TVec2 mGrabOffset;
     TVec2 mEditOffset;
+
+    // --- The tutorial's helpers (gameareatutorial.cpp).
+    // The row of the event in the step table, with the description taken as it left the queue.
+    void CarryOutTutorialStep(int event, const GObjectDescription& taken);
+    // The dialog's "tut_wnd_stuff" becomes the container (the wobble stopped), its "arrow" the
+    // tutorial arrow, hidden or as it stands.
+    void TakeDialogContainer(TWindow* dialog, bool hideArrow);
+    // The play screen's own "tut_wnd_stuff" the container again, its "arrow" the tutorial arrow.
+    void RestorePlayScreenContainer();
+    // The open dialog of the name, below the play screen's grandparent; null without one.
+    TWindow* FindDialog(const char* name) const;
 };
 
 // The 20 Lua globals of the play screen (gameareaglobals.cpp), bound in the window manager's

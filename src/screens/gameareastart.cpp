@@ -46,10 +46,10 @@ void GGameAreaWindow::PostGameAreaWindowCreated() {
     Hide(mHyenaImage);
     if (mHintBackground != nullptr) mHintBackground->SetFlags(0);
     mProgressButton = TWindow::CastTo<GButtonEx>(FindChild("progress"));
-    if (mTutorialContainer != nullptr)
+    if (mTutorialContainer)
         FindTutorialWindow();
     else
-        mTutorialWindow = nullptr;
+        mTutorialWindow.Reset();
     mLastHintTime = 0;
 }
 

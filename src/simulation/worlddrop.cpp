@@ -54,7 +54,7 @@ void GWorld::DropHeldCreature() {
     if (mHeldVisual == creature->GetView()) mHeldVisual = nullptr;
     if (target == creature) target = nullptr;
     GVWorldObject* view = creature->GetView();
-    const int step = mPlay.currentTutorialStep;
+    const int step = mGlobalData.currentTutorialEvent;
 
     GLocation* bin = mPlaces[kFoodBin];
     if (step == kStepFoodBin && bin != nullptr && target != bin) {
@@ -197,7 +197,7 @@ void GWorld::KeepToTheLesson(GCreature& creature, int kind) {
                                                                {kStepExplore, kTaskExplore},
                                                                {kStepDoctor, kTaskDoctor},
                                                                {kStepDefend, kTaskDefend}}};
-    const int step = mPlay.currentTutorialStep;
+    const int step = mGlobalData.currentTutorialEvent;
     for (const Lesson& lesson : kBackToTheStart) {
         if (step != lesson.step || kind == lesson.kind) continue;
         creature.SetTask(nullptr);

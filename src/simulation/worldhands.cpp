@@ -48,7 +48,7 @@ bool KeepsHold(int kind) {
 
 bool GWorld::MayHover(const GObject* object) const {
     if (object == mHeld) return false;
-    if (mPlay.currentTutorialStep == kStepSticksPile && object != mPlaces[kSticksPile])
+    if (mGlobalData.currentTutorialEvent == kStepSticksPile && object != mPlaces[kSticksPile])
         return false;
     if (IsPlace(object, kTreasure) && mPlay.treasureSearchState == 2) return false;
     if (IsPlace(object, kBonus) && mPlay.hiddenObjectState == 1) return false;
@@ -101,7 +101,7 @@ void GWorld::ReleaseHeldCreature() {
 }
 
 bool GWorld::MayTake(const GCreature& creature) const {
-    if (mPlay.currentTutorialStep == kStepHyena && NameOf(&creature) != "Puff") return false;
+    if (mGlobalData.currentTutorialEvent == kStepHyena && NameOf(&creature) != "Puff") return false;
     const int kind = TaskKindOf(&creature);
     if (KeepsHold(kind)) return false;
     return !(mPlay.freezeSelection && kind != kTaskFrozenPause);
@@ -125,7 +125,7 @@ bool GWorld::TakeCreature(GObject* object) {
     if (mHeld != creature) return false;
     mHeldVisual = creature->GetView();
     Replace(mHeldVisual);
-    if (mPlay.currentTutorialStep == kStepPickUp)
+    if (mGlobalData.currentTutorialEvent == kStepPickUp)
         GetMessageListener().QueueTutorialEvent(kStepPickedUp);
     return true;
 }

@@ -85,6 +85,7 @@ void GWorld::NewGame(const str& mainFile) {
     mPlay.startFlags[0] = 1;
     mPlay.startFlags[1] = 0;
     mPlay.startFlags[2] = 0;
+    mPlay.treasureHintAllowed = 1;
     mPrefs.SetInt("is_frozen_time_already_set", 0, false);
     SetPaused(false);
     const int speedLevel = mPrefs.GetInt("gamespeedlevel", 1);

@@ -65,8 +65,6 @@ struct GWorldPlay {
     int32_t tutorialEvent = 0;
     // Ticks until the message line is cleared.
     int32_t messageCountdown = 0;
-    // The tutorial step the play screen shows; 0 none.
-    int32_t currentTutorialStep = 0;
 
     // ---- Hyenas.
     int16_t hyenaCountdown = 0;
@@ -117,4 +115,15 @@ struct GWorldPlay {
     bool wheelUpRequest = false;
     bool wheelDownRequest = false;
     bool arkTourFinished = false;
+
+    // ---- The dialogs the tutorial runs in, not saved: whether the character and progress
+    // dialogs are open (each dialog keeps its byte, as the map keeps mapOpen), and the progress
+    // dialog's tutorial bytes: the treasure hint allowed, and the second arrow to hide or to show
+    // and the tutorial arrow to take over, which that dialog reads and clears.
+    uint8_t characterDialogOpen = 0;
+    uint8_t progressDialogOpen = 0;
+    uint8_t treasureHintAllowed = 1;
+    uint8_t hideSecondArrow = 0;
+    uint8_t showSecondArrow = 0;
+    uint8_t showTutorialArrow = 0;
 };

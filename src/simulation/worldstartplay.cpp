@@ -79,9 +79,9 @@ void GWorld::ResumeMonster(GMonster* monster) {
 }
 
 void GWorld::ResumeTutorial() {
-    const int step = mPlay.currentTutorialStep;
+    const int step = mGlobalData.currentTutorialEvent;
     if (step == 0) return;
-    mPlay.currentTutorialStep = 0;
+    mGlobalData.currentTutorialEvent = 0;
     if (mCreatures.size() < kTutorialTribe) {
         for (int id = 0; id < kTutorialFlagCount; ++id)
             mGlobalData.SetTutorialEventFlag(id, true);

@@ -52,7 +52,7 @@ bool IsFit(const GCreature& creature) {
 }  // namespace
 
 void GWorld::RunThreatPass() {
-    if (mPlay.currentTutorialStep == kStepNoThreats) return;
+    if (mGlobalData.currentTutorialEvent == kStepNoThreats) return;
     for (GCreature* creature : ListCopy(mCreatures)) {
         if (!IsInWorld(creature)) continue;
         const int kind = TaskKindOf(creature);

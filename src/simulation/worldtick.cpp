@@ -238,7 +238,7 @@ void GWorld::RunHiddenObjectTimers() {
 
 void GWorld::RunParkedSelection() {
     if (mPlay.parkedCountdown <= 0 || --mPlay.parkedCountdown >= 1) return;
-    if (mPlay.currentTutorialStep != kStepParkedStays) {
+    if (mGlobalData.currentTutorialEvent != kStepParkedStays) {
         if (mPlay.parkedA < 0) {
             mPlay.parkedA = mPlay.parkedB;
             mPlay.parkedB = -1;
@@ -278,8 +278,8 @@ void GWorld::SpawnTutorialHyena() {
 }
 
 void GWorld::RollHyenas() {
-    if (!mGlobalData.IsTutorialEventSet(kTutorialHyenasRolled) || mPlay.currentTutorialStep != 0 ||
-        IsEventSet(kEventArkFull))
+    if (!mGlobalData.IsTutorialEventSet(kTutorialHyenasRolled) ||
+        mGlobalData.currentTutorialEvent != 0 || IsEventSet(kEventArkFull))
         return;
     // Half of the rolls are skipped while the world catches up.
     if (mPlay.simulating && static_cast<int>(mRandom.NextDouble() * 2.0) == 1) return;

@@ -67,7 +67,7 @@ void GWorld::StageForTutorial(GObject* creature, const TVec2* spot, bool select)
 
 void GWorld::RunTutorialStep() {
     mPlay.freezeSelection = true;
-    switch (mPlay.currentTutorialStep) {
+    switch (mGlobalData.currentTutorialEvent) {
         case kStepFirstCreatures: {
             for (GCreature* creature : worldpass::ListCopy(mCreatures))
                 if (IsInWorld(creature)) FreezeForTutorial(creature);

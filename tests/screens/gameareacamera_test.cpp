@@ -466,6 +466,7 @@ TEST_F(CameraTest, ElevenScrollStepsEndTheFirstTutorialStepAndTenDoNot) {
     StartGame();
     GlobalData& data = World().GetGlobalData();
     data.currentTutorialEvent = 1;
+    mScreen->ShowTutorialSkip(true);
     // Pushing right at full strength from the right edge.
     PointerAt(799, 300);
     mScroller->OnMouseMove(TPoint{799, 300});
@@ -474,11 +475,11 @@ TEST_F(CameraTest, ElevenScrollStepsEndTheFirstTutorialStepAndTenDoNot) {
     EXPECT_EQ(mScreen->GetTutorialScrollSteps(), 10);
     EXPECT_TRUE(mScreen->IsTutorialScrolled());
     EXPECT_EQ(data.currentTutorialEvent, 1);
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 0);
+    // The tutorial's windows hidden hide its "skip" too.
+    EXPECT_TRUE(mScreen->IsTutorialSkipShown());
     EXPECT_EQ(World().GetPlay().tutorialEvent, 0);
     mScroller->UpdateScroll();
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 1);
-    EXPECT_FALSE(mScreen->GetLastShowTutorialWindows());
+    EXPECT_FALSE(mScreen->IsTutorialSkipShown());
     EXPECT_EQ(data.currentTutorialEvent, 0);
     EXPECT_EQ(World().GetPlay().tutorialEvent, 2);
     EXPECT_EQ(World().GetPlay().tutorialTimer, data.tutorialDelay);
@@ -496,17 +497,20 @@ TEST_F(CameraTest, AScrollThatEndsAtStepOneAfterElevenStepsArmsStepTwoAndKeepsTh
         mScreen->ShowMessage(str::Format("message %d", i));
     ASSERT_EQ(mScreen->GetTutorialScrollSteps(), 11);
     data.currentTutorialEvent = 1;
+    // The tutorial's windows hidden hide its "skip" too.
+    mScreen->ShowTutorialSkip(true);
     mScreen->NoteTutorialScrollEnd();
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 0);  // the player has not scrolled
+    EXPECT_TRUE(mScreen->IsTutorialSkipShown());  // the player has not scrolled
     PointerAt(400, 300);
     mScroller->UpdateScroll();
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 0);
+    EXPECT_TRUE(mScreen->IsTutorialSkipShown());
     mScreen->NoteTutorialScrollStep();
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 1);
+    EXPECT_FALSE(mScreen->IsTutorialSkipShown());
+    mScreen->ShowTutorialSkip(true);
     data.currentTutorialEvent = 1;
     World().GetPlay().tutorialEvent = 0;
     mScroller->UpdateScroll();  // the pointer mid-screen: the view does not move
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 2);
+    EXPECT_FALSE(mScreen->IsTutorialSkipShown());
     EXPECT_EQ(data.currentTutorialEvent, 1);
     EXPECT_EQ(World().GetPlay().tutorialEvent, 2);
 }

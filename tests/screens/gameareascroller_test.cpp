@@ -58,8 +58,7 @@ TEST_F(ScrollerTest, ItIsAWindowTypeAndReadsItsStyle) {
     EXPECT_NE(std::find(tracked.begin(), tracked.end(), mScroller), tracked.end());
     // PostInit: the play screen beside it, which hid its tutorial arrow; the arrows hidden.
     EXPECT_EQ(mScroller->GetPlayScreen(), mScreen);
-    EXPECT_EQ(mScreen->GetShowTutorialArrowCalls(), 1);
-    EXPECT_FALSE(mScreen->GetLastShowTutorialArrow());
+    EXPECT_EQ(mScreen->Find(&GGameAreaWindow::ArrowWobble), nullptr);
     for (int arrow = 0; arrow < GGameAreaScrollerWindow::kArrowCount; ++arrow)
         ASSERT_NE(mScroller->GetArrow(static_cast<Arrow>(arrow)), nullptr);
     EXPECT_EQ(ShownArrows(), "");
@@ -98,7 +97,6 @@ TEST_F(ScrollerTest, TheGameWindowHandsTheCameraToAScrollerMadeBeforeThePlayArea
     EXPECT_EQ(mScroller->GetViewPort(), &View());
     EXPECT_EQ(mScreen->GetScroller(), mScroller);
     // Not there at the scroller's PostInit, found afterwards.
-    EXPECT_EQ(mScreen->GetShowTutorialArrowCalls(), 0);
     EXPECT_EQ(mScroller->GetPlayScreen(), mScreen);
 }
 
@@ -363,11 +361,17 @@ TEST_F(ScrollerTest, TrackingFollowsThePointersZone) {
     EXPECT_FALSE(mScroller->IsAccelerating());
 
     // At tutorial step 10 a scroll zone hides the play screen's tutorial arrow.
-    const int hidden = mScreen->GetShowTutorialArrowCalls();
+    ASSERT_EQ(Run("Window{ name = 'tut_wnd_stuff', w = 800, h = 600,"
+                  "  Bitmap{ name = 'arrow', w = 20, h = 20 } }()"),
+              "");
+    mScreen->SetTutorialContainer(mGame->FindChild("tut_wnd_stuff", 1), false);
+    mScreen->ShowTutorialArrow(true);
+    TWindow* arrow = mScreen->GetTutorialArrow();
+    ASSERT_NE(arrow, nullptr);
     World().GetGlobalData().currentTutorialEvent = 10;
     mScroller->OnMouseMove(TPoint{0, 300});
-    EXPECT_EQ(mScreen->GetShowTutorialArrowCalls(), hidden + 1);
-    EXPECT_FALSE(mScreen->GetLastShowTutorialArrow());
+    EXPECT_EQ(arrow->GetFlags() & TWindow::kVisible, 0u);
+    EXPECT_EQ(mScreen->Find(&GGameAreaWindow::ArrowWobble), nullptr);
 
     // The pointer is taken from the world when it lies on the screen and is not (0, 0).
     struct Row {

@@ -233,7 +233,7 @@ TEST_F(CatchUpTest, TheEndRunsItsStepsInOrder) {
     ASSERT_NE(ark, nullptr);
     for (GResourceRecord& record : ark->GetLocationData()->resources)
         if (record.type == kResourceBuild) record.quantity = 0;
-    world.GetPlay().currentTutorialStep = 13;
+    world.GetGlobalData().currentTutorialEvent = 13;
     world.BeginCatchUp(world.GetPlay().currentTime + 200);
     world.GetPlay().pendingInfection = 1;
     for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())

@@ -94,7 +94,7 @@ TEST_F(HeldDropTest, ItselfAndInStepEightAnotherCreatureCountAsOpenGround) {
     GCreature* other = Make("BasicPuff", 650, 600);
     for (int step : {0, 8}) {
         SCOPED_TRACE(step);
-        world.GetPlay().currentTutorialStep = step;
+        world.GetGlobalData().currentTutorialEvent = step;
         world.CancelTasks(puff);
         Drop(puff, step == 0 ? static_cast<GObject*>(puff) : other);
         EXPECT_EQ(world.GetHeldCreature(), nullptr);
@@ -229,19 +229,19 @@ TEST_F(HeldDropTest, TheTutorialUndoesWhatItDoesNotTeach) {
     GCreature* puff = Make("BasicPuff");
     GCreature* partner = Make("BasicPuff", 650, 600);
     // Step 21 teaches defending: a birth is undone, the puff waits where it was taken from.
-    world.GetPlay().currentTutorialStep = 21;
+    world.GetGlobalData().currentTutorialEvent = 21;
     Drop(puff, partner);
     EXPECT_EQ(worldpass::TaskKindOf(puff), kTaskFrozenPause);
     EXPECT_EQ(Point(puff->GetView()->GetPosition()), Point(111.0f, 222.0f));
     // Step 5 teaches it: kept.
     world.CancelTasks(puff);
     world.CancelTasks(partner);
-    world.GetPlay().currentTutorialStep = 5;
+    world.GetGlobalData().currentTutorialEvent = 5;
     Drop(puff, partner);
     EXPECT_EQ(worldpass::TaskKindOf(puff), kTaskBreed);
     // Step 8 teaches idling: the drop on a place is undone where the puff stands.
     world.CancelTasks(puff);
-    world.GetPlay().currentTutorialStep = 8;
+    world.GetGlobalData().currentTutorialEvent = 8;
     puff->GetView()->SetPosition(400.0f, 400.0f);
     Drop(puff, MakeLocation("Konut Bush", 450, 400));
     EXPECT_EQ(worldpass::TaskKindOf(puff), kTaskFlakeOut);

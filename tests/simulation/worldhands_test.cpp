@@ -367,10 +367,10 @@ TEST_F(WorldHandsTest, HoverRefusals) {
     EXPECT_TRUE(hovers(bonus));
 
     // The sticks pile lesson: nothing else.
-    play.currentTutorialStep = 9;
+    world.GetGlobalData().currentTutorialEvent = 9;
     EXPECT_FALSE(hovers(Place("Snow")));
     EXPECT_TRUE(hovers(Place("Sticks Pile")));
-    play.currentTutorialStep = 0;
+    world.GetGlobalData().currentTutorialEvent = 0;
 
     // Never the held creature itself.
     ASSERT_TRUE(world.TakeCreature(Creature(0)));
@@ -462,14 +462,14 @@ TEST_F(WorldHandsTest, TakingRefusals) {
     // The hyena lesson: only a "Puff".
     ASSERT_TRUE(world.CreateCreature("BasicLion", 500, 900));
     GCreature* lion = world.GetCreatures().back().get();
-    world.GetPlay().currentTutorialStep = 21;
+    world.GetGlobalData().currentTutorialEvent = 21;
     EXPECT_FALSE(world.TakeCreature(lion));
     EXPECT_TRUE(world.TakeCreature(creature));
-    world.GetPlay().currentTutorialStep = 0;
+    world.GetGlobalData().currentTutorialEvent = 0;
     EXPECT_TRUE(world.TakeCreature(lion));
 
     // The pick-up lesson goes on to its next step.
-    world.GetPlay().currentTutorialStep = 7;
+    world.GetGlobalData().currentTutorialEvent = 7;
     Calls().clear();
     EXPECT_TRUE(world.TakeCreature(creature));
     EXPECT_EQ(driver.Messages().Count("QueueTutorialEvent 8"), 1);

@@ -51,7 +51,7 @@ TEST(StartPlayTest, PausedPlayedAtOnceOrCaughtUp) {
         GWorld& world = driver.World();
         world.GetGlobalData().SetTutorialEventFlag(28, row.hyenasCame);
         world.GetPrefs().SetInt("game_paused", row.paused ? 1 : 0, false);
-        world.GetPlay().currentTutorialStep = 16;
+        world.GetGlobalData().currentTutorialEvent = 16;
         const uint32_t start = world.GetPlay().currentTime;
         world.GetPlay().catchUpTarget = start + 1000;
         port::control::AdvanceTime(5000);
@@ -146,9 +146,9 @@ protected:
     }
     void Resume(int step) {
         driver.Messages().calls.clear();
-        world.GetPlay().currentTutorialStep = step;
+        world.GetGlobalData().currentTutorialEvent = step;
         world.ResumeTutorial();
-        EXPECT_EQ(world.GetPlay().currentTutorialStep, 0);
+        EXPECT_EQ(world.GetGlobalData().currentTutorialEvent, 0);
     }
     bool Flag(int id) const { return world.GetGlobalData().IsTutorialEventSet(id); }
 

@@ -159,7 +159,7 @@ TEST_F(ThreatTest, CreaturesRunFromOrTurnOnANearHyena) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         world.Clear();
-        world.GetPlay().currentTutorialStep = row.tutorialStep;
+        world.GetGlobalData().currentTutorialEvent = row.tutorialStep;
         GCreature* creature = Creature(row.creature, kX, kY, row.task);
         creature->GetCreatureData()->currentHealth = static_cast<int16_t>(row.health);
         creature->SetDisease(row.disease);

@@ -274,7 +274,7 @@ TEST_F(TickTest, TheParkedCreaturesSwapEverySixtyTicks) {
     Ticks(60);
     EXPECT_EQ(play.parkedA, 2);
     EXPECT_EQ(play.parkedB, -1);
-    play.currentTutorialStep = 25;  // they stay
+    world.GetGlobalData().currentTutorialEvent = 25;  // they stay
     Ticks(60);
     EXPECT_EQ(play.parkedA, 2);
     EXPECT_EQ(play.parkedCountdown, 60);
@@ -360,10 +360,10 @@ TEST_F(HyenaRollTest, RowsThatRollNothing) {
     world.RollHyenas();
     EXPECT_TRUE(untouched());
     world.GetGlobalData().SetTutorialEventFlag(28, true);
-    world.GetPlay().currentTutorialStep = 9;
+    world.GetGlobalData().currentTutorialEvent = 9;
     world.RollHyenas();
     EXPECT_TRUE(untouched());
-    world.GetPlay().currentTutorialStep = 0;
+    world.GetGlobalData().currentTutorialEvent = 0;
     world.GetGlobalData().SetEvent(30, true);
     world.RollHyenas();
     EXPECT_TRUE(untouched());

@@ -18,7 +18,7 @@ using worldtest::Point;
 class TutorialStagingTest : public HandsWorld {
 protected:
     void Run(int step) {
-        world.GetPlay().currentTutorialStep = step;
+        world.GetGlobalData().currentTutorialEvent = step;
         world.RunTutorialStep();
     }
     std::vector<int> Kinds() const {

@@ -196,6 +196,8 @@ public:
     int16_t worldValue3 = 1;
 
     // ---- Run-time part, saved ----
+    // The tutorial step on screen, 0 none: the play screen shows it, the world's rules stage it
+    // and a load brings the tutorial back from it.
     int currentTutorialEvent = 0;
     int16_t previousTreasureMapOpenPartsNum = 0;
     bool stillShowTreasureMapButtonBlinking = false;

@@ -1,0 +1,191 @@
+// The tutorial's windows and arrows: the tutorial windows of the current container found,
+// shown, filled and moved, the arrow that points and wobbles, and the Lua calls around the
+// character dialog. The containers live in the play screen's parent and in the character and
+// progress dialogs; every window kept across calls is a TWindowRef.
+#include "screens/buttonex.h"
+#include "screens/gamearea.h"
+#include "screens/windowshow.h"
+#include "simulation/world.h"
+#include "ui/image.h"
+#include "ui/text.h"
+
+namespace {
+
+// The windows the last ShowTutorialWindows found: the play screen's, the progress dialog's, the
+// character dialog's normal and small one. Shared by every play screen.
+constexpr int kRememberedCount = 4;
+TWindowRef gRemembered[kRememberedCount];
+
+// One wobble per arrow, shared by every play screen: the phase (0 to 8) and where the arrow
+// stood at phase 0.
+struct Wobble {
+    int phase = 0;
+    int x = 0;
+    int y = 0;
+};
+Wobble gArrowWobble;
+Wobble gSecondWobble;
+
+constexpr int kWobblePhases = 9;
+
+// One tick of a wobble: the arrow moves 2 left, 4 right, 2 left over a cycle of nine ticks.
+void StepWobble(Wobble& wobble, TWindow* arrow) {
+    if (arrow != nullptr) {
+        const TRect rect = arrow->GetRect();
+        const int x = rect.left;
+        const int y = rect.top;
+        if (wobble.phase == 0) {
+            wobble.x = x;
+            wobble.y = y;
+        } else if (wobble.phase <= 2 || wobble.phase >= 7) {
+            arrow->MoveTo(x - 2, y);
+        } else {
+            arrow->MoveTo(x + 2, y);
+        }
+    }
+    wobble.phase = (wobble.phase + 1) % kWobblePhases;
+}
+
+}  // namespace
+
+TWindow* GGameAreaWindow::GetRememberedTutorialWindow(int index) {
+    return index >= 0 && index < kRememberedCount ? gRemembered[index].Get() : nullptr;
+}
+
+TWindow* GGameAreaWindow::FindDialog(const char* name) const {
+    TWindow* parent = GetParent();
+    return ChildOf(parent != nullptr ? parent->GetParent() : nullptr, name);
+}
+
+void GGameAreaWindow::ShowTutorialWindows(bool show) {
+    const GWorldPlay& play = GWorld::Instance().GetPlay();
+    for (TWindowRef& remembered : gRemembered)
+        remembered.Reset();
+    gRemembered[0].Reset(ChildOf(ChildOf(GetParent(), "tut_wnd_stuff"), "TutorialWindow"));
+    if (play.progressDialogOpen != 0)
+        gRemembered[1].Reset(
+            ChildOf(ChildOf(FindDialog("progress"), "tut_wnd_stuff"), "TutorialWindow"));
+    if (play.characterDialogOpen != 0) {
+        TWindow* stuff = ChildOf(FindDialog("character"), "tut_wnd_stuff");
+        gRemembered[2].Reset(ChildOf(stuff, "TutorialWindow"));
+        gRemembered[3].Reset(ChildOf(stuff, "TutorialWindowSmall"));
+    }
+    TWindow* current = FindTutorialWindow();
+    if (current == nullptr) mTutorialWindow.Reset();
+    for (const TWindowRef& remembered : gRemembered)
+        if (TWindow* window = remembered.Get()) SetShown(window, show && window == current);
+    SetShown(FindInParent("skip"), show);
+}
+
+void GGameAreaWindow::MoveTutorialWindow(int x, int y) {
+    if (TWindow* window = FindTutorialWindow()) window->MoveTo(x, y);
+}
+
+void GGameAreaWindow::SetTutorialText(const str& text) {
+    if (auto* field = TWindow::CastTo<TText>(ChildOf(FindTutorialWindow(), "TutorialText")))
+        field->SetText(text);
+}
+
+void GGameAreaWindow::ShowTutorialOkButton(bool show) {
+    TWindow* window = FindTutorialWindow();
+    if (window == nullptr) return;
+    SetShown(window->FindChild("ok"), show);
+    SetShown(window->FindChild("skip"), true);
+}
+
+TImage* GGameAreaWindow::FindTutorialArrow() {
+    TWindow* container = mTutorialContainer.Get();
+    if (container == nullptr) return nullptr;
+    auto* arrow = TWindow::CastTo<TImage>(container->FindChild("arrow"));
+    mTutorialArrow.Reset(arrow);
+    return arrow;
+}
+
+void GGameAreaWindow::MoveTutorialArrow(int x, int y) {
+    if (TImage* arrow = FindTutorialArrow()) arrow->MoveTo(x, y);
+}
+
+void GGameAreaWindow::ShowTutorialArrow(bool show) {
+    TImage* arrow = FindTutorialArrow();
+    if (arrow == nullptr) return;
+    SetShown(arrow, show);
+    if (show)
+        AddTask(&GGameAreaWindow::ArrowWobble, kArrowWobblePeriod);
+    else
+        RemoveTask(&GGameAreaWindow::ArrowWobble);
+}
+
+void GGameAreaWindow::WobbleSecondArrow(bool on) {
+    if (on && mSecondArrowActive && IsShown(mSecondArrow.Get()))
+        AddTask(&GGameAreaWindow::SecondArrowWobble, kArrowWobblePeriod);
+    else
+        RemoveTask(&GGameAreaWindow::SecondArrowWobble);
+}
+
+void GGameAreaWindow::SetSmallTutorialWindow(bool on) {
+    if (on && !mSmallTutorialWindow) ShowTutorialWindows(false);
+    mSmallTutorialWindow = on;
+}
+
+TImage* GGameAreaWindow::FindHyenaImage() {
+    if (mHyenaImage == nullptr) mHyenaImage = TWindow::CastTo<TImage>(FindChild("hyena"));
+    return mHyenaImage;
+}
+
+bool GGameAreaWindow::ArrowWobble() {
+    StepWobble(gArrowWobble, mTutorialArrow.Get());
+    return true;
+}
+
+bool GGameAreaWindow::SecondArrowWobble() {
+    TWindow* arrow = mSecondArrow.Get();
+    if (!mSecondArrowActive || !IsShown(arrow)) {
+        RemoveTask(&GGameAreaWindow::SecondArrowWobble);
+        return true;
+    }
+    StepWobble(gSecondWobble, arrow);
+    return true;
+}
+
+void GGameAreaWindow::PreCharWndOpen() {
+    RemoveTask(&GGameAreaWindow::ArrowWobble);
+    mTutorialContainer.Reset();
+}
+
+void GGameAreaWindow::PostCharWndClose() {
+    TWindow* stuff = FindInParent("tut_wnd_stuff");
+    if (stuff == nullptr) return;
+    RemoveTask(&GGameAreaWindow::ArrowWobble);
+    mTutorialContainer.Reset(stuff);
+}
+
+bool GGameAreaWindow::IsTutOver() {
+    TWindow* progress = FindDialog("progress");
+    TWindow* character = FindDialog("character");
+    if (FindInParent("tut_wnd_stuff") != nullptr) SetShown(FindDialog("arrow"), false);
+    GWorld& world = GWorld::Instance();
+    const GWorldPlay& play = world.GetPlay();
+    const GlobalData& data = world.GetGlobalData();
+    // The dialog's own tutorial windows take over; their "skip" goes once the tutorial is over.
+    auto answer = [&](TWindow* dialog, bool* over) {
+        TWindow* stuff = ChildOf(dialog, "tut_wnd_stuff");
+        if (stuff == nullptr) return false;
+        RemoveTask(&GGameAreaWindow::ArrowWobble);
+        mTutorialContainer.Reset(stuff);
+        TWindow* skip = stuff->FindChild("skip");
+        *over = false;
+        if (skip != nullptr) {
+            *over = data.IsTutorialEventSet(28) && data.currentTutorialEvent == 0;
+            SetShown(skip, !*over);
+        }
+        return true;
+    };
+    bool over = false;
+    if (play.characterDialogOpen != 0 && answer(character, &over)) return over;
+    if (play.progressDialogOpen != 0 && answer(progress, &over)) {
+        if (auto* treasure = TWindow::CastTo<GButtonEx>(ChildOf(progress, "treasure")))
+            treasure->SetEnabled(over);
+        return over;
+    }
+    return false;
+}
