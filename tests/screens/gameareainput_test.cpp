@@ -17,6 +17,7 @@
 #include "port/window/vkeys.h"
 #include "screens/mainloop.h"
 #include "screens/scriptaccess.h"
+#include "screens/windowshow.h"
 #include "simulation/location.h"
 #include "simulation/monster.h"
 #include "simulation/schedule/scheduletask.h"
@@ -594,6 +595,14 @@ TEST_F(GameAreaInputTest, TheDiseaseIconAtTutorialStep25ArmsStep26) {
     world.GetPlay().parkedA = 1;
     mScroller->SetFrozen(true);
     mScreen->SetCurrentIcon(GGameAreaWindow::kDiseaseIcon);
+    ASSERT_EQ(Run("Window{ name = 'tut_wnd_stuff', w = 800, h = 600,"
+                  "  Window{ name = 'TutorialWindow', w = 300, h = 100 } }()"),
+              "");
+    mScreen->SetTutorialContainer(mGame->FindChild("tut_wnd_stuff", 1), false);
+    TWindow* tutorial = mScreen->FindTutorialWindow();
+    ASSERT_NE(tutorial, nullptr);
+    mScreen->ShowTutorialWindows(true);
+    ASSERT_TRUE(IsShown(tutorial));
     CameraAt(0.0f, 0.0f);
     Advance(1000);
     Click({50, 50});
@@ -601,8 +610,7 @@ TEST_F(GameAreaInputTest, TheDiseaseIconAtTutorialStep25ArmsStep26) {
     EXPECT_EQ(world.GetPlay().tutorialEvent, 26);
     EXPECT_EQ(world.GetPlay().tutorialTimer, 7);
     EXPECT_FALSE(mScroller->IsFrozen());
-    EXPECT_EQ(mScreen->GetShowTutorialWindowsCalls(), 1);
-    EXPECT_FALSE(mScreen->GetLastShowTutorialWindows());
+    EXPECT_FALSE(IsShown(tutorial));
     EXPECT_FALSE(mScreen->IsAutoScrollRequested());
 }
 
