@@ -14,6 +14,8 @@
 #include "screens/mainmenuwindow.h"
 #include "screens/mapwindow.h"
 #include "screens/options.h"
+#include "screens/progresswindow.h"
+#include "screens/statswindow.h"
 #include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
@@ -39,6 +41,8 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"TextEdit", TCustomTextEdit::TypeId()},
         {"GGameAreaWindow", GGameAreaWindow::TypeId()},
         {"GMapWindow", GMapWindow::TypeId()},
+        {"GProgressWindow", GProgressWindow::TypeId()},
+        {"GStatsWindow", GStatsWindow::TypeId()},
     };
     return kTypes;
 }

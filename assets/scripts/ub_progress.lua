@@ -1,0 +1,107 @@
+-- The progress dialog, opened by the play screen's "progress" button: the chart of the tribe's 18
+-- milestones (each row "element_N" holds the achieved picture "im1" and the not-yet picture "im2"),
+-- the ark and its four parts below them, the milestone hint and the treasure hint, the treasure
+-- button (placed by the dialog's body on the next ark part while a map is held), the statistics
+-- and OK buttons, the second arrow, and the dialog's own tutorial windows, which the tutorial
+-- finds as "progress" / "tut_wnd_stuff" from the root. The body (GProgressWindow) fills it once
+-- the last line has run.
+--
+-- The tutorial's arrows point at fixed places of this layout (their tip is the picture's
+-- bottom-left pixel): from (100, 100) at the first milestone, from (245, 350) at the OK button,
+-- from (245, 425) at the statistics button, and the second arrow from (401, 222) at the treasure
+-- button on the first ark part.
+dofile("assets/scripts/menukit.lua")
+SetDefaultStyle({ font = kMenuFont })
+
+local kHintTitleFont = { "fonts/default.mvec", 20, kMenuInk }
+local kHintFont = { "fonts/default.mvec", 16, kMenuInk }
+local kTutorialFont = { "fonts/default.mvec", 18, kMenuInk }
+
+-- Where each row stands: milestones 1 to 7 on the first line, 8 to 13 on the second, the four
+-- ark parts in a line below, the full ark at their right.
+local kRows = {
+    { 0, 140 }, { 100, 140 }, { 200, 140 }, { 300, 140 }, { 400, 140 }, { 500, 140 }, { 600, 140 },
+    { 50, 198 }, { 150, 198 }, { 250, 198 }, { 350, 198 }, { 450, 198 }, { 550, 198 },
+    { 590, 260 },
+    { 245, 260 }, { 325, 260 }, { 405, 260 }, { 485, 260 },
+}
+
+local function Milestone(n)
+    local picture = string.format("ui/progress/milestone%02d", n)
+    return Window { name = "element_" .. n, x = kRows[n][1], y = kRows[n][2], fit = true,
+        GImageEx { name = "im1", x = 60, y = 12, image = picture .. ".png" },
+        Bitmap { name = "im2", x = 60, y = 12, image = picture .. "_not.png" },
+    }
+end
+
+local function GameButton(t, picture)
+    t.graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" }
+    return GButtonEx(t)
+end
+
+-- The tutorial's window: its text, ok and skip.
+local function TutorialWindow(name, picture, w, h)
+    return Bitmap { name = name, x = 180, y = 20, image = picture,
+        Text { name = "TutorialText", x = 24, y = 20, w = w - 48, h = h - 70, label = "#",
+            font = kTutorialFont, flags = kHAlignLeft + kVAlignTop },
+        Button { name = "ok", x = w - 150, y = h - 44, graphics = kSmallButtonImages,
+            command = function() TutorialWindow_OnOkButtonPress() end,
+            Text { name = "label", w = kSmallButtonWidth, h = kSmallButtonHeight, label = "progress_ok",
+                flags = kPushButtonAlignment } },
+        Button { name = "skip", x = 24, y = h - 36,
+            graphics = { "ui/game/skip.png", "ui/game/skip_pressed.png", "ui/game/skip_over.png" },
+            command = function() TutorialWindow_OnSkipButtonPress() end },
+    }
+end
+
+MakeDialog {
+    name = "progress",
+    GProgressWindow { name = "progress_body", x = 0, y = 0, w = 800, h = 600,
+        Bitmap { name = "background", x = 0, y = 0, image = "ui/progress/frame.png" },
+        Text { name = "title", x = 200, y = 44, w = 400, h = 40, label = "progress_title",
+            font = kMenuTitleFont, flags = kHAlignCenter + kVAlignCenter },
+        Bitmap { name = "question", x = 0, y = 0, image = "ui/progress/question.png" },
+        Milestone(1), Milestone(2), Milestone(3), Milestone(4), Milestone(5), Milestone(6),
+        Milestone(7), Milestone(8), Milestone(9), Milestone(10), Milestone(11), Milestone(12),
+        Milestone(13), Milestone(14), Milestone(15), Milestone(16), Milestone(17), Milestone(18),
+        GameButton({ name = "treasure", x = 310, y = 270, w = 92, h = 104,
+            command = function()
+                if CanTreasureMapBtnBePressed() then DoModal("scripts/ub_treasure_map.lua") end
+            end }, "ui/progress/treasure"),
+        GameButton({ name = "progress_wnd_ok_button", x = 135, y = 398, w = 110, h = 40,
+            command = function()
+                if CanCloseProgressWnd() then OnProgressWndClose(); CloseWindow() end
+            end,
+            Text { name = "label", w = 110, h = 40, label = "progress_ok", flags = kPushButtonAlignment } },
+            "ui/progress/button"),
+        GameButton({ name = "stats", x = 135, y = 473, w = 110, h = 40,
+            command = function() DoModal("scripts/ub_stats.lua") end,
+            Text { name = "label", x = 30, w = 80, h = 40, label = "progress_stats",
+                font = kHintFont, flags = kPushButtonAlignment } },
+            "ui/progress/stats"),
+        Bitmap { name = "fl_hint_bg_image", x = 0, y = 0, image = "ui/progress/hint.png",
+            Text { name = "TitleText", x = 14, y = 10, w = 232, h = 26, label = "#",
+                font = kHintTitleFont, flags = kHAlignLeft + kVAlignTop },
+            Text { name = "BodyText", x = 14, y = 38, w = 232, h = 74, label = "#",
+                font = kHintFont, flags = kHAlignLeft + kVAlignTop },
+        },
+        Bitmap { name = "fl_hint_treasure_map", x = 0, y = 0, image = "ui/progress/hint_treasure.png",
+            Text { name = "BodyText", x = 16, y = 12, w = 268, h = 86, label = "progress_treasure_hint",
+                font = kHintFont, flags = kHAlignLeft + kVAlignTop },
+        },
+        Bitmap { name = "arrow_2nd", x = 401, y = 222, image = "ui/game/tutorial_arrow.png" },
+        Window { name = "tut_wnd_stuff", x = 0, y = 0, w = 800, h = 600,
+            TutorialWindow("TutorialWindow", "ui/game/tutorial_window.png", 440, 170),
+            TutorialWindow("TutorialWindowSmall", "ui/game/tutorial_window_small.png", 300, 150),
+            Bitmap { name = "arrow", x = 245, y = 350, image = "ui/game/tutorial_arrow.png" },
+        },
+    },
+}
+
+-- What the tutorial shows when it asks for it.
+EnableWindow("fl_hint_treasure_map", false)
+EnableWindow("arrow_2nd", false)
+EnableWindow("TutorialWindow", false)
+EnableWindow("TutorialWindowSmall", false)
+EnableWindow("arrow", false)
+PostProgressWindowCreated()

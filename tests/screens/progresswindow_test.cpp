@@ -1,0 +1,375 @@
+// The progress dialog on the play screen's fixture world: milestones shown and glowing once, the
+// hover hints and their placement, the treasure button and its hint, the Lua globals, keys, the
+// tutorial's arrows handed over and given back by every way the dialog closes, and layouts with
+// fewer rows or images than the chart has.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screens/buttonex.h"
+#include "screens/imageex.h"
+#include "screens/progresswindow.h"
+#include "simulation/params/localtext.h"
+#include "support/playscreenfixture.h"
+#include "ui/text.h"
+
+namespace {
+
+using testing_support::PlayScreenTest;
+
+constexpr int kRowWidth = 150;
+constexpr int kRowHeight = 60;
+
+// Where a row of the test layout stands: rows 1 to 9 down the left column, 10 to 18 down the
+// right one.
+TPoint RowOrigin(int row) {
+    const int index = (row - 1) % 9;
+    return TPoint{row <= 9 ? 20 : 400, 20 + index * kRowHeight};
+}
+
+// A chart of rows 1 to count; the row skipped has no "im1".
+std::string ProgressLayout(int count, int withoutAchieved = 0) {
+    std::string layout =
+        "GProgressWindow{ name = 'body', x = 0, y = 0, w = 800, h = 600,"
+        "  Bitmap{ name = 'question', w = 40, h = 40 },";
+    for (int row = 1; row <= count; ++row) {
+        const TPoint at = RowOrigin(row);
+        layout += "Window{ name = 'element_" + std::to_string(row) +
+                  "', x = " + std::to_string(at.x) + ", y = " + std::to_string(at.y) +
+                  ", w = " + std::to_string(kRowWidth) + ", h = " + std::to_string(kRowHeight) +
+                  ",";
+        if (row != withoutAchieved)
+            layout += "GImageEx{ name = 'im1', x = 60, y = 12, w = 80, h = 40 },";
+        layout += "Bitmap{ name = 'im2', x = 60, y = 12, w = 80, h = 40 } },";
+    }
+    layout +=
+        "  Bitmap{ name = 'fl_hint_bg_image', w = 200, h = 100,"
+        "    Text{ name = 'TitleText', w = 200, h = 20 },"
+        "    Text{ name = 'BodyText', y = 20, w = 200, h = 80 } },"
+        "  Bitmap{ name = 'fl_hint_treasure_map', w = 300, h = 100 },"
+        "  GButtonEx{ name = 'treasure', w = 92, h = 104 },"
+        "  GButtonEx{ name = 'stats', x = 200, y = 420, w = 90, h = 40 },"
+        "  GButtonEx{ name = 'progress_wnd_ok_button', x = 200, y = 345, w = 90, h = 40 },"
+        "  Bitmap{ name = 'arrow_2nd', w = 48, h = 48 },"
+        "  Window{ name = 'tut_wnd_stuff', w = 800, h = 600,"
+        "    Window{ name = 'TutorialWindow', w = 300, h = 100, Text{ name = 'TutorialText' },"
+        "      Button{ name = 'ok', w = 40, h = 20 } },"
+        "    Window{ name = 'TutorialWindowSmall', w = 200, h = 100 },"
+        "    Button{ name = 'skip', w = 40, h = 20 },"
+        "    Bitmap{ name = 'arrow', w = 48, h = 48 } },"
+        "}";
+    return layout;
+}
+
+bool Shown(TWindow* window) {
+    return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
+}
+
+class ProgressWindowTest : public PlayScreenTest {
+protected:
+    GlobalData& Data() { return GWorld::Instance().GetGlobalData(); }
+    GWorldPlay& Play() { return GWorld::Instance().GetPlay(); }
+
+    // The dialog in a modal "progress" of its own, filled as its script does.
+    GProgressWindow* Open(int rows = GProgressWindow::kMilestoneCount, int withoutAchieved = 0) {
+        mModal = Push("progress", {0, 0, 800, 600});
+        EXPECT_EQ(Run(ProgressLayout(rows, withoutAchieved) + "()"), "");
+        mBody = TWindow::CastTo<GProgressWindow>(mModal->FindChild("body"));
+        EXPECT_NE(mBody, nullptr);
+        if (mBody != nullptr) {
+            EXPECT_EQ(Run("PostProgressWindowCreated()"), "");
+        }
+        return mBody;
+    }
+    // The dialog's modal taken off the stack from outside and deleted.
+    void PopFromOutside() {
+        mManager->PopModal();
+        Idle();
+        mModal = nullptr;
+        mBody = nullptr;
+    }
+    TWindow* Row(int row) { return mBody->FindChild(("element_" + std::to_string(row)).c_str()); }
+    GImageEx* Achieved(int row) { return TWindow::CastTo<GImageEx>(Row(row)->FindChild("im1")); }
+    TWindow* NotYet(int row) { return Row(row)->FindChild("im2"); }
+    GButtonEx* Button(const char* name) {
+        return TWindow::CastTo<GButtonEx>(mBody->FindChild(name));
+    }
+    std::string Text(TWindow* parent, const char* name) {
+        auto* text = TWindow::CastTo<TText>(parent->FindChild(name));
+        return text != nullptr ? text->GetText().c_str() : "(none)";
+    }
+    // The pointer over the point of the dialog, then one timer call.
+    void HoverAt(TPoint point) {
+        mBody->OnMouseMove(point);
+        mBody->OnTimer();
+    }
+    // The middle of a row's hover zone.
+    static TPoint ZoneMiddle(int row) {
+        const TPoint at = RowOrigin(row);
+        return TPoint{at.x + 100, at.y + 30};
+    }
+
+    uitest::TTestModal* mModal = nullptr;
+    GProgressWindow* mBody = nullptr;
+};
+
+TEST_F(ProgressWindowTest, AMilestoneReachedGlowsOnTheFirstOpeningOnly) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    Data().SetEvent(1, true);
+    Data().SetEvent(6, true);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(mBody->GetGameArea(), mScreen);
+    EXPECT_EQ(mBody->GetRowCount(), 18u);
+    EXPECT_TRUE(Shown(Achieved(1)));
+    EXPECT_FALSE(Shown(NotYet(1)));
+    EXPECT_TRUE(Achieved(1)->IsGlowOn());
+    EXPECT_EQ(Achieved(1)->GetTaskPeriod(), Data().blinkDelayBlinkingImages);
+    EXPECT_TRUE(Achieved(3)->IsGlowOn());
+    EXPECT_FALSE(Shown(Achieved(2)));
+    EXPECT_TRUE(Shown(NotYet(2)));
+    EXPECT_EQ(Data().GetSeenProgressEvent(1), 2);
+    EXPECT_EQ(Data().GetSeenProgressEvent(3), 2);
+    EXPECT_EQ(Data().GetSeenProgressEvent(2), 0);
+    EXPECT_EQ(Data().achievementsNum, 2);
+    EXPECT_EQ(Data().maxAchievementsNum, 18);
+    EXPECT_EQ(Play().progressDialogOpen, 1);
+    EXPECT_EQ(mBody->GetHoverIds(), (std::vector<int>{1, 6}));
+    const TPoint row1 = RowOrigin(1);
+    EXPECT_EQ(mBody->GetHoverZones()[0],
+              (TRect{row1.x + 60, row1.y + 12, row1.x + 140, row1.y + 40}));
+
+    EXPECT_EQ(Run("if CanCloseProgressWnd() then OnProgressWndClose(); CloseWindow() end"), "");
+    Idle();
+    EXPECT_EQ(Play().progressDialogOpen, 0);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Shown(Achieved(1)));
+    EXPECT_FALSE(Achieved(1)->IsGlowOn());
+    EXPECT_FALSE(Achieved(3)->IsGlowOn());
+    EXPECT_EQ(Data().GetSeenProgressEvent(1), 2);
+}
+
+TEST_F(ProgressWindowTest, RestingOnAMilestoneEndsEveryGlowAndShowsItsHint) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    for (int event : {1, 6, 29, 51})
+        Data().SetEvent(event, true);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Achieved(1)->IsGlowOn());
+    EXPECT_TRUE(Achieved(18)->IsGlowOn());
+    TWindow* hint = mBody->FindChild("fl_hint_bg_image");
+    EXPECT_FALSE(Shown(hint));
+
+    // Row 1 at the top left: the hint at the zone's left and bottom.
+    HoverAt(ZoneMiddle(1));
+    EXPECT_TRUE(Shown(hint));
+    EXPECT_EQ(Text(hint, "TitleText"), Data().GetEventRecord(1).name.c_str());
+    EXPECT_EQ(Text(hint, "BodyText"), GetLocalizedText("gleProgressFoodBinBuiltText").c_str());
+    EXPECT_EQ(hint->GetRect().left, RowOrigin(1).x + 60);
+    EXPECT_EQ(hint->GetRect().top, RowOrigin(1).y + 40);
+    for (int row : {1, 3, 6, 18}) {
+        EXPECT_FALSE(Achieved(row)->IsGlowOn()) << row;
+        EXPECT_EQ(Data().GetSeenProgressEvent(row), 2) << row;
+    }
+
+    // Row 18 at the bottom right: moved back by 181 and up by 210.
+    HoverAt(ZoneMiddle(18));
+    EXPECT_EQ(Text(hint, "BodyText"), GetLocalizedText("gleProgressArkPart4Text").c_str());
+    EXPECT_EQ(hint->GetRect().left, RowOrigin(18).x + 60 - 181);
+    EXPECT_EQ(hint->GetRect().top, RowOrigin(18).y + 40 - 210);
+
+    // Event 51's title is the text of its name, not the record's.
+    HoverAt(ZoneMiddle(6));
+    EXPECT_EQ(Text(hint, "TitleText"), GetLocalizedText("gleAllIdolsBuilt").c_str());
+    EXPECT_EQ(Text(hint, "BodyText"), GetLocalizedText("gleProgressAllIdolsBuiltText").c_str());
+
+    // Off every zone (and on a milestone not reached) the hint goes.
+    HoverAt(ZoneMiddle(2));
+    EXPECT_EQ(mBody->GetHoverIndex(), -1);
+    EXPECT_FALSE(Shown(hint));
+}
+
+TEST_F(ProgressWindowTest, TheTreasureButtonStandsOnTheNextArkPartWhileAMapIsHeld) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    Play().treasureMapParts = 1;
+    Data().SetSeenProgressEvent(19, 1);
+    ASSERT_NE(Open(), nullptr);
+    GButtonEx* treasure = Button("treasure");
+    ASSERT_NE(treasure, nullptr);
+    EXPECT_TRUE(Shown(treasure));
+    EXPECT_EQ(treasure->GetRect().left, RowOrigin(15).x + 65);
+    EXPECT_EQ(treasure->GetRect().top, RowOrigin(15).y + 10);
+    EXPECT_FALSE(Shown(NotYet(15)));
+    EXPECT_EQ(Data().GetSeenProgressEvent(19), 3);
+    EXPECT_TRUE(Data().stillShowTreasureMapButtonBlinking);
+    // The other parts and the full ark show the question picture.
+    TWindow* question = mBody->FindChild("question");
+    EXPECT_FALSE(Shown(question));
+    EXPECT_TRUE(Shown(NotYet(16)));
+    EXPECT_TRUE(mBody->IsTreasureZoneActive());
+    EXPECT_EQ(mBody->GetTreasureZone(),
+              (TRect{RowOrigin(15).x + 65, RowOrigin(15).y + 10, RowOrigin(15).x + 65 + 92,
+                     RowOrigin(15).y + 10 + 104}));
+
+    mBody->OnTimer();
+    EXPECT_TRUE(treasure->IsFlashing());
+    EXPECT_EQ(treasure->GetFlashRefreshPeriod(), Data().blinkDelayBlinkingButtons);
+
+    // The hint over the button tells the world the part was seen; the flashing ends.
+    HoverAt(TPoint{RowOrigin(15).x + 70, RowOrigin(15).y + 20});
+    TWindow* treasureHint = mBody->FindChild("fl_hint_treasure_map");
+    EXPECT_TRUE(mBody->IsTreasureHintShown());
+    EXPECT_TRUE(Shown(treasureHint));
+    EXPECT_EQ(treasureHint->GetRect().left, RowOrigin(15).x + 65 - 350);
+    EXPECT_EQ(treasureHint->GetRect().top, RowOrigin(15).y + 10 + 104 - 210 - 80);
+    EXPECT_EQ(Data().GetSeenProgressEvent(19), 2);
+    EXPECT_FALSE(Data().stillShowTreasureMapButtonBlinking);
+    mBody->OnTimer();
+    EXPECT_FALSE(treasure->IsFlashing());
+    HoverAt(TPoint{5, 5});
+    EXPECT_FALSE(Shown(treasureHint));
+}
+
+TEST_F(ProgressWindowTest, TheButtonFollowsTheTreasuresFoundAndGoesWithTheLast) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    Play().treasureMapParts = 2;
+    Data().SetEvent(35, true);
+    Data().SetEvent(26, true);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(Shown(Button("treasure")));
+    EXPECT_EQ(Button("treasure")->GetRect().top, RowOrigin(16).y + 10);
+    EXPECT_TRUE(Shown(Achieved(15)));
+    EXPECT_EQ(Run("OnProgressWndClose(); CloseWindow()"), "");
+    Idle();
+
+    for (int event = 36; event <= 38; ++event)
+        Data().SetEvent(event, true);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(Shown(Button("treasure")));
+    EXPECT_FALSE(mBody->IsTreasureZoneActive());
+}
+
+TEST_F(ProgressWindowTest, TheGlobalsAnswerForTheTutorialAndThePlayScreen) {
+    // Without a play screen the dialog cannot be closed by its OK button.
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(mBody->GetGameArea(), nullptr);
+    EXPECT_EQ(Run("return tostring(CanCloseProgressWnd())"), "false");
+    EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "true");
+    Data().currentTutorialEvent = 16;
+    EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "false");
+    Data().currentTutorialEvent = 17;
+    EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "true");
+    PopFromOutside();
+    EXPECT_EQ(Run("return type(CanCloseProgressWnd)"), "nil");
+
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Run("return tostring(CanCloseProgressWnd())"), "true");
+    Button("progress_wnd_ok_button")->SetEnabled(false);
+    EXPECT_EQ(Run("return tostring(CanCloseProgressWnd())"), "false");
+}
+
+TEST_F(ProgressWindowTest, EveryKeyIsSwallowed) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    for (int key : {27, 13, int{'a'}, 128, 255})
+        EXPECT_TRUE(mBody->OnKeyDown(static_cast<uint8_t>(key), 0)) << key;
+    Send(uitest::Event(kEventKeyDown, 0, 0, 27));
+    Idle();
+    EXPECT_EQ(Stack().front(), "progress");
+}
+
+TEST_F(ProgressWindowTest, AShorterChartAndARowWithoutItsPictureAreShownAsFarAsTheyGo) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    for (int event : {1, 2, 6, 12, 26, 30})
+        Data().SetEvent(event, true);
+    ASSERT_NE(Open(10), nullptr);
+    EXPECT_EQ(mBody->GetRowCount(), 10u);
+    EXPECT_EQ(Data().achievementsNum, 3);
+    EXPECT_EQ(mBody->GetHoverIds(), (std::vector<int>{1, 2, 6}));
+    EXPECT_EQ(Run("OnProgressWndClose(); CloseWindow()"), "");
+    Idle();
+
+    ASSERT_NE(Open(18, 15), nullptr);
+    EXPECT_EQ(mBody->GetHoverIds(), (std::vector<int>{1, 2, 6, 12, 30}));
+    HoverAt(ZoneMiddle(14));
+    EXPECT_TRUE(Shown(mBody->FindChild("fl_hint_bg_image")));
+}
+
+TEST_F(ProgressWindowTest, TheDialogTakesTheTutorialArrowsOverWhileOpen) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    TWindow* stuff = mBody->FindChild("tut_wnd_stuff");
+    TWindow* arrow = stuff->FindChild("arrow");
+
+    Play().showTutorialArrow = 1;
+    mBody->OnTimer();
+    EXPECT_EQ(Play().showTutorialArrow, 0);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), stuff);
+    EXPECT_TRUE(Shown(arrow));
+    EXPECT_EQ(arrow->GetRect().left, GProgressWindow::kArrowAtStats.x);
+    EXPECT_EQ(arrow->GetRect().top, GProgressWindow::kArrowAtStats.y);
+
+    // The second arrow points at the treasure button; the treasure hint takes it away.
+    Play().treasureMapParts = 1;
+    Play().showSecondArrow = 1;
+    Play().hideSecondArrow = 1;
+    mBody->Refresh();
+    mBody->BuildHoverZones();
+    mBody->OnTimer();
+    TWindow* second = mBody->FindChild("arrow_2nd");
+    EXPECT_TRUE(Shown(second));
+    EXPECT_EQ(second->GetRect().left, GProgressWindow::kSecondArrowAt.x);
+    EXPECT_EQ(second->GetRect().top, GProgressWindow::kSecondArrowAt.y);
+    EXPECT_EQ(Play().showSecondArrow, 0);
+    HoverAt(TPoint{RowOrigin(15).x + 70, RowOrigin(15).y + 20});
+    EXPECT_EQ(Play().hideSecondArrow, 0);
+    EXPECT_FALSE(Shown(second));
+
+    // Not allowed yet, the treasure hint stays hidden and the request stays.
+    HoverAt(TPoint{5, 5});
+    Play().treasureHintAllowed = 0;
+    Play().hideSecondArrow = 1;
+    HoverAt(TPoint{RowOrigin(15).x + 70, RowOrigin(15).y + 20});
+    EXPECT_FALSE(Shown(mBody->FindChild("fl_hint_treasure_map")));
+    EXPECT_EQ(Play().hideSecondArrow, 1);
+}
+
+TEST_F(ProgressWindowTest, EveryWayOfClosingGivesTheTutorialBack) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    // By its OK button's script.
+    ASSERT_NE(Open(), nullptr);
+    Play().showTutorialArrow = 1;
+    mBody->OnTimer();
+    ASSERT_NE(mScreen->GetTutorialContainer(), nullptr);
+    EXPECT_EQ(Run("if CanCloseProgressWnd() then OnProgressWndClose(); CloseWindow() end"), "");
+    Idle();
+    EXPECT_EQ(Play().progressDialogOpen, 0);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), nullptr);
+    EXPECT_EQ(Stack().front(), "game");
+
+    // Popped from outside: the destructor does what the script did not.
+    ASSERT_NE(Open(), nullptr);
+    Play().showTutorialArrow = 1;
+    mBody->OnTimer();
+    ASSERT_NE(mScreen->GetTutorialContainer(), nullptr);
+    PopFromOutside();
+    EXPECT_EQ(Play().progressDialogOpen, 0);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), nullptr);
+    EXPECT_EQ(mScreen->FindTutorialWindow(), nullptr);
+    EXPECT_EQ(mScreen->FindTutorialSkip(), nullptr);
+}
+
+TEST_F(ProgressWindowTest, ADyingDialogLeavesANewerDialogsGlobalsBound) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_NE(Open(), nullptr);
+    GProgressWindow* first = mBody;
+    // A second body made while the first lives binds the same names over it.
+    auto* second = static_cast<GProgressWindow*>(static_cast<TWindow*>(GProgressWindow::Create()));
+    mModal->RemoveChild(first);
+    delete first;
+    EXPECT_EQ(Run("return type(PostProgressWindowCreated)"), "function");
+    EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "true");
+    delete second;
+    EXPECT_EQ(Run("return type(PostProgressWindowCreated)"), "nil");
+}
+
+}  // namespace
