@@ -20,17 +20,20 @@ local kTutorialFont = { "fonts/default.mvec", 18, kMenuInk }
 -- Where each row stands: milestones 1 to 7 on the first line, 8 to 13 on the second, the four
 -- ark parts in a line below, the full ark at their right.
 local kRows = {
-    { 0, 140 }, { 100, 140 }, { 200, 140 }, { 300, 140 }, { 400, 140 }, { 500, 140 }, { 600, 140 },
+    { 0, 136 }, { 100, 136 }, { 200, 136 }, { 300, 136 }, { 400, 136 }, { 500, 136 }, { 600, 136 },
     { 50, 198 }, { 150, 198 }, { 250, 198 }, { 350, 198 }, { 450, 198 }, { 550, 198 },
     { 590, 260 },
     { 245, 260 }, { 325, 260 }, { 405, 260 }, { 485, 260 },
 }
 
+-- The pictures are 64 x 52, the full ark's 128 x 52; the body's hover zones take their size.
 local function Milestone(n)
     local picture = string.format("ui/progress/milestone%02d", n)
-    return Window { name = "element_" .. n, x = kRows[n][1], y = kRows[n][2], fit = true,
-        GImageEx { name = "im1", x = 60, y = 12, image = picture .. ".png" },
-        Bitmap { name = "im2", x = 60, y = 12, image = picture .. "_not.png" },
+    local w = 64
+    if n == 14 then w = 128 end
+    return Window { name = "element_" .. n, x = kRows[n][1], y = kRows[n][2], w = 60 + w, h = 64,
+        GImageEx { name = "im1", x = 60, y = 12, w = w, h = 52, image = picture .. ".png" },
+        Bitmap { name = "im2", x = 60, y = 12, w = w, h = 52, image = picture .. "_not.png" },
     }
 end
 
@@ -60,7 +63,7 @@ MakeDialog {
         Bitmap { name = "background", x = 0, y = 0, image = "ui/progress/frame.png" },
         Text { name = "title", x = 200, y = 44, w = 400, h = 40, label = "progress_title",
             font = kMenuTitleFont, flags = kHAlignCenter + kVAlignCenter },
-        Bitmap { name = "question", x = 0, y = 0, image = "ui/progress/question.png" },
+        Bitmap { name = "question", x = 0, y = 0, w = 64, h = 52, image = "ui/progress/question.png" },
         Milestone(1), Milestone(2), Milestone(3), Milestone(4), Milestone(5), Milestone(6),
         Milestone(7), Milestone(8), Milestone(9), Milestone(10), Milestone(11), Milestone(12),
         Milestone(13), Milestone(14), Milestone(15), Milestone(16), Milestone(17), Milestone(18),

@@ -12,18 +12,24 @@ local pieces = GetTreasureMapMaxParts()
 local open = { GetTreasureMapOpenParts() }
 local all = true
 local map = { name = "map", x = kMapX, y = kMapY, w = 4 * kPieceW, h = 2 * kPieceH }
+-- The window script has no math library: the pieces' places come from counting, and the X's
+-- from the window's own truncation of its coordinates.
 for i = 1, pieces do
     local shown = open[i] == 1
     all = all and shown
     if shown then
-        table.insert(map, Bitmap { name = "piece_" .. i, x = math.mod(i - 1, 4) * kPieceW,
-            y = math.floor((i - 1) / 4) * kPieceH, image = string.format("ui/treasure/piece%d.png", i) })
+        local column, row = i - 1, 0
+        while column >= 4 do
+            column, row = column - 4, row + 1
+        end
+        table.insert(map, Bitmap { name = "piece_" .. i, x = column * kPieceW, y = row * kPieceH,
+            w = kPieceW, h = kPieceH, image = string.format("ui/treasure/piece%d.png", i) })
     end
 end
 if all then
     local x, y = GetTreasureMapPartPos()
-    table.insert(map, Bitmap { name = "x_mark", x = math.floor(x * 4 * kPieceW / kIslandW) - 16,
-        y = math.floor(y * 2 * kPieceH / kIslandH) - 16, image = "ui/treasure/x.png" })
+    table.insert(map, Bitmap { name = "x_mark", x = x * 4 * kPieceW / kIslandW - 16,
+        y = y * 2 * kPieceH / kIslandH - 16, w = 32, h = 32, image = "ui/treasure/x.png" })
 end
 
 MakeDialog {
