@@ -4,6 +4,7 @@
 
 #include "screens/buttonex.h"
 #include "screens/gamearea.h"
+#include "screens/hiscorewindow.h"
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
 #include "simulation/params/localtext.h"
@@ -36,12 +37,6 @@ constexpr int kHintFlipY = 210;
 
 bool IsShown(const TWindow* window) {
     return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
-}
-
-void SetShown(TWindow* window, bool show) {
-    if (window == nullptr) return;
-    const uint32_t flags = window->GetFlags();
-    window->SetFlags(show ? flags | TWindow::kVisible : flags & ~TWindow::kVisible);
 }
 
 TWindow* Child(TWindow* in, const char* name) {
@@ -148,7 +143,7 @@ GProgressWindow::GProgressWindow() : mBindings(GameWindowScript()) {
 GProgressWindow::~GProgressWindow() {
     // Closed by a path that did not say so (a script error, the modal popped from outside): the
     // world and the play screen are given back all the same.
-    if (!mClosed) OnProgressWndClose();
+    if (mOpen) OnProgressWndClose();
     mBindings.UnbindAllIfOwn();
 }
 
@@ -338,6 +333,7 @@ void GProgressWindow::Refresh() {
     }
 
     play.progressDialogOpen = 1;
+    mOpen = true;
 }
 
 void GProgressWindow::BuildHoverZones() {
@@ -489,7 +485,7 @@ bool GProgressWindow::CanCloseProgressWnd() {
 }
 
 void GProgressWindow::OnProgressWndClose() {
-    mClosed = true;
+    mOpen = false;
     GWorld::Instance().GetPlay().progressDialogOpen = 0;
     if (GGameAreaWindow* screen = GetGameArea()) {
         StopArrowWobble(screen);

@@ -142,6 +142,7 @@ private:
     TWindow* mSecondArrow = nullptr;
     std::array<str, kEventCount> mProgressTexts;
 
-    bool mClosed = false;
+    // Set by Refresh, which marks the dialog open in the world; cleared by OnProgressWndClose.
+    bool mOpen = false;
     TLuaBindings mBindings;
 };

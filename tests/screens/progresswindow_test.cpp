@@ -366,9 +366,13 @@ TEST_F(ProgressWindowTest, ADyingDialogLeavesANewerDialogsGlobalsBound) {
     auto* second = static_cast<GProgressWindow*>(static_cast<TWindow*>(GProgressWindow::Create()));
     mModal->RemoveChild(first);
     delete first;
+    EXPECT_EQ(Play().progressDialogOpen, 0);
     EXPECT_EQ(Run("return type(PostProgressWindowCreated)"), "function");
     EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "true");
+    // A body that never filled itself leaves the world's byte alone when it goes.
+    Play().progressDialogOpen = 1;
     delete second;
+    EXPECT_EQ(Play().progressDialogOpen, 1);
     EXPECT_EQ(Run("return type(PostProgressWindowCreated)"), "nil");
 }
 

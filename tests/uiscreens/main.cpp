@@ -15,6 +15,7 @@
 #include "platform/frameworkmain.h"
 #include "port/startup.h"
 #include "port/system/showcommand.h"
+#include "progressscene.h"
 #include "scenes.h"
 #include "screensgame.h"
 #include "ui/windowsystem.h"
@@ -25,7 +26,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog menus loader hiscores\n");
+    std::fprintf(stderr, " dialog menus loader hiscores progress\n");
     return 2;
 }
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "hiscores") == 0) {
         RegisterWindowSystem();
         return uiscreens::RunHiscoresScene();
+    }
+    if (std::strcmp(argv[2], "progress") == 0) {
+        RegisterWindowSystem();
+        return uiscreens::RunProgressScene();
     }
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);

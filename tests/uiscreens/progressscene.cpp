@@ -1,0 +1,338 @@
+// "progress": the progress dialog from the game's folder on an 800 x 600 window, over a world
+// whose tribe has reached five milestones (the fifth for the first time, so it glows) and holds
+// three pieces of the first treasure map, driven through the X server. Four grabs are written
+// beside the program and checked, with the program's own state:
+//   progress.png          the chart: the reached milestones in colour, the others dark, the
+//                         treasure button on the first ark part;
+//   progress-hint.png     the pointer resting on the first milestone: its hint shown;
+//   progress-treasure.png the treasure map with its three open pieces;
+//   progress-stats.png    the statistics, their values in the rows.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "ink.h"
+#include "math/vec4.h"
+#include "online/onlineservices.h"
+#include "platform/frameworkmain.h"
+#include "platform/platform.h"
+#include "platform/platformevent.h"
+#include "port/startup.h"
+#include "port/system/clock.h"
+#include "port/system/showcommand.h"
+#include "progressscene.h"
+#include "screens/gamesettings.h"
+#include "screens/imageex.h"
+#include "screens/progresswindow.h"
+#include "screens/statswindow.h"
+#include "screens/windowtypes.h"
+#include "screensgame.h"
+#include "simulation/params/localtext.h"
+#include "simulation/world.h"
+#include "support/xsession.h"
+#include "ui/modalwindow.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "ui/windowmanager.h"
+#include "ui/windowscript.h"
+
+namespace uiscreens {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using testing_support::ArgbImage;
+using testing_support::XSession;
+using testing_support::XWindowId;
+
+constexpr char kTitle[] = "Umbrava progress dialogs";
+constexpr uint32_t kBackground = 0x102030;
+constexpr auto kWait = std::chrono::seconds(10);
+
+// Where ub_progress.lua puts things: a milestone's picture (row n's origin + (60, 12), 64 x 52),
+// the treasure button on the first ark part, the statistics button.
+Box Milestone(int row) {
+    const int x = row <= 7 ? (row - 1) * 100 : 50 + (row - 8) * 100;
+    const int y = row <= 7 ? 136 : 198;
+    return {x + 60, y + 12, x + 124, y + 64};
+}
+constexpr Box kTreasureButton = {310, 270, 402, 374};
+constexpr Box kStatsButton = {135, 473, 245, 513};
+// The treasure map's panel (480 x 400) and the statistics' (480 x 480) are centred.
+constexpr int kMapLeft = 160 + 60, kMapTop = 100 + 80;
+constexpr Box kMapClose = {160 + 180, 100 + 330, 160 + 300, 100 + 370};
+Box Piece(int piece) {
+    const int column = (piece - 1) % 4;
+    const int row = (piece - 1) / 4;
+    return {kMapLeft + column * 90, kMapTop + row * 110, kMapLeft + column * 90 + 90,
+            kMapTop + row * 110 + 110};
+}
+Box StatsValue(int row) {
+    const int top = 60 + 86 + (row - 1) * 30;
+    return {160 + 60 + 256, top, 160 + 60 + 360, top + 30};
+}
+
+std::vector<std::string> gFailed;
+
+void Fail(const std::string& line) {
+    gFailed.push_back(line);
+}
+
+class Driver {
+public:
+    Driver(TPlatform* platform, XSession& x) : mPlatform(platform), mX(x) {}
+
+    bool Turn() {
+        TPlatformEvent event;
+        mPlatform->GetEvent(event);
+        if (event.type == kEventClose || event.type == kEventQuit) return false;
+        TWindowManager::Get()->HandleEvent(event);
+        return true;
+    }
+    void TurnFor(std::chrono::milliseconds time) {
+        const auto end = Clock::now() + time;
+        while (Clock::now() < end && Turn()) {
+        }
+    }
+    bool TurnUntil(const std::function<bool()>& done) {
+        const auto end = Clock::now() + kWait;
+        while (!done()) {
+            if (Clock::now() > end || !Turn()) return false;
+        }
+        return true;
+    }
+    bool FindWindow() {
+        const auto end = Clock::now() + kWait;
+        while ((mWindow = mX.FindWindow(kTitle)) == 0 && Clock::now() < end)
+            TurnFor(std::chrono::milliseconds(50));
+        int width = 0;
+        int height = 0;
+        return mWindow != 0 && mX.Geometry(mWindow, &mLeft, &mTop, &width, &height);
+    }
+    void PointAt(int x, int y) {
+        mX.MovePointer(mLeft + x, mTop + y);
+        TurnFor(std::chrono::milliseconds(150));
+    }
+    // A click in the middle of the box; the dialog's script runs its command.
+    void Click(const Box& box) {
+        PointAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        mX.Button(1, true);
+        TurnFor(std::chrono::milliseconds(100));
+        mX.Button(1, false);
+        TurnFor(std::chrono::milliseconds(300));
+    }
+    ArgbImage Grab(const std::string& name) {
+        TurnUntil([] { return !TWindowManager::Get()->IsRedrawNeeded(); });
+        TurnFor(std::chrono::milliseconds(300));
+        ArgbImage image = mX.Grab(mWindow);
+        const std::string path = RunFolder() + name + ".png";
+        if (image.pixels.empty() || !testing_support::WriteArgbPng(image, path))
+            Fail("could not grab or write " + path);
+        std::printf("grab: %s\n", path.c_str());
+        return image;
+    }
+
+private:
+    TPlatform* mPlatform;
+    XSession& mX;
+    XWindowId mWindow = 0;
+    int mLeft = 0;
+    int mTop = 0;
+};
+
+std::string TopName() {
+    TModalWindow* top = TWindowManager::Get()->GetTopModal();
+    return top != nullptr ? top->GetName().c_str() : "";
+}
+
+TWindow* FindOnTop(const std::string& name) {
+    TModalWindow* top = TWindowManager::Get()->GetTopModal();
+    return top != nullptr ? top->FindChild(name.c_str()) : nullptr;
+}
+
+// The mean of the box's pixels, channels summed.
+int MeanBrightness(const ArgbImage& image, const Box& box) {
+    long sum = 0;
+    long count = 0;
+    for (int y = box.top; y < box.bottom && y < image.height; ++y) {
+        for (int x = box.left; x < box.right && x < image.width; ++x) {
+            const uint32_t pixel = image.At(x, y);
+            sum += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+            ++count;
+        }
+    }
+    return count > 0 ? static_cast<int>(sum / count) : 0;
+}
+
+// The pixels of the box that differ between two grabs.
+int Changed(const ArgbImage& a, const ArgbImage& b, const Box& box) {
+    int changed = 0;
+    for (int y = box.top; y < box.bottom && y < a.height && y < b.height; ++y) {
+        for (int x = box.left; x < box.right && x < a.width && x < b.width; ++x)
+            changed += IsInk(a.At(x, y), b.At(x, y) & 0xFFFFFFu) ? 1 : 0;
+    }
+    return changed;
+}
+
+// Five milestones reached (rows 1 to 5), the first four seen before; three pieces of the first
+// map held.
+void FillWorld(GWorld& world) {
+    GlobalData& data = world.GetGlobalData();
+    for (int event : {1, 2, 6, 14, 7})
+        data.SetEvent(event, true);
+    for (int row = 1; row <= 4; ++row)
+        data.SetSeenProgressEvent(row, 2);
+    data.SetSeenProgressEvent(19, 1);
+    data.giraffesNum = 4;
+    data.tribeMembersCreated = 23;
+    GWorldPlay& play = world.GetPlay();
+    // An hour, a minute and five seconds at the screen before the dialog opened.
+    play.realTimeStamp = CalendarTime() - 3665;
+    play.treasureMapParts = 3;
+    play.treasureMapPartsOrder[0] = 0;
+    play.treasureMapPartsOrder[1] = 3;
+    play.treasureMapPartsOrder[2] = 5;
+}
+
+void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
+    platform->SetupScreen(GGameSettings::kScreenWidth, GGameSettings::kScreenHeight, false);
+    platform->SetWindowTitle(kTitle);
+    platform->ShowCursor(false);
+    XSession x;
+    if (!x.Connected()) {
+        Fail("no X server: " + x.WhyNot());
+        return;
+    }
+    TWindowManager* manager = TWindowManager::Get();
+    RegisterGameWindowTypes(*manager);
+    manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f});
+    manager->GetScreen()->SetAlwaysClear(true);
+    manager->GetScript()->DoLuaString("gMessageQueue = {} gCommandQueue = {}");
+    SetStringTable(platform->GetStringTable());
+    GWorld& world = GWorld::Instance();
+    world.SetScript(manager->GetScript());
+    world.RegisterLuaGlobals();
+    FillWorld(world);
+
+    Driver driver(platform, x);
+    if (!driver.FindWindow()) {
+        Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
+        return;
+    }
+
+    // The dialog opened as the play screen's button opens it: its script waits in DoModal.
+    manager->GetScript()->DoLuaString("return function() DoModal('scripts/ub_progress.lua') end");
+    if (!driver.TurnUntil([] { return TopName() == "progress"; })) {
+        Fail("the progress dialog did not open");
+        return;
+    }
+    auto* body = TWindow::CastTo<GProgressWindow>(FindOnTop("progress_body"));
+    if (body == nullptr) {
+        Fail("the progress dialog has no body");
+        return;
+    }
+    auto* fifth = TWindow::CastTo<GImageEx>(FindOnTop("element_5")->FindChild("im1"));
+    if (fifth == nullptr || !fifth->IsGlowOn()) Fail("the new milestone does not glow");
+    if (world.GetGlobalData().GetSeenProgressEvent(5) != 2)
+        Fail("the new milestone was not noted as seen");
+    // The pointer starts in the middle of the window, over the treasure button; away from it the
+    // treasure hint goes.
+    driver.PointAt(700, 560);
+    driver.PointAt(710, 570);
+    const ArgbImage chart = driver.Grab("progress");
+    // A reached milestone is in colour, one not reached dark.
+    if (MeanBrightness(chart, Milestone(1)) <= MeanBrightness(chart, Milestone(6)) + 60)
+        Fail("a reached milestone is not brighter than one not reached");
+    if (InkIn(chart, kTreasureButton, kBackground) == 0) Fail("no treasure button on part 1");
+
+    // The pointer rests on the first milestone: the hint comes, every glow ends.
+    const Box first = Milestone(1);
+    // Two moves: the first may only end what the window under the pointer tracked before.
+    driver.PointAt(first.left + 10, first.top + 10);
+    driver.PointAt((first.left + first.right) / 2, first.top + 20);
+    if (!driver.TurnUntil([&] { return body->GetHoverIndex() == 0; }))
+        Fail("the first milestone is not under the pointer");
+    TWindow* hint = FindOnTop("fl_hint_bg_image");
+    driver.TurnFor(std::chrono::milliseconds(200));
+    if (hint == nullptr || (hint->GetFlags() & TWindow::kVisible) == 0)
+        Fail("the milestone's hint is not shown");
+    if (fifth != nullptr && fifth->IsGlowOn()) Fail("the glow goes on under the hint");
+    const ArgbImage hinted = driver.Grab("progress-hint");
+    if (hint != nullptr) {
+        const TRect rect = hint->GetScreenRect();
+        if (Changed(chart, hinted, {rect.left, rect.top, rect.right, rect.bottom}) == 0)
+            Fail("the hint's place looks as it did without it");
+    }
+    driver.PointAt(700, 560);
+
+    // The treasure map with the world's three pieces.
+    driver.Click(kTreasureButton);
+    if (!driver.TurnUntil([] { return TopName() == "treasure_map"; })) {
+        Fail("the treasure button opened no map");
+    } else {
+        for (int piece = 1; piece <= 8; ++piece) {
+            const bool open = piece == 1 || piece == 4 || piece == 6;
+            if ((FindOnTop("piece_" + std::to_string(piece)) != nullptr) != open)
+                Fail("piece " + std::to_string(piece) + (open ? " is missing" : " is shown"));
+        }
+        const ArgbImage map = driver.Grab("progress-treasure");
+        if (InkIn(map, Piece(1), kBackground) == 0) Fail("the first piece shows nothing");
+        driver.Click(kMapClose);
+        if (!driver.TurnUntil([] { return TopName() == "progress"; }))
+            Fail("the map's Close did not close it");
+    }
+
+    // The statistics.
+    driver.Click(kStatsButton);
+    if (!driver.TurnUntil([] { return TopName() == "stats"; })) {
+        Fail("the statistics button opened nothing");
+        return;
+    }
+    auto* stats = TWindow::CastTo<GStatsWindow>(FindOnTop("stats_body"));
+    auto value = [&](int row) {
+        TWindow* element = FindOnTop("element_" + std::to_string(row));
+        auto* text =
+            element != nullptr ? TWindow::CastTo<TText>(element->FindChild("Value")) : nullptr;
+        return std::string(text != nullptr ? text->GetText().c_str() : "<none>");
+    };
+    if (stats == nullptr || value(1) != "05 / 18" || value(3).rfind("01:01:", 0) != 0 ||
+        value(5) != "023" || value(6) != "004")
+        Fail("the statistics read " + value(1) + ", " + value(3) + ", " + value(5) + ", " +
+             value(6));
+    const ArgbImage figures = driver.Grab("progress-stats");
+    // The text's ink against the paper just left of it.
+    const Box firstValue = StatsValue(1);
+    const uint32_t paper = figures.At(firstValue.left - 4, firstValue.top + 2) & 0xFFFFFFu;
+    if (InkIn(figures, firstValue, paper) == 0) Fail("the first statistic shows no text");
+    while (manager->GetModals().size() > 1)
+        manager->PopModal();
+    driver.TurnFor(std::chrono::milliseconds(100));
+    world.SetScript(nullptr);
+    SetStringTable(nullptr);
+}
+
+}  // namespace
+
+int RunProgressScene() {
+    for (const char* folder : {"user", "common"}) {
+        const std::string path = RunFolder() + "progress/" + folder;
+        std::error_code ignored;
+        fs::create_directories(path, ignored);
+        setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
+               path.c_str(), 1);
+    }
+    RegisterOnlineServices();
+    if (!port::SelectBackendFromEnvironment("sdl")) return 1;
+    FrameworkMain(nullptr, nullptr, "--multiple", SW_SHOWNORMAL, &ProgressGame, false);
+    for (const std::string& line : gFailed)
+        std::printf("FAIL %s\n", line.c_str());
+    std::printf("scene progress: %zu check(s) failed\n", gFailed.size());
+    std::fflush(stdout);
+    return gFailed.empty() ? 0 : 1;
+}
+
+}  // namespace uiscreens
