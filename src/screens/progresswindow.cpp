@@ -55,9 +55,10 @@ TPoint ScreenTopLeft(const TWindow* window) {
     return point;
 }
 
-// The play screen's tutorial arrow, as the play screen holds it now: the "arrow" of its tutorial
-// container. Its wobble and the second arrow's are the play screen's to run; these calls are where
-// the dialog asks for them.
+// What the dialog asks of the play screen's tutorial. The arrow is the "arrow" of the play
+// screen's tutorial container. The arrows' wobbles and the lock that keeps the dialog open belong
+// to the play screen's tutorial; until it answers them, a wobble request does nothing and closing
+// is allowed.
 TWindow* TutorialArrowOf(GGameAreaWindow* screen) {
     return Child(screen->GetTutorialContainer(), "arrow");
 }

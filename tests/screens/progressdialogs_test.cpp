@@ -4,6 +4,7 @@
 // "treasure" opens the treasure map with the world's open pieces.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "screens/buttonex.h"
@@ -11,6 +12,7 @@
 #include "screens/progresswindow.h"
 #include "screens/statswindow.h"
 #include "support/playscreenfixture.h"
+#include "support/tempdir.h"
 #include "ui/image.h"
 #include "ui/text.h"
 
@@ -60,6 +62,25 @@ protected:
 
     GProgressWindow* mBody = nullptr;
 };
+
+TEST_F(ProgressDialogsTest, EveryLabelTheScriptsNameIsInTheStringTable) {
+    // Labels of windows, and the statistics' captions, listed apart.
+    const std::regex named("(?:label = |    |, )\"([a-z][a-z0-9_]*)\"");
+    int labels = 0;
+    for (const char* script : {"ub_progress.lua", "ub_stats.lua", "ub_treasure_map.lua"}) {
+        const std::string text =
+            testing_support::ReadFileBytes(std::string("assets/scripts/") + script);
+        ASSERT_FALSE(text.empty()) << script;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), named);
+             it != std::sregex_iterator(); ++it, ++labels) {
+            const std::string label = (*it)[1];
+            EXPECT_EQ(std::string(mStrings.GetString(label.c_str()).c_str()).find("#####"),
+                      std::string::npos)
+                << script << ": " << label;
+        }
+    }
+    EXPECT_GE(labels, 19);
+}
 
 TEST_F(ProgressDialogsTest, TheProgressDialogHoldsEveryWindowItsBodyLooksUp) {
     OpenProgress();
