@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "platform/texture/texture.h"
 #include "screens/buttonex.h"
 #include "screens/imageex.h"
 #include "screens/progresswindow.h"
 #include "simulation/params/localtext.h"
 #include "support/playscreenfixture.h"
+#include "ui/image.h"
 #include "ui/text.h"
 
 namespace {
@@ -245,6 +247,31 @@ TEST_F(ProgressWindowTest, TheButtonFollowsTheTreasuresFoundAndGoesWithTheLast) 
     ASSERT_NE(Open(), nullptr);
     EXPECT_FALSE(Shown(Button("treasure")));
     EXPECT_FALSE(mBody->IsTreasureZoneActive());
+}
+
+TEST_F(ProgressWindowTest, AHiddenArkPartGetsItsOwnPictureBackOnceBuilt) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    // Part 2's row shows its not-yet picture alone, reached or not.
+    ASSERT_NE(Open(18, 16), nullptr);
+    const std::shared_ptr<TTexture> own = TTexture::Create(8, 8, true);
+    const std::shared_ptr<TTexture> question = TTexture::Create(8, 8, true);
+    auto* notYet = TWindow::CastTo<TImage>(NotYet(16));
+    auto* full = TWindow::CastTo<TImage>(NotYet(14));
+    notYet->SetTexture(own, 1.0f);
+    full->SetTexture(own, 1.0f);
+    TWindow::CastTo<TImage>(mBody->FindChild("question"))->SetTexture(question, 1.0f);
+    // Refreshed again and again (as the hover does), the row keeps its own picture saved.
+    mBody->Refresh();
+    mBody->Refresh();
+    EXPECT_EQ(notYet->GetTexture(), question);
+    EXPECT_EQ(full->GetTexture(), question);
+    for (int event = 26; event <= 29; ++event)
+        Data().SetEvent(event, true);
+    mBody->Refresh();
+    EXPECT_EQ(notYet->GetTexture(), own);
+    // All four parts built: the full ark's own picture comes back before it is finished.
+    EXPECT_EQ(full->GetTexture(), own);
+    EXPECT_TRUE(Shown(full));
 }
 
 TEST_F(ProgressWindowTest, TheGlobalsAnswerForTheTutorialAndThePlayScreen) {
