@@ -46,22 +46,20 @@
 #include "ui/text.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
+#include "xdriver.h"
 
 namespace uiscreens {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using testing_support::ArgbImage;
 using testing_support::XSession;
-using testing_support::XWindowId;
 
 constexpr char kTitle[] = "Umbrava hiscore screens";
 constexpr char kKey[] = "Umbrava12Key";
 constexpr char kRefusal[] = "The hiscore tables are closed for the night";
 constexpr char kUnableToConnect[] = "Unable to connect to server. Please try again later.";
 constexpr uint32_t kBackground = 0x102030;
-constexpr auto kWait = std::chrono::seconds(10);
 
 // Where the scripts put things, on the 800 x 600 screen.
 constexpr Box kViewButton = {40, 550, 210, 582};
@@ -84,70 +82,18 @@ void Fail(const std::string& line) {
     gFailed.push_back(line);
 }
 
-class Driver {
+// The shared driver; after a click, the commands it queued run as the window library's modal
+// loop runs them.
+class Driver : public XDriver {
 public:
-    Driver(TPlatform* platform, XSession& x) : mPlatform(platform), mX(x) {}
-
-    bool Turn() {
-        TPlatformEvent event;
-        mPlatform->GetEvent(event);
-        if (event.type == kEventClose || event.type == kEventQuit) return false;
-        TWindowManager::Get()->HandleEvent(event);
-        return true;
-    }
-    void TurnFor(std::chrono::milliseconds time) {
-        const auto end = Clock::now() + time;
-        while (Clock::now() < end && Turn()) {
-        }
-    }
-    bool TurnUntil(const std::function<bool()>& done) {
-        const auto end = Clock::now() + kWait;
-        while (!done()) {
-            if (Clock::now() > end || !Turn()) return false;
-        }
-        return true;
-    }
-    bool FindWindow() {
-        const auto end = Clock::now() + kWait;
-        while ((mWindow = mX.FindWindow(kTitle)) == 0 && Clock::now() < end)
-            TurnFor(std::chrono::milliseconds(50));
-        int width = 0;
-        int height = 0;
-        return mWindow != 0 && mX.Geometry(mWindow, &mLeft, &mTop, &width, &height);
-    }
-    // A click in the middle of the box, then the commands the click queued, run as the window
-    // library's modal loop runs them.
+    Driver(TPlatform* platform, XSession& x) : XDriver(platform, x, kTitle, Fail) {}
     void Click(const Box& box) {
-        mX.MovePointer(mLeft + (box.left + box.right) / 2, mTop + (box.top + box.bottom) / 2);
-        TurnFor(std::chrono::milliseconds(150));
-        mX.Button(1, true);
-        TurnFor(std::chrono::milliseconds(100));
-        mX.Button(1, false);
-        TurnFor(std::chrono::milliseconds(150));
+        XDriver::Click(box);
         TWindowManager::Get()->GetScript()->DoLuaString(
             "for i = 1, table.getn(gCommandQueue) do gCommandQueue[i]() end "
             "gCommandQueue = {} gMessageQueue = {}");
         TurnFor(std::chrono::milliseconds(50));
     }
-    // The picture once the manager has drawn it (and the display shown it), written beside the
-    // program.
-    ArgbImage Grab(const std::string& name) {
-        TurnUntil([] { return !TWindowManager::Get()->IsRedrawNeeded(); });
-        TurnFor(std::chrono::milliseconds(300));
-        ArgbImage image = mX.Grab(mWindow);
-        const std::string path = RunFolder() + name + ".png";
-        if (image.pixels.empty() || !testing_support::WriteArgbPng(image, path))
-            Fail("could not grab or write " + path);
-        std::printf("grab: %s\n", path.c_str());
-        return image;
-    }
-
-private:
-    TPlatform* mPlatform;
-    XSession& mX;
-    XWindowId mWindow = 0;
-    int mLeft = 0;
-    int mTop = 0;
 };
 
 // A modal over the screen filled from the script; the window of the name in it.

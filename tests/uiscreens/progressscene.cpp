@@ -39,19 +39,17 @@
 #include "ui/text.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
+#include "xdriver.h"
 
 namespace uiscreens {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using testing_support::ArgbImage;
 using testing_support::XSession;
-using testing_support::XWindowId;
 
 constexpr char kTitle[] = "Umbrava progress dialogs";
 constexpr uint32_t kBackground = 0x102030;
-constexpr auto kWait = std::chrono::seconds(10);
 
 // Where ub_progress.lua puts things: a milestone's picture (row n's origin + (60, 12), 64 x 52),
 // the treasure button on the first ark part, the statistics button.
@@ -82,66 +80,14 @@ void Fail(const std::string& line) {
     gFailed.push_back(line);
 }
 
-class Driver {
+// The shared driver; a click waits a little longer for the command's dialog.
+class Driver : public XDriver {
 public:
-    Driver(TPlatform* platform, XSession& x) : mPlatform(platform), mX(x) {}
-
-    bool Turn() {
-        TPlatformEvent event;
-        mPlatform->GetEvent(event);
-        if (event.type == kEventClose || event.type == kEventQuit) return false;
-        TWindowManager::Get()->HandleEvent(event);
-        return true;
-    }
-    void TurnFor(std::chrono::milliseconds time) {
-        const auto end = Clock::now() + time;
-        while (Clock::now() < end && Turn()) {
-        }
-    }
-    bool TurnUntil(const std::function<bool()>& done) {
-        const auto end = Clock::now() + kWait;
-        while (!done()) {
-            if (Clock::now() > end || !Turn()) return false;
-        }
-        return true;
-    }
-    bool FindWindow() {
-        const auto end = Clock::now() + kWait;
-        while ((mWindow = mX.FindWindow(kTitle)) == 0 && Clock::now() < end)
-            TurnFor(std::chrono::milliseconds(50));
-        int width = 0;
-        int height = 0;
-        return mWindow != 0 && mX.Geometry(mWindow, &mLeft, &mTop, &width, &height);
-    }
-    void PointAt(int x, int y) {
-        mX.MovePointer(mLeft + x, mTop + y);
+    Driver(TPlatform* platform, XSession& x) : XDriver(platform, x, kTitle, Fail) {}
+    void Click(const Box& box) {
+        XDriver::Click(box);
         TurnFor(std::chrono::milliseconds(150));
     }
-    // A click in the middle of the box; the dialog's script runs its command.
-    void Click(const Box& box) {
-        PointAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        mX.Button(1, true);
-        TurnFor(std::chrono::milliseconds(100));
-        mX.Button(1, false);
-        TurnFor(std::chrono::milliseconds(300));
-    }
-    ArgbImage Grab(const std::string& name) {
-        TurnUntil([] { return !TWindowManager::Get()->IsRedrawNeeded(); });
-        TurnFor(std::chrono::milliseconds(300));
-        ArgbImage image = mX.Grab(mWindow);
-        const std::string path = RunFolder() + name + ".png";
-        if (image.pixels.empty() || !testing_support::WriteArgbPng(image, path))
-            Fail("could not grab or write " + path);
-        std::printf("grab: %s\n", path.c_str());
-        return image;
-    }
-
-private:
-    TPlatform* mPlatform;
-    XSession& mX;
-    XWindowId mWindow = 0;
-    int mLeft = 0;
-    int mTop = 0;
 };
 
 std::string TopName() {
