@@ -55,26 +55,6 @@ TPoint ScreenTopLeft(const TWindow* window) {
     return point;
 }
 
-// What the dialog asks of the play screen's tutorial. The arrow is the "arrow" of the play
-// screen's tutorial container. The arrows' wobbles and the lock that keeps the dialog open belong
-// to the play screen's tutorial; until it answers them, a wobble request does nothing and closing
-// is allowed.
-TWindow* TutorialArrowOf(GGameAreaWindow* screen) {
-    return Child(screen->GetTutorialContainer(), "arrow");
-}
-void StopArrowWobble(GGameAreaWindow* /*screen*/) {}
-void WobbleSecondArrow(GGameAreaWindow* /*screen*/, bool /*on*/) {}
-void ShowTutorialArrow(GGameAreaWindow* screen, bool show) {
-    SetShown(TutorialArrowOf(screen), show);
-}
-void MoveTutorialArrow(GGameAreaWindow* screen, TPoint to) {
-    if (TWindow* arrow = TutorialArrowOf(screen)) arrow->MoveTo(to.x, to.y);
-}
-// Whether the play screen lets the dialog close (the tutorial may forbid it).
-bool AllowsProgressClose(GGameAreaWindow* /*screen*/) {
-    return true;
-}
-
 }  // namespace
 
 const std::array<GProgressWindow::Milestone, GProgressWindow::kMilestoneCount>&
@@ -183,7 +163,7 @@ TImage* GProgressWindow::NotYetImage(int row) const {
 void GProgressWindow::TakeTutorialContainer(TWindow* container) {
     GGameAreaWindow* screen = GetGameArea();
     if (screen == nullptr) return;
-    StopArrowWobble(screen);
+    screen->RemoveTask(&GGameAreaWindow::ArrowWobble);
     screen->SetTutorialContainer(container, false);
 }
 
@@ -217,7 +197,7 @@ void GProgressWindow::PostProgressWindowCreated() {
         }
         mTutorialWindow.Reset(screen->FindTutorialWindow());
         mTutorialSkip.Reset(screen->FindTutorialSkip());
-        mTutorialArrow.Reset(TutorialArrowOf(screen));
+        mTutorialArrow.Reset(screen->FindTutorialArrow());
     }
     mSecondArrow = FindChild("arrow_2nd");
     WorldSounds().StopEvent(nullptr, 0.0f, 0.0f, kLandSlideSound);
@@ -226,8 +206,8 @@ void GProgressWindow::PostProgressWindowCreated() {
     GWorldPlay& play = world.GetPlay();
     if (play.showTutorialArrow != 0) {
         if (screen != nullptr) {
-            ShowTutorialArrow(screen, true);
-            MoveTutorialArrow(screen, kArrowAtOk);
+            screen->ShowTutorialArrow(true);
+            screen->MoveTutorialArrow(kArrowAtOk.x, kArrowAtOk.y);
         }
         play.showTutorialArrow = 0;
     }
@@ -239,8 +219,8 @@ void GProgressWindow::Refresh() {
     GWorldPlay& play = world.GetPlay();
     if (play.showTutorialArrow != 0) {
         if (GGameAreaWindow* screen = GetGameArea()) {
-            ShowTutorialArrow(screen, true);
-            MoveTutorialArrow(screen, kArrowAtChart);
+            screen->ShowTutorialArrow(true);
+            screen->MoveTutorialArrow(kArrowAtChart.x, kArrowAtChart.y);
         }
         play.showTutorialArrow = 0;
     }
@@ -380,7 +360,7 @@ bool GProgressWindow::OnTimer() {
     GGameAreaWindow* screen = GetGameArea();
     if (screen != nullptr) {
         if (auto* ok = TWindow::CastTo<GButtonEx>(FindChild("progress_wnd_ok_button"))) {
-            const bool allowed = AllowsProgressClose(screen);
+            const bool allowed = screen->IsProgressWindowClosable();
             if (ok->IsEnabled() != allowed) ok->SetEnabled(allowed);
         }
     }
@@ -389,7 +369,7 @@ bool GProgressWindow::OnTimer() {
             mSecondArrow->MoveTo(kSecondArrowAt.x, kSecondArrowAt.y);
             SetShown(mSecondArrow, true);
         }
-        if (screen != nullptr) WobbleSecondArrow(screen, true);
+        if (screen != nullptr) screen->WobbleSecondArrow(true);
         play.showSecondArrow = 0;
     }
     if (mTreasureButton != nullptr) {
@@ -418,8 +398,8 @@ bool GProgressWindow::OnTimer() {
         }
         if (screen != nullptr) {
             TakeTutorialContainer(stuff);
-            ShowTutorialArrow(screen, true);
-            MoveTutorialArrow(screen, kArrowAtStats);
+            screen->ShowTutorialArrow(true);
+            screen->MoveTutorialArrow(kArrowAtStats.x, kArrowAtStats.y);
         }
         play.showTutorialArrow = 0;
     }
@@ -489,7 +469,7 @@ void GProgressWindow::OnProgressWndClose() {
     mOpen = false;
     GWorld::Instance().GetPlay().progressDialogOpen = 0;
     if (GGameAreaWindow* screen = GetGameArea()) {
-        StopArrowWobble(screen);
+        screen->RemoveTask(&GGameAreaWindow::ArrowWobble);
         screen->SetTutorialContainer(nullptr, false);
     }
 }
