@@ -12,6 +12,7 @@
 #include "screens/progresswindow.h"
 #include "simulation/params/localtext.h"
 #include "support/playscreenfixture.h"
+#include "support/tutorialfixture.h"
 #include "ui/image.h"
 #include "ui/text.h"
 
@@ -401,6 +402,157 @@ TEST_F(ProgressWindowTest, ADyingDialogLeavesANewerDialogsGlobalsBound) {
     delete second;
     EXPECT_EQ(Play().progressDialogOpen, 1);
     EXPECT_EQ(Run("return type(PostProgressWindowCreated)"), "nil");
+}
+
+// The real tutorial steps 16 and 17 run inside the dialog, opened over the tutorial's play screen
+// in place of the fixture's stand-in.
+class ProgressTutorialTest : public testing_support::TutorialTest {
+protected:
+    void OpenDialog() {
+        TWindow* standIn = Dialog("progress");
+        ASSERT_NE(standIn, nullptr);
+        mRoot->RemoveChild(standIn);
+        delete standIn;
+        Focus(mScreen);
+        mModal = Push("progress", {0, 0, 800, 600});
+        ASSERT_EQ(Run(ProgressLayout(GProgressWindow::kMilestoneCount) + "()"), "");
+        mBody = TWindow::CastTo<GProgressWindow>(mModal->FindChild("body"));
+        ASSERT_NE(mBody, nullptr);
+        Play().treasureMapParts = 1;
+        ASSERT_EQ(Run("PostProgressWindowCreated()"), "");
+        ASSERT_EQ(Play().progressDialogOpen, 1);
+        Focus(mBody);
+    }
+    // The step raised as the world raises it: queued and shown at once.
+    void Raise(int event) {
+        Data().SetTutorialEventFlag(event, false);
+        if (Data().currentTutorialEvent == event) Data().currentTutorialEvent = 0;
+        mScreen->QueueTutorialEvent(event);
+    }
+    // Steps 16 and 17 seen through with their ok, the dialog's timer running between.
+    void RunSteps16And17() {
+        Raise(16);
+        mBody->OnTimer();
+        mScreen->TutorialOkAction();
+        mBody->OnTimer();
+        Raise(17);
+        mScreen->TutorialOkAction();
+        mBody->OnTimer();
+    }
+    bool SecondWobbling() const {
+        return mScreen->Find(&GGameAreaWindow::SecondArrowWobble) != nullptr;
+    }
+    TWindow* Own(const char* name) { return mBody->FindChild(name); }
+    static TPoint At(TWindow* window) { return {window->GetRect().left, window->GetRect().top}; }
+
+    uitest::TTestModal* mModal = nullptr;
+    GProgressWindow* mBody = nullptr;
+};
+
+TEST_F(ProgressTutorialTest, StepsSixteenAndSeventeenRunInTheDialog) {
+    // 15 on the play screen locks the dialog the player opens next.
+    Raise(15);
+    OpenDialog();
+    TWindow* stuff = Own("tut_wnd_stuff");
+    auto* treasure = TWindow::CastTo<GButtonEx>(Own("treasure"));
+    auto* ok = TWindow::CastTo<GButtonEx>(Own("progress_wnd_ok_button"));
+
+    // 16: the dialog's own tutorial windows, the treasure locked, the dialog kept open.
+    Raise(16);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), stuff);
+    EXPECT_TRUE(Shown(stuff->FindChild("TutorialWindow")));
+    EXPECT_FALSE(treasure->IsEnabled());
+    EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "false");
+    mBody->OnTimer();
+    EXPECT_FALSE(ok->IsEnabled());
+    EXPECT_EQ(Run("return tostring(CanCloseProgressWnd())"), "false");
+
+    // Its ok frees the dialog and sends the second arrow to the treasure button, wobbling.
+    mScreen->TutorialOkAction();
+    mBody->OnTimer();
+    EXPECT_TRUE(ok->IsEnabled());
+    EXPECT_TRUE(Shown(ok));
+    TWindow* second = Own("arrow_2nd");
+    EXPECT_TRUE(Shown(second));
+    EXPECT_EQ(At(second), GProgressWindow::kSecondArrowAt);
+    EXPECT_TRUE(SecondWobbling());
+    EXPECT_EQ(Play().showSecondArrow, 0);
+
+    // 17 points at the statistics; its ok gives the arrow to the dialog, which holds it at its
+    // own point and wobbles it.
+    Raise(17);
+    EXPECT_TRUE(treasure->IsEnabled());
+    EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "true");
+    mScreen->TutorialOkAction();
+    EXPECT_EQ(Play().showTutorialArrow, 1);
+    mBody->OnTimer();
+    EXPECT_EQ(Play().showTutorialArrow, 0);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), stuff);
+    TWindow* arrow = stuff->FindChild("arrow");
+    EXPECT_EQ(mScreen->GetTutorialArrow(), arrow);
+    EXPECT_TRUE(Shown(arrow));
+    EXPECT_EQ(At(arrow), GProgressWindow::kArrowAtStats);
+    EXPECT_TRUE(Wobbling());
+
+    // The treasure hint clears the request and takes the second arrow, whose wobble then ends.
+    mBody->Refresh();
+    mBody->BuildHoverZones();
+    EXPECT_EQ(Play().hideSecondArrow, 1);
+    mBody->OnMouseMove(TPoint{RowOrigin(15).x + 70, RowOrigin(15).y + 20});
+    mBody->OnTimer();
+    EXPECT_TRUE(Shown(Own("fl_hint_treasure_map")));
+    EXPECT_EQ(Play().hideSecondArrow, 0);
+    EXPECT_FALSE(Shown(second));
+    mScreen->SecondArrowWobble();
+    EXPECT_FALSE(SecondWobbling());
+}
+
+TEST_F(ProgressTutorialTest, EveryWayOfClosingLeavesTheNextStepNothingOfTheDialog) {
+    for (const bool byOk : {true, false}) {
+        SCOPED_TRACE(byOk ? "its OK button" : "popped from outside");
+        if (byOk) {
+            OpenDialog();
+        } else {
+            mModal = Push("progress", {0, 0, 800, 600});
+            ASSERT_EQ(Run(ProgressLayout(GProgressWindow::kMilestoneCount) + "()"), "");
+            mBody = TWindow::CastTo<GProgressWindow>(mModal->FindChild("body"));
+            ASSERT_EQ(Run("PostProgressWindowCreated()"), "");
+            Focus(mBody);
+        }
+        RunSteps16And17();
+        ASSERT_TRUE(Wobbling());
+        ASSERT_EQ(mScreen->GetTutorialContainer(), Own("tut_wnd_stuff"));
+        if (byOk) {
+            EXPECT_EQ(Run("if CanCloseProgressWnd() then OnProgressWndClose(); CloseWindow() end"),
+                      "");
+            // Idle turns until the closed modal is gone.
+            Idle();
+            Idle();
+        } else {
+            mManager->PopModal();
+            Idle();
+        }
+        mModal = nullptr;
+        mBody = nullptr;
+        EXPECT_EQ(Play().progressDialogOpen, 0);
+        EXPECT_FALSE(Wobbling());
+        EXPECT_EQ(mScreen->GetTutorialContainer(), nullptr);
+        EXPECT_EQ(Stack().front(), "game");
+        // The play screen's hold on the dialog's arrows reads as none.
+        EXPECT_EQ(mScreen->GetTutorialArrow(), nullptr);
+        EXPECT_EQ(mScreen->GetSecondArrow(), nullptr);
+
+        // The next steps run on the play screen's own windows.
+        mScreen->SetTutorialContainer(Stuff(), false);
+        Raise(18);
+        EXPECT_TRUE(Shown(TutorialWindow()));
+        EXPECT_EQ(mScreen->GetTutorialWindow(), TutorialWindow());
+        mScreen->ShowTutorialArrow(true);
+        mScreen->ArrowWobble();
+        mScreen->SecondArrowWobble();
+        EXPECT_FALSE(mScreen->IsTutOver());
+        mScreen->ShowTutorialArrow(false);
+    }
 }
 
 }  // namespace
