@@ -280,6 +280,7 @@ TEST_F(ProgressWindowTest, TheGlobalsAnswerForTheTutorialAndThePlayScreen) {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(mBody->GetGameArea(), nullptr);
     EXPECT_EQ(Run("return tostring(CanCloseProgressWnd())"), "false");
+    Data().currentTutorialEvent = 0;
     EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "true");
     Data().currentTutorialEvent = 16;
     EXPECT_EQ(Run("return tostring(CanTreasureMapBtnBePressed())"), "false");
