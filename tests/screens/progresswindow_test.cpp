@@ -1,7 +1,7 @@
 // The progress dialog on the play screen's fixture world: milestones shown and glowing once, the
 // hover hints and their placement, the treasure button and its hint, the Lua globals, keys, the
-// tutorial's arrows handed over and given back by every way the dialog closes, and layouts with
-// fewer rows or images than the chart has.
+// tutorial's arrows handed over and given back by every way the dialog closes, the tutorial's
+// steps 15 to 17 with the dialog open, and layouts with fewer rows or images than the chart has.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -451,9 +451,12 @@ protected:
 };
 
 TEST_F(ProgressTutorialTest, StepsSixteenAndSeventeenRunInTheDialog) {
-    // 15 on the play screen locks the dialog the player opens next.
+    // 15 on the play screen locks the dialog the player opens next; its ok, with the dialog
+    // open, raises 16.
     Raise(15);
     OpenDialog();
+    mScreen->TutorialOkAction();
+    EXPECT_EQ(Play().tutorialEvent, 16);
     TWindow* stuff = Own("tut_wnd_stuff");
     auto* treasure = TWindow::CastTo<GButtonEx>(Own("treasure"));
     auto* ok = TWindow::CastTo<GButtonEx>(Own("progress_wnd_ok_button"));
