@@ -7,10 +7,6 @@
 
 namespace {
 
-enum Kind { kCreature = 1, kLocation = 2, kMonster = 3, kGrave = 4 };
-// A location's gauge.
-enum Gauge { kConstruction = 0, kStock = 1, kStockCount = 4 };
-
 struct Illness {
     const char* disease;
     const char* label;
@@ -21,6 +17,11 @@ constexpr Illness kIllnesses[] = {{"Sneezies", "has_sneezies"},
                                   {"Kopox", "has_kopox"},
                                   {"Ebolio", "has_ebolio"}};
 
+
+enum Kind { kCreature = 1, kLocation = 2, kMonster = 3, kGrave = 4 };
+// A location's gauge.
+enum Gauge { kConstruction = 0, kStock = 1, kStockCount = 4 };
+
 // The task's text; with a parameter, the parameter's text in its place (or after a blank).
 str TaskText(const GObjectDescription& d) {
     const str text = GetLocalizedText(d.taskLabel);
@@ -30,13 +31,10 @@ str TaskText(const GObjectDescription& d) {
 
 // ", " and the illness of a creature; nothing for none, or a disease the panel has no text for.
 str IllnessText(const str& disease) {
-    if (disease.Length() == 0) return str();
-    for (const Illness& illness : kIllnesses) {
-        if (!(disease == str(illness.disease))) continue;
-        const str label = GetLocalizedText(illness.label);
-        return label.Length() != 0 ? str(", ") + label : str();
-    }
-    return str();
+    const char* key = IllnessLabel(disease);
+    if (key == nullptr) return str();
+    const str label = GetLocalizedText(key);
+    return label.Length() != 0 ? str(", ") + label : str();
 }
 
 // The construction gauge: "under repair" for a broken place, else the work done in percent (at
@@ -67,6 +65,13 @@ str GaugeText(const GObjectDescription& d) {
 }
 
 }  // namespace
+
+const char* IllnessLabel(const str& disease) {
+    for (const Illness& illness : kIllnesses) {
+        if (disease == str(illness.disease)) return illness.label;
+    }
+    return nullptr;
+}
 
 GPanelLines DescribeForPanel(const GObjectDescription& d) {
     GPanelLines lines;

@@ -18,3 +18,5 @@ struct GPanelLines {
 // and its gauge (construction progress, stock of maximum, or stock); a monster's name and task; a
 // grave's name and death. Both lines empty for no object or another kind.
 GPanelLines DescribeForPanel(const GObjectDescription& description);
+// The text key of a disease name ("Sneezies": "has_sneezies", ...); null for any other name.
+const char* IllnessLabel(const str& disease);

@@ -1,6 +1,10 @@
 #include "screens/windowtypes.h"
 
 #include "screens/buttonex.h"
+#include "screens/characterinfoelement.h"
+#include "screens/characterpicwindow.h"
+#include "screens/characterwindow.h"
+#include "screens/cheatswindow.h"
 #include "screens/chooseplayer.h"
 #include "screens/credits.h"
 #include "screens/customtextedit.h"
@@ -31,7 +35,11 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GLoaderWindow", GLoaderWindow::TypeId()},
         {"GLoadingWnd", GLoadingWnd::TypeId()},
         {"GMainMenuWindow", GMainMenuWindow::TypeId()},
+        {"GCharacterWindow", GCharacterWindow::TypeId()},
+        {"GCharacterPicWindow", GCharacterPicWindow::TypeId()},
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
+        {"GCharacterInfoElement", GCharacterInfoElement::TypeId()},
+        {"GCheatsWindow", GCheatsWindow::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
         {"GImageEx", GImageEx::TypeId()},

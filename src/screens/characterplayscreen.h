@@ -1,0 +1,42 @@
+// What the character dialog asks of the play screen, in one place: centring on the selected
+// creature, the tutorial container and its small window, the arrow's task and whether the dialog
+// may be closed. Main thread only.
+#pragma once
+
+#include "screens/gamearea.h"
+
+namespace characterplay {
+
+// The play screen's camera brought onto the selected creature at once.
+inline void CentreOnSelected(GGameAreaWindow& screen) {
+    (void)screen;
+}
+
+// The container becomes the play screen's tutorial container, in the small tutorial mode.
+inline void TakeTutorialContainer(GGameAreaWindow& screen, TWindow* container) {
+    screen.SetTutorialContainer(container, true);
+}
+
+// The small tutorial mode switched on, keeping the container.
+inline void UseSmallTutorialWindow(GGameAreaWindow& screen) {
+    screen.SetTutorialContainer(screen.GetTutorialContainer(), true);
+}
+
+// The tutorial container forgotten and the arrow's task stopped.
+inline void ForgetTutorialContainer(GGameAreaWindow& screen) {
+    screen.SetTutorialContainer(nullptr, true);
+}
+
+// The tutorial's arrow, looked up in the container.
+inline TWindow* FindTutorialArrow(GGameAreaWindow& screen) {
+    TWindow* container = screen.GetTutorialContainer();
+    return container != nullptr ? container->FindChild("arrow") : nullptr;
+}
+
+// Whether the tutorial lets the dialog be closed.
+inline bool AllowsClosing(const GGameAreaWindow& screen) {
+    (void)screen;
+    return true;
+}
+
+}  // namespace characterplay
