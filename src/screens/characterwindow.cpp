@@ -62,7 +62,8 @@ str WithIllness(str taskLine, const str& disease) {
     const str illness = key != nullptr ? GetLocalizedText(key) : str();
     if (illness.Length() == 0) return taskLine;
     const size_t length = taskLine.Length();
-    if (length > 0 && taskLine.c_str()[length - 1] == ' ') taskLine = taskLine.Substring(0, static_cast<unsigned int>(length - 1));
+    if (length > 0 && taskLine.c_str()[length - 1] == ' ')
+        taskLine = taskLine.Substring(0, static_cast<unsigned int>(length - 1));
     return taskLine + ", " + illness;
 }
 
@@ -72,7 +73,8 @@ void* GCharacterWindow::Create() {
     return static_cast<TWindow*>(new GCharacterWindow());
 }
 
-GCharacterWindow::GCharacterWindow() : mBindings(std::make_unique<TLuaBindings>(GameWindowScript())) {
+GCharacterWindow::GCharacterWindow()
+    : mBindings(std::make_unique<TLuaBindings>(GameWindowScript())) {
     mBindings->Bind("SelectPreviousCreature", this, &GCharacterWindow::SelectPreviousCreature);
     mBindings->Bind("SelectNextCreature", this, &GCharacterWindow::SelectNextCreature);
     mBindings->Bind("SetPrefferedTask", this, &GCharacterWindow::SetPrefferedTask);

@@ -17,7 +17,6 @@ constexpr Illness kIllnesses[] = {{"Sneezies", "has_sneezies"},
                                   {"Kopox", "has_kopox"},
                                   {"Ebolio", "has_ebolio"}};
 
-
 enum Kind { kCreature = 1, kLocation = 2, kMonster = 3, kGrave = 4 };
 // A location's gauge.
 enum Gauge { kConstruction = 0, kStock = 1, kStockCount = 4 };

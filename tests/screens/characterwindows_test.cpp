@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gv/gvobject.h"
+#include "platform/texture/texture.h"
 #include "screens/buttonex.h"
 #include "screens/characterinfoelement.h"
 #include "screens/characterpicwindow.h"
@@ -12,9 +13,13 @@
 #include "screens/cheatswindow.h"
 #include "screens/twoimagesprogressbar.h"
 #include "simulation/creature.h"
+#include "simulation/schedule/scheduletask.h"
+#include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
 #include "support/playscreenfixture.h"
 #include "ui/button.h"
+#include "ui/image.h"
+#include "ui/imagefiles.h"
 #include "ui/message.h"
 #include "ui/text.h"
 
@@ -31,7 +36,9 @@ const char kRowChildren[] =
     "Text{ name = 'name', x = 0, y = 0, w = 100, h = 20 },"
     "Text{ name = 'age', x = 0, y = 20, w = 100, h = 20 },"
     "GCharacterPicWindow{ name = 'picture', x = 200, y = 0, w = 100, h = 80 },"
-    "GTwoImagesProgressBar{ name = 'ability_bar', x = 0, y = 40, w = 100, h = 10 },"
+    "GTwoImagesProgressBar{ name = 'ability_bar', x = 0, y = 40, w = 100, h = 10,"
+    "  Foreground = 'fill_1.png', AltFg_1 = 'fill_1.png', AltFg_2 = 'fill_2.png',"
+    "  AltFg_3 = 'fill_3.png', AltFg_4 = 'fill_4.png' },"
     "GTwoImagesProgressBar{ name = 'health_bar', x = 0, y = 50, w = 100, h = 10 },"
     "Text{ name = 'task_str', x = 0, y = 60, w = 100, h = 20 },";
 
@@ -43,7 +50,24 @@ protected:
         ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
         ASSERT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kRunning);
         ASSERT_FALSE(GWorld::Instance().GetCreatures().empty());
+        // The level fills tell themselves apart by their widths, 101 to 104.
+        for (int n = 1; n <= 4; ++n)
+            mFiles.PutSolid("fill_" + std::to_string(n) + ".png", 100 + n, 8, 0xFF20C020u);
+        // The play screen's tutorial container, its small window hidden.
+        ASSERT_EQ(Run("Window{ name = 'tut_wnd_stuff', w = 200, h = 100,"
+                      "  Window{ name = 'TutorialWindowSmall', w = 100, h = 50 },"
+                      "  Window{ name = 'TutorialWindow', w = 100, h = 50 },"
+                      "  Bitmap{ name = 'arrow', w = 10, h = 10 } }()"),
+                  "");
+        mTutorialSmall = mGame->FindChild("TutorialWindowSmall");
+        mTutorialSmall->SetFlags(mTutorialSmall->GetFlags() & ~TWindow::kVisible);
         mDialog = Push("dialog", {0, 0, 800, 600});
+    }
+    // The width of the level bar's fill: its alternative number plus 100.
+    static int FillWidth(const GCreatureRowChildren& c) {
+        TImage* image = c.abilityBar->GetForeground();
+        return image != nullptr && image->GetTexture() != nullptr ? image->GetTexture()->GetWidth()
+                                                                  : 0;
     }
     GCharacterInfoElement* MakeRow() {
         EXPECT_EQ(Run(std::string("GCharacterInfoElement{ name = 'row', w = 400, h = 100,") +
@@ -78,7 +102,9 @@ protected:
     static bool Visible(const TWindow* window) {
         return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
     }
+    uitest::TImageFiles mFiles;
     uitest::TTestModal* mDialog = nullptr;
+    TWindow* mTutorialSmall = nullptr;
 };
 
 TEST_F(CharacterWindowsTest, ARowWithoutACreatureShowsNothing) {
@@ -92,6 +118,87 @@ TEST_F(CharacterWindowsTest, ARowWithoutACreatureShowsNothing) {
     EXPECT_EQ(c.healthBar->Value, 0.0f);
     EXPECT_EQ(c.abilityBar->Value, 0.0f);
     EXPECT_TRUE(Visible(c.abilityBar));
+    EXPECT_EQ(FillWidth(c), 101);
+}
+
+// A task of the kind on the creature, with the parties given, while the holder lives.
+class TaskOn {
+public:
+    TaskOn(GCreature* creature, int kind, GObject* subject, GObject* object) : mCreature(creature) {
+        mOld = creature->GetTask();
+        mTask.Init(std::make_unique<GTaskData>(GTaskData{subject, object}), nullptr, nullptr, 0, 0,
+                   kind, 0);
+        creature->SetTask(&mTask);
+    }
+    ~TaskOn() { mCreature->SetTask(mOld); }
+
+private:
+    GCreature* mCreature;
+    GScheduleTask* mOld = nullptr;
+    GScheduleTask mTask;
+};
+
+TEST_F(CharacterWindowsTest, TheRowsTextsLevelsAndPicture) {
+    ASSERT_TRUE(mStrings.LoadText(
+        "<Row><Cell><Data>doctor_short</Data></Cell><Cell><Data>Healing</Data></Cell></Row>", 82));
+    GCharacterInfoElement* row = MakeRow();
+    const GCreatureRowChildren& c = row->GetChildren();
+    auto& creatures = GWorld::Instance().GetCreatures();
+    ASSERT_GE(creatures.size(), 2u);
+    GCreature* creature = creatures[0].get();
+    GCreature* partner = creatures[1].get();
+    GCreatureData* data = creature->GetCreatureData();
+    const str name = data->name;
+    const auto level = data->level;
+    row->SetCreature(creature, true);
+
+    // The species: a "Puff" has no level part and no level bar.
+    const std::string age = Text(StringTableText("character_age_label")) + " " +
+                            std::to_string(static_cast<int>(creature->GetAge()));
+    data->name = "Puff";
+    data->level = 2;
+    row->Refresh(false);
+    EXPECT_EQ(Text(c.age->GetText()), age);
+    EXPECT_FALSE(Visible(c.abilityBar));
+    data->name = "Giraffe";
+    row->Refresh(false);
+    EXPECT_EQ(Text(c.age->GetText()),
+              age + ", " + Text(StringTableText("character_level_label")) + " 2");
+    EXPECT_TRUE(Visible(c.abilityBar));
+
+    // Levels outside 1 to 4 take the nearest fill.
+    const int levels[][2] = {{0, 101}, {1, 101}, {3, 103}, {4, 104}, {7, 104}};
+    for (const auto& [levelNumber, width] : levels) {
+        data->level = static_cast<decltype(data->level)>(levelNumber);
+        row->Refresh(false);
+        EXPECT_EQ(FillWidth(c), width) << levelNumber;
+    }
+
+    // The task line: a short label, the plain text without one, a doctor's and a daydream's own.
+    {
+        TaskOn task(creature, kTaskDoctor, partner, creature);
+        row->Refresh(false);
+        EXPECT_EQ(Text(c.taskText->GetText()), "Healing");
+    }
+    {
+        TaskOn task(creature, kTaskSpecialFlakeOut, creature, nullptr);
+        row->Refresh(false);
+        EXPECT_EQ(Text(c.taskText->GetText()), Text(GetLocalizedText("specialflakout")));
+    }
+
+    // The object of a breeding shows its partner; the subject shows itself.
+    {
+        TaskOn task(creature, kTaskBreed, partner, creature);
+        row->Refresh(false);
+        EXPECT_EQ(c.picture->GetVisual(), partner->GetView()->GetSprite());
+    }
+    {
+        TaskOn task(creature, kTaskBreed, creature, partner);
+        row->Refresh(false);
+        EXPECT_EQ(c.picture->GetVisual(), creature->GetView()->GetSprite());
+    }
+    data->name = name;
+    data->level = level;
 }
 
 TEST_F(CharacterWindowsTest, ARowShowsItsCreatureAndRenames) {
@@ -204,6 +311,57 @@ TEST_F(CharacterWindowsTest, APreferredTaskChecksItsButtonOnly) {
     EXPECT_FALSE(window->GetTaskButton(3)->IsChecked());
 }
 
+TEST_F(CharacterWindowsTest, AnIllnessFollowsTheTaskAfterAComma) {
+    GCharacterWindow* window = MakeCharacterWindow();
+    GWorld& world = GWorld::Instance();
+    GCreature* creature = FirstCreature();
+    world.SelectObject(creature);
+    // Looking for a cure: a task line without a parameter.
+    TaskOn research(creature, kTaskDoctor, creature, nullptr);
+    window->Refresh(true);
+    const std::string task = Text(window->GetChildren().taskText->GetText());
+    creature->SetDisease(world.GetNames().GetDiseaseKind("Sneezies"));
+    window->Refresh(false);
+    const std::string line = Text(window->GetChildren().taskText->GetText());
+    EXPECT_EQ(line, Text(GetLocalizedText("research_cure")) + ", " +
+                        Text(GetLocalizedText("has_sneezies")));
+    EXPECT_EQ(line.find("  "), std::string::npos);
+    // Without an illness the line keeps the blank its empty parameter left.
+    EXPECT_EQ(task, Text(GetLocalizedText("research_cure")) + " ");
+    creature->SetDisease(0);
+}
+
+TEST_F(CharacterWindowsTest, TheTutorialHoldsTheTribeAndThePicture) {
+    GCharacterWindow* window = MakeCharacterWindow();
+    EXPECT_EQ(window->GetTutorialWindow(), mTutorialSmall);
+    EXPECT_NE(window->GetArrow(), nullptr);
+    EXPECT_EQ(Run("function CloseWindow() closed = (closed or 0) + 1 end"), "");
+    GWorld& world = GWorld::Instance();
+    world.SelectObject(FirstCreature());
+    mTutorialSmall->SetFlags(mTutorialSmall->GetFlags() | TWindow::kVisible);
+    world.GetGlobalData().currentTutorialEvent = 14;
+    EXPECT_EQ(Run("SelectNextCreature() SelectPreviousCreature() SelectPreviousCreature()"), "");
+    EXPECT_EQ(world.GetSelectedObject(), FirstCreature());
+    EXPECT_TRUE(window->OnMouseDown(TPoint{250, 40}));
+    EXPECT_EQ(Run("return closed"), "nil");
+    EXPECT_NE(window->GetFirstChild(), nullptr);
+    // Another tutorial step lets the tribe be stepped through.
+    world.GetGlobalData().currentTutorialEvent = 15;
+    EXPECT_EQ(Run("SelectNextCreature()"), "");
+    EXPECT_EQ(world.GetSelectedObject(), world.GetCreatures()[1].get());
+    world.GetGlobalData().currentTutorialEvent = 0;
+}
+
+TEST_F(CharacterWindowsTest, ADialogWithoutOkCannotBeClosed) {
+    EXPECT_EQ(Run(std::string("GCharacterWindow{ name = 'bare', w = 600, h = 400,") + kRowChildren +
+                  "}()"),
+              "");
+    auto* window = TWindow::CastTo<GCharacterWindow>(mDialog->FindChild("bare"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Run("return CanCloseCharWnd(), IsChecked(1), IsChecked(6)"), "false, true, true");
+    Tick(60);
+}
+
 TEST_F(CharacterWindowsTest, PreviousAndNextWrapAroundTheTribe) {
     MakeCharacterWindow();
     GWorld& world = GWorld::Instance();
@@ -277,6 +435,20 @@ TEST_F(CharacterWindowsTest, TheGlobalsGoWithTheWindows) {
               "nil, nil, nil, nil, nil, nil, nil, nil, nil");
 }
 
+TEST_F(CharacterWindowsTest, AnOlderDialogLeavesTheNewersGlobals) {
+    GCharacterWindow* older = MakeCharacterWindow();
+    ASSERT_NE(older, nullptr);
+    older->SetName("older");
+    GCharacterWindow* newer = MakeCharacterWindow();
+    ASSERT_NE(newer, nullptr);
+    ASSERT_NE(older, newer);
+    mDialog->RemoveChild(older);
+    delete older;
+    GWorld::Instance().SelectObject(FirstCreature());
+    EXPECT_EQ(Run("SetPrefferedTask(4) return IsChecked(4)"), "true");
+    EXPECT_EQ(FirstCreature()->GetMode(), 4);
+}
+
 TEST_F(CharacterWindowsTest, TheTimeCheatJumpsThroughTheCatchUp) {
     EXPECT_EQ(Run(std::string("GCheatsWindow{ name = 'cheats', w = 100, h = 50,"
                               "Text{ name = 'time_text', w = 50, h = 20 } }()")),
@@ -290,8 +462,8 @@ TEST_F(CharacterWindowsTest, TheTimeCheatJumpsThroughTheCatchUp) {
         int cheat;
         uint32_t moved;
     };
-    const Case cases[] = {{"-50", 0, 0}, {"3600", 1, 0}, {"abc", 0, 0}, {"0", 0, 0},
-                          {"3600", 0, 3600}};
+    const Case cases[] = {
+        {"-50", 0, 0}, {"3600", 1, 0}, {"abc", 0, 0}, {"0", 0, 0}, {"3600", 0, 3600}};
     uint32_t expected = start;
     for (const Case& c : cases) {
         cheats->GetTimeText()->SetText(c.text);
@@ -311,6 +483,25 @@ TEST_F(CharacterWindowsTest, TheTimeCheatJumpsThroughTheCatchUp) {
     EXPECT_EQ(Run("return ticks"), "1");
     Tick(300);
     EXPECT_EQ(Run("return ticks"), "2");
+}
+
+TEST_F(CharacterWindowsTest, TheCheatsFrameIsDrawnBeforeTheChildren) {
+    EXPECT_EQ(Run("GCheatsWindow{ name = 'cheats', x = 20, y = 30, w = 100, h = 50,"
+                  "  GCheatsWindow{ name = 'inner', x = 10, y = 10, w = 20, h = 20 } }()"),
+              "");
+    ASSERT_NE(mDialog->FindChild("inner"), nullptr);
+    mSink.mFills.clear();
+    IdleAfterInterval();
+    std::vector<TRect> red;
+    for (const auto& fill : mSink.mFills) {
+        if (fill.colour.x == 1.0f && fill.colour.y == 0.0f && fill.colour.z == 0.0f &&
+            fill.colour.w == 1.0f)
+            red.push_back(fill.rect);
+    }
+    const std::vector<TRect> expected = {{20, 30, 22, 80},  {20, 30, 120, 32}, {118, 30, 120, 80},
+                                         {20, 78, 120, 80}, {30, 40, 32, 60},  {30, 40, 50, 42},
+                                         {48, 40, 50, 60},  {30, 58, 50, 60}};
+    EXPECT_EQ(red, expected);
 }
 
 }  // namespace
