@@ -118,14 +118,26 @@ void GCreatureRowChildren::Show(const GCreatureRowValues& values, bool full, str
     if (taskText != nullptr) taskText->SetText(values.taskLine);
 }
 
-bool GCreatureRowChildren::FocusNameAt(const TWindow& root, const TPoint& point) {
-    if (name == nullptr) return false;
+bool GCreatureRowChildren::Contains(const TWindow& root, const TWindow* child,
+                                    const TPoint& point) {
+    if (child == nullptr) return false;
     TPoint at = point;
     root.ClientToScreen(at);
-    const TRect rect = name->GetScreenRect();
-    if (at.x < rect.left || at.x >= rect.right || at.y < rect.top || at.y >= rect.bottom)
-        return false;
+    const TRect rect = child->GetScreenRect();
+    return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
+}
+
+bool GCreatureRowChildren::FocusNameAt(const TWindow& root, const TPoint& point) {
+    if (!Contains(root, name, point)) return false;
     if (TWindowManager* manager = TWindowManager::Get()) manager->SetFocusWindow(name);
+    return true;
+}
+
+bool GCreatureRowChildren::OnNameMessage(const TMessage* message, GCreature* creature) {
+    if (message == nullptr || !(message->GetName() == str("name")) || name == nullptr ||
+        creature == nullptr)
+        return false;
+    creature->SetNickName(name->GetText());
     return true;
 }
 
@@ -191,12 +203,7 @@ void GCharacterInfoElement::Refresh(bool full) {
 }
 
 bool GCharacterInfoElement::OnMessage(TMessage* message) {
-    if (message == nullptr || !(message->GetName() == str("name")) || mChildren.name == nullptr)
-        return false;
-    GCreature* creature = GetCreature();
-    if (creature == nullptr) return false;
-    creature->SetNickName(mChildren.name->GetText());
-    return true;
+    return mChildren.OnNameMessage(message, GetCreature());
 }
 
 bool GCharacterInfoElement::OnMouseDown(const TPoint& point) {

@@ -47,6 +47,11 @@ struct GCreatureRowChildren {
     // The name (with full only: the shown name follows it), age line, picture, level bar (the
     // alternative foreground clamp(level, 1, 4), hidden for a "Puff"), health bar and task line.
     void Show(const GCreatureRowValues& values, bool full, str& shownName);
+    // A "name" message renames the creature to the name child's text; false (nothing done)
+    // for another message, without a name child or without a creature.
+    bool OnNameMessage(const TMessage* message, GCreature* creature);
+    // Whether the point (in root's coordinates) lies in the child, left and top inclusive.
+    static bool Contains(const TWindow& root, const TWindow* child, const TPoint& point);
     // The window manager's focus to the name child when the point (in root's coordinates) lies
     // in it; false otherwise.
     bool FocusNameAt(const TWindow& root, const TPoint& point);

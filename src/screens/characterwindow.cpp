@@ -12,7 +12,6 @@
 #include "simulation/world.h"
 #include "simulation/worldpass.h"
 #include "ui/button.h"
-#include "ui/message.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
 
@@ -280,13 +279,7 @@ bool GCharacterWindow::CanCloseCharWnd() {
 
 bool GCharacterWindow::OnMouseDown(const TPoint& point) {
     if (mChildren.FocusNameAt(*this, point)) return true;
-    GCharacterPicWindow* picture = mChildren.picture;
-    if (picture == nullptr) return false;
-    TPoint at = point;
-    ClientToScreen(at);
-    const TRect rect = picture->GetScreenRect();
-    if (at.x < rect.left || at.x >= rect.right || at.y < rect.top || at.y >= rect.bottom)
-        return false;
+    if (!GCreatureRowChildren::Contains(*this, mChildren.picture, point)) return false;
     if (IsTutorialWindowShown()) return true;
     CentreOnSelected();
     OnCharWndClose();
@@ -295,12 +288,7 @@ bool GCharacterWindow::OnMouseDown(const TPoint& point) {
 }
 
 bool GCharacterWindow::OnMessage(TMessage* message) {
-    if (message == nullptr || !(message->GetName() == str("name")) || mChildren.name == nullptr)
-        return false;
-    GCreature* creature = SelectedCreature();
-    if (creature == nullptr) return false;
-    creature->SetNickName(mChildren.name->GetText());
-    return true;
+    return mChildren.OnNameMessage(message, SelectedCreature());
 }
 
 bool GCharacterWindow::OnKeyDown(uint8_t key, int /*modifiers*/) {
