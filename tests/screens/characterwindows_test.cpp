@@ -262,6 +262,16 @@ TEST_F(CharacterWindowsTest, ThePictureCentresItsCreature) {
     EXPECT_FLOAT_EQ(visual->deltaX - rect.left, 50.0f);
     EXPECT_FLOAT_EQ(visual->deltaY - rect.top, 60.0f);
     ASSERT_NE(picture->Find(&GCharacterPicWindow::UpdateScene), nullptr);
+
+    // A visual destroyed under the picture reads as none and is never touched again.
+    auto* doomed = new GVObject();
+    picture->SetVisual(doomed);
+    EXPECT_EQ(picture->GetVisual(), doomed);
+    delete doomed;
+    EXPECT_EQ(picture->GetVisual(), nullptr);
+    picture->Draw();
+    picture->SetVisual(nullptr);
+    EXPECT_EQ(picture->GetScene().GetObjectCount(), 0u);
 }
 
 struct SpeciesRow {
