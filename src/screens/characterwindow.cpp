@@ -93,8 +93,13 @@ void GCharacterWindow::Init(TWindowStyle& style) {
     AddTask(&GCharacterWindow::RefreshTask, kRefreshPeriod);
     mAgeLabel = StringTableText("character_age_label");
     mLevelLabel = StringTableText("character_level_label");
-    for (TWindow* up = GetParent(); up != nullptr && mPlayScreen == nullptr; up = up->GetParent())
-        mPlayScreen = TWindow::CastTo<GGameAreaWindow>(up->FindChild("game_area"));
+    for (TWindow* up = GetParent(); up != nullptr && mPlayScreen.Get() == nullptr;
+         up = up->GetParent())
+        mPlayScreen.Reset(TWindow::CastTo<GGameAreaWindow>(up->FindChild("game_area")));
+}
+
+GGameAreaWindow* GCharacterWindow::GetPlayScreen() const {
+    return static_cast<GGameAreaWindow*>(mPlayScreen.Get());
 }
 
 void GCharacterWindow::PostInit(TWindowStyle& style) {
@@ -107,19 +112,20 @@ void GCharacterWindow::PostInit(TWindowStyle& style) {
     SetTimer(kRefreshPeriod, true, true, false);
 
     GWorld& world = GWorld::Instance();
-    if (mPlayScreen != nullptr && mPlayScreen->GetParent() != nullptr) {
-        if (TWindow* stuff = mPlayScreen->GetParent()->FindChild("tut_wnd_stuff"))
-            characterplay::TakeTutorialContainer(*mPlayScreen, stuff);
+    GGameAreaWindow* screen = GetPlayScreen();
+    if (screen != nullptr && screen->GetParent() != nullptr) {
+        if (TWindow* stuff = screen->GetParent()->FindChild("tut_wnd_stuff"))
+            characterplay::TakeTutorialContainer(*screen, stuff);
     }
-    if (mPlayScreen != nullptr) {
-        characterplay::UseSmallTutorialWindow(*mPlayScreen);
-        mTutorialWindow.Reset(mPlayScreen->FindTutorialWindow());
-        mSkipButton.Reset(mPlayScreen->FindTutorialSkip());
+    if (screen != nullptr) {
+        characterplay::UseSmallTutorialWindow(*screen);
+        mTutorialWindow.Reset(screen->FindTutorialWindow());
+        mSkipButton.Reset(screen->FindTutorialSkip());
         if (TWindow* skip = mSkipButton.Get();
             skip != nullptr && world.GetGlobalData().IsTutorialEventSet(kTutorialSkipGone))
             SetShown(skip, false);
-        mArrow.Reset(characterplay::FindTutorialArrow(*mPlayScreen));
-        if (!characterplay::AllowsClosing(*mPlayScreen)) {
+        mArrow.Reset(characterplay::FindTutorialArrow(*screen));
+        if (!characterplay::AllowsClosing(*screen)) {
             if (auto* ok = TWindow::CastTo<GButtonEx>(OkButton())) ok->SetEnabled(false);
         }
     }
@@ -132,9 +138,10 @@ TWindow* GCharacterWindow::OkButton() {
 }
 
 bool GCharacterWindow::OnTimer() {
-    if (mPlayScreen == nullptr) return true;
+    GGameAreaWindow* screen = GetPlayScreen();
+    if (screen == nullptr) return true;
     if (auto* ok = TWindow::CastTo<GButtonEx>(OkButton()))
-        ok->SetEnabled(characterplay::AllowsClosing(*mPlayScreen));
+        ok->SetEnabled(characterplay::AllowsClosing(*screen));
     return true;
 }
 
@@ -144,7 +151,7 @@ void GCharacterWindow::Draw() {
 }
 
 void GCharacterWindow::CentreOnSelected() {
-    if (mPlayScreen != nullptr) characterplay::CentreOnSelected(*mPlayScreen);
+    if (GGameAreaWindow* screen = GetPlayScreen()) characterplay::CentreOnSelected(*screen);
 }
 
 GCreature* GCharacterWindow::SelectedCreature() {
@@ -259,9 +266,9 @@ void GCharacterWindow::SetPrefferedTask(int index) {
 }
 
 void GCharacterWindow::OnCharWndClose() {
-    if (mPlayScreen != nullptr) {
-        mPlayScreen->SetCharacterHook(false);
-        characterplay::ForgetTutorialContainer(*mPlayScreen);
+    if (GGameAreaWindow* screen = GetPlayScreen()) {
+        screen->SetCharacterHook(false);
+        characterplay::ForgetTutorialContainer(*screen);
     }
     GWorld::Instance().GetPlay().characterDialogOpen = 0;
 }
@@ -274,7 +281,7 @@ bool GCharacterWindow::IsChecked(int index) {
 
 bool GCharacterWindow::CanCloseCharWnd() {
     const auto* ok = TWindow::CastTo<GButtonEx>(OkButton());
-    return mPlayScreen != nullptr && ok != nullptr && ok->IsEnabled();
+    return GetPlayScreen() != nullptr && ok != nullptr && ok->IsEnabled();
 }
 
 bool GCharacterWindow::OnMouseDown(const TPoint& point) {

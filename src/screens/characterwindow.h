@@ -59,7 +59,8 @@ public:
     bool IsChecked(int index);
     bool CanCloseCharWnd();
 
-    GGameAreaWindow* GetPlayScreen() const { return mPlayScreen; }
+    // The play screen found at Init; none when there was none, or once it is gone.
+    GGameAreaWindow* GetPlayScreen() const;
     const GCreatureRowChildren& GetChildren() const { return mChildren; }
     TWindow* GetTutorialWindow() const { return mTutorialWindow.Get(); }
     TWindow* GetArrow() const { return mArrow.Get(); }
@@ -77,7 +78,8 @@ private:
     TWindow* OkButton();
 
     std::unique_ptr<TLuaBindings> mBindings;
-    GGameAreaWindow* mPlayScreen = nullptr;
+    // Held weakly: a play screen destroyed under the dialog reads as none.
+    TWindowRef mPlayScreen;
     str mAgeLabel;
     str mLevelLabel;
     str mShownName;

@@ -1,5 +1,7 @@
 #include "screens/cheatswindow.h"
 
+#include <cstdint>
+
 #include "foundation/log.h"
 #include "math/vec4.h"
 #include "platform/draw/renderer.h"
@@ -52,7 +54,13 @@ void GCheatsWindow::JumpInTime() {
         return;
     }
     GWorld& world = GWorld::Instance();
-    world.BeginCatchUp(world.GetPlay().currentTime + static_cast<uint32_t>(ticks));
+    const uint64_t target = uint64_t{world.GetPlay().currentTime} + static_cast<uint64_t>(ticks);
+    if (target > UINT32_MAX) {
+        // Past the clock's range the target would wrap round behind the present.
+        LogPrintf("Time cheat: %d ticks go past the end of the clock, ignored\n", ticks);
+        return;
+    }
+    world.BeginCatchUp(static_cast<uint32_t>(target));
     while (!world.CatchUpStep(kCatchUpPasses)) {
     }
 }

@@ -2,7 +2,9 @@
 // fixture, over a new game's tribe.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gv/gvobject.h"
 #include "platform/texture/texture.h"
@@ -395,6 +397,13 @@ TEST_F(CharacterWindowsTest, TheOpenFlagAndTheOkButton) {
     EXPECT_TRUE(ok->IsEnabled());
     EXPECT_EQ(Run("OnCharWndClose()"), "");
     EXPECT_EQ(world.GetPlay().characterDialogOpen, 0);
+
+    // A play screen gone under the dialog is no longer reached.
+    DestroyPlayScreen();
+    EXPECT_EQ(window->GetPlayScreen(), nullptr);
+    EXPECT_TRUE(window->OnTimer());
+    window->Refresh(false);
+    EXPECT_EQ(Run("OnCharWndClose() return CanCloseCharWnd()"), "false");
 }
 
 TEST_F(CharacterWindowsTest, AClickOnThePictureClosesTheDialogSafely) {
@@ -482,6 +491,14 @@ TEST_F(CharacterWindowsTest, TheTimeCheatJumpsThroughTheCatchUp) {
         EXPECT_EQ(world.GetPlay().currentTime, expected) << c.text;
         EXPECT_EQ(world.GetPlay().worldState, GWorldPlay::kRunning) << c.text;
     }
+    // A jump past the end of the clock would wrap round behind the present.
+    world.GetPlay().currentTime = UINT32_MAX - 10;
+    cheats->GetTimeText()->SetText("100");
+    EXPECT_EQ(Run("EnableCheat(0)"), "");
+    EXPECT_EQ(world.GetPlay().currentTime, UINT32_MAX - 10);
+    EXPECT_EQ(world.GetPlay().worldState, GWorldPlay::kRunning);
+    world.GetPlay().currentTime = expected;
+
     EXPECT_EQ(Run("return GetFoodNum() == " + std::to_string(world.GetFoodNum()) +
                   ", GetWaterNum() == " + std::to_string(world.GetWaterNum())),
               "true, true");
