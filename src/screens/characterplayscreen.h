@@ -1,6 +1,8 @@
 // What the character dialog asks of the play screen, in one place: centring on the selected
 // creature, the tutorial container and its small window, the arrow's task and whether the dialog
-// may be closed. Main thread only.
+// may be closed. Until the play screen's camera and tutorial offer their own, the centring does
+// nothing, closing is always allowed and the arrow is looked up in the container here. Main thread
+// only.
 #pragma once
 
 #include "screens/gamearea.h"
@@ -12,9 +14,9 @@ inline void CentreOnSelected(GGameAreaWindow& screen) {
     (void)screen;
 }
 
-// The container becomes the play screen's tutorial container, in the small tutorial mode.
+// The container becomes the play screen's tutorial container (the arrow's task stopped).
 inline void TakeTutorialContainer(GGameAreaWindow& screen, TWindow* container) {
-    screen.SetTutorialContainer(container, true);
+    screen.SetTutorialContainer(container, screen.IsSmallTutorialWindow());
 }
 
 // The small tutorial mode switched on, keeping the container.
@@ -24,7 +26,7 @@ inline void UseSmallTutorialWindow(GGameAreaWindow& screen) {
 
 // The tutorial container forgotten and the arrow's task stopped.
 inline void ForgetTutorialContainer(GGameAreaWindow& screen) {
-    screen.SetTutorialContainer(nullptr, true);
+    screen.SetTutorialContainer(nullptr, screen.IsSmallTutorialWindow());
 }
 
 // The tutorial's arrow, looked up in the container.

@@ -389,6 +389,7 @@ TEST_F(CharacterWindowsTest, TheOpenFlagAndTheOkButton) {
     GWorld& world = GWorld::Instance();
     EXPECT_EQ(world.GetPlay().characterDialogOpen, 1);
     EXPECT_EQ(window->GetPlayScreen(), mScreen);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), mGame->FindChild("tut_wnd_stuff"));
     EXPECT_EQ(Run("return CanCloseCharWnd()"), "true");
     auto* ok = TWindow::CastTo<GButtonEx>(window->FindChild("char_wnd_ok_button"));
     ok->SetEnabled(false);
@@ -397,6 +398,7 @@ TEST_F(CharacterWindowsTest, TheOpenFlagAndTheOkButton) {
     EXPECT_TRUE(ok->IsEnabled());
     EXPECT_EQ(Run("OnCharWndClose()"), "");
     EXPECT_EQ(world.GetPlay().characterDialogOpen, 0);
+    EXPECT_EQ(mScreen->GetTutorialContainer(), nullptr);
 
     // A play screen gone under the dialog is no longer reached.
     DestroyPlayScreen();
