@@ -1,17 +1,21 @@
 // What the character dialog asks of the play screen, in one place: centring on the selected
 // creature, the tutorial container and its small window, the arrow's task and whether the dialog
-// may be closed. Until the play screen's camera and tutorial offer their own, the centring does
-// nothing, closing is always allowed and the arrow is looked up in the container here. Main thread
-// only.
+// may be closed. Until the play screen's tutorial offers its own, closing is always allowed and
+// the arrow is looked up in the container here. Main thread only.
 #pragma once
 
+#include "gv/gvobject.h"
 #include "screens/gamearea.h"
+#include "simulation/world.h"
 
 namespace characterplay {
 
-// The play screen's camera brought onto the selected creature at once.
+// The play screen's camera asked, forced, to centre the selected creature's visual.
 inline void CentreOnSelected(GGameAreaWindow& screen) {
-    (void)screen;
+    const GVObject* visual = GGameAreaWindow::SelectedVisual(GWorld::Instance());
+    if (visual == nullptr) return;
+    screen.SetFollowRequested(true);
+    screen.RequestCameraTarget(TVec2(visual->deltaX, visual->deltaY), true);
 }
 
 // The container becomes the play screen's tutorial container (the arrow's task stopped).

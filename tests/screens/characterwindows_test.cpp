@@ -380,6 +380,12 @@ TEST_F(CharacterWindowsTest, PreviousAndNextWrapAroundTheTribe) {
     world.SelectObject(FirstCreature());
     EXPECT_EQ(Run("SelectPreviousCreature()"), "");
     EXPECT_EQ(world.GetSelectedObject(), world.GetCreatures().back().get());
+    // The camera is asked, forced, to centre the newly selected creature.
+    const GVWorldObject* view = world.GetCreatures().back()->GetView();
+    EXPECT_TRUE(mScreen->IsAutoScrollRequested());
+    EXPECT_TRUE(mScreen->IsAutoScroll2());
+    EXPECT_FLOAT_EQ(mScreen->GetAutoScrollTarget().x, view->GetX());
+    EXPECT_FLOAT_EQ(mScreen->GetAutoScrollTarget().y, view->GetY());
     EXPECT_EQ(Run("SelectNextCreature()"), "");
     EXPECT_EQ(world.GetSelectedObject(), FirstCreature());
 }
