@@ -414,6 +414,33 @@ TEST_F(CharacterWindowsTest, TheOpenFlagAndTheOkButton) {
     EXPECT_EQ(Run("OnCharWndClose() return CanCloseCharWnd()"), "false");
 }
 
+TEST_F(CharacterWindowsTest, TheTutorialDecidesWhetherOkCloses) {
+    GWorld& world = GWorld::Instance();
+    world.GetGlobalData().SetTutorialEventFlag(12, false);
+    mScreen->QueueTutorialEvent(12);
+    ASSERT_EQ(world.GetGlobalData().currentTutorialEvent, 12);
+    ASSERT_FALSE(mScreen->IsCharacterWindowClosable());
+
+    // The dialog opens with its OK disabled, and the timer keeps it so.
+    GCharacterWindow* window = MakeCharacterWindow();
+    auto* ok = TWindow::CastTo<GButtonEx>(window->FindChild("char_wnd_ok_button"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->IsEnabled());
+    EXPECT_EQ(Run("return CanCloseCharWnd()"), "false");
+    Tick(60);
+    EXPECT_FALSE(ok->IsEnabled());
+    // The dialog's arrow is the play screen's tutorial arrow.
+    EXPECT_EQ(window->GetArrow(), mScreen->GetTutorialArrow());
+    EXPECT_TRUE(mScreen->IsSmallTutorialWindow());
+
+    // Once the tutorial lets the dialog go, the next timer call enables OK.
+    mScreen->TutorialSkipAction();
+    ASSERT_TRUE(mScreen->IsCharacterWindowClosable());
+    Tick(30);
+    EXPECT_TRUE(ok->IsEnabled());
+    EXPECT_EQ(Run("return CanCloseCharWnd()"), "true");
+}
+
 TEST_F(CharacterWindowsTest, AClickOnThePictureClosesTheDialogSafely) {
     GCharacterWindow* window = MakeCharacterWindow();
     EXPECT_EQ(Run("function CloseWindow() closed = (closed or 0) + 1 end"), "");
