@@ -83,6 +83,21 @@ str LevelLine(const str& levelLabel, int level) {
     return GetLocalizedText(levelLabel + str::Format(" %d", level));
 }
 
+GCreatureRowValues CreatureRowValues(const GCreature& creature, const GObjectDescription& d,
+                                     const str& ageLabel, const str& levelLabel) {
+    GCreatureRowValues values;
+    values.name = d.name;
+    values.ageLine = ageLabel + str::Format(" %d", static_cast<int>(d.mode));
+    values.puff = IsPuff(creature);
+    if (!values.puff) values.ageLine = values.ageLine + ", " + LevelLine(levelLabel, d.level);
+    values.health = static_cast<float>(d.value);
+    values.maxHealth = static_cast<float>(d.maxValue);
+    values.progress = static_cast<float>(d.progress);
+    values.level = d.level;
+    values.visual = CreaturePictureVisual(creature);
+    return values;
+}
+
 void GCreatureRowChildren::Find(TWindow* root) {
     name = FindAs<TText>(root, "name");
     age = FindAs<TText>(root, "age");
@@ -185,16 +200,8 @@ GCreatureRowValues GCharacterInfoElement::Describe(GCreature* creature) const {
     if (creature == nullptr) return values;
     const GObjectDescription d = GWorld::Instance().DescribeObject(creature);
     if (d.kind != GObject::kCreature) return values;
-    values.name = d.name;
-    values.ageLine = mAgeLabel + str::Format(" %d", static_cast<int>(d.mode));
-    values.puff = IsPuff(*creature);
-    if (!values.puff) values.ageLine = values.ageLine + ", " + LevelLine(mLevelLabel, d.level);
-    values.health = static_cast<float>(d.value);
-    values.maxHealth = static_cast<float>(d.maxValue);
-    values.progress = static_cast<float>(d.progress);
-    values.level = d.level;
+    values = CreatureRowValues(*creature, d, mAgeLabel, mLevelLabel);
     values.taskLine = RowTaskLine(TaskKey(*creature, d), d.taskTarget);
-    values.visual = CreaturePictureVisual(*creature);
     return values;
 }
 

@@ -19,6 +19,7 @@ class GProgressBar;
 class GTwoImagesProgressBar;
 class GVObject;
 class TText;
+struct GObjectDescription;
 
 // What a row shows of one creature; the values of "no creature" as made.
 struct GCreatureRowValues {
@@ -71,6 +72,11 @@ bool IsPuff(const GObject& creature);
 str StringTableText(const char* label);
 // The level label, a blank and the level, through GetLocalizedText.
 str LevelLine(const str& levelLabel, int level);
+// What a row shows of a creature described as d, all but the task line: the name, the age line
+// (the age label, a blank and the age, then for all but a "Puff" ", " and the level line), the
+// bars, the level and the picture's visual.
+GCreatureRowValues CreatureRowValues(const GCreature& creature, const GObjectDescription& d,
+                                     const str& ageLabel, const str& levelLabel);
 
 class GCharacterInfoElement : public TWindow {
 public:

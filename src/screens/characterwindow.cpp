@@ -200,18 +200,10 @@ void GCharacterWindow::Refresh(bool full) {
     GCreature* creature = SelectedCreature();
     const GObjectDescription d = world.DescribeSelected();
     if (creature != nullptr && d.kind == GObject::kCreature) {
-        values.name = d.name;
-        values.ageLine = values.ageLine + str::Format(" %d", static_cast<int>(d.mode));
-        values.puff = IsPuff(*creature);
-        if (!values.puff) values.ageLine = values.ageLine + ", " + LevelLine(mLevelLabel, d.level);
-        values.health = static_cast<float>(d.value);
-        values.maxHealth = static_cast<float>(d.maxValue);
-        values.progress = static_cast<float>(d.progress);
-        values.level = d.level;
+        values = CreatureRowValues(*creature, d, mAgeLabel, mLevelLabel);
         values.taskLine = FormatParams(GetLocalizedText(d.taskLabel), true,
                                        GetLocalizedText(d.taskTarget), str());
         values.taskLine = WithIllness(values.taskLine, d.diseaseName);
-        values.visual = CreaturePictureVisual(*creature);
     }
     mChildren.Show(values, full, mShownName);
 
