@@ -35,11 +35,15 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GLoaderWindow", GLoaderWindow::TypeId()},
         {"GLoadingWnd", GLoadingWnd::TypeId()},
         {"GMainMenuWindow", GMainMenuWindow::TypeId()},
+        {"GGameAreaWindow", GGameAreaWindow::TypeId()},
+        {"GMapWindow", GMapWindow::TypeId()},
         {"GCharacterWindow", GCharacterWindow::TypeId()},
         {"GCharacterPicWindow", GCharacterPicWindow::TypeId()},
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GCharacterInfoElement", GCharacterInfoElement::TypeId()},
         {"GCheatsWindow", GCheatsWindow::TypeId()},
+        {"GProgressWindow", GProgressWindow::TypeId()},
+        {"GStatsWindow", GStatsWindow::TypeId()},
         {"GButtonEx", GButtonEx::TypeId()},
         {"GButtonExMouseDownResponse", GButtonExMouseDownResponse::TypeId()},
         {"GImageEx", GImageEx::TypeId()},
@@ -47,10 +51,6 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GGameAreaScrollerWindow", GGameAreaScrollerWindow::TypeId()},
         {"GGameWindow", GGameWindow::TypeId()},
         {"TextEdit", TCustomTextEdit::TypeId()},
-        {"GGameAreaWindow", GGameAreaWindow::TypeId()},
-        {"GMapWindow", GMapWindow::TypeId()},
-        {"GProgressWindow", GProgressWindow::TypeId()},
-        {"GStatsWindow", GStatsWindow::TypeId()},
     };
     return kTypes;
 }

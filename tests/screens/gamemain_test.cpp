@@ -2,6 +2,7 @@
 // sees them, what the world is lent while the loop runs, and what is put back after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -207,3 +208,47 @@ TEST_F(GameMainRun, AMainLoopScriptThatFailsIsLoggedAndTheLoopRuns) {
 
 }  // namespace
 }  // namespace screens_test
+
+// Scripts name window types, and the registration order is the game's: the rows present keep the
+// order of the whole table, whichever classes have come so far.
+TEST(GameWindowTypes, RowsKeepTheTablesOrder) {
+    const std::vector<std::string> table = {
+        "OptionsWindow",
+        "Slider",
+        "HiscoreWindow",
+        "ChoosePlayerWindow",
+        "CreditsWindow",
+        "GLoaderWindow",
+        "GLoadingWnd",
+        "GMainMenuWindow",
+        "GGameAreaWindow",
+        "GMapWindow",
+        "GCharacterWindow",
+        "GCharacterPicWindow",
+        "GTwoImagesProgressBar",
+        "GCharacterInfoElement",
+        "GTribeWindow",
+        "GHistoryWindow",
+        "GCheatsWindow",
+        "GProgressWindow",
+        "GStatsWindow",
+        "GButtonEx",
+        "GButtonExMouseDownResponse",
+        "GImageEx",
+        "GViewPortScrollingButton",
+        "GGameAreaScrollerWindow",
+        "GGameWindow",
+        "TextEdit",
+    };
+    std::vector<std::string> rows;
+    for (const GWindowType& type : GameWindowTypes()) {
+        rows.push_back(type.name);
+        EXPECT_NE(type.creator, nullptr) << type.name;
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : table) {
+        if (std::find(rows.begin(), rows.end(), name) != rows.end()) expected.push_back(name);
+    }
+    EXPECT_EQ(rows, expected);
+    EXPECT_GE(rows.size(), 24u);
+}
