@@ -25,28 +25,23 @@
 #include "foundation/prefs/crypt.h"
 #include "hiscoresscene.h"
 #include "ink.h"
-#include "math/vec4.h"
 #include "online/hiscorestore.h"
-#include "online/onlineservices.h"
-#include "platform/frameworkmain.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
 #include "port/startup.h"
-#include "port/system/showcommand.h"
 #include "screens/gamesettings.h"
 #include "screens/hiscorewindow.h"
 #include "screens/identity.h"
-#include "screens/windowtypes.h"
 #include "screensgame.h"
 #include "support/fakehiscore.h"
 #include "support/tempdir.h"
 #include "support/xsession.h"
 #include "ui/modalwindow.h"
-#include "ui/screen.h"
 #include "ui/text.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 #include "xdriver.h"
+#include "xscene.h"
 
 namespace uiscreens {
 namespace {
@@ -76,10 +71,8 @@ constexpr Box kSendButton = {170 + 10, 130 + 80 + 190, 170 + 10 + 200, 130 + 80 
 constexpr Box kSubmitError = {170 + 20, 130 + 100, 170 + 440, 130 + 240};
 constexpr Box kCreditsArea = {0, 0, 800, 540};
 
-std::vector<std::string> gFailed;
-
 void Fail(const std::string& line) {
-    gFailed.push_back(line);
+    SceneFail(line);
 }
 
 // The shared driver; after a click, the commands it queued run as the window library's modal
@@ -125,20 +118,9 @@ std::string TextOf(TWindow* within, const char* name) {
 }
 
 void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
-    platform->SetupScreen(GGameSettings::kScreenWidth, GGameSettings::kScreenHeight, false);
-    platform->SetWindowTitle(kTitle);
-    platform->ShowCursor(false);
     XSession x;
-    if (!x.Connected()) {
-        Fail("no X server: " + x.WhyNot());
-        return;
-    }
+    if (!StartXScene(platform, kTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
-    RegisterGameWindowTypes(*manager);
-    // The screens are drawn over the main menu's picture in the game; here over the clear colour.
-    manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f});
-    manager->GetScreen()->SetAlwaysClear(true);
-    manager->GetScript()->DoLuaString("gMessageQueue = {} gCommandQueue = {}");
     TPlatform::SetConfig("encryptionkey", kKey);
     TPlatform::SetConfig("bvgamehandle", "umbrava");
 
@@ -239,21 +221,7 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
 }  // namespace
 
 int RunHiscoresScene() {
-    for (const char* folder : {"user", "common"}) {
-        const std::string path = RunFolder() + "hiscores/" + folder;
-        std::error_code ignored;
-        fs::create_directories(path, ignored);
-        setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
-               path.c_str(), 1);
-    }
-    RegisterOnlineServices();
-    if (!port::SelectBackendFromEnvironment("sdl")) return 1;
-    FrameworkMain(nullptr, nullptr, "--multiple", SW_SHOWNORMAL, &HiscoresGame, false);
-    for (const std::string& line : gFailed)
-        std::printf("FAIL %s\n", line.c_str());
-    std::printf("scene hiscores: %zu check(s) failed\n", gFailed.size());
-    std::fflush(stdout);
-    return gFailed.empty() ? 0 : 1;
+    return RunXScene("hiscores", &HiscoresGame);
 }
 
 }  // namespace uiscreens

@@ -9,27 +9,20 @@
 //   progress-stats.png    the statistics, their values in the rows.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "ink.h"
-#include "math/vec4.h"
-#include "online/onlineservices.h"
-#include "platform/frameworkmain.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
 #include "port/startup.h"
 #include "port/system/clock.h"
-#include "port/system/showcommand.h"
 #include "progressscene.h"
 #include "screens/gamesettings.h"
 #include "screens/imageex.h"
 #include "screens/progresswindow.h"
 #include "screens/statswindow.h"
-#include "screens/windowtypes.h"
 #include "screensgame.h"
 #include "simulation/params/localtext.h"
 #include "simulation/world.h"
@@ -40,11 +33,11 @@
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 #include "xdriver.h"
+#include "xscene.h"
 
 namespace uiscreens {
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::ArgbImage;
 using testing_support::XSession;
 
@@ -74,10 +67,8 @@ Box StatsValue(int row) {
     return {160 + 60 + 256, top, 160 + 60 + 360, top + 30};
 }
 
-std::vector<std::string> gFailed;
-
 void Fail(const std::string& line) {
-    gFailed.push_back(line);
+    SceneFail(line);
 }
 
 // The shared driver; a click waits a little longer for the command's dialog.
@@ -145,19 +136,9 @@ void FillWorld(GWorld& world) {
 }
 
 void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
-    platform->SetupScreen(GGameSettings::kScreenWidth, GGameSettings::kScreenHeight, false);
-    platform->SetWindowTitle(kTitle);
-    platform->ShowCursor(false);
     XSession x;
-    if (!x.Connected()) {
-        Fail("no X server: " + x.WhyNot());
-        return;
-    }
+    if (!StartXScene(platform, kTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
-    RegisterGameWindowTypes(*manager);
-    manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f});
-    manager->GetScreen()->SetAlwaysClear(true);
-    manager->GetScript()->DoLuaString("gMessageQueue = {} gCommandQueue = {}");
     SetStringTable(platform->GetStringTable());
     GWorld& world = GWorld::Instance();
     world.SetScript(manager->GetScript());
@@ -264,21 +245,7 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
 }  // namespace
 
 int RunProgressScene() {
-    for (const char* folder : {"user", "common"}) {
-        const std::string path = RunFolder() + "progress/" + folder;
-        std::error_code ignored;
-        fs::create_directories(path, ignored);
-        setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
-               path.c_str(), 1);
-    }
-    RegisterOnlineServices();
-    if (!port::SelectBackendFromEnvironment("sdl")) return 1;
-    FrameworkMain(nullptr, nullptr, "--multiple", SW_SHOWNORMAL, &ProgressGame, false);
-    for (const std::string& line : gFailed)
-        std::printf("FAIL %s\n", line.c_str());
-    std::printf("scene progress: %zu check(s) failed\n", gFailed.size());
-    std::fflush(stdout);
-    return gFailed.empty() ? 0 : 1;
+    return RunXScene("progress", &ProgressGame);
 }
 
 }  // namespace uiscreens
