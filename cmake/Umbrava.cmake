@@ -47,6 +47,18 @@ function(umbrava_library folder)
     endif()
 endfunction()
 
+# How much longer a test may run in this build than in the optimised one before CTest stops it:
+# the sanitizer builds run several times slower, and more so with every core busy.
+set(UMBRAVA_TIMEOUT_SCALE 1 CACHE STRING "Factor on the tests' own time limits (sanitizer builds)")
+
+# umbrava_test_timeout(<test> <seconds>)
+# Sets a test's time limit, a guard against a hang given as the optimised build needs it, scaled
+# by UMBRAVA_TIMEOUT_SCALE.
+function(umbrava_test_timeout test seconds)
+    math(EXPR scaled "${seconds} * ${UMBRAVA_TIMEOUT_SCALE}")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${scaled})
+endfunction()
+
 # umbrava_tests(<folder> DEPENDS libs... [LABELS labels...])
 # Builds <folder>_tests from every .cpp in the current folder and registers each test case with
 # CTest, with the labels given. Every program runs with tests/support's main: a home folder of its

@@ -18,6 +18,7 @@ function(umbrava_xvfb_test name)
                  COMMAND sh -c "echo 'skipped: xvfb-run is missing (scripts/setup.sh installs it)'; exit 77")
         set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     endif()
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120 ENVIRONMENT
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb ENVIRONMENT
         "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan-x11.supp:print_suppressions=0")
+    umbrava_test_timeout(${name} 120)
 endfunction()
