@@ -45,3 +45,23 @@ end
 
 -- The size of the dialogs' panel picture (ui/panel.png).
 kPanelWidth, kPanelHeight = 560, 440
+
+-- The widget kit's push buttons (ui/kit/), for the game's own dialogs: "wide" (220 x 44),
+-- "normal" (150 x 40) and "narrow" (100 x 36), each with the interface's click and rollover
+-- sounds, and a label from the string table.
+kKitButtonSizes = { wide = { 220, 44 }, normal = { 150, 40 }, narrow = { 100, 36 } }
+kKitClickSound = "audio/sfx/ui_click.ogg"
+kKitRolloverSound = "audio/sfx/ui_rollover.ogg"
+
+function KitButton(t, width)
+    width = width or "normal"
+    local size = kKitButtonSizes[width]
+    local picture = "ui/kit/button"
+    if width ~= "normal" then
+        picture = picture .. "_" .. width
+    end
+    t.sound = kKitClickSound
+    t.rolloversound = kKitRolloverSound
+    return MenuButton(t, { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" },
+        size[1], size[2])
+end

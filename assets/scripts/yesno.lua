@@ -1,12 +1,14 @@
 -- A question with Yes and No, opened with DisplayDialog({ "scripts/yesno.lua", text = LABEL,
--- subject = TEXT }): the label's text from the string table and, below it, the subject as it
--- stands (a player's name, say). Answers "yes" or "no" (also Escape).
+-- subject = TEXT, name = NAME }): the label's text from the string table and, below it, the
+-- subject as it stands (a player's name, say); the modal is renamed NAME when one is given.
+-- Answers "yes" or "no" (also Escape).
 dofile("assets/scripts/menukit.lua")
 local options = gDialogTable or {}
 gDialogTable = nil
 SetDefaultStyle({ font = kMenuFont })
 
 MakeDialog {
+    name = options.name,
     Window { name = "panel", x = kCenter, y = kCenter, w = kPanelWidth, h = 300,
         Bitmap { name = "background", x = 0, y = 0, image = "ui/panel_small.png" },
         Text { name = "question", x = 30, y = 40, w = kPanelWidth - 60, h = 100,

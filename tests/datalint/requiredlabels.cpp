@@ -554,6 +554,25 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "hs_sending",
              "hs_ok",
          }},
+        // The screens' flow and the game's own dialogs (scripts/quitverify.lua, pause.lua,
+        // ub_alert.lua, ub_alert_game_over.lua, ub_game_end.lua)
+        {'Q',
+         {
+             "quit_question",
+             "alert_ok",
+             "gameover_newtribe",
+             "gameover_mainmenu",
+             "pause_title",
+             "pause_resume",
+             "pause_options",
+             "pause_mainmenu",
+             "pause_quit",
+             "gameend_1",
+             "gameend_2",
+             "gameend_3",
+             "gameend_next",
+             "gameend_done",
+         }},
     };
     return groups;
 }

@@ -1,9 +1,8 @@
 // The game's menus played through the game's main function on the headless backend: a program
 // folder of the test's own with the game's scripts and strings (assets/ of the source tree), the
-// stand-in screens and the screens' flow of tests/screens/menus (only where the game's folder has
-// no file of that name), the built default font, and every picture the scripts name as a plain
-// PNG. A task on the application's task list plays the steps, one turn of the main loop each
-// (support/stepplayer.h).
+// stand-in game screen of tests/screens/menus in place of the game's (which needs the world's
+// data), the built default font, and every picture the scripts name as a plain PNG. A task on the
+// application's task list plays the steps, one turn of the main loop each (support/stepplayer.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,10 +53,10 @@ inline std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-// Every quoted name ending in ".png" in the scripts.
+// Every quoted name ending in ".png" in the scripts (not the endings a maker appends to a name).
 inline std::set<std::string> PicturesNamed() {
     std::set<std::string> names;
-    const std::regex picture("\"([A-Za-z0-9_/]+\\.png)\"");
+    const std::regex picture("\"([A-Za-z0-9][A-Za-z0-9_/]*\\.png)\"");
     for (const std::string& script : kMenuScripts) {
         const std::string text = ReadText(kGameAssets + "/" + script);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), picture);
@@ -169,7 +168,8 @@ protected:
         ASSERT_FALSE(error) << error.message();
         for (const auto& entry : fs::directory_iterator(kMenuTestAssets + "/scripts")) {
             const fs::path target = fs::path(assets) / "scripts" / entry.path().filename();
-            if (!fs::exists(target)) fs::copy_file(entry.path(), target);
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, error);
+            ASSERT_FALSE(error) << error.message();
         }
         for (const std::string& picture : PicturesNamed()) {
             const bool screen = picture == "ui/menu_background.png";
@@ -191,6 +191,17 @@ protected:
         });
         EXPECT_EQ(mNotes, std::vector<std::string>{}) << Log();
         EXPECT_TRUE(mFinished) << Log();
+    }
+
+    // Plays the steps through GameMain with no end of the test's own: after the last step the
+    // program must end by itself within the step player's limit.
+    void PlayUntilItQuits(std::vector<Step> steps, std::function<void()> prepare = nullptr) {
+        RunGame([&](TPlatform* platform) {
+            if (prepare) prepare();
+            platform->AddTask(new testing_support::TStepPlayer(steps, &mNotes, [] {}));
+            GameMain(platform, "");
+        });
+        EXPECT_EQ(mNotes, std::vector<std::string>{}) << Log();
     }
 
     std::vector<std::string> mNotes;

@@ -85,16 +85,16 @@ TEST_F(MenuFlowTest, EachMenuAnswerLeadsToItsScreenAndBack) {
         const char* back;
     };
     const Row rows[] = {
-        {"continue", "scripts/game.lua", "back"},
+        {"continue", "game", "back"},
         {"players", "scripts/chooseplayer.lua", "close"},
         {"options", "scripts/options.lua", "done"},
         {"hiscores", "scripts/hiscores.lua", "back"},
         {"credits", "scripts/credits.lua", "back"},
-        {"quit", "scripts/quitverify.lua", "no"},
+        {"quit", "quitverify", "no"},
         // With a saved world a new tribe asks first; "no" keeps the menu.
         {"newgame", "scripts/yesno.lua", "no"},
         {"newgame", "scripts/yesno.lua", "yes"},
-        {nullptr, "scripts/game.lua", "back"},
+        {nullptr, "game", "back"},
     };
     std::vector<Step> steps;
     for (const Row& row : rows) {
@@ -107,18 +107,40 @@ TEST_F(MenuFlowTest, EachMenuAnswerLeadsToItsScreenAndBack) {
         [&firstGame] { firstGame = Reloaded()->GetString("SavedWorld0", "", 0).Length() == 0; }));
     Play(steps, Profiles({"Ann"}, true));
     EXPECT_TRUE(firstGame);
-    const std::string log = Log();
-    for (const char* answer :
-         {"continue", "players", "options", "hiscores", "credits", "quit", "newgame"})
-        EXPECT_THAT(log, HasSubstr(std::string("menu answered ") + answer + "\n")) << answer;
-    EXPECT_THAT(log, ::testing::Not(HasSubstr("Lua error"))) << log;
+    EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
 }
 
 TEST_F(MenuFlowTest, QuitYesEndsTheGame) {
-    Play(PressIn("scripts/mainmenu.lua", "quit") + PressIn("scripts/quitverify.lua", "yes") +
-             std::vector<Step>{Until([] { return TopName() != "scripts/quitverify.lua"; })},
-         Profiles({"Ann"}));
-    EXPECT_THAT(Log(), HasSubstr("menu answered quit\n"));
+    // The question posts the quit: the program ends after its last step.
+    PlayUntilItQuits(PressIn("scripts/mainmenu.lua", "quit") + PressIn("quitverify", "yes"),
+                     Profiles({"Ann"}));
+    EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
+}
+
+TEST_F(MenuFlowTest, WithoutAMenuTheMainLoopSaysSoOnceAndQuits) {
+    std::filesystem::remove(Asset("scripts/mainmenu.lua"));
+    PlayUntilItQuits({Wait(1)});
+    const std::string log = Log();
+    EXPECT_EQ(testing_support::CountOccurrences(log, "DoModal: scripts/mainmenu.lua: "), 1u) << log;
+    EXPECT_EQ(testing_support::CountOccurrences(
+                  log, "The main menu gave no answer (nil): the game quits.\n"),
+              1u)
+        << log;
+}
+
+TEST_F(MenuFlowTest, TheProgramsTextsFindTheirFunctionsBeforeTheFirstScreen) {
+    std::string found;
+    PlayUntilItQuits({Do([&found] {
+        found = LuaNow(
+            "return type(SetPanelButtonsEnabled), "
+            "type(LuaErrorMessage)");
+        // A text that does not compile reaches LuaErrorMessage.
+        Script()->DoLuaString("SetPanelButtonsEnabled(false) )");
+        TPlatform::Quit(0);
+    })});
+    EXPECT_EQ(found, "function, function");
+    EXPECT_EQ(testing_support::CountOccurrences(Log(), "Lua error in a text of the program: "), 1u)
+        << Log();
 }
 
 TEST_F(MenuFlowTest, PlayersAddSelectAndDeleteBob) {

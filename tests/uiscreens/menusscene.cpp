@@ -1,9 +1,9 @@
 // "menus": the game's menus as a player meets them. The framework's main routine runs the game's
 // main function on the SDL backend from a program folder of the scene's own: the game's scripts,
-// strings, fonts and menu pictures (the game's folder beside the program) with the screens' flow
-// and stand-in screens of tests/screens/menus. A task on the main thread publishes, every turn,
-// the top dialog and the places of the windows the driver uses; a driver thread with an X session
-// of its own plays through XTest and grabs the window:
+// strings, fonts and menu pictures (the game's folder beside the program) with the stand-in game
+// screen of tests/screens/menus where the game has none. A task on the main thread publishes, every
+// turn, the top dialog and the places of the windows the driver uses; a driver thread with an X
+// session of its own plays through XTest and grabs the window:
 //   first start: the name dialog; "Ann" typed and OK; the menu greeting Ann (menus-name.png,
 //   menus-greeting.png); Players, New, "Bob", OK: the player choice with two players
 //   (menus-players.png); Close; Options, the effects slider's thumb dragged to a quarter, Done
@@ -366,8 +366,8 @@ bool Greets(Driver& d, const std::string& name) {
 }
 
 bool QuitTheGame(Driver& d) {
-    return d.OnTop("scripts/mainmenu.lua") && d.Click("quit") &&
-           d.OnTop("scripts/quitverify.lua") && d.Click("yes");
+    return d.OnTop("scripts/mainmenu.lua") && d.Click("quit") && d.OnTop("quitverify") &&
+           d.Click("yes");
 }
 
 bool FirstStart(Driver& d) {
@@ -533,7 +533,7 @@ void MenusGameMain(TPlatform* platform, const char* commandLine) {
 }
 
 // The scene's program folder: the game's scripts, strings, fonts and menu pictures from the game
-// folder beside the program, and the test's flow and stand-ins where the game has none.
+// folder beside the program, and the test's stand-in game screen where the game has none.
 // With world, also the built world's descriptions and pictures (the precache list among them).
 std::string MakeGameFolder(const std::string& game, bool world = false) {
     const fs::path source = fs::path(RunFolder()).parent_path().parent_path() / "assets";
@@ -551,7 +551,7 @@ std::string MakeGameFolder(const std::string& game, bool world = false) {
         const fs::path target = fs::path(game) / "assets/scripts" / entry.path().filename();
         if (!fs::exists(target)) fs::copy_file(entry.path(), target, error);
     }
-    return error ? "copying the screens' flow: " + error.message() : "";
+    return error ? "copying the stand-in screens: " + error.message() : "";
 }
 
 int RunStart(const std::string& folder, const std::string& prefix,
@@ -631,7 +631,7 @@ int RunLoaderScene() {
         std::printf("FAIL %s\n", made.c_str());
         return 1;
     }
-    // The scene's play screen and map dialog over the screens' flow's stand-in.
+    // The scene's play screen and map dialog over the stand-in game screen.
     std::error_code error;
     fs::copy(fs::path(LOADER_MAP_ASSETS) / "scripts", folder + "game/assets/scripts",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);

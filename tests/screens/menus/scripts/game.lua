@@ -1,6 +1,8 @@
--- A stand-in for the game screen: one button, "back", that closes it.
+-- A stand-in for the game screen (it replaces the game's own, which needs the world's data): the
+-- modal "game" with one button, "back", that closes it.
 MakeDialog {
-    Window { name = "game", x = 0, y = 0, w = 800, h = 600,
+    name = "game",
+    Window { name = "game_screen", x = 0, y = 0, w = 800, h = 600,
         Button { name = "back", x = 10, y = 10, w = 100, h = 40, close = true },
     },
 }

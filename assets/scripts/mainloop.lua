@@ -1,0 +1,80 @@
+-- The screens' flow, run once by the game's start: its chunk defines the functions the program's
+-- own Lua texts call, then returns the function that drives the screens, which the script host
+-- runs as its coroutine. That function opens the start-up loader, then shows the main menu again
+-- and again and acts on its answer: the game screen, a dialog of the menu, or the quit question.
+
+-- Every alert, pause and character text of the play screen brackets its dialog with
+-- SetPanelButtonsEnabled(false) and (true). The buttons are left as they are: the dialog on top
+-- already takes the input, and switching the five panel buttons on afterwards would undo what
+-- the tutorial enabled step by step.
+function SetPanelButtonsEnabled(enabled)
+end
+
+-- The window script passes a Lua text's failure here once it has logged the text.
+function LuaErrorMessage(message)
+    DebugOut("Lua error in a text of the program: " .. tostring(message))
+end
+
+-- The quit question (quitverify.lua) from a menu; true when the player chose to quit, and the
+-- quit is then posted. Without the question the player's choice stands.
+function AskQuitQuestion()
+    local question = loadfile("assets/scripts/quitverify.lua")
+    if not question then
+        DebugOut("The quit question is missing: the game quits.")
+        if OnExitGame then
+            OnExitGame(false)
+        end
+        PostMessage(CreateNamedMessage(kQuitNow, "quit"))
+        return true
+    end
+    gQuitRequested = nil
+    question()
+    return gQuitRequested == true
+end
+
+-- The game screen, as a modal named "game" (the world shows its game over only under that
+-- name). A game-over dialog that chose a new tribe asks for it through gNewTribeRequested; the
+-- end panels show once the screen has closed when the world says the game has ended.
+local function PlayGame()
+    repeat
+        gNewTribeRequested = nil
+        DoModal("scripts/game.lua")
+        if MustShowComixOnExit and MustShowComixOnExit() then
+            DoModal("scripts/ub_game_end.lua")
+        end
+    until not gNewTribeRequested
+    gNewTribeRequested = nil
+end
+
+-- The menu's answers that open a dialog and then come back to the menu.
+local kMenuDialogs = {
+    players = "scripts/chooseplayer.lua",
+    options = "scripts/options.lua",
+    hiscores = "scripts/hiscores.lua",
+    credits = "scripts/credits.lua",
+}
+
+return function()
+    DoModal("scripts/loader.lua")
+    while true do
+        local answer = DoModal("scripts/mainmenu.lua")
+        if answer == "continue" then
+            PlayGame()
+        elseif answer == "newgame" then
+            OnNewGame()
+            PlayGame()
+        elseif kMenuDialogs[answer] then
+            DoModal(kMenuDialogs[answer])
+        elseif answer == "quit" then
+            if AskQuitQuestion() then
+                return
+            end
+        else
+            -- A menu that is missing or broken answers nil: opening it again would only fail
+            -- again, for ever, without a pause.
+            DebugOut("The main menu gave no answer (" .. tostring(answer) .. "): the game quits.")
+            PostMessage(CreateNamedMessage(kQuitNow, "quit"))
+            return
+        end
+    end
+end
