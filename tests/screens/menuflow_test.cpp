@@ -110,6 +110,22 @@ TEST_F(MenuFlowTest, EachMenuAnswerLeadsToItsScreenAndBack) {
     EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
 }
 
+TEST_F(MenuFlowTest, AfterTheGameANewTribeOpensItAgainAndAnEndedGameShowsTheEnd) {
+    auto shown = [] { return LuaNow("return gGameShown"); };
+    Play(PressIn("scripts/mainmenu.lua", "continue") +
+             std::vector<Step>{
+                 Shows("game"),
+                 // The game-over dialog chose a new tribe.
+                 Do([] { LuaNow("gNewTribeRequested = true"); }), Do([] { Press("back"); }),
+                 Until([shown] { return shown() == "2"; }), Shows("game"),
+                 // The world says the game has ended.
+                 Do([] { LuaNow("function MustShowComixOnExit() return true end"); }),
+                 Do([] { Press("back"); }), Shows("game_end"), Do([] { Press("close"); }),
+                 Greets("Ann"), Do([shown] { EXPECT_EQ(shown(), "2"); })},
+         Profiles({"Ann"}, true));
+    EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
+}
+
 TEST_F(MenuFlowTest, QuitYesEndsTheGame) {
     // The question posts the quit: the program ends after its last step.
     PlayUntilItQuits(PressIn("scripts/mainmenu.lua", "quit") + PressIn("quitverify", "yes"),
