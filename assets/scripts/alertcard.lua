@@ -6,7 +6,7 @@ dofile("assets/scripts/menukit.lua")
 SetDefaultStyle({ font = kMenuFont })
 
 kAlertWidth, kAlertHeight = 480, 380
-kAlertButtonY = 322
+kAlertButtonY = 314
 local kTitleFont = { "fonts/default.mvec", 28, kMenuInk }
 local kBodyFont = { "fonts/default.mvec", 20, kMenuInk }
 

@@ -46,22 +46,32 @@ end
 -- The size of the dialogs' panel picture (ui/panel.png).
 kPanelWidth, kPanelHeight = 560, 440
 
--- The widget kit's push buttons (ui/kit/), for the game's own dialogs: "wide" (220 x 44),
--- "normal" (150 x 40) and "narrow" (100 x 36), each with the interface's click and rollover
--- sounds, and a label from the string table.
-kKitButtonSizes = { wide = { 220, 44 }, normal = { 150, 40 }, narrow = { 100, 36 } }
-kKitClickSound = "audio/sfx/ui_click.ogg"
-kKitRolloverSound = "audio/sfx/ui_rollover.ogg"
+-- The game's own dialogs (the play screen and the dialogs over it): their buttons click and roll
+-- over with the interface's two sounds.
+kClickSound = "audio/sfx/ui_click.ogg"
+kRolloverSound = "audio/sfx/ui_rollover.ogg"
 
-function KitButton(t, width)
-    width = width or "normal"
-    local size = kKitButtonSizes[width]
-    local picture = "ui/kit/button"
-    if width ~= "normal" then
-        picture = picture .. "_" .. width
+-- A game button (GButtonEx) with the three pictures PICTURE.png, PICTURE_pressed.png and
+-- PICTURE_over.png, or, with single set, PICTURE.png in every state.
+function GameButton(t, picture, single)
+    if single then
+        t.graphics = { picture .. ".png" }
+    else
+        t.graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" }
     end
-    t.sound = kKitClickSound
-    t.rolloversound = kKitRolloverSound
-    return MenuButton(t, { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" },
-        size[1], size[2])
+    t.sound = kClickSound
+    t.rolloversound = kRolloverSound
+    return GButtonEx(t)
+end
+
+-- A button of the widget kit (ui/kit/): "button_narrow" (100 x 36), "button" (150 x 40) or
+-- "button_wide" (220 x 44), with its label from the string table.
+kKitButtonSizes = { button_narrow = { 100, 36 }, button = { 150, 40 }, button_wide = { 220, 44 } }
+function KitButton(t, kind)
+    kind = kind or "button"
+    local size = kKitButtonSizes[kind]
+    table.insert(t, Text { name = "label", x = 0, y = 0, w = size[1], h = size[2], label = t.label,
+        flags = kPushButtonAlignment })
+    t.label = nil
+    return GameButton(t, "ui/kit/" .. kind)
 end

@@ -12,7 +12,7 @@ local function ToMainMenu()
     QuitToMainMenu()
 end
 
-local kButtonX = (320 - kKitButtonSizes.wide[1]) / 2
+local kButtonX = (320 - kKitButtonSizes.button_wide[1]) / 2
 
 MakeDialog {
     name = "pause",
@@ -21,12 +21,12 @@ MakeDialog {
         Text { name = "title", x = 20, y = 24, w = 280, h = 40, label = "pause_title",
             font = kMenuTitleFont, flags = kHAlignCenter + kVAlignCenter },
         KitButton({ name = "resume", x = kButtonX, y = 84, label = "pause_resume", default = true,
-            cancel = true, command = function() CloseWindow() end }, "wide"),
+            cancel = true, command = function() CloseWindow() end }, "button_wide"),
         KitButton({ name = "options", x = kButtonX, y = 144, label = "pause_options",
-            command = function() DoModal("scripts/options.lua") end }, "wide"),
+            command = function() DoModal("scripts/options.lua") end }, "button_wide"),
         KitButton({ name = "mainmenu", x = kButtonX, y = 204, label = "pause_mainmenu",
-            command = ToMainMenu }, "wide"),
+            command = ToMainMenu }, "button_wide"),
         KitButton({ name = "quit", x = kButtonX, y = 264, label = "pause_quit",
-            command = function() AskQuitQuestion() end }, "wide"),
+            command = function() AskQuitQuestion() end }, "button_wide"),
     },
 }

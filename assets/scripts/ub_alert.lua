@@ -4,7 +4,7 @@
 dofile("assets/scripts/alertcard.lua")
 
 AlertDialog("alert", nil, {
-    KitButton { name = "ok", x = (kAlertWidth - kKitButtonSizes.normal[1]) / 2, y = kAlertButtonY,
+    KitButton { name = "ok", x = (kAlertWidth - kKitButtonSizes.button[1]) / 2, y = kAlertButtonY,
         label = "alert_ok", default = true, cancel = true,
         command = function()
             OnAlertWindowClose()

@@ -24,11 +24,11 @@ local function MainMenu()
 end
 
 local kGap = 20
-local kLeft = (kAlertWidth - 2 * kKitButtonSizes.normal[1] - kGap) / 2
+local kLeft = (kAlertWidth - 2 * kKitButtonSizes.button[1] - kGap) / 2
 
 AlertDialog("alert_game_over", "ui/alert/game_over.png", {
     KitButton { name = "newtribe", x = kLeft, y = kAlertButtonY, label = "gameover_newtribe",
         default = true, command = NewTribe },
-    KitButton { name = "mainmenu", x = kLeft + kKitButtonSizes.normal[1] + kGap, y = kAlertButtonY,
+    KitButton { name = "mainmenu", x = kLeft + kKitButtonSizes.button[1] + kGap, y = kAlertButtonY,
         label = "gameover_mainmenu", cancel = true, command = MainMenu },
 })
