@@ -32,9 +32,23 @@ function AskQuitQuestion()
     return gQuitRequested == true
 end
 
+-- The way from a running game back to the main loop, for the pause menu and the game-over
+-- dialog: saves and leaves the game, then closes every dialog down to the main loop, which shows
+-- the menu again, or, with newTribe, the game screen on an empty island.
+function LeaveGameForMainMenu(newTribe)
+    if OnExitGame then
+        OnExitGame(false)
+    end
+    if newTribe then
+        OnNewGame()
+        gNewTribeRequested = true
+    end
+    QuitToMainMenu()
+end
+
 -- The game screen, as a modal named "game" (the world shows its game over only under that
--- name). A game-over dialog that chose a new tribe asks for it through gNewTribeRequested; the
--- end panels show once the screen has closed when the world says the game has ended.
+-- name), again while a game-over dialog asks for a new tribe; the end panels show once the
+-- screen has closed when the world says the game has ended.
 local function PlayGame()
     repeat
         gNewTribeRequested = nil

@@ -5,13 +5,6 @@
 dofile("assets/scripts/menukit.lua")
 SetDefaultStyle({ font = kMenuFont })
 
-local function ToMainMenu()
-    if OnExitGame then
-        OnExitGame(false)
-    end
-    QuitToMainMenu()
-end
-
 local kButtonX = (320 - kKitButtonSizes.button_wide[1]) / 2
 
 MakeDialog {
@@ -25,7 +18,7 @@ MakeDialog {
         KitButton({ name = "options", x = kButtonX, y = 144, label = "pause_options",
             command = function() DoModal("scripts/options.lua") end }, "button_wide"),
         KitButton({ name = "mainmenu", x = kButtonX, y = 204, label = "pause_mainmenu",
-            command = ToMainMenu }, "button_wide"),
+            command = function() LeaveGameForMainMenu() end }, "button_wide"),
         KitButton({ name = "quit", x = kButtonX, y = 264, label = "pause_quit",
             command = function() AskQuitQuestion() end }, "button_wide"),
     },

@@ -1,7 +1,7 @@
 -- The quit question (the modal "quitverify"), run by the game's start when the window's close
 -- button is pressed and by the main menu's and the pause menu's Quit. Once open, running it
--- again (a second close request) does nothing. On yes a running game is saved and left first, then the program quits
--- (gQuitRequested tells the caller); on no everything stays as it was.
+-- again (a second close request) does nothing. On yes a running game is saved and left first,
+-- then the program quits (gQuitRequested tells the caller); on no everything stays as it was.
 if gQuitQuestionOpen then
     return
 end

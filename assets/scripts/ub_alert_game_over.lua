@@ -4,23 +4,10 @@
 -- main menu (also Escape). Both close every dialog down to the main loop.
 dofile("assets/scripts/alertcard.lua")
 
-local function LeaveGame()
-    if OnExitGame then
-        OnExitGame(false)
-    end
-end
-
+-- The world stops first, so that nothing happens to the old tribe while it is saved.
 local function NewTribe()
     OnRestartTribeButtonPressed()
-    LeaveGame()
-    OnNewGame()
-    gNewTribeRequested = true
-    QuitToMainMenu()
-end
-
-local function MainMenu()
-    LeaveGame()
-    QuitToMainMenu()
+    LeaveGameForMainMenu(true)
 end
 
 local kGap = 20
@@ -30,5 +17,6 @@ AlertDialog("alert_game_over", "ui/alert/game_over.png", {
     KitButton { name = "newtribe", x = kLeft, y = kAlertButtonY, label = "gameover_newtribe",
         default = true, command = NewTribe },
     KitButton { name = "mainmenu", x = kLeft + kKitButtonSizes.button[1] + kGap, y = kAlertButtonY,
-        label = "gameover_mainmenu", cancel = true, command = MainMenu },
+        label = "gameover_mainmenu", cancel = true,
+        command = function() LeaveGameForMainMenu() end },
 })

@@ -68,23 +68,14 @@ protected:
         for (int i = 0; i < count; ++i)
             Idle();
     }
-    std::string Top() {
-        Turns();
-        return Stack().front();
-    }
     // How many modals of the name are open.
     long Count(const char* name) {
         const std::vector<std::string> stack = Stack();
         return std::count(stack.begin(), stack.end(), name);
     }
-    TWindow* Find(const char* name) {
-        TModalWindow* top = mManager->GetTopModal();
-        return top != nullptr ? top->FindChild(name) : nullptr;
-    }
+    // Presses the button and gives the scripts their turns.
     void Press(const char* name) {
-        auto* button = TWindow::CastTo<TButton>(Find(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->Command();
+        PlayScreenTest::Press(name);
         Turns();
     }
     std::string TextOf(const char* name) {
@@ -173,7 +164,7 @@ TEST_F(GameDialogsTest, AlertsShowTheirTitleTextAndCardAndCloseWithOk) {
     EXPECT_EQ(NewLog().find("Lua Error"), std::string::npos) << NewLog();
 }
 
-TEST_F(GameDialogsTest, AnAlertWithoutACardGivesItsTextTheRoom) {
+TEST_F(GameDialogsTest, AnAlertWithoutACardShowsItsTextInThePicturesPlace) {
     // Event 22 has no card in the alert table.
     Alert(22, "No card", "Only words.");
     ASSERT_EQ(Top(), "alert");

@@ -30,21 +30,6 @@ protected:
         ASSERT_NE(MakePlayScreen(), nullptr);
         ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
     }
-    // The top modal's name, after a few idle turns for the scripts.
-    std::string Top() {
-        for (int i = 0; i < 4; ++i)
-            Idle();
-        return Stack().front();
-    }
-    TWindow* Find(const char* name) {
-        TModalWindow* top = mManager->GetTopModal();
-        return top != nullptr ? top->FindChild(name) : nullptr;
-    }
-    void Press(const char* name) {
-        auto* button = TWindow::CastTo<TButton>(Find(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->Command();
-    }
     // Whether the arrow drawn at the point has its tip on the window (or within two pixels).
     static bool TipOn(TPoint arrowAt, TWindow* window) {
         if (window == nullptr) return false;

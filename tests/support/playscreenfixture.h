@@ -41,6 +41,7 @@
 #include "support/tempdir.h"
 #include "support/worlddriver.h"
 #include "support/worldsprites.h"
+#include "ui/button.h"
 #include "ui/scriptfixture.h"
 
 namespace testing_support {
@@ -166,6 +167,24 @@ protected:
         mScreen->GetParent()->RemoveChild(mScreen);
         delete mScreen;
         mScreen = nullptr;
+    }
+
+    // The top modal's name, after a few idle turns for the scripts.
+    std::string Top() {
+        for (int i = 0; i < 4; ++i)
+            Idle();
+        return Stack().front();
+    }
+    // The top modal's window of the name; null without one.
+    TWindow* Find(const char* name) {
+        TModalWindow* top = mManager->GetTopModal();
+        return top != nullptr ? top->FindChild(name) : nullptr;
+    }
+    // Presses the top modal's button of the name as a click would (its command).
+    void Press(const char* name) {
+        auto* button = TWindow::CastTo<TButton>(Find(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->Command();
     }
 
     // count world steps, called directly.
