@@ -34,12 +34,12 @@ protected:
     void SetUp() override {
         PlayScreenTest::SetUp();
         ASSERT_NE(MakePlayScreen(), nullptr);
-        // The flow's functions, as the game's start defines them before the first screen.
         // The game's own window system reads labels from the string table ("#" makes one literal).
         mManager->SetScriptUtf8(true);
+        ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadFile("strings.xml"));
         // The settings' globals (QuitToMainMenu, OnNewGame), as the game's start makes them.
         GGameSettings::Create();
-        ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadFile("strings.xml"));
+        // The flow's functions, as the game's start defines them before the first screen.
         ASSERT_EQ(Run("dofile('assets/scripts/mainloop.lua')"), "");
         ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
         GWorld& world = GWorld::Instance();
@@ -52,9 +52,10 @@ protected:
         ASSERT_EQ(Top(), "game");
         mManager->SetFocusWindow(mScreen);
         EmptySaves();
-        mLogStart = NewLog().size();
+        mLogStart = mLog.Messages().size();
     }
     void TearDown() override {
+        EXPECT_EQ(ScriptErrors(), "");
         if (GameClosed()) {
             // The manager has taken the game modal and its play screen down.
             mScreen = nullptr;
@@ -107,12 +108,17 @@ protected:
         Turns();
     }
 
-    // The log since the set-up.
-    std::string NewLog() {
-        std::string log;
-        for (const std::string& message : mLog.Messages())
-            log += message + "\n";
-        return log.substr(std::min(mLogStart, log.size()));
+    // The log's messages since the set-up that tell of a script that failed.
+    std::string ScriptErrors() {
+        const std::vector<std::string> messages = mLog.Messages();
+        std::string errors;
+        for (size_t i = std::min(mLogStart, messages.size()); i < messages.size(); ++i)
+            for (const char* sign : {"Lua error", "Lua Error", "lua_resume", "DoModal:"})
+                if (messages[i].find(sign) != std::string::npos) {
+                    errors += messages[i] + "\n";
+                    break;
+                }
+        return errors;
     }
 
     static bool QuitPosted() {
@@ -131,7 +137,6 @@ protected:
         EXPECT_TRUE(GameClosed());
         EXPECT_EQ(Count("game"), 0);
         EXPECT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kMade);
-        EXPECT_EQ(NewLog().find("Lua error"), std::string::npos) << NewLog();
     }
 
     testing_support::LogCapture mLog;
@@ -160,8 +165,6 @@ TEST_F(GameDialogsTest, AlertsShowTheirTitleTextAndCardAndCloseWithOk) {
         EXPECT_EQ(Top(), "game");
         EXPECT_FALSE(GameClosed());
     }
-    EXPECT_EQ(NewLog().find("Lua error"), std::string::npos) << NewLog();
-    EXPECT_EQ(NewLog().find("Lua Error"), std::string::npos) << NewLog();
 }
 
 TEST_F(GameDialogsTest, AnAlertWithoutACardShowsItsTextInThePicturesPlace) {
@@ -223,7 +226,6 @@ TEST_F(GameDialogsTest, EscapeOpensThePauseMenuWhoseWaysOutSaveTheGame) {
     EXPECT_TRUE(GameClosed());
     EXPECT_TRUE(Saved());
     EXPECT_FALSE(QuitPosted());
-    EXPECT_EQ(NewLog().find("Lua error"), std::string::npos) << NewLog();
 }
 
 TEST_F(GameDialogsTest, ThePauseMenusQuitSavesBeforeTheQuit) {
@@ -255,7 +257,6 @@ TEST_F(GameDialogsTest, ASecondCloseRequestFindsTheQuestionOpenAndYesSavesAndQui
     Press("yes");
     EXPECT_TRUE(Saved());
     EXPECT_TRUE(QuitPosted());
-    EXPECT_EQ(NewLog().find("Lua error"), std::string::npos) << NewLog();
 }
 
 TEST_F(GameDialogsTest, TheGameEndShowsItsThreePanelsAndThenClosesTheGame) {
@@ -274,7 +275,6 @@ TEST_F(GameDialogsTest, TheGameEndShowsItsThreePanelsAndThenClosesTheGame) {
     ASSERT_EQ(Top(), "game_end");
     Press("next");
     EXPECT_TRUE(GameClosed());
-    EXPECT_EQ(NewLog().find("Lua error"), std::string::npos) << NewLog();
 }
 
 TEST_F(GameDialogsTest, TheGameEndsCloseButtonClosesAtOnce) {
