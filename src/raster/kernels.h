@@ -89,6 +89,11 @@ struct TKernels {
     // The same on a 16-bit level, its texels expanded by replication.
     void (*sample16)(const TTexels& texels, bool bilinear, int32_t s, int32_t ds, int32_t t,
                      int32_t dt, int count, uint32_t* out);
+    // lerpRows and blendSrcAlphaTested in one pass, the lerped pixels blended into dst as they
+    // are made (the rows of a scaled sprite): the bytes of the two calls. Null at the levels
+    // without such a form, whose callers make the two calls.
+    void (*lerpRowsBlendTested)(const uint32_t* a, const uint32_t* b, int weight, int count,
+                                uint8_t* dst, uint32_t orMask) = nullptr;
 };
 
 // The best level this processor runs.

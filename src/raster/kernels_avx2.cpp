@@ -101,26 +101,27 @@ AVX2 void BlendSrcAlpha(const uint32_t* src, uint8_t* dst, int count, uint32_t o
     });
 }
 
+// One step of blendSrcAlphaTested: eight source pixels (the first r of them) into the target at
+// dst. A pixel of source alpha 0 blends to the target pixel itself; only orMask is held back. As
+// at the AVX-512 level, eight pixels all clear leave the target as it is, and eight all solid
+// are their texels.
+AVX2 inline void BlendTested8(__m256i s, uint8_t* dst, int r, __m256i mask, __m256i alpha,
+                              const TBlendConstants& c) {
+    if (_mm256_testz_si256(s, alpha)) return;
+    if (_mm256_testc_si256(s, alpha)) {
+        Store(dst, s, r);
+        return;
+    }
+    __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256());
+    Store(dst, _mm256_or_si256(Blend8(s, Load(dst, r), c), _mm256_andnot_si256(clear, mask)), r);
+}
+
 AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
-    // A pixel of source alpha 0 blends to the target pixel itself; only orMask is held back.
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
-    // As at the AVX-512 level, eight pixels all clear leave the target as it is, and eight all
-    // solid are their texels.
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const TBlendConstants c = BlendConstants();
-    ForEach8(count, [&](int i, int r) AVX2 {
-        __m256i s = Load(src + i, r);
-        if (_mm256_testz_si256(s, alpha)) return;
-        if (_mm256_testc_si256(s, alpha)) {
-            Store(dst + 4 * i, s, r);
-            return;
-        }
-        __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
-        Store(dst + 4 * i,
-              _mm256_or_si256(Blend8(s, Load(dst + 4 * i, r), c), _mm256_andnot_si256(clear, mask)),
-              r);
-    });
+    ForEach8(count, [&](int i, int r)
+                        AVX2 { BlendTested8(Load(src + i, r), dst + 4 * i, r, mask, alpha, c); });
 }
 
 AVX2 void BlendSrcAlphaConst(uint32_t src, uint8_t* dst, int count, uint32_t orMask) {
@@ -551,14 +552,28 @@ AVX2 void LerpPlanned(const uint32_t* texels, const TPairPlan& plan, uint32_t* o
     });
 }
 
-AVX2 void LerpRows(const uint32_t* a, const uint32_t* b, int weight, int count, uint32_t* out) {
+// Eight pixels of two rows lerped with 128 f in every channel.
+AVX2 inline __m256i LerpRows8(__m256i c0, __m256i c1, __m256i f) {
     const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = LerpWide(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero), f);
+    __m256i hi = LerpWide(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero), f);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+AVX2 void LerpRows(const uint32_t* a, const uint32_t* b, int weight, int count, uint32_t* out) {
     const __m256i f = _mm256_set1_epi16(static_cast<int16_t>(weight << 7));
+    ForEach8(count, [&](int i, int r)
+                        AVX2 { Store(out + i, LerpRows8(Load(a + i, r), Load(b + i, r), f), r); });
+}
+
+AVX2 void LerpRowsBlendTested(const uint32_t* a, const uint32_t* b, int weight, int count,
+                              uint8_t* dst, uint32_t orMask) {
+    const __m256i f = _mm256_set1_epi16(static_cast<int16_t>(weight << 7));
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
     ForEach8(count, [&](int i, int r) AVX2 {
-        __m256i c0 = Load(a + i, r), c1 = Load(b + i, r);
-        __m256i lo = LerpWide(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero), f);
-        __m256i hi = LerpWide(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero), f);
-        Store(out + i, _mm256_packus_epi16(lo, hi), r);
+        BlendTested8(LerpRows8(Load(a + i, r), Load(b + i, r), f), dst + 4 * i, r, mask, alpha, c);
     });
 }
 
@@ -584,6 +599,7 @@ const TKernels& Avx2Kernels() {
         .decode16 = Decode16,
         .sample32 = Sample32,
         .sample16 = Sample16,
+        .lerpRowsBlendTested = LerpRowsBlendTested,
     };
     return kernels;
 }

@@ -104,24 +104,29 @@ AVX512 void BlendSrcAlpha(const uint32_t* src, uint8_t* dst, int count, uint32_t
     });
 }
 
+// One step of blendSrcAlphaTested: sixteen source pixels (the first r of them) into the target
+// at dst. A pixel of source alpha 0 blends to the target pixel itself; only orMask is held back.
+// Sprites are mostly clear around their rims and solid inside: sixteen pixels that are all clear
+// leave the target as it is, and sixteen that are all solid are their texels.
+AVX512 inline void BlendTested16(__m512i s, uint8_t* dst, int r, __m512i mask, __m512i alpha,
+                                 const TBlendConstants& c) {
+    __mmask16 seen = _mm512_test_epi32_mask(s, alpha);
+    if (seen == 0) return;
+    __mmask16 solid = _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alpha), alpha);
+    if (solid == 0xFFFF) {
+        Store(dst, s, r);
+        return;
+    }
+    __m512i blended = Blend16(s, Load(dst, r), c);
+    Store(dst, _mm512_mask_or_epi32(blended, seen, blended, mask), r);
+}
+
 AVX512 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
-    // A pixel of source alpha 0 blends to the target pixel itself; only orMask is held back.
-    // Sprites are mostly clear around their rims and solid inside: sixteen pixels that are all
-    // clear leave the target as it is, and sixteen that are all solid are their texels.
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     const TBlendConstants c = BlendConstants();
     ForEach16(count, [&](int i, int r) AVX512 {
-        __m512i s = Load(src + i, r);
-        __mmask16 seen = _mm512_test_epi32_mask(s, alpha);
-        if (seen == 0) return;
-        __mmask16 solid = _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alpha), alpha);
-        if (solid == 0xFFFF) {
-            Store(dst + 4 * i, s, r);
-            return;
-        }
-        __m512i blended = Blend16(s, Load(dst + 4 * i, r), c);
-        Store(dst + 4 * i, _mm512_mask_or_epi32(blended, seen, blended, mask), r);
+        BlendTested16(Load(src + i, r), dst + 4 * i, r, mask, alpha, c);
     });
 }
 
@@ -190,6 +195,17 @@ AVX512 void LerpRows(const uint32_t* a, const uint32_t* b, int weight, int count
     const __m512i f = _mm512_set1_epi16(static_cast<int16_t>(weight << 7));
     ForEach16(count, [&](int i, int r) AVX512 {
         Store(out + i, Lerp16(Load(a + i, r), Load(b + i, r), f, f), r);
+    });
+}
+
+AVX512 void LerpRowsBlendTested(const uint32_t* a, const uint32_t* b, int weight, int count,
+                                uint8_t* dst, uint32_t orMask) {
+    const __m512i f = _mm512_set1_epi16(static_cast<int16_t>(weight << 7));
+    const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
+    ForEach16(count, [&](int i, int r) AVX512 {
+        BlendTested16(Lerp16(Load(a + i, r), Load(b + i, r), f, f), dst + 4 * i, r, mask, alpha, c);
     });
 }
 
@@ -393,6 +409,7 @@ const TKernels& Avx512Kernels() {
         k.planPairs = PlanPairs;
         k.lerpPlanned = LerpPlanned;
         k.lerpRows = LerpRows;
+        k.lerpRowsBlendTested = LerpRowsBlendTested;
         k.sample32 = Sample32;
         return k;
     }();

@@ -36,6 +36,9 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
     const TStageState& st = mConfig.stage;
     const TKernels& k = *mConfig.kernels;
     const bool bilinear = p.filter == TFilter::Linear;
+    // The common sprite's rows between two texel rows are lerped and blended in one pass.
+    const bool fused = k.lerpRowsBlendTested && mDirect.on && mDirect.white && !mDirect.store &&
+                       mSkipAlphaTest && mConfig.target->BytesPerPixel() == 4;
     const int64_t ds = stepX.s[0];
     const int64_t dt = stepY.t[0];
 
@@ -155,16 +158,23 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             }
             int y0 = AddressTexel(j, level.height, st.addressV);
             const uint32_t* texel = filteredRow(y0, -1);
+            if (mDirect.on && r + 2 < h) {
+                PrefetchRow(mConfig.target->At(x + done, y + r + 2),
+                            n * mConfig.target->BytesPerPixel());
+            }
             if (fv != 0) {
                 int y1 = AddressTexel(j + 1, level.height, st.addressV);
                 const uint32_t* lower = filteredRow(y1, y0);
+                if (fused) {
+                    k.lerpRowsBlendTested(texel, lower, fv, n, mConfig.target->At(x + done, y + r),
+                                          mDirect.orMask);
+                    fragments += static_cast<uint64_t>(n);
+                    continue;
+                }
                 k.lerpRows(texel, lower, fv, n, blended);
                 texel = blended;
             }
             if (mDirect.on) {
-                if (r + 2 < h)
-                    PrefetchRow(mConfig.target->At(x + done, y + r + 2),
-                                n * mConfig.target->BytesPerPixel());
                 WriteDirect(x + done, y + r, n, texel);
             } else {
                 ShadeSampled(x + done, y + r, n, texel, rowAt, stepX);

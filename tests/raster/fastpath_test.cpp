@@ -349,6 +349,17 @@ TEST(FastPaths, RowKernelsAgreeWithTheScalarOnes) {
                     scalar.lerpRows(texels.data(), texels.data() + 100, f, n, want.data());
                     k.lerpRows(texels.data(), texels.data() + 100, f, n, got.data());
                     ASSERT_EQ(want, got) << int(level) << " weight " << f << " n " << n;
+                    // Lerped and blended in one pass: the bytes of the two kernels.
+                    if (k.lerpRowsBlendTested == nullptr) continue;
+                    for (uint32_t orMask : {0u, 0xFF000000u}) {
+                        std::vector<uint32_t> a(texels.begin() + 200, texels.begin() + 200 + n);
+                        std::vector<uint32_t> b = a;
+                        scalar.blendSrcAlphaTested(want.data(),
+                                                   reinterpret_cast<uint8_t*>(a.data()), n, orMask);
+                        k.lerpRowsBlendTested(texels.data(), texels.data() + 100, f, n,
+                                              reinterpret_cast<uint8_t*>(b.data()), orMask);
+                        ASSERT_EQ(a, b) << int(level) << " weight " << f << " n " << n;
+                    }
                 }
             }
         }
