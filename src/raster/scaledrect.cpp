@@ -6,7 +6,6 @@
 // reads per pixel. The rounding is the rule's own, pass for pass, so the bytes are those of the
 // span path.
 #include <algorithm>
-#include <limits>
 
 #include "raster/pixelpipe.h"
 
@@ -56,55 +55,63 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
     // A row of a 32-bit level with alpha is read in place where its columns lie inside the level
     // (but the last `past`, read with weight 0) and the row filter's reach past them stays inside
     // the rows below: no copy.
+    // Such rows are the level's first ones, up to the one whose reach would pass the level's
+    // end; how many is worked out once for the columns.
     const bool inPlace = level.format == TPixelFormat::A8R8G8B8 && level.pitch > 0;
-    auto levelRow = [&](int64_t column, int count, int slack, int past, int y) -> const uint32_t* {
-        if (!inPlace || column < 0 || column + count - past > level.width) return nullptr;
-        const int64_t reach = (column + count + slack) * 4;
-        const int64_t room = static_cast<int64_t>(level.height - 1 - y) * level.pitch +
-                             static_cast<int64_t>(level.width) * 4;
-        if (reach > room) return nullptr;
-        return reinterpret_cast<const uint32_t*>(level.pixels +
-                                                 static_cast<int64_t>(y) * level.pitch) +
-               column;
+    auto rowsInPlace = [&](int64_t column, int count, int slack, int past) -> int {
+        if (!inPlace || column < 0 || column + count - past > level.width) return 0;
+        // Row y may be read while (column + count + slack) * 4 bytes from its start stay
+        // within the (height - 1 - y) rows below it and the last row's width * 4 bytes.
+        const int64_t excess = (column + count + slack - level.width) * 4;
+        if (excess <= 0) return level.height;
+        return level.height - static_cast<int>((excess + level.pitch - 1) / level.pitch);
     };
 
     for (int done = 0; done < w; done += kColumns) {
         int n = std::min(kColumns, w - done);
         // The texel pair and weight of every column, relative to the first texel read. The
         // point filter reads the pair's first texel with weight 0, which gives it unchanged.
-        int64_t s0 = at.s[0] + done * ds;
-        int64_t first = std::numeric_limits<int64_t>::max();
-        int64_t last = std::numeric_limits<int64_t>::min();
-        int64_t i0[kColumns];
-        for (int c = 0; c < n; ++c) {
-            int64_t s = s0 + c * ds;
-            int f = 0;
+        const int64_t s0 = at.s[0] + done * ds;
+        auto split = [&](int c, int64_t& i, int& f) {
+            f = 0;
             if (bilinear) {
-                BilinearSplit(s, i0[c], f);
+                BilinearSplit(s0 + c * ds, i, f);
             } else {
-                i0[c] = s >> 16;
+                i = (s0 + c * ds) >> 16;
             }
-            weight[c] = static_cast<uint32_t>(f);
-        }
+        };
+        int64_t i0, iLast;
+        int f0, fLast;
+        split(0, i0, f0);
+        split(n - 1, iLast, fLast);
         // One texel per pixel on texel centres: the filter along u gives the texels themselves.
-        const bool aligned = ds == 65536 && weight[0] == 0;
+        const bool aligned = ds == 65536 && f0 == 0;
         // Clamped, a pair reaching past a side of the level reads that side's texel twice, which
         // is the side's texel with weight 0 (c0 + 0 (c1 - c0) = c0) whatever its neighbour
         // holds. Rewritten so, every column reads inside the level's rows, which are then
         // filtered where they lie; the right side's neighbour is read, with weight 0, from the
         // memory after it.
         const int past = !aligned && st.addressU == TAddress::Clamp ? 1 : 0;
-        for (int c = 0; c < n; ++c) {
-            if (past && (i0[c] < 0 || i0[c] >= level.width - 1)) {
-                i0[c] = i0[c] < 0 ? 0 : level.width - 1;
-                weight[c] = 0;
+        auto clampColumn = [&](int64_t& i, int& f) {
+            if (past && (i < 0 || i >= level.width - 1)) {
+                i = i < 0 ? 0 : level.width - 1;
+                f = 0;
             }
-            first = std::min(first, i0[c]);
-            last = std::max(last, i0[c]);
+        };
+        clampColumn(i0, f0);
+        clampColumn(iLast, fLast);
+        // The pairs (clamped or not) move one way along the columns, so the first and the last
+        // column read the outermost texels.
+        const int64_t first = std::min(i0, iLast);
+        const int count = static_cast<int>(std::max(i0, iLast) - first) + 2;
+        for (int c = 0; c < n; ++c) {
+            int64_t i;
+            int f;
+            split(c, i, f);
+            clampColumn(i, f);
+            index[c] = static_cast<int32_t>(i - first);
+            weight[c] = static_cast<uint32_t>(f);
         }
-        int count = static_cast<int>(last - first) + 2;
-        for (int c = 0; c < n; ++c)
-            index[c] = static_cast<int32_t>(i0[c] - first);
         for (uint32_t* buffer : texels)
             std::fill(buffer + count, buffer + count + kSlack, 0u);
         // Otherwise every texel row filtered below reads the same columns.
@@ -114,6 +121,15 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
         row[0] = row[1] = -1;
         int current = 0, ahead = -1;
         const int towards = dt >= 0 ? 1 : -1;
+        const int64_t column = aligned ? first + index[0] : first;
+        const int directRows =
+            aligned ? rowsInPlace(column, n, 0, 0) : rowsInPlace(column, count, kSlack, past);
+        auto levelRow = [&](int y) -> const uint32_t* {
+            if (y >= directRows) return nullptr;
+            return reinterpret_cast<const uint32_t*>(level.pixels +
+                                                     static_cast<int64_t>(y) * level.pitch) +
+                   column;
+        };
         auto filteredRow = [&](int y, int keep) -> const uint32_t* {
             for (int slot = 0; slot < 2; ++slot) {
                 if (row[slot] == y) return rowTexels[slot];
@@ -121,12 +137,12 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             int slot = row[0] == keep && keep >= 0 ? 1 : 0;
             rowTexels[slot] = filtered[slot];
             if (aligned) {
-                if (const uint32_t* direct = levelRow(first + index[0], n, 0, 0, y)) {
+                if (const uint32_t* direct = levelRow(y)) {
                     rowTexels[slot] = direct;
                 } else {
-                    FetchTexelRow(level, st.addressU, first + index[0], n, y, filtered[slot], &k);
+                    FetchTexelRow(level, st.addressU, column, n, y, filtered[slot], &k);
                 }
-            } else if (const uint32_t* direct = levelRow(first, count, kSlack, past, y)) {
+            } else if (const uint32_t* direct = levelRow(y)) {
                 k.lerpPlanned(direct, plan, filtered[slot]);
             } else {
                 if (ahead == y) {
