@@ -47,6 +47,12 @@ bool TPixelPipe::BlitRect(int x, int y, int w, int h, const TAttribs& at, const 
             fragments += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
             return true;
         }
+        fragments += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+        if (write == k.blendSrcAlphaTested && k.blendSrcAlphaTestedRows) {
+            k.blendSrcAlphaTestedRows(texels, level.pitch, mConfig.target->At(x, y),
+                                      mConfig.target->Pitch(), w, h, mDirect.orMask);
+            return true;
+        }
         for (int row = 0; row < h; ++row) {
             // The target rows of sprites drawn here and there over the frame lie in the outer
             // caches; asking for the lines two rows ahead overlaps their fetch with this row.
@@ -55,7 +61,6 @@ bool TPixelPipe::BlitRect(int x, int y, int w, int h, const TAttribs& at, const 
             write(reinterpret_cast<const uint32_t*>(rowTexels), mConfig.target->At(x, y + row), w,
                   mDirect.orMask);
         }
-        fragments += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
         return true;
     }
     for (int row = 0; row < h; ++row) {

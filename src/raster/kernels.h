@@ -94,7 +94,23 @@ struct TKernels {
     // without such a form, whose callers make the two calls.
     void (*lerpRowsBlendTested)(const uint32_t* a, const uint32_t* b, int weight, int count,
                                 uint8_t* dst, uint32_t orMask) = nullptr;
+    // blendSrcAlphaTested on `height` rows of `width` pixels lying `srcPitch` and `dstPitch`
+    // bytes apart (a sprite drawn one texel per pixel), asking for the target rows two ahead
+    // (PrefetchRow): the bytes of one call per row, with the kernel's set-up made once. Null
+    // where lerpRowsBlendTested is.
+    void (*blendSrcAlphaTestedRows)(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                    int64_t dstPitch, int width, int height,
+                                    uint32_t orMask) = nullptr;
 };
+
+// Asks for the cache lines of a target row of `bytes` bytes from p ahead of writing it; never
+// faults, past the end either. Rows over 1 KB (a full-screen background) are left to the copy
+// kernel, which asks for its lines ahead as it goes: both at once made the copy slower.
+inline void PrefetchRow(const uint8_t* p, int bytes) {
+    if (bytes > 1024) return;
+    for (int b = 0; b < bytes + 63; b += 64)
+        __builtin_prefetch(p + b, 1, 3);
+}
 
 // The best level this processor runs.
 TSimd DetectSimd();

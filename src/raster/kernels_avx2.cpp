@@ -124,6 +124,21 @@ AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint
                         AVX2 { BlendTested8(Load(src + i, r), dst + 4 * i, r, mask, alpha, c); });
 }
 
+AVX2 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                  int64_t dstPitch, int width, int height, uint32_t orMask) {
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
+    for (int row = 0; row < height; ++row) {
+        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+        const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
+        uint8_t* out = dst + row * dstPitch;
+        ForEach8(width, [&](int i, int r) AVX2 {
+            BlendTested8(Load(texels + i, r), out + 4 * i, r, mask, alpha, c);
+        });
+    }
+}
+
 AVX2 void BlendSrcAlphaConst(uint32_t src, uint8_t* dst, int count, uint32_t orMask) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
@@ -600,6 +615,7 @@ const TKernels& Avx2Kernels() {
         .sample32 = Sample32,
         .sample16 = Sample16,
         .lerpRowsBlendTested = LerpRowsBlendTested,
+        .blendSrcAlphaTestedRows = BlendSrcAlphaTestedRows,
     };
     return kernels;
 }

@@ -198,6 +198,21 @@ AVX512 void LerpRows(const uint32_t* a, const uint32_t* b, int weight, int count
     });
 }
 
+AVX512 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                    int64_t dstPitch, int width, int height, uint32_t orMask) {
+    const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
+    for (int row = 0; row < height; ++row) {
+        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+        const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
+        uint8_t* out = dst + row * dstPitch;
+        ForEach16(width, [&](int i, int r) AVX512 {
+            BlendTested16(Load(texels + i, r), out + 4 * i, r, mask, alpha, c);
+        });
+    }
+}
+
 AVX512 void LerpRowsBlendTested(const uint32_t* a, const uint32_t* b, int weight, int count,
                                 uint8_t* dst, uint32_t orMask) {
     const __m512i f = _mm512_set1_epi16(static_cast<int16_t>(weight << 7));
@@ -410,6 +425,7 @@ const TKernels& Avx512Kernels() {
         k.lerpPlanned = LerpPlanned;
         k.lerpRows = LerpRows;
         k.lerpRowsBlendTested = LerpRowsBlendTested;
+        k.blendSrcAlphaTestedRows = BlendSrcAlphaTestedRows;
         k.sample32 = Sample32;
         return k;
     }();

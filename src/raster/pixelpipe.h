@@ -91,15 +91,6 @@ struct TPrimitivePixels {
     uint32_t specular = 0;  // when constant
 };
 
-// Asks for the cache lines of a target row of `bytes` bytes from p ahead of writing it; never
-// faults, past the end either. Rows over 1 KB (a full-screen background) are left to the copy
-// kernel, which asks for its lines ahead as it goes: both at once made the copy slower.
-inline void PrefetchRow(const uint8_t* p, int bytes) {
-    if (bytes > 1024) return;
-    for (int b = 0; b < bytes + 63; b += 64)
-        __builtin_prefetch(p + b, 1, 3);
-}
-
 // Moves attributes n pixels along their step.
 inline void Advance(TAttribs& at, const TAttribs& step, int64_t n) {
     for (int k = 0; k < 2; ++k) {

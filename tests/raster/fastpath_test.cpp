@@ -266,6 +266,26 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
             }
         }
     }
+    // Rows of a sprite through the rows kernel, one texel per pixel: a width ending in a
+    // partial step, source and target rows at pitches of their own (in pixels here).
+    const int width = 37, height = 6, srcPitch = 41, dstPitch = 45;
+    ASSERT_LE((height - 1) * srcPitch + width, static_cast<int>(sprite.size()));
+    for (TSimd level : {TSimd::Sse2, TSimd::Avx2, TSimd::Avx512}) {
+        const TKernels& k = GetKernels(level);
+        if (k.blendSrcAlphaTestedRows == nullptr) continue;
+        for (uint32_t orMask : {0u, 0xFF000000u}) {
+            std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
+            for (int row = 0; row < height; ++row) {
+                scalar.blendSrcAlphaTested(sprite.data() + row * srcPitch,
+                                           reinterpret_cast<uint8_t*>(a.data() + row * dstPitch),
+                                           width, orMask);
+            }
+            k.blendSrcAlphaTestedRows(reinterpret_cast<const uint8_t*>(sprite.data()), 4 * srcPitch,
+                                      reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch, width,
+                                      height, orMask);
+            ASSERT_EQ(a, b) << int(level);
+        }
+    }
     // R5G6B5 targets.
     std::vector<uint16_t> low(768);
     for (size_t i = 0; i < low.size(); ++i)
