@@ -163,8 +163,11 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
 
         TAttribs rowAt = at;
         Advance(rowAt, stepX, done);
-        for (int r = 0; r < h; ++r) {
-            int64_t t = at.t[0] + r * dt;
+        uint8_t* const firstRow = mConfig.target->At(x + done, y);
+        const int64_t pitch = mConfig.target->Pitch();
+        const int rowBytes = n * mConfig.target->BytesPerPixel();
+        int64_t t = at.t[0];
+        for (int r = 0; r < h; ++r, t += dt) {
             int64_t j;
             int fv = 0;
             if (bilinear) {
@@ -174,16 +177,13 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             }
             int y0 = AddressTexel(j, level.height, st.addressV);
             const uint32_t* texel = filteredRow(y0, -1);
-            if (mDirect.on && r + 2 < h) {
-                PrefetchRow(mConfig.target->At(x + done, y + r + 2),
-                            n * mConfig.target->BytesPerPixel());
-            }
+            uint8_t* const target = firstRow + r * pitch;
+            if (mDirect.on && r + 2 < h) PrefetchRow(target + 2 * pitch, rowBytes);
             if (fv != 0) {
                 int y1 = AddressTexel(j + 1, level.height, st.addressV);
                 const uint32_t* lower = filteredRow(y1, y0);
                 if (fused) {
-                    k.lerpRowsBlendTested(texel, lower, fv, n, mConfig.target->At(x + done, y + r),
-                                          mDirect.orMask);
+                    k.lerpRowsBlendTested(texel, lower, fv, n, target, mDirect.orMask);
                     fragments += static_cast<uint64_t>(n);
                     continue;
                 }
