@@ -47,15 +47,13 @@ inline int AddressTexel(int64_t i, int size, TAddress mode) {
 }
 
 // Bilinear position: the lower texel index and the weight of the upper one (0..255 after
-// normalising 256 into the next index), from a 16.16 coordinate.
+// normalising 256 into the next index), from a 16.16 coordinate moved by -1/2. The fraction f
+// is rounded to 256ths, (f + 128) >> 8, which gives 256 exactly when adding the 128 carries into
+// the index: added before the split, the 128 does both at once, without a branch.
 inline void BilinearSplit(int64_t s, int64_t& index, int& weight) {
-    int64_t shifted = s - 32768;
+    const int64_t shifted = s - 32768 + 128;
     index = shifted >> 16;
-    weight = static_cast<int>(((shifted & 0xFFFF) + 128) >> 8);
-    if (weight == 256) {
-        ++index;
-        weight = 0;
-    }
+    weight = static_cast<int>(shifted >> 8 & 0xFF);
 }
 
 // Two passes per channel with 8-bit results: h = (c0 (256 - f) + c1 f + 128) >> 8 along u on

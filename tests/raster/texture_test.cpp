@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "drawing.h"
+#include "raster/sampler.h"
 
 namespace raster {
 namespace {
@@ -158,6 +160,36 @@ TEST(Texture, BilinearWeightsAroundTexelCentres) {
                 ASSERT_EQ(c.target.GetPixel(x, y), want) << x << "," << y;
             }
         }
+    }
+}
+
+TEST(Texture, BilinearSplitRoundsTheFractionAndCarriesAFullWeight) {
+    // The rule: moved by -1/2 texel, the fraction rounded to 256ths, and a weight of 256 taken
+    // as the next texel with weight 0. Around every texel centre on both sides of zero, and
+    // across the range at an odd step.
+    std::vector<int64_t> coordinates;
+    for (int64_t k = -3; k <= 3; ++k) {
+        for (int64_t d : {-129, -128, -127, -1, 0, 1, 127, 128, 129, 32767, 32768}) {
+            coordinates.push_back(k * 65536 + 32768 + d);
+        }
+    }
+    for (int64_t s = -5 * 65536; s <= 5 * 65536; s += 37)
+        coordinates.push_back(s);
+    coordinates.push_back(int64_t{1} << 40);
+    coordinates.push_back(-(int64_t{1} << 40) + 65407);
+    for (int64_t s : coordinates) {
+        const int64_t shifted = s - 32768;
+        int64_t want = shifted >= 0 ? shifted / 65536 : -((-shifted + 65535) / 65536);
+        int wantWeight = static_cast<int>((shifted - want * 65536 + 128) / 256);
+        if (wantWeight == 256) {
+            ++want;
+            wantWeight = 0;
+        }
+        int64_t index;
+        int weight;
+        BilinearSplit(s, index, weight);
+        ASSERT_EQ(index, want) << s;
+        ASSERT_EQ(weight, wantWeight) << s;
     }
 }
 
