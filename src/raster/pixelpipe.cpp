@@ -354,6 +354,12 @@ void TPixelPipe::FlatSpan(int x, int y, int count) {
     bool blend = mConfig.blend && !(opaque && mConfig.srcBlend == TBlend::SrcAlpha &&
                                     mConfig.destBlend == TBlend::InvSrcAlpha);
     uint32_t orMask = opaque ? 0xFF000000u : mTargetOr;
+    // Glyph spans are a few pixels long: on the 32-bit fast path each is one kernel call, without
+    // Write's set-up (a tenth of their time).
+    if (mConfig.fastPaths && mConfig.target->BytesPerPixel() == 4) {
+        if (mSkipAlphaTest && color >> 24 == 0) return;  // as Write leaves them
+        if (WriteWide(mConfig.target->At(x, y), count, nullptr, color, blend, orMask)) return;
+    }
     for (int done = 0; done < count; done += kChunk) {
         Write(x + done, y, std::min(kChunk, count - done), nullptr, color, nullptr, blend, orMask);
     }
@@ -531,27 +537,9 @@ void TPixelPipe::Write(int x, int y, int count, const uint32_t* color, uint32_t 
     // untouched: blending keeps their colour, but not the unused bits a target without alpha
     // would have set.
     if (mSkipAlphaTest && color == nullptr && colorConst >> 24 == 0) return;
-    if (mConfig.fastPaths && target.BytesPerPixel() == 4 && mask == nullptr) {
-        const TKernels& k = *mConfig.kernels;
-        bool plain =
-            !blend || (mConfig.srcBlend == TBlend::One && mConfig.destBlend == TBlend::Zero);
-        if (plain) {
-            if (color) {
-                k.copyOr(color, dst, count, orMask);
-            } else {
-                k.fill32(colorConst | orMask, dst, count);
-            }
-            return;
-        }
-        if (mConfig.srcBlend == TBlend::SrcAlpha && mConfig.destBlend == TBlend::InvSrcAlpha) {
-            if (color) {
-                (mSkipAlphaTest ? k.blendSrcAlphaTested : k.blendSrcAlpha)(color, dst, count,
-                                                                           orMask);
-            } else {
-                k.blendSrcAlphaConst(colorConst, dst, count, orMask);
-            }
-            return;
-        }
+    if (mConfig.fastPaths && target.BytesPerPixel() == 4 && mask == nullptr &&
+        WriteWide(dst, count, color, colorConst, blend, orMask)) {
+        return;
     }
     if (mConfig.fastPaths && format == TPixelFormat::R5G6B5 && mask == nullptr) {
         const TKernels& k = *mConfig.kernels;
@@ -585,6 +573,29 @@ void TPixelPipe::Write(int x, int y, int count, const uint32_t* color, uint32_t 
         }
         EncodePixel(format, out, p);
     }
+}
+
+bool TPixelPipe::WriteWide(uint8_t* dst, int count, const uint32_t* color, uint32_t colorConst,
+                           bool blend, uint32_t orMask) {
+    const TKernels& k = *mConfig.kernels;
+    bool plain = !blend || (mConfig.srcBlend == TBlend::One && mConfig.destBlend == TBlend::Zero);
+    if (plain) {
+        if (color) {
+            k.copyOr(color, dst, count, orMask);
+        } else {
+            k.fill32(colorConst | orMask, dst, count);
+        }
+        return true;
+    }
+    if (mConfig.srcBlend == TBlend::SrcAlpha && mConfig.destBlend == TBlend::InvSrcAlpha) {
+        if (color) {
+            (mSkipAlphaTest ? k.blendSrcAlphaTested : k.blendSrcAlpha)(color, dst, count, orMask);
+        } else {
+            k.blendSrcAlphaConst(colorConst, dst, count, orMask);
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace raster

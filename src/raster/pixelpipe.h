@@ -168,6 +168,10 @@ private:
     // without a mask). orMask is ORed into what the 32-bit fast path writes.
     void Write(int x, int y, int count, const uint32_t* color, uint32_t colorConst,
                const TMask* mask, bool blend, uint32_t orMask);
+    // Write's 32-bit fast path for pixels without a mask, on any count: one kernel call for a
+    // plain store or the blend with source alpha; false (nothing written) for other blends.
+    bool WriteWide(uint8_t* dst, int count, const uint32_t* color, uint32_t colorConst, bool blend,
+                   uint32_t orMask);
 
     // Writes count (at most kChunk) texels of the primitive into row y from column x, as the
     // combiner, alpha test and blending would; only when the primitive's plan allows it.
