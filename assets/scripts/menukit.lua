@@ -75,3 +75,45 @@ function KitButton(t, kind)
     t.label = nil
     return GameButton(t, "ui/kit/" .. kind)
 end
+
+-- The tutorial's windows, which the play screen, the character dialog and the progress dialog each
+-- hold: their font, "skip", and the container "tut_wnd_stuff".
+kTutorialFont = { "fonts/default.mvec", 18, kMenuInk }
+
+-- The "skip" button (ui/game/skip.png, 96 x 26) that leaves the tutorial.
+kSkipWidth, kSkipHeight = 96, 26
+function SkipButton(x, y)
+    return GameButton({ name = "skip", x = x, y = y,
+        command = function() TutorialWindow_OnSkipButtonPress() end,
+        Text { name = "label", x = 0, y = 0, w = kSkipWidth, h = kSkipHeight, label = "tutorial_skip",
+            font = kTutorialFont, flags = kPushButtonAlignment },
+    }, "ui/game/skip")
+end
+
+-- A tutorial window: its picture, the step's text, "ok" and "skip"; hidden until a step shows it.
+local function TutorialWindow(name, picture, w, h)
+    return Bitmap { name = name, x = 180, y = 20, image = picture,
+        Text { name = "TutorialText", x = 24, y = 18, w = w - 48, h = h - 72, label = "#",
+            font = kTutorialFont, flags = kHAlignLeft + kVAlignTop },
+        KitButton({ name = "ok", x = w - 124, y = h - 48, label = "tutorial_ok",
+            command = function() TutorialWindow_OnOkButtonPress() end }, "button_narrow"),
+        SkipButton(24, h - 40),
+    }
+end
+
+-- The tutorial's container "tut_wnd_stuff", over the whole screen: the large and the small
+-- tutorial window and the arrow (ui/game/tutorial_arrow.png, its tip the bottom-left pixel),
+-- first at (arrowX, arrowY). Its windows start hidden: HideTutorialStuff() after the dialog.
+function TutorialStuff(arrowX, arrowY)
+    return Window { name = "tut_wnd_stuff", x = 0, y = 0, w = 800, h = 600,
+        TutorialWindow("TutorialWindow", "ui/game/tutorial_window.png", 440, 170),
+        TutorialWindow("TutorialWindowSmall", "ui/game/tutorial_window_small.png", 300, 150),
+        Bitmap { name = "arrow", x = arrowX or 0, y = arrowY or 0, image = "ui/game/tutorial_arrow.png" },
+    }
+end
+
+function HideTutorialStuff()
+    EnableWindow("TutorialWindow", false)
+    EnableWindow("TutorialWindowSmall", false)
+    EnableWindow("arrow", false)
+end

@@ -15,7 +15,6 @@ SetDefaultStyle({ font = kMenuFont })
 
 local kHintTitleFont = { "fonts/default.mvec", 20, kMenuInk }
 local kHintFont = { "fonts/default.mvec", 16, kMenuInk }
-local kTutorialFont = { "fonts/default.mvec", 18, kMenuInk }
 
 -- Where each row stands: milestones 1 to 7 on the first line, 8 to 13 on the second, the four
 -- ark parts in a line below, the full ark at their right.
@@ -34,26 +33,6 @@ local function Milestone(n)
     return Window { name = "element_" .. n, x = kRows[n][1], y = kRows[n][2], w = 60 + w, h = 64,
         GImageEx { name = "im1", x = 60, y = 12, w = w, h = 52, image = picture .. ".png" },
         Bitmap { name = "im2", x = 60, y = 12, w = w, h = 52, image = picture .. "_not.png" },
-    }
-end
-
-local function GameButton(t, picture)
-    t.graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" }
-    return GButtonEx(t)
-end
-
--- The tutorial's window: its text, ok and skip.
-local function TutorialWindow(name, picture, w, h)
-    return Bitmap { name = name, x = 180, y = 20, image = picture,
-        Text { name = "TutorialText", x = 24, y = 20, w = w - 48, h = h - 70, label = "#",
-            font = kTutorialFont, flags = kHAlignLeft + kVAlignTop },
-        Button { name = "ok", x = w - 150, y = h - 44, graphics = kSmallButtonImages,
-            command = function() TutorialWindow_OnOkButtonPress() end,
-            Text { name = "label", w = kSmallButtonWidth, h = kSmallButtonHeight, label = "progress_ok",
-                flags = kPushButtonAlignment } },
-        Button { name = "skip", x = 24, y = h - 36,
-            graphics = { "ui/game/skip.png", "ui/game/skip_pressed.png", "ui/game/skip_over.png" },
-            command = function() TutorialWindow_OnSkipButtonPress() end },
     }
 end
 
@@ -93,18 +72,12 @@ MakeDialog {
                 font = kHintFont, flags = kHAlignLeft + kVAlignTop },
         },
         Bitmap { name = "arrow_2nd", x = 401, y = 222, image = "ui/game/tutorial_arrow.png" },
-        Window { name = "tut_wnd_stuff", x = 0, y = 0, w = 800, h = 600,
-            TutorialWindow("TutorialWindow", "ui/game/tutorial_window.png", 440, 170),
-            TutorialWindow("TutorialWindowSmall", "ui/game/tutorial_window_small.png", 300, 150),
-            Bitmap { name = "arrow", x = 245, y = 350, image = "ui/game/tutorial_arrow.png" },
-        },
+        TutorialStuff(245, 350),
     },
 }
 
 -- What the tutorial shows when it asks for it.
 EnableWindow("fl_hint_treasure_map", false)
 EnableWindow("arrow_2nd", false)
-EnableWindow("TutorialWindow", false)
-EnableWindow("TutorialWindowSmall", false)
-EnableWindow("arrow", false)
+HideTutorialStuff()
 PostProgressWindowCreated()

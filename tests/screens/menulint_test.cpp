@@ -1,13 +1,9 @@
-// Lints of the menu dialogs: every label their scripts look up is in the game's strings.xml, and
-// every window the menu, player choice and options windows look up is in the dialog that makes
-// them, of the class the window checks.
+// Lint of the menu dialogs: every window the menu, player choice and options windows look up is in
+// the dialog that makes them, of the class the window checks (the labels, pictures and sounds of
+// every dialog script: layoutlint_test.cpp).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,63 +17,6 @@
 
 namespace screens_test {
 namespace {
-
-// The labels the scripts name: labels of windows (not literal "#" ones), string lookups and the
-// questions' texts. "partner_link" is looked up to learn whether there is one.
-std::set<std::string> LabelsNamed() {
-    std::set<std::string> labels;
-    const std::regex named("(?:label = |text = |GetString\\()\"([A-Za-z_][A-Za-z0-9_]*)\"");
-    const std::regex either("label = rename and \"([a-z_]+)\" or \"([a-z_]+)\"");
-    for (const std::string& script : kMenuScripts) {
-        const std::string text = ReadText(kGameAssets + "/" + script);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), named);
-             it != std::sregex_iterator(); ++it)
-            labels.insert((*it)[1]);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), either);
-             it != std::sregex_iterator(); ++it) {
-            labels.insert((*it)[1]);
-            labels.insert((*it)[2]);
-        }
-    }
-    labels.erase("partner_link");
-    return labels;
-}
-
-TEST(MenuLint, EveryLabelOfTheMenuScriptsIsInTheStrings) {
-    const std::string xml = ReadText(kGameAssets + "/strings.xml");
-    TStringTable strings;
-    ASSERT_TRUE(strings.LoadText(xml.data(), xml.size()));
-    std::set<std::string> present;
-    for (const str& label : strings.GetLabels())
-        present.insert(label.c_str());
-    const std::set<std::string> labels = LabelsNamed();
-    // The scan finds the labels at all: a few of each dialog.
-    EXPECT_THAT(labels, ::testing::IsSupersetOf({"menu_newgame", "entername_title",
-                                                 "entername_rename_title", "question_yes",
-                                                 "chooseplayer_delete_question", "options_done"}));
-    std::vector<std::string> missing;
-    for (const std::string& label : labels)
-        if (present.count(label) == 0) missing.push_back(label);
-    EXPECT_THAT(missing, ::testing::IsEmpty());
-}
-
-TEST(MenuLint, EveryPictureOfTheMenuScriptsIsDrawn) {
-    std::set<std::string> drawn;
-    for (const auto& file : std::filesystem::directory_iterator(MENU_ART_RECIPES)) {
-        std::istringstream recipe(ReadText(file.path().string()));
-        for (std::string line; std::getline(recipe, line);) {
-            std::istringstream words(line);
-            std::string verb, name;
-            if (words >> verb >> name && verb == "picture") drawn.insert(name);
-        }
-    }
-    const std::set<std::string> named = PicturesNamed();
-    EXPECT_THAT(named, ::testing::Contains("ui/menu_background.png"));
-    std::vector<std::string> missing;
-    for (const std::string& picture : named)
-        if (drawn.count(picture) == 0) missing.push_back(picture);
-    EXPECT_THAT(missing, ::testing::IsEmpty());
-}
 
 // The windows each class looks up, with the class it checks (null: any window).
 struct Lookup {
