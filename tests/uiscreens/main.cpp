@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dialogscene.h"
+#include "gamescene.h"
 #include "hiscoresscene.h"
 #include "menusscene.h"
 #include "online/onlineservices.h"
@@ -26,7 +27,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog menus loader hiscores progress\n");
+    std::fprintf(stderr, " dialog menus loader hiscores progress game\n");
     return 2;
 }
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "progress") == 0) {
         RegisterWindowSystem();
         return uiscreens::RunProgressScene();
+    }
+    if (std::strcmp(argv[2], "game") == 0) {
+        RegisterWindowSystem();
+        return uiscreens::RunGameScene();
     }
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);

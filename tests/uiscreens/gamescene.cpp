@@ -1,0 +1,156 @@
+// "game": the game screen ("scripts/game.lua") from the game's folder on an 800 x 600 window, a new
+// island of the game's data in a new player's first game. Two grabs are written beside the program
+// and checked, with the program's own state:
+//   game-tutorial.png  the island in play, the status panel below it and the tutorial's first
+//                      step (its window with the step's text, "skip" top right);
+//   game-character.png the character dialog of the first creature, opened as a double click
+//                      opens it, over the island.
+// The dialog closes through its OK button.
+#include <chrono>
+#include <string>
+
+#include "foundation/prefs/prefs.h"
+#include "gamescene.h"
+#include "ink.h"
+#include "platform/platform.h"
+#include "screens/characterwindow.h"
+#include "screens/gamearea.h"
+#include "screens/gamesettings.h"
+#include "screens/worldhooks.h"
+#include "simulation/creature.h"
+#include "simulation/views/worldobject.h"
+#include "simulation/world.h"
+#include "support/xsession.h"
+#include "ui/button.h"
+#include "ui/modalwindow.h"
+#include "ui/text.h"
+#include "ui/windowmanager.h"
+#include "ui/windowscript.h"
+#include "xdriver.h"
+#include "xscene.h"
+
+namespace uiscreens {
+namespace {
+
+using testing_support::ArgbImage;
+using testing_support::XSession;
+
+constexpr char kTitle[] = "Umbrava game screen";
+
+void Fail(const std::string& line) {
+    SceneFail(line);
+}
+
+std::string TopName() {
+    TModalWindow* top = TWindowManager::Get()->GetTopModal();
+    return top != nullptr ? top->GetName().c_str() : "";
+}
+
+TWindow* FindOnTop(const char* name) {
+    TModalWindow* top = TWindowManager::Get()->GetTopModal();
+    return top != nullptr ? top->FindChild(name) : nullptr;
+}
+
+bool Shown(const TWindow* window) {
+    return window != nullptr && window->GetInheritedFlag();
+}
+
+Box BoxOf(const TWindow* window) {
+    const TRect rect = window->GetScreenRect();
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
+    XSession x;
+    if (!StartXScene(platform, kTitle, x)) return;
+    TWindowManager* manager = TWindowManager::Get();
+    TWindowScript* script = manager->GetScript();
+    // A new player's first game, as the main loop starts it.
+    GGameSettings::Create();
+    TPrefs& prefs = *GGameSettings::Get()->prefs;
+    prefs.SetString("name", "Ann", 0, false);
+    prefs.SetInt("curuser", 0, -1, true);
+    LendGameToWorld(platform->GetStringTable(), &prefs, script);
+    GWorld& world = GWorld::Instance();
+    world.LoadLogic("xml/logic/main.xml");
+    script->DoLuaString("function SetPanelButtonsEnabled(on) end");
+
+    XDriver driver(platform, x, kTitle, Fail);
+    if (!driver.FindWindow()) {
+        Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
+        return;
+    }
+    // The pointer in the middle of the play area, where the game's main loop would have recorded
+    // it for the world: at an edge it would scroll, and ten steps of scrolling end the tutorial's
+    // first step.
+    driver.PointAt(400, 250);
+    world.SetLastMousePosition(400, 250);
+    script->DoLuaString("return function() DoModal('scripts/game.lua') end");
+    GGameAreaWindow* screen = nullptr;
+    const bool tutorial = driver.TurnUntil([&] {
+        screen = TWindow::CastTo<GGameAreaWindow>(FindOnTop("game_area"));
+        return screen != nullptr && world.GetGlobalData().currentTutorialEvent == 1 &&
+               Shown(screen->GetTutorialWindow());
+    });
+    if (!tutorial || screen == nullptr) {
+        Fail("the new island did not reach the tutorial's first step");
+        return;
+    }
+    driver.TurnFor(std::chrono::milliseconds(200));
+    if (world.GetGlobalData().currentTutorialEvent != 1) Fail("the first step ended by itself");
+    const ArgbImage play = driver.Grab("game-tutorial");
+    const uint32_t paper = play.At(BoxOf(screen->GetTutorialWindow()).left + 40,
+                                   BoxOf(screen->GetTutorialWindow()).top + 8) &
+                           0xFFFFFFu;
+    TWindow* text = screen->GetTutorialWindow()->FindChild("TutorialText");
+    if (text == nullptr || InkIn(play, BoxOf(text), paper) == 0)
+        Fail("the tutorial's window shows no text");
+    const Box panel = BoxOf(screen->GetBottomPanel());
+    if (InkIn(play, panel, 0x000000) == 0) Fail("the status panel is not drawn");
+
+    // The character dialog of the first creature, as a double click opens it.
+    const bool enabled[GGameAreaWindow::kPanelButtonCount] = {true, true, true, true, true};
+    screen->EnablePanelButtons(enabled);
+    GCreature* creature = world.GetCreatures().empty() ? nullptr : world.GetCreatures()[0].get();
+    if (creature == nullptr) {
+        Fail("the island has no creature");
+        return;
+    }
+    GVViewPort& view = screen->GetScene().GetViewPort();
+    const TVec2 at = creature->GetView()->GetPosition();
+    view.MoveTo(TVec2(at.x - 400.0f, at.y - 250.0f));
+    const GVRect& rect = view.GetRect();
+    screen->OpenCharacterWindowAt(
+        {static_cast<int>(at.x - rect.left), static_cast<int>(at.y - 10.0f - rect.top)});
+    if (!driver.TurnUntil([] { return TopName() == "character"; })) {
+        Fail("the double click opened no character dialog");
+        return;
+    }
+    driver.TurnFor(std::chrono::milliseconds(400));
+    const ArgbImage dialog = driver.Grab("game-character");
+    auto* body = TWindow::CastTo<GCharacterWindow>(FindOnTop("character_window"));
+    if (body == nullptr || body->GetChildren().name == nullptr) {
+        Fail("the character dialog has no body");
+    } else {
+        const Box name = BoxOf(body->GetChildren().name);
+        if (InkIn(dialog, name, dialog.At(name.left + 2, name.top + 2) & 0xFFFFFFu) == 0)
+            Fail("the creature's name is not shown");
+    }
+    if (auto* ok = TWindow::CastTo<TButton>(FindOnTop("char_wnd_ok_button"))) ok->Command();
+    if (!driver.TurnUntil([] { return TopName() == "game"; }))
+        Fail("OK did not close the character dialog");
+
+    while (manager->GetModals().size() > 1)
+        manager->PopModal();
+    driver.TurnFor(std::chrono::milliseconds(100));
+    TakeGameFromWorld();
+    GGameSettings::Destroy();
+}
+
+}  // namespace
+
+int RunGameScene() {
+    return RunXScene("game", &PlayGame);
+}
+
+}  // namespace uiscreens
