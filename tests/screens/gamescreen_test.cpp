@@ -66,21 +66,6 @@ protected:
         mScroller = TWindow::CastTo<GGameAreaScrollerWindow>(Find("game_area_scroller"));
         ASSERT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kRunning);
     }
-    // The top modal's name, after a few idle turns for the scripts.
-    std::string Top() {
-        for (int i = 0; i < 4; ++i)
-            Idle();
-        return Stack().front();
-    }
-    TWindow* Find(const char* name) {
-        TModalWindow* top = mManager->GetTopModal();
-        return top != nullptr ? top->FindChild(name) : nullptr;
-    }
-    void Press(const char* name) {
-        auto* button = TWindow::CastTo<TButton>(Find(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->Command();
-    }
     void Key(uint8_t key) {
         TPlatformEvent event;
         event.type = kEventKeyDown;
