@@ -83,6 +83,7 @@ protected:
         std::vector<std::string> errors;
         for (const std::string& line : mLog.Messages())
             if (line.find("lua_resume") != std::string::npos ||
+                line.find("DoModal:") != std::string::npos ||
                 line.find("DoLuaString") != std::string::npos ||
                 line.find("Failed to run script") != std::string::npos)
                 errors.push_back(line);
@@ -192,7 +193,7 @@ TEST_F(GameScreenTest, EveryWindowThePlayScreenLooksUpIsThereOfItsClass) {
     EXPECT_EQ(skip->GetParent(), game);
 }
 
-TEST_F(GameScreenTest, TheBarsLieOnTheirCounters) {
+TEST_F(GameScreenTest, TheBarsLieOnTheirCountersAndTheIconsOnTheirRectangle) {
     OpenGame();
     struct Case {
         const char* bar;
@@ -206,6 +207,14 @@ TEST_F(GameScreenTest, TheBarsLieOnTheirCounters) {
         EXPECT_LE(rect.right, c.counter.right) << c.bar;
         EXPECT_LE(rect.bottom, c.counter.bottom) << c.bar;
         EXPECT_GT(rect.right - rect.left, 100) << c.bar;
+    }
+    // A click in the icon rectangle is a click on the event icon shown.
+    for (int i = 1; i < GGameAreaWindow::kIconCount; ++i) {
+        const TRect rect = mScreen->GetIcon(i)->GetScreenRect();
+        EXPECT_EQ(rect.left, GGameAreaWindow::kEventIconRect.left) << i;
+        EXPECT_EQ(rect.top, GGameAreaWindow::kEventIconRect.top) << i;
+        EXPECT_EQ(rect.right, GGameAreaWindow::kEventIconRect.right) << i;
+        EXPECT_EQ(rect.bottom, GGameAreaWindow::kEventIconRect.bottom) << i;
     }
 }
 
