@@ -573,6 +573,23 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "gameend_next",
              "gameend_done",
          }},
+        // The game screen and the dialogs over it (scripts/game.lua, ub_character.lua, ub_map.lua,
+        // the tutorial's windows of menukit.lua)
+        {'R',
+         {
+             "tutorial_ok",
+             "tutorial_skip",
+             "game_loading",
+             "character_ok",
+             "character_health",
+             "character_progress",
+             "character_tasks",
+             "map_title",
+             "cheats_title",
+             "cheats_jump",
+             "cheats_food",
+             "cheats_water",
+         }},
     };
     return groups;
 }

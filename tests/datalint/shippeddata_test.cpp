@@ -191,7 +191,7 @@ TEST_F(ShippedDataTest, EveryLabelLooksUp) {
             EXPECT_GT(text.Length(), 0) << label;
         }
     }
-    EXPECT_EQ(labels, 512u);
+    EXPECT_EQ(labels, 524u);
     EXPECT_EQ(strings.GetString("welcome", "Abc"), str("Welcome back, Abc!"));
     EXPECT_EQ(strings.GetString("build"), str("Building"));
 }
