@@ -40,17 +40,19 @@ local function TaskToggle(n)
         end }
 end
 
--- The level bar: its fill in the colour of the creature's level.
+-- The level bar: its fill in the colour of the creature's level. It has no caption: the age line
+-- holds the level, and the body hides the bar for a creature without levels.
 local function LevelBar(y)
-    return GTwoImagesProgressBar { name = "ability_bar", x = 400, y = y, MaxValue = 100, Value = 0,
+    return GTwoImagesProgressBar { name = "ability_bar", x = 250, y = y, MaxValue = 100, Value = 0,
         Background = "ui/character/level_bar.png", Foreground = "ui/character/level_fill_1.png",
         dX = 4, dY = 4,
         AltFg_1 = "ui/character/level_fill_1.png", AltFg_2 = "ui/character/level_fill_2.png",
         AltFg_3 = "ui/character/level_fill_3.png", AltFg_4 = "ui/character/level_fill_4.png" }
 end
 
+-- A caption left of a bar.
 local function Caption(label, y)
-    return Text { name = label, x = 250, y = y, w = 145, h = 20, label = label, font = kLineFont,
+    return Text { name = label, x = 250, y = y, w = 85, h = 20, label = label, font = kLineFont,
         flags = kHAlignLeft + kVAlignCenter }
 end
 
@@ -65,10 +67,9 @@ MakeDialog {
         Bitmap { name = "portrait_frame", x = 30, y = 80, image = "ui/character/portrait_frame.png" },
         Text { name = "age", x = 250, y = 84, w = 320, h = 26, label = "#", font = kLineFont,
             flags = kHAlignLeft + kVAlignCenter },
-        Caption("character_progress", 122),
         LevelBar(122),
         Caption("character_health", 154),
-        GTwoImagesProgressBar { name = "health_bar", x = 400, y = 154, MaxValue = 100, Value = 0,
+        GTwoImagesProgressBar { name = "health_bar", x = 340, y = 154, MaxValue = 100, Value = 0,
             Background = "ui/character/health_bar.png", Foreground = "ui/character/health_fill.png",
             dX = 4, dY = 4 },
         Text { name = "task_str", x = 250, y = 190, w = 320, h = 80, label = "#", font = kLineFont,

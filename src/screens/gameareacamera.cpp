@@ -94,6 +94,10 @@ bool GGameAreaWindow::ViewTask() {
         while (view.GetStepsLeft() > 0 || !AtRest(view))
             view.Update();
         mMapOpenRequested = false;
+        // The map parks the camera at its origin: a camera move still asked for (a target, a
+        // creature followed) would pull it away and empty the map. The map's close gives the
+        // camera back.
+        TakeCamera();
         if (TWindowScript* script = GameWindowScript()) script->DoLuaString(kOpenMapText);
         return true;
     }

@@ -582,7 +582,6 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "game_loading",
              "character_ok",
              "character_health",
-             "character_progress",
              "character_tasks",
              "map_title",
              "cheats_title",

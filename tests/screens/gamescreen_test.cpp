@@ -414,6 +414,27 @@ TEST_F(GameScreenTest, TheMapOpensFromItsButtonAndClosesThroughItsOwn) {
     EXPECT_GT(view.GetRect().top, 400.0f);
 }
 
+TEST_F(GameScreenTest, TheMapKeepsTheWholeIslandWhileACameraMoveWasUnderWay) {
+    OpenGame();
+    GVViewPort& view = mScreen->GetScene().GetViewPort();
+    view.MoveTo(TVec2(700.0f, 500.0f));
+    // A move to a far place asked for (as an alert or a dialog asks), not yet done.
+    mScreen->RequestCameraTarget(TVec2(1800.0f, 1500.0f), true);
+    ASSERT_TRUE(mScreen->IsAutoScrollRequested());
+    Press("map");
+    RunFor(GGameAreaWindow::kViewTaskPeriod);
+    ASSERT_EQ(Top(), "map");
+    // The map parked the camera at its origin, and there it stays.
+    RunFor(20 * GGameAreaWindow::kViewTaskPeriod);
+    EXPECT_EQ(view.GetRect().left, 0.0f);
+    EXPECT_EQ(view.GetRect().top, 0.0f);
+    Press("close");
+    EXPECT_EQ(Top(), "game");
+    EXPECT_EQ(view.GetRect().left, 700.0f);
+    EXPECT_EQ(view.GetRect().top, 500.0f);
+    EXPECT_FALSE(mScroller->IsFrozen());
+}
+
 TEST_F(GameScreenTest, TheProgressAndHintButtonsDoTheirWork) {
     OpenGame();
     Press("progress");

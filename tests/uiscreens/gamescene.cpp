@@ -4,8 +4,9 @@
 //   game-tutorial.png  the island in play, the status panel below it and the tutorial's first
 //                      step (its window with the step's text, "skip" top right);
 //   game-character.png the character dialog of the first creature, opened as a double click
-//                      opens it, over the island.
-// The dialog closes through its OK button.
+//                      opens it, over the island;
+//   game-map.png       the map dialog from the panel's map button: the whole island, small.
+// Each dialog closes through its own button.
 #include <chrono>
 #include <string>
 
@@ -139,6 +140,21 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     if (auto* ok = TWindow::CastTo<TButton>(FindOnTop("char_wnd_ok_button"))) ok->Command();
     if (!driver.TurnUntil([] { return TopName() == "game"; }))
         Fail("OK did not close the character dialog");
+
+    // The map, from its panel button, closed through its own button.
+    if (auto* map = TWindow::CastTo<TButton>(FindOnTop("map"))) map->Command();
+    if (!driver.TurnUntil([] { return TopName() == "map"; })) {
+        Fail("the map button opened no map");
+    } else {
+        driver.TurnFor(std::chrono::milliseconds(300));
+        const ArgbImage shown = driver.Grab("game-map");
+        // The island drawn small in the map's rectangle: its middle unlike the screen beside it.
+        const uint32_t beside = shown.At(20, 320) & 0xFFFFFFu;
+        if (InkIn(shown, {300, 200, 500, 400}, beside) < 30000) Fail("the map shows no island");
+        if (auto* close = TWindow::CastTo<TButton>(FindOnTop("close"))) close->Command();
+        if (!driver.TurnUntil([] { return TopName() == "game"; }))
+            Fail("the map's close button did not close it");
+    }
 
     while (manager->GetModals().size() > 1)
         manager->PopModal();
