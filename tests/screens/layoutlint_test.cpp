@@ -5,19 +5,18 @@
 // sound is one the sound generator makes, and every label is in the game's strings.xml.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/file/assetfolder.h"
 #include "foundation/file/fileindex.h"
 #include "foundation/prefs/stringtable.h"
-#include "menufixture.h"
 #include "pngreader.h"
 #include "script/lua/lib/auxlib.h"
 #include "script/lua/lib/lualib.h"
