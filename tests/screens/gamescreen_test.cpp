@@ -2,8 +2,9 @@
 // headless on the game's data: the play screen, the game window and the scroller find every
 // window they look up, of their class; the panel's places agree with the screen's fixed places
 // (the counters, where the scroller leaves the pointer alone, where the tutorial's arrow points);
-// the panel buttons open their dialogs, which close through their own buttons; the cheat key
-// works in cheat mode only; a new island opens on the tutorial's first step.
+// the panel buttons open their dialogs, which close through their own buttons; the tutorial walks
+// through the character dialog's own windows; the cheat key works in cheat mode only; a new
+// island opens on the tutorial's first step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,13 @@ protected:
         ASSERT_NE(mScreen, nullptr);
         mScroller = TWindow::CastTo<GGameAreaScrollerWindow>(Find("game_area_scroller"));
         ASSERT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kRunning);
+    }
+    // The clock moved on by ms in 10 ms idle turns: the dialogs' timers run.
+    void IdleFor(uint32_t ms) {
+        for (uint32_t done = 0; done < ms; done += 10) {
+            Advance(10);
+            Idle();
+        }
     }
     void Key(uint8_t key) {
         TPlatformEvent event;
@@ -378,6 +386,63 @@ TEST_F(GameScreenTest, TheCharacterDialogOpensOnACreatureAndClosesThroughOk) {
     EXPECT_EQ(mScreen->GetTutorialContainer(), mScreen->GetParent()->FindChild("tut_wnd_stuff"));
 }
 
+TEST_F(GameScreenTest, TheTutorialWalksThroughTheCharacterDialogsOwnWindows) {
+    OpenGame();
+    GlobalData& data = GWorld::Instance().GetGlobalData();
+    auto stepUntil = [&](int event) {
+        for (int step = 0; step < 200 && data.currentTutorialEvent != event; ++step)
+            Steps(1);
+        return data.currentTutorialEvent == event;
+    };
+    // The steps before done; step 12 asks for the character button, which it leaves alone
+    // enabled.
+    for (int done = 1; done < 12; ++done)
+        data.SetTutorialEventFlag(done, true);
+    mManager->SetFocusWindow(mScreen);
+    mScreen->QueueTutorialEvent(12);
+    ASSERT_EQ(data.currentTutorialEvent, 12);
+    ASSERT_TRUE(TWindow::CastTo<GButtonEx>(Find("character"))->IsEnabled());
+    Press("character");
+    ASSERT_EQ(Top(), "character");
+    TWindow* stuff = Find("character")->FindChild("tut_wnd_stuff", 1);
+    ASSERT_NE(stuff, nullptr);
+    auto* ok = TWindow::CastTo<GButtonEx>(Find("char_wnd_ok_button"));
+    ASSERT_NE(ok, nullptr);
+
+    // Step 13 talks in the dialog's small window, at its place, and the dialog may not close.
+    ASSERT_TRUE(stepUntil(13));
+    TWindow* small = stuff->FindChild("TutorialWindowSmall", 1);
+    ASSERT_TRUE(Shown(small));
+    EXPECT_FALSE(Shown(stuff->FindChild("TutorialWindow", 1)));
+    const TRect place = small->GetScreenRect();
+    EXPECT_GE(place.left, 0);
+    EXPECT_LE(place.right, 800);
+    EXPECT_LE(place.bottom, 600);
+    EXPECT_EQ(
+        std::string(TWindow::CastTo<TText>(small->FindChild("TutorialText"))->GetText().c_str()),
+        GetLocalizedText("tutorial_character_button_1").c_str());
+    IdleFor(GCharacterWindow::kRefreshPeriod);
+    EXPECT_FALSE(ok->IsEnabled());
+
+    // Its ok leads to step 14: the arrow on the task toggles, and the dialog may close again.
+    TWindow* tutorialOk = small->FindChild("ok");
+    ASSERT_TRUE(Shown(tutorialOk));
+    TWindow::CastTo<TButton>(tutorialOk)->Command();
+    ASSERT_TRUE(stepUntil(14));
+    TWindow* arrow = stuff->FindChild("arrow");
+    ASSERT_TRUE(Shown(arrow));
+    auto* body = TWindow::CastTo<GCharacterWindow>(Find("character_window"));
+    bool onToggle = false;
+    for (int index = 1; index <= GCharacterWindow::kTaskButtonCount; ++index)
+        onToggle |= PointsAt({arrow->GetRect().left, arrow->GetRect().top},
+                             body->GetTaskButton(index)->GetScreenRect());
+    EXPECT_TRUE(onToggle);
+    IdleFor(GCharacterWindow::kRefreshPeriod);
+    EXPECT_TRUE(ok->IsEnabled());
+    Press("char_wnd_ok_button");
+    EXPECT_EQ(Top(), "game");
+}
+
 TEST_F(GameScreenTest, TheCharacterButtonOpensTheSameDialog) {
     OpenGame();
     GWorld::Instance().SelectObject(GWorld::Instance().GetCreatures().front().get());
@@ -473,10 +538,7 @@ TEST_F(GameScreenTest, TheCheatKeyShowsAndHidesTheCheatsPanelInCheatMode) {
     EXPECT_TRUE(Shown(cheats));
     EXPECT_NE(TWindow::CastTo<TText>(cheats->FindChild("time_text")), nullptr);
     // Its timer shows the stores.
-    for (int i = 0; i < 40; ++i) {
-        Advance(10);
-        Idle();
-    }
+    IdleFor(400);
     auto* stores = TWindow::CastTo<TText>(cheats->FindChild("cheats_stores"));
     ASSERT_NE(stores, nullptr);
     EXPECT_NE(std::string(stores->GetText().c_str()).find(GetLocalizedText("cheats_food").c_str()),
