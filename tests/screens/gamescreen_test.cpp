@@ -380,6 +380,11 @@ TEST_F(GameScreenTest, TheCharacterDialogOpensOnACreatureAndClosesThroughOk) {
     EXPECT_TRUE(build->IsChecked());
     build->DoAction();
     EXPECT_EQ(creature->GetMode(), 0);
+    // Next and previous step through the tribe.
+    Press("next");
+    EXPECT_NE(world.GetSelectedObject(), creature);
+    Press("previous");
+    EXPECT_EQ(world.GetSelectedObject(), creature);
     Press("char_wnd_ok_button");
     EXPECT_EQ(Top(), "game");
     EXPECT_EQ(Play().characterDialogOpen, 0);
