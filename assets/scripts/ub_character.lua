@@ -18,7 +18,7 @@ local kLineFont = { "fonts/default.mvec", 18, kMenuInk }
 local kTasks = {
     { "breed", 6 }, { "forage", 1 }, { "water", 2 }, { "defend", 3 }, { "build", 4 }, { "doctor", 5 },
 }
-local kTaskSize, kTaskStep = 48, 54
+local kTaskStep = 54
 local kTasksX, kTasksY = 40, 378
 
 -- A task toggle: off, chosen, off under the pointer, chosen under the pointer. Choosing it makes
