@@ -3,8 +3,9 @@
 // window they look up, of their class; the panel's places agree with the screen's fixed places
 // (the counters, where the scroller leaves the pointer alone, where the tutorial's arrow points);
 // the panel buttons open their dialogs, which close through their own buttons; the tutorial walks
-// through the character dialog's own windows; the cheat key works in cheat mode only; a new
-// island opens on the tutorial's first step.
+// through the character dialog's own windows, and an alert during its map step leaves the map
+// button alone enabled; the cheat key works in cheat mode only; a new island opens on the
+// tutorial's first step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,8 +51,9 @@ protected:
         // The pictures and fonts the build makes, beside the game's hand-written data.
         for (const char* folder : {"ui", "fonts"})
             ScanAssetFolder(folder, (std::string(GAME_FOLDER) + "/" + folder).c_str());
-        // The main loop's function that every dialog text calls; the panel stays as it is.
-        ASSERT_EQ(Run("function SetPanelButtonsEnabled(on) end"), "");
+        // The functions of the screens' flow that the program's texts call, as the game's start
+        // defines them before the first screen.
+        ASSERT_EQ(Run("dofile('assets/scripts/mainloop.lua')"), "");
     }
     void TearDown() override {
         EXPECT_EQ(LuaErrors(), std::vector<std::string>{});
@@ -446,6 +448,38 @@ TEST_F(GameScreenTest, TheTutorialWalksThroughTheCharacterDialogsOwnWindows) {
     EXPECT_TRUE(ok->IsEnabled());
     Press("char_wnd_ok_button");
     EXPECT_EQ(Top(), "game");
+}
+
+TEST_F(GameScreenTest, AnAlertDuringTheMapStepLeavesOnlyTheMapButtonEnabled) {
+    OpenGame();
+    GWorld& world = GWorld::Instance();
+    GlobalData& data = world.GetGlobalData();
+    for (int done = 1; done < 3; ++done)
+        data.SetTutorialEventFlag(done, true);
+    world.SetViewedWorldEventsCount(static_cast<int>(world.GetEvents().size()));
+    mManager->SetFocusWindow(mScreen);
+    mScreen->QueueTutorialEvent(3);
+    ASSERT_EQ(data.currentTutorialEvent, 3);
+    auto enabled = [this] {
+        std::string mask;
+        for (const char* name : kPanelButtons)
+            mask += TWindow::CastTo<GButtonEx>(mScreen->FindChild(name))->IsEnabled() ? '1' : '0';
+        return mask;
+    };
+    ASSERT_EQ(enabled(), "01000");
+    // A world event: its alert opens over the step and closes through its OK.
+    GEventRecord entry;
+    entry.eventId = 2;
+    entry.name = "The water tank";
+    entry.text = "The tribe built a water tank.";
+    entry.flag = 1;
+    world.GetEvents().push_back(entry);
+    Steps(1);
+    ASSERT_EQ(Top(), "alert");
+    Press("ok");
+    EXPECT_EQ(Top(), "game");
+    EXPECT_EQ(data.currentTutorialEvent, 3);
+    EXPECT_EQ(enabled(), "01000");
 }
 
 TEST_F(GameScreenTest, TheCharacterButtonOpensTheSameDialog) {

@@ -33,11 +33,7 @@ namespace fs = std::filesystem;
 const std::string kBuiltFolder = GAME_FOLDER;
 
 // Scripts of the dialogs whose branches are still on their way; absent, they are not missed yet.
-const std::set<std::string> kLanding = {
-    "scripts/mainloop.lua", "scripts/quitverify.lua",         "scripts/pause.lua",
-    "scripts/ub_alert.lua", "scripts/ub_alert_game_over.lua", "scripts/ub_game_end.lua",
-    "scripts/ub_tribe.lua", "scripts/ub_history.lua",
-};
+const std::set<std::string> kLanding = {"scripts/ub_tribe.lua", "scripts/ub_history.lua"};
 
 // Every script of the built folder, as "scripts/NAME.lua".
 std::vector<std::string> BuiltScripts() {

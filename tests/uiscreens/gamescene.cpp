@@ -3,6 +3,8 @@
 // and checked, with the program's own state:
 //   game-tutorial.png  the island in play, the status panel below it and the tutorial's first
 //                      step (its window with the step's text, "skip" top right);
+//   game-alert.png     an alert of a world event over the island;
+//   game-pause.png     the pause menu, as Escape opens it;
 //   game-character.png the character dialog of the first creature, opened as a double click
 //                      opens it, over the island;
 //   game-map.png       the map dialog from the panel's map button: the whole island, small.
@@ -74,7 +76,8 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     LendGameToWorld(platform->GetStringTable(), &prefs, script);
     GWorld& world = GWorld::Instance();
     world.LoadLogic("xml/logic/main.xml");
-    script->DoLuaString("function SetPanelButtonsEnabled(on) end");
+    // The functions of the screens' flow that the program's texts call.
+    script->DoLuaString("dofile('assets/scripts/mainloop.lua')");
 
     XDriver driver(platform, x, kTitle, Fail);
     if (!driver.FindWindow()) {
@@ -108,6 +111,50 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
         Fail("the tutorial's window shows no text");
     const Box panel = BoxOf(screen->GetBottomPanel());
     if (InkIn(play, panel, 0x000000) == 0) Fail("the status panel is not drawn");
+
+    // An alert of a world event, as the world step opens it.
+    manager->SetFocusWindow(screen);
+    world.SetViewedWorldEventsCount(static_cast<int>(world.GetEvents().size()));
+    GEventRecord entry;
+    entry.eventId = 2;
+    entry.name = "The water tank";
+    entry.text = "The tribe built a water tank: the creatures drink from it now.";
+    entry.flag = 1;
+    world.GetEvents().push_back(entry);
+    if (!driver.TurnUntil([] { return TopName() == "alert"; })) {
+        Fail("the world event opened no alert");
+    } else {
+        driver.TurnFor(std::chrono::milliseconds(300));
+        const ArgbImage alert = driver.Grab("game-alert");
+        if (TWindow* title = FindOnTop("title")) {
+            const Box box = BoxOf(title);
+            if (InkIn(alert, box, alert.At(box.left + 1, box.top + 1) & 0xFFFFFFu) == 0)
+                Fail("the alert shows no title");
+        } else {
+            Fail("the alert has no title");
+        }
+        if (auto* ok = TWindow::CastTo<TButton>(FindOnTop("ok"))) ok->Command();
+        if (!driver.TurnUntil([] { return TopName() == "game"; }))
+            Fail("OK did not close the alert");
+    }
+
+    // The pause menu, as Escape on the play screen opens it.
+    screen->OnKeyDown(27, 0);
+    if (!driver.TurnUntil([] { return TopName() == "pause"; })) {
+        Fail("Escape opened no pause menu");
+    } else {
+        driver.TurnFor(std::chrono::milliseconds(300));
+        const ArgbImage pause = driver.Grab("game-pause");
+        if (TWindow* resume = FindOnTop("resume")) {
+            const Box box = BoxOf(resume);
+            if (InkIn(pause, box, 0x000000) == 0) Fail("the pause menu's resume is not drawn");
+        } else {
+            Fail("the pause menu has no resume");
+        }
+        if (auto* resume = TWindow::CastTo<TButton>(FindOnTop("resume"))) resume->Command();
+        if (!driver.TurnUntil([] { return TopName() == "game"; }))
+            Fail("resume did not close the pause menu");
+    }
 
     // The character dialog of the first creature, as a double click opens it.
     const bool enabled[GGameAreaWindow::kPanelButtonCount] = {true, true, true, true, true};
