@@ -1,4 +1,4 @@
-#include "boxanswerer.h"
+#include "support/boxanswerer.h"
 
 #include <X11/keysym.h>
 
@@ -7,7 +7,7 @@
 #include "port/window/control.h"
 #include "support/xsession.h"
 
-namespace platformdemo {
+namespace testing_support {
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(50);
@@ -17,7 +17,7 @@ constexpr auto kShowWait = std::chrono::seconds(3);
 }  // namespace
 
 BoxAnswerer::BoxAnswerer() {
-    // Boxes from before the tour are not its business.
+    // Boxes from before the drive are not its business.
     size_t known = port::control::MessageBoxes().size();
     mThread = std::thread([this, known] { Watch(known); });
 }
@@ -33,7 +33,7 @@ std::vector<std::string> BoxAnswerer::Answered() {
 }
 
 void BoxAnswerer::Watch(size_t seen) {
-    testing_support::XSession x;
+    XSession x;
     while (!mStop) {
         std::vector<port::MessageBoxRecord> boxes = port::control::MessageBoxes();
         if (boxes.size() <= seen) {
@@ -46,7 +46,7 @@ void BoxAnswerer::Watch(size_t seen) {
             mAnswered.push_back(box.caption + ": " + box.text);
         }
         if (!x.Connected()) continue;
-        testing_support::XWindowId window = 0;
+        XWindowId window = 0;
         auto end = std::chrono::steady_clock::now() + kShowWait;
         while (!mStop && (window = x.FindWindow(box.caption)) == 0 &&
                std::chrono::steady_clock::now() < end) {
@@ -57,4 +57,4 @@ void BoxAnswerer::Watch(size_t seen) {
     }
 }
 
-}  // namespace platformdemo
+}  // namespace testing_support

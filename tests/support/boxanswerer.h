@@ -1,8 +1,9 @@
-// The tour's guard against message boxes: a thread of its own, with its own connection to the X
-// server (opened before any box, see support/xsession.h), watches the boxes the program shows
-// (the control plane's record, which a box enters before it is shown) and answers each with
-// Return, so that the tour never waits on one. A box during the tour is a failure: Answered
-// tells the tour what was answered.
+// The guard of the programs that drive a window through the X server (the platform demo's tour,
+// the end-to-end scenario) against message boxes: a thread of its own, with its own connection to
+// the X server (opened before any box, see support/xsession.h), watches the boxes the program
+// shows (the control plane's record, which a box enters before it is shown) and answers each with
+// Return, so that the drive never waits on one. A box during a drive is a failure: Answered tells
+// the driver what was answered.
 //
 // Made and destroyed on the main thread; the watch runs on its own thread.
 #pragma once
@@ -13,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace platformdemo {
+namespace testing_support {
 
 class BoxAnswerer {
 public:
@@ -35,4 +36,4 @@ private:
     std::thread mThread;
 };
 
-}  // namespace platformdemo
+}  // namespace testing_support

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "boxanswerer.h"
 #include "demofolders.h"
 #include "demogame.h"
 #include "demoscene.h"
@@ -20,6 +19,7 @@
 #include "platform/platformdata.h"
 #include "platform/win32platform.h"
 #include "port/control.h"
+#include "support/boxanswerer.h"
 #include "support/xsession.h"
 #include "tourimages.h"
 
@@ -434,7 +434,7 @@ bool Tour::Run() {
         Expect(false, "the tour needs an X server: " + mX.WhyNot());
         return false;
     }
-    BoxAnswerer boxes;
+    testing_support::BoxAnswerer boxes;
     if (FindWindow()) {
         CheckWindow();
         CheckFullScreen();
