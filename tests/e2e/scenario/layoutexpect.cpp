@@ -1,0 +1,109 @@
+#include "layoutexpect.h"
+
+#include <utility>
+
+#include "pngreader.h"
+#include "support/tempdir.h"
+
+namespace e2e {
+namespace {
+
+// The rectangles of the pictures drawn after the named window, which may cover it: every window
+// with a picture that comes later in the layout's order. Texts above it draw only their ink,
+// which the comparison's share allows for.
+std::vector<Rect> DrawnAbove(const Layout& layout, const LayoutWindow& target) {
+    std::vector<Rect> above;
+    bool after = false;
+    layout.Visit([&](const LayoutWindow& window, const std::vector<const LayoutWindow*>&) {
+        if (after && !window.screen.Empty() && !window.image.empty())
+            above.push_back(window.screen);
+        if (&window == &target) after = true;
+    });
+    return above;
+}
+
+}  // namespace
+
+LayoutExpect::LayoutExpect(std::string programFolder, const std::string& fontSource)
+    : mProgramFolder(std::move(programFolder)), mMeasure(fontSource) {
+    const std::string xml = testing_support::ReadFileBytes(mProgramFolder + "/assets/strings.xml");
+    mStrings.LoadText(xml.data(), xml.size());
+}
+
+const Layout* LayoutExpect::Read(const std::string& dialogFile, bool firstGame,
+                                 std::string* error) {
+    const std::string key = dialogFile + (firstGame ? "#first" : "#again");
+    auto found = mLayouts.find(key);
+    if (found != mLayouts.end()) return found->second.get();
+    LayoutEnvironment environment;
+    environment.programFolder = mProgramFolder;
+    environment.text = [this](const std::string& label) { return Text(label); };
+    environment.answers["IsFirstGame"] = firstGame ? 1 : 0;
+    // The name dialog of the first start comes before any player exists.
+    environment.answers["GetNumUsers"] = firstGame ? 0 : 1;
+    environment.imageSize = [this](const std::string& image, int* width, int* height) {
+        const drawkit::Image* picture = Picture(image);
+        if (picture == nullptr) return false;
+        *width = picture->width;
+        *height = picture->height;
+        return true;
+    };
+    auto layout = std::make_unique<Layout>();
+    if (!ReadLayout(environment, dialogFile, layout.get(), error)) return nullptr;
+    return (mLayouts[key] = std::move(layout)).get();
+}
+
+const drawkit::Image* LayoutExpect::Picture(const std::string& name) {
+    auto found = mPictures.find(name);
+    if (found != mPictures.end()) return found->second.get();
+    auto picture = std::make_unique<drawkit::Image>();
+    std::string error;
+    const std::string bytes = testing_support::ReadFileBytes(mProgramFolder + "/assets/" + name);
+    if (bytes.empty() || !drawkit::DecodePng(bytes, picture.get(), &error)) picture.reset();
+    return (mPictures[name] = std::move(picture)).get();
+}
+
+std::string LayoutExpect::Text(const std::string& label, const std::string& arg1,
+                               const std::string& arg2) const {
+    if (!label.empty() && label[0] == '#') return label.substr(1);
+    return mStrings.GetString(label.c_str(), arg1.c_str(), arg2.c_str()).c_str();
+}
+
+CheckOutcome LayoutExpect::ImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                   const Layout& layout, const std::string& window,
+                                   const ImageCompare& compare) {
+    const LayoutWindow* found = layout.Find(window);
+    if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
+    const drawkit::Image* picture = Picture(found->image);
+    if (picture == nullptr) return {false, "no picture \"" + found->image + "\" in the assets"};
+    ImageCompare above = compare;
+    for (const Rect& rect : DrawnAbove(layout, *found))
+        above.covered.push_back(rect);
+    return ExpectImage(grab, map, found->screen, *picture, above);
+}
+
+CheckOutcome LayoutExpect::NoImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                     const Layout& layout, const std::string& window,
+                                     const ImageCompare& compare) {
+    const LayoutWindow* found = layout.Find(window);
+    if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
+    const drawkit::Image* picture = Picture(found->image);
+    if (picture == nullptr) return {false, "no picture \"" + found->image + "\" in the assets"};
+    ImageCompare above = compare;
+    for (const Rect& rect : DrawnAbove(layout, *found))
+        above.covered.push_back(rect);
+    return ExpectNoImage(grab, map, found->screen, *picture, above);
+}
+
+CheckOutcome LayoutExpect::TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                  const Layout& layout, const std::string& window,
+                                  const std::string& text, const std::vector<Rect>& covered) {
+    const LayoutWindow* found = layout.Find(window);
+    if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
+    if (!found->font.present) return {false, "the layout gives \"" + window + "\" no font"};
+    if (!mMeasure.Ready()) return {false, "the font's source cannot be read"};
+    return ExpectText(grab, map, found->screen, found->font.rgba,
+                      mMeasure.Width(text, found->font.size), covered, found->font.size);
+}
+
+}  // namespace e2e

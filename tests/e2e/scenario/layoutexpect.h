@@ -1,0 +1,58 @@
+// What the player should see, from the built game folder alone: the layouts read in the
+// recording state (checks/layoutreader.h) with the string table's texts, the PNG files of the
+// built assets, and the widths of texts measured in the font's source. The scenario asks it, at
+// each grab, for the checks of named windows. Nothing here asks the running program.
+//
+// Main thread of the scenario only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/prefs/stringtable.h"
+#include "image.h"
+#include "layoutreader.h"
+#include "screenchecks.h"
+#include "textmeasure.h"
+
+namespace e2e {
+
+class LayoutExpect {
+public:
+    // programFolder holds "assets/"; fontSource is the DejaVu Sans file.
+    LayoutExpect(std::string programFolder, const std::string& fontSource);
+
+    // The layout of the dialog file with IsFirstGame answering firstGame; null (with *error)
+    // when it cannot be read.
+    const Layout* Read(const std::string& dialogFile, bool firstGame, std::string* error);
+    // A picture of the built assets; null when it cannot be read.
+    const drawkit::Image* Picture(const std::string& name);
+    // The string table's text of the label with up to two arguments; a "#" label is its literal.
+    std::string Text(const std::string& label, const std::string& arg1 = {},
+                     const std::string& arg2 = {}) const;
+
+    // The window's picture at its rectangle (grey: as a disabled button shows it), leaving out
+    // what the windows drawn after it in the layout cover.
+    CheckOutcome ImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                         const Layout& layout, const std::string& window,
+                         const ImageCompare& compare = {});
+    // The window's picture is not drawn.
+    CheckOutcome NoImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                           const Layout& layout, const std::string& window,
+                           const ImageCompare& compare = {});
+    // The window shows the text in its layout's colour, about as wide as the text set in its
+    // font and size.
+    CheckOutcome TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                        const Layout& layout, const std::string& window, const std::string& text,
+                        const std::vector<Rect>& covered = {});
+
+private:
+    std::string mProgramFolder;
+    TStringTable mStrings;
+    TextMeasure mMeasure;
+    std::map<std::string, std::unique_ptr<Layout>> mLayouts;
+    std::map<std::string, std::unique_ptr<drawkit::Image>> mPictures;
+};
+
+}  // namespace e2e

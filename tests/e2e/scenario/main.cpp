@@ -1,0 +1,119 @@
+// umbrava_e2e: the game played end to end under an X server (README.md of tests/e2e). Without
+// arguments it clears its run folder ("umbrava_e2e-run/" beside the program) and plays the two
+// starts of the scenario, each a process of its own ("--part first", then "--part again" over the
+// same user folder); it ends with 0 when both ended with 0.
+//
+// A part runs umbrava's own entry (screens/programentry.h) with the program folder pointed at
+// umbrava's, so that it plays the built game folder that scripts/run.sh runs, and with the user
+// and common data folders in the run folder. Its game main function adds the scenario's driver to
+// the main task list before the game's guarded main function runs. A message box during the run
+// is answered at once and fails it.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/platform.h"
+#include "port/system/control.h"
+#include "port/system/crashreport.h"
+#include "scenario.h"
+#include "screens/gamemain.h"
+#include "screens/programentry.h"
+#include "support/boxanswerer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string gPart;
+std::string gRunFolder;
+std::unique_ptr<e2e::LayoutExpect> gExpect;
+e2e::Outcome gOutcome;
+
+std::string ProgramFolder() {
+    return fs::path(UMBRAVA_PROGRAM).parent_path().string();
+}
+
+std::string UserFolder() {
+    return gRunFolder + "/user";
+}
+
+void ScenarioMain(TPlatform* platform, const char* commandLine) {
+    auto steps = gPart == "first" ? e2e::FirstStartSteps() : e2e::StartAgainSteps();
+    platform->AddTask(new e2e::Scenario(platform, gPart, gRunFolder, UserFolder(), *gExpect,
+                                        std::move(steps), gOutcome));
+    GameMainGuarded(platform, commandLine);
+}
+
+int RunPart(char* program) {
+    for (const char* folder : {"user", "common"}) {
+        const std::string path = gRunFolder + "/" + folder;
+        std::error_code ignored;
+        fs::create_directories(path, ignored);
+        setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
+               path.c_str(), 1);
+    }
+    port::control::SetModulePath(UMBRAVA_PROGRAM);
+    gExpect = std::make_unique<e2e::LayoutExpect>(ProgramFolder(), DEJAVU_SANS);
+    testing_support::BoxAnswerer boxes;
+    char* arguments[] = {program, nullptr};
+    const int status = RunProgram(1, arguments, &ScenarioMain);
+    int failures = gOutcome.failures;
+    for (const std::string& box : boxes.Answered()) {
+        std::printf("FAIL a message box: %s\n", box.c_str());
+        ++failures;
+    }
+    std::printf("%s every step of the %s start ran\n", gOutcome.finished ? "ok" : "FAIL",
+                gPart.c_str());
+    std::printf("%s the game ended with status %d\n", status == 0 ? "ok" : "FAIL", status);
+    std::printf("%s start: %d check(s) failed\n", gPart.c_str(), failures);
+    std::fflush(stdout);
+    return status == 0 && failures == 0 && gOutcome.finished ? 0 : 1;
+}
+
+// Runs one part as a process of its own; its status.
+int Spawn(const char* part) {
+    std::printf("== %s\n", part);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/proc/self/exe", "umbrava_e2e", "--part", part, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    gRunFolder =
+        ((error ? fs::absolute(argv[0]) : self).parent_path() / "umbrava_e2e-run").string();
+    if (argc == 3 && std::strcmp(argv[1], "--part") == 0) {
+        gPart = argv[2];
+        if (gPart != "first" && gPart != "again") return 2;
+        return RunPart(argv[0]);
+    }
+    // A dying copy asks its crash question through a copy of this program.
+    if (argc == 2 && std::strcmp(argv[1], port::kCrashPromptOption) == 0)
+        return RunProgram(argc, argv, &GameMainGuarded);
+    std::error_code ignored;
+    fs::remove_all(gRunFolder, ignored);
+    fs::create_directories(gRunFolder, ignored);
+    const int first = Spawn("first");
+    std::printf("%s the first start exited with %d\n", first == 0 ? "ok" : "FAIL", first);
+    const int again = first == 0 ? Spawn("again") : -1;
+    std::printf("%s the start again exited with %d\n", again == 0 ? "ok" : "FAIL", again);
+    std::printf("the grabs are in %s\n", gRunFolder.c_str());
+    return first == 0 && again == 0 ? 0 : 1;
+}

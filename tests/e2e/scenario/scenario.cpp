@@ -1,0 +1,250 @@
+#include "scenario.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "foundation/prefs/stringtable.h"
+#include "platform/platform.h"
+#include "support/tempdir.h"
+#include "ui/modalwindow.h"
+#include "ui/text.h"
+#include "ui/windowmanager.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::ArgbImage;
+
+// Between two input events.
+constexpr auto kInputGap = std::chrono::milliseconds(120);
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+// The lines of the log printed when a step gives up.
+constexpr size_t kLogTail = 40;
+
+bool ShownInTree(TWindow* window) {
+    for (; window != nullptr; window = window->GetParent())
+        if ((window->GetFlags() & TWindow::kVisible) == 0) return false;
+    return true;
+}
+
+// The log file below the user data folder; empty when there is none.
+std::string ReadLog(const std::string& userFolder) {
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(userFolder, error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->path().filename() == "logfile.txt")
+            return testing_support::ReadFileBytes(it->path().string());
+    }
+    return {};
+}
+
+}  // namespace
+
+Scenario::Scenario(TPlatform* platform, std::string part, std::string runFolder,
+                   std::string userFolder, LayoutExpect& expect, std::vector<Step> steps,
+                   Outcome& outcome)
+    : mPlatform(platform),
+      mPart(std::move(part)),
+      mRunFolder(std::move(runFolder)),
+      mUserFolder(std::move(userFolder)),
+      mExpect(expect),
+      mSteps(std::move(steps)),
+      mOutcome(outcome) {}
+
+Scenario::~Scenario() = default;
+
+bool Scenario::Execute() {
+    if (mX == nullptr) {
+        mX = std::make_unique<testing_support::XSession>();
+        if (!mX->Connected()) {
+            Check("an X server to drive the game", false, mX->WhyNot());
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        mStepStart = Clock::now();
+    }
+    if (Finished()) return false;
+    const Step& step = mSteps[mIndex];
+    const auto now = Clock::now();
+    if (!mInput.empty()) {
+        if (now >= mNextInput) {
+            const std::function<void()> send = std::move(mInput.front());
+            mInput.pop_front();
+            send();
+            mNextInput = now + kInputGap;
+        }
+        mStepStart = now;
+        return true;
+    }
+    if ((!FindWindow() && step.needsWindow) || !step.ready(*this)) {
+        mReady = false;
+        if (now - mStepStart > step.limit) GiveUp(step);
+        return true;
+    }
+    if (!mReady) {
+        mReady = true;
+        mReadySince = now;
+    }
+    if (now - mReadySince < step.settle) return true;
+    std::printf("step: %s\n", step.what.c_str());
+    std::fflush(stdout);
+    step.act(*this);
+    ++mIndex;
+    mReady = false;
+    mStepStart = Clock::now();
+    mOutcome.finished = Finished();
+    return !Finished();
+}
+
+std::string Scenario::TopModal() const {
+    TWindowManager* manager = TWindowManager::Get();
+    TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
+    return top != nullptr ? top->GetName().c_str() : "";
+}
+
+TWindow* Scenario::Shown(const char* name) const {
+    TWindowManager* manager = TWindowManager::Get();
+    TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
+    TWindow* window = top != nullptr ? top->FindChild(name) : nullptr;
+    return ShownInTree(window) ? window : nullptr;
+}
+
+std::string Scenario::TextOf(const char* name) const {
+    auto* text = TWindow::CastTo<TText>(Shown(name));
+    return text != nullptr ? text->GetText().c_str() : "";
+}
+
+bool Scenario::Fullscreen() const {
+    return mPlatform->IsFullscreen();
+}
+
+bool Scenario::FindWindow() {
+    if (mWindow == 0) {
+        TStringTable* strings = mPlatform->GetStringTable();
+        const std::string title =
+            strings != nullptr ? strings->GetString("windowtitle").c_str() : "";
+        mWindow = mX->FindWindow(title);
+        if (mWindow == 0) return false;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!mX->Geometry(mWindow, &x, &y, &width, &height) || width <= 0 || height <= 0) {
+        mWindow = 0;
+        return false;
+    }
+    // The screen fills the window, or in full screen shows scaled between black bars.
+    const double scale = std::min(static_cast<double>(width) / kScreenWidth,
+                                  static_cast<double>(height) / kScreenHeight);
+    mRootMap = {x + (width - kScreenWidth * scale) / 2, y + (height - kScreenHeight * scale) / 2,
+                scale};
+    return true;
+}
+
+void Scenario::PointAt(int x, int y) {
+    const int rootX = static_cast<int>(mRootMap.left + (x + 0.5) * mRootMap.scale);
+    const int rootY = static_cast<int>(mRootMap.top + (y + 0.5) * mRootMap.scale);
+    mInput.push_back([this, rootX, rootY] { mX->MovePointer(rootX, rootY); });
+}
+
+void Scenario::ClickAt(int x, int y) {
+    PointAt(x, y);
+    mInput.push_back([this] { mX->Button(1, true); });
+    mInput.push_back([this] { mX->Button(1, false); });
+}
+
+void Scenario::Type(const std::string& text) {
+    mInput.push_back([this, text] { mX->Type(text); });
+}
+
+void Scenario::Tap(testing_support::XKeySym key,
+                   const std::vector<testing_support::XKeySym>& held) {
+    mInput.push_back([this, key, held] { mX->Tap(key, held); });
+}
+
+bool Scenario::Click(const char* name) {
+    TWindow* window = Shown(name);
+    if (window == nullptr) {
+        Check(std::string("click \"") + name + "\"", false, "not shown on " + TopModal());
+        return false;
+    }
+    const TRect rect = window->GetScreenRect();
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    std::printf("click: %s at (%d, %d)\n", name, x, y);
+    ClickAt(x, y);
+    return true;
+}
+
+ArgbImage Scenario::Grab(const std::string& name) {
+    // The root is grabbed (a window that is being mapped or moved cannot be); in a window the
+    // grab is cut to the window's place.
+    ArgbImage image = mX->Grab(mX->Root());
+    mMap = mRootMap;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!Fullscreen() && mWindow != 0 && mX->Geometry(mWindow, &x, &y, &width, &height)) {
+        x = std::clamp(x, 0, image.width);
+        y = std::clamp(y, 0, image.height);
+        width = std::min(width, image.width - x);
+        height = std::min(height, image.height - y);
+        ArgbImage window;
+        window.width = width;
+        window.height = height;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                window.pixels.push_back(image.At(x + column, y + row));
+        image = std::move(window);
+        mMap.left -= x;
+        mMap.top -= y;
+    }
+    const std::string path = mRunFolder + "/" + mPart + "-" + name + ".png";
+    const bool written = !image.pixels.empty() && testing_support::WriteArgbPng(image, path);
+    Check("grab " + path, written);
+    return image;
+}
+
+const Layout* Scenario::LayoutOf(const std::string& dialogFile, bool firstGame) {
+    std::string error;
+    const Layout* layout = mExpect.Read(dialogFile, firstGame, &error);
+    if (layout == nullptr) Check("read the layout " + dialogFile, false, error);
+    return layout;
+}
+
+void Scenario::Check(const std::string& what, const CheckOutcome& outcome) {
+    Check(what, outcome.ok, outcome.detail);
+}
+
+void Scenario::Check(const std::string& what, bool ok, const std::string& detail) {
+    std::printf("%s %s%s%s\n", ok ? "ok" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
+                detail.c_str());
+    std::fflush(stdout);
+    if (!ok) ++mOutcome.failures;
+}
+
+void Scenario::GiveUp(const Step& step) {
+    Check(step.what, false,
+          "waited " + std::to_string(step.limit.count()) + " s in vain (top: " + TopModal() + ")");
+    int pointerX = -1, pointerY = -1;
+    mX->PointerPosition(&pointerX, &pointerY);
+    std::printf("the pointer is at (%d, %d) of the X screen\n", pointerX, pointerY);
+    if (mWindow != 0) Grab("failed");
+    const std::string log = ReadLog(mUserFolder);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < log.size();) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        lines.push_back(log.substr(start, end - start));
+        start = end + 1;
+    }
+    std::printf("the log's last lines:\n");
+    for (size_t i = lines.size() > kLogTail ? lines.size() - kLogTail : 0; i < lines.size(); ++i)
+        std::printf("  %s\n", lines[i].c_str());
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+}  // namespace e2e

@@ -1,0 +1,121 @@
+// The end-to-end scenario's driver: a task on the game's main task list (TPlatform::AddTask) that
+// takes one step of the scenario per turn of the game's own loop and never blocks it. A step
+// waits for its condition (a dialog on top, a window shown, a text set), read from the window
+// tree to aim, never to judge; once the condition has held a moment (so that the display shows
+// it) the step acts: input through the X server (XTest), grabs of the window (or of the root in
+// full screen) written as PNG files in the run folder, and checks of the grab against what the
+// layouts say (layoutexpect.h), one ok or FAIL line each. A condition that does not come within
+// the step's generous limit fails the run: a grab, the log's tail, and the process ends with 1.
+//
+// Made on the main thread before the game's main function runs; the task list owns it.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/task/task.h"
+#include "layoutexpect.h"
+#include "support/xsession.h"
+
+class TPlatform;
+class TWindow;
+
+namespace e2e {
+
+class Scenario;
+
+struct Step {
+    std::string what;
+    // Whether the step may act now (asked every turn).
+    std::function<bool(Scenario&)> ready;
+    // What it does once ready: input, grabs, checks.
+    std::function<void(Scenario&)> act;
+    std::chrono::seconds limit{60};
+    // How long the condition must hold before the step acts: the frame that shows it presented.
+    std::chrono::milliseconds settle{400};
+    // Whether the condition is asked only once the game's window is on the X server.
+    bool needsWindow = true;
+};
+
+// What a run of the steps came to; it outlives the driver, which the task list deletes.
+struct Outcome {
+    int failures = 0;
+    bool finished = false;
+};
+
+class Scenario : public TTask {
+public:
+    // runFolder keeps the grabs ("<part>-<name>.png"); userFolder holds the log.
+    Scenario(TPlatform* platform, std::string part, std::string runFolder, std::string userFolder,
+             LayoutExpect& expect, std::vector<Step> steps, Outcome& outcome);
+    ~Scenario() override;
+
+    bool Execute() override;
+
+    // ---- What steps read (aiming and waiting only).
+    std::string TopModal() const;
+    // A window of the top dialog, when it and its parents are shown.
+    TWindow* Shown(const char* name) const;
+    std::string TextOf(const char* name) const;
+    bool Fullscreen() const;
+
+    // ---- What steps do.
+    testing_support::XSession& X() { return *mX; }
+    // Input is queued and sent one event a turn, kInputGap apart, so that the game sees the
+    // pointer arrive before a button goes down and the button down for a frame or more; a step's
+    // condition is asked again only once the queue is empty.
+    // Moves the pointer onto the point of the game's 800 x 600 screen.
+    void PointAt(int x, int y);
+    // Clicks the middle of the top dialog's window of the name; false (a failed check) when it is
+    // not shown.
+    bool Click(const char* name);
+    void ClickAt(int x, int y);
+    // Keys: letters, digits and spaces typed; a key tapped with modifiers held.
+    void Type(const std::string& text);
+    void Tap(testing_support::XKeySym key, const std::vector<testing_support::XKeySym>& held = {});
+    // Grabs what the player sees, kept as "<part>-<name>.png".
+    testing_support::ArgbImage Grab(const std::string& name);
+    // Where the game's screen lies in the last grab.
+    const ScreenMap& Map() const { return mMap; }
+    LayoutExpect& Expect() { return mExpect; }
+    // The layout of a dialog file; a failed check when it cannot be read.
+    const Layout* LayoutOf(const std::string& dialogFile, bool firstGame);
+    // One line: ok or FAIL, what, and the detail.
+    void Check(const std::string& what, const CheckOutcome& outcome);
+    void Check(const std::string& what, bool ok, const std::string& detail = {});
+    bool Finished() const { return mIndex >= mSteps.size(); }
+
+private:
+    // Finds the game's window on the X server and where the screen lies in it.
+    bool FindWindow();
+    [[noreturn]] void GiveUp(const Step& step);
+
+    TPlatform* mPlatform;
+    std::string mPart;
+    std::string mRunFolder;
+    std::string mUserFolder;
+    LayoutExpect& mExpect;
+    std::vector<Step> mSteps;
+    std::unique_ptr<testing_support::XSession> mX;
+    testing_support::XWindowId mWindow = 0;
+    // The game's screen on the X server's root, and in the grab.
+    ScreenMap mRootMap;
+    ScreenMap mMap;
+    size_t mIndex = 0;
+    std::chrono::steady_clock::time_point mStepStart;
+    std::chrono::steady_clock::time_point mReadySince;
+    bool mReady = false;
+    std::deque<std::function<void()>> mInput;
+    std::chrono::steady_clock::time_point mNextInput;
+    Outcome& mOutcome;
+};
+
+// The scenario's two starts of the game, as a new player meets them.
+std::vector<Step> FirstStartSteps();
+std::vector<Step> StartAgainSteps();
+
+}  // namespace e2e

@@ -1,0 +1,118 @@
+// The scenario's steps, as a new player meets the game (README.md of tests/e2e):
+//   first start: the start-up loader, the main menu in full screen with the name dialog opened by
+//   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; Quit and
+//   Yes;
+//   start again: the menu greets Ann at once, in a window; Quit and Yes.
+// Every grab is checked against the layouts and the built pictures.
+#include <X11/keysym.h>
+
+#include "scenario.h"
+
+namespace e2e {
+namespace {
+
+constexpr char kLoader[] = "scripts/loader.lua";
+constexpr char kNameDialog[] = "scripts/entername_v2_v2.lua";
+constexpr char kMenu[] = "scripts/mainmenu.lua";
+constexpr char kQuitQuestion[] = "scripts/quitverify.lua";
+constexpr char kPlayer[] = "Ann";
+// The menu's buttons for a player without a saved tribe.
+const char* const kMenuButtons[] = {"newgame", "players", "options", "hiscores", "credits", "quit"};
+
+bool Greets(Scenario& s, const std::string& name) {
+    return s.TopModal() == kMenu && s.TextOf("welcome") == s.Expect().Text("welcome", name);
+}
+
+// The menu's picture, its buttons and the greeting of the player, as the layout has them.
+void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::string& label) {
+    const Layout* menu = s.LayoutOf(kMenu, true);
+    if (menu == nullptr) return;
+    s.Check(label + ": the menu's picture", s.Expect().ImageOf(grab, s.Map(), *menu, "background"));
+    for (const char* button : kMenuButtons)
+        s.Check(label + ": the button " + button, s.Expect().ImageOf(grab, s.Map(), *menu, button));
+    s.Check(
+        label + ": the greeting of " + kPlayer,
+        s.Expect().TextOf(grab, s.Map(), *menu, "welcome", s.Expect().Text("welcome", kPlayer)));
+}
+
+Step QuitThroughTheQuestion() {
+    return {"the quit question, answered yes",
+            [](Scenario& s) { return s.TopModal() == kQuitQuestion && s.Shown("yes") != nullptr; },
+            [](Scenario& s) {
+                s.Grab("quit");
+                s.Click("yes");
+            }};
+}
+
+}  // namespace
+
+std::vector<Step> FirstStartSteps() {
+    std::vector<Step> steps;
+    steps.push_back(
+        {"the start-up loader, or the name dialog after it",
+         [](Scenario& s) { return s.TopModal() == kLoader || s.TopModal() == kNameDialog; },
+         [](Scenario& s) {
+             const bool loading = s.TopModal() == kLoader;
+             if (loading) s.Grab("loader");
+             s.Check("the start-up loader is seen before the menu", loading,
+                     loading ? "" : "the name dialog came first");
+         },
+         std::chrono::seconds(60), std::chrono::milliseconds(0), false});
+    steps.push_back(
+        {"the name dialog opens by itself over the menu",
+         [](Scenario& s) { return s.TopModal() == kNameDialog && s.Shown("nameedit") != nullptr; },
+         [](Scenario& s) {
+             s.Check("the first start is full screen", s.Fullscreen());
+             const auto grab = s.Grab("name");
+             if (const Layout* dialog = s.LayoutOf(kNameDialog, true)) {
+                 s.Check("the name dialog's panel",
+                         s.Expect().ImageOf(grab, s.Map(), *dialog, "background"));
+                 s.Check("the name dialog's field",
+                         s.Expect().ImageOf(grab, s.Map(), *dialog, "fieldback"));
+                 s.Check("the name dialog's title",
+                         s.Expect().TextOf(grab, s.Map(), *dialog, "title",
+                                           s.Expect().Text("entername_title")));
+             }
+             if (s.Click("nameedit")) s.Type(kPlayer);
+         }});
+    steps.push_back({std::string("\"") + kPlayer + "\" typed into the name field",
+                     [](Scenario& s) { return s.TextOf("nameedit") == kPlayer; },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("name-typed");
+                         if (const Layout* dialog = s.LayoutOf(kNameDialog, true))
+                             s.Check(
+                                 "the typed name in the field",
+                                 s.Expect().TextOf(grab, s.Map(), *dialog, "nameedit", kPlayer));
+                         // OK is the dialog's default: Return confirms.
+                         s.Tap(XK_Return);
+                     }});
+    steps.push_back({std::string("the menu greets ") + kPlayer,
+                     [](Scenario& s) { return Greets(s, kPlayer); },
+                     [](Scenario& s) {
+                         CheckMenu(s, s.Grab("greeting"), "full screen");
+                         s.Tap(XK_Return, {XK_Alt_L});
+                     }});
+    steps.push_back({"Alt+Enter leaves full screen",
+                     [](Scenario& s) { return !s.Fullscreen() && Greets(s, kPlayer); },
+                     [](Scenario& s) {
+                         CheckMenu(s, s.Grab("windowed"), "in a window");
+                         s.Click("quit");
+                     }});
+    steps.push_back(QuitThroughTheQuestion());
+    return steps;
+}
+
+std::vector<Step> StartAgainSteps() {
+    std::vector<Step> steps;
+    steps.push_back({std::string("the menu greets ") + kPlayer + " without the name dialog",
+                     [](Scenario& s) { return Greets(s, kPlayer); },
+                     [](Scenario& s) {
+                         s.Check("the game starts again in a window", !s.Fullscreen());
+                         CheckMenu(s, s.Grab("greeting"), "again");
+                         s.Click("quit");
+                     }});
+    steps.push_back(QuitThroughTheQuestion());
+    return steps;
+}
+
+}  // namespace e2e
