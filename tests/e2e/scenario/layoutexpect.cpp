@@ -72,19 +72,19 @@ std::string LayoutExpect::Text(const std::string& label, const std::string& arg1
 CheckOutcome LayoutExpect::ImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                                    const Layout& layout, const std::string& window,
                                    const ImageCompare& compare) {
-    const LayoutWindow* found = layout.Find(window);
-    if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
-    const drawkit::Image* picture = Picture(found->image);
-    if (picture == nullptr) return {false, "no picture \"" + found->image + "\" in the assets"};
-    ImageCompare above = compare;
-    for (const Rect& rect : DrawnAbove(layout, *found))
-        above.covered.push_back(rect);
-    return ExpectImage(grab, map, found->screen, *picture, above);
+    return ComparePicture(grab, map, layout, window, compare, &ExpectImage);
 }
 
 CheckOutcome LayoutExpect::NoImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                                      const Layout& layout, const std::string& window,
                                      const ImageCompare& compare) {
+    return ComparePicture(grab, map, layout, window, compare, &ExpectNoImage);
+}
+
+CheckOutcome LayoutExpect::ComparePicture(const testing_support::ArgbImage& grab,
+                                          const ScreenMap& map, const Layout& layout,
+                                          const std::string& window, const ImageCompare& compare,
+                                          PictureCheck check) {
     const LayoutWindow* found = layout.Find(window);
     if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
     const drawkit::Image* picture = Picture(found->image);
@@ -92,7 +92,7 @@ CheckOutcome LayoutExpect::NoImageOf(const testing_support::ArgbImage& grab, con
     ImageCompare above = compare;
     for (const Rect& rect : DrawnAbove(layout, *found))
         above.covered.push_back(rect);
-    return ExpectNoImage(grab, map, found->screen, *picture, above);
+    return check(grab, map, found->screen, *picture, above);
 }
 
 CheckOutcome LayoutExpect::TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,

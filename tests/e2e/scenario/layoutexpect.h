@@ -48,6 +48,14 @@ public:
                         const std::vector<Rect>& covered = {});
 
 private:
+    using PictureCheck = CheckOutcome (*)(const testing_support::ArgbImage&, const ScreenMap&,
+                                          const Rect&, const drawkit::Image&, const ImageCompare&);
+    // The window's picture looked up and checked at its rectangle, with what is drawn above it
+    // left out.
+    CheckOutcome ComparePicture(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                const Layout& layout, const std::string& window,
+                                const ImageCompare& compare, PictureCheck check);
+
     std::string mProgramFolder;
     TStringTable mStrings;
     TextMeasure mMeasure;
