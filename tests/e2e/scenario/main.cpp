@@ -1,10 +1,11 @@
-// umbrava_e2e: the game played end to end under an X server (README.md of tests/e2e). Without
-// arguments it clears its run folder ("umbrava_e2e-run/" beside the program) and plays the two
+// umbrava_e2e [--program PATH]: the game played end to end under an X server (README.md of
+// tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program) and plays the two
 // starts of the scenario, each a process of its own ("--part first", then "--part again" over the
 // same user folder); it ends with 0 when both ended with 0.
 //
 // A part runs umbrava's own entry (screens/programentry.h) with the program folder pointed at
-// umbrava's, so that it plays the built game folder that scripts/run.sh runs, and with the user
+// umbrava's (or at the program PATH names), so that it plays the built game folder that
+// scripts/run.sh runs, and with the user
 // and common data folders in the run folder. Its game main function adds the scenario's driver to
 // the main task list before the game's guarded main function runs. A message box during the run
 // is answered at once and fails it.
@@ -34,11 +35,12 @@ namespace fs = std::filesystem;
 
 std::string gPart;
 std::string gRunFolder;
+std::string gProgram = UMBRAVA_PROGRAM;
 std::unique_ptr<e2e::LayoutExpect> gExpect;
 e2e::Outcome gOutcome;
 
 std::string ProgramFolder() {
-    return fs::path(UMBRAVA_PROGRAM).parent_path().string();
+    return fs::path(gProgram).parent_path().string();
 }
 
 std::string UserFolder() {
@@ -60,7 +62,7 @@ int RunPart(char* program) {
         setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
                path.c_str(), 1);
     }
-    port::control::SetModulePath(UMBRAVA_PROGRAM);
+    port::control::SetModulePath(gProgram);
     gExpect = std::make_unique<e2e::LayoutExpect>(ProgramFolder(), DEJAVU_SANS);
     testing_support::BoxAnswerer boxes;
     char* arguments[] = {program, nullptr};
@@ -84,7 +86,8 @@ int Spawn(const char* part) {
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        execl("/proc/self/exe", "umbrava_e2e", "--part", part, static_cast<char*>(nullptr));
+        execl("/proc/self/exe", "umbrava_e2e", "--part", part, "--program", gProgram.c_str(),
+              static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     int status = 0;
@@ -99,14 +102,24 @@ int main(int argc, char** argv) {
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     gRunFolder =
         ((error ? fs::absolute(argv[0]) : self).parent_path() / "umbrava_e2e-run").string();
-    if (argc == 3 && std::strcmp(argv[1], "--part") == 0) {
-        gPart = argv[2];
-        if (gPart != "first" && gPart != "again") return 2;
-        return RunPart(argv[0]);
-    }
     // A dying copy asks its crash question through a copy of this program.
     if (argc == 2 && std::strcmp(argv[1], port::kCrashPromptOption) == 0)
         return RunProgram(argc, argv, &GameMainGuarded);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--part") == 0) {
+            gPart = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--program") == 0) {
+            gProgram = fs::absolute(argv[i + 1]).string();
+        } else {
+            std::fprintf(stderr, "usage: umbrava_e2e [--program PATH]\n");
+            return 2;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "usage: umbrava_e2e [--program PATH]\n");
+        return 2;
+    }
+    if (!gPart.empty()) return gPart == "first" || gPart == "again" ? RunPart(argv[0]) : 2;
     std::error_code ignored;
     fs::remove_all(gRunFolder, ignored);
     fs::create_directories(gRunFolder, ignored);

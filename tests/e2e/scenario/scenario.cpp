@@ -20,6 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing_support::ArgbImage;
 
+// How long the game has to end after the last step.
+constexpr auto kEndWait = std::chrono::seconds(20);
 // Between two input events.
 constexpr auto kInputGap = std::chrono::milliseconds(120);
 constexpr int kScreenWidth = 800;
@@ -69,9 +71,8 @@ bool Scenario::Execute() {
         }
         mStepStart = Clock::now();
     }
-    if (Finished()) return false;
-    const Step& step = mSteps[mIndex];
     const auto now = Clock::now();
+    // The input of the last step is sent before the driver ends.
     if (!mInput.empty()) {
         if (now >= mNextInput) {
             const std::function<void()> send = std::move(mInput.front());
@@ -82,6 +83,16 @@ bool Scenario::Execute() {
         mStepStart = now;
         return true;
     }
+    if (Finished()) {
+        // The last step ends the game: the driver stays to fail a game that does not end.
+        if (now - mStepStart > kEndWait) {
+            Check("the game ends after the last step", false,
+                  "still running after " + std::to_string(kEndWait.count()) + " s");
+            std::_Exit(1);
+        }
+        return true;
+    }
+    const Step& step = mSteps[mIndex];
     if ((!FindWindow() && step.needsWindow) || !step.ready(*this)) {
         mReady = false;
         if (now - mStepStart > step.limit) GiveUp(step);
@@ -99,7 +110,7 @@ bool Scenario::Execute() {
     mReady = false;
     mStepStart = Clock::now();
     mOutcome.finished = Finished();
-    return !Finished();
+    return true;
 }
 
 std::string Scenario::TopModal() const {

@@ -6,6 +6,7 @@
 // full screen) written as PNG files in the run folder, and checks of the grab against what the
 // layouts say (layoutexpect.h), one ok or FAIL line each. A condition that does not come within
 // the step's generous limit fails the run: a grab, the log's tail, and the process ends with 1.
+// After the last step (which ends the game) the driver stays, to fail a game that does not end.
 //
 // Made on the main thread before the game's main function runs; the task list owns it.
 #pragma once

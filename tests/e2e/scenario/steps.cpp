@@ -11,7 +11,9 @@
 namespace e2e {
 namespace {
 
-constexpr char kLoader[] = "scripts/loader.lua";
+// The start-up loader's dialog file, and the name it gives its modal.
+constexpr char kLoaderDialog[] = "scripts/loader.lua";
+constexpr char kLoader[] = "loader";
 constexpr char kNameDialog[] = "scripts/entername_v2_v2.lua";
 constexpr char kMenu[] = "scripts/mainmenu.lua";
 constexpr char kQuitQuestion[] = "scripts/quitverify.lua";
@@ -49,15 +51,25 @@ Step QuitThroughTheQuestion() {
 std::vector<Step> FirstStartSteps() {
     std::vector<Step> steps;
     steps.push_back(
-        {"the start-up loader, or the name dialog after it",
-         [](Scenario& s) { return s.TopModal() == kLoader || s.TopModal() == kNameDialog; },
+        {"the start-up loader shows before the menu",
          [](Scenario& s) {
-             const bool loading = s.TopModal() == kLoader;
-             if (loading) s.Grab("loader");
-             s.Check("the start-up loader is seen before the menu", loading,
-                     loading ? "" : "the name dialog came first");
+             return (s.TopModal() == kLoader && s.Shown("progress_bar") != nullptr) ||
+                    s.TopModal() == kNameDialog;
          },
-         std::chrono::seconds(60), std::chrono::milliseconds(0), false});
+         [](Scenario& s) {
+             if (s.TopModal() != kLoader) {
+                 s.Check("the start-up loader is seen", false, "the name dialog came first");
+                 return;
+             }
+             const auto grab = s.Grab("loader");
+             const Layout* loader = s.LayoutOf(kLoaderDialog, true);
+             if (loader == nullptr) return;
+             s.Check("the loader's title picture",
+                     s.Expect().ImageOf(grab, s.Map(), *loader, "title"));
+             s.Check("the loader's line", s.Expect().TextOf(grab, s.Map(), *loader, "loading_title",
+                                                            s.Expect().Text("loading_title")));
+         },
+         std::chrono::seconds(60), std::chrono::milliseconds(300), false});
     steps.push_back(
         {"the name dialog opens by itself over the menu",
          [](Scenario& s) { return s.TopModal() == kNameDialog && s.Shown("nameedit") != nullptr; },
@@ -73,7 +85,7 @@ std::vector<Step> FirstStartSteps() {
                          s.Expect().TextOf(grab, s.Map(), *dialog, "title",
                                            s.Expect().Text("entername_title")));
              }
-             if (s.Click("nameedit")) s.Type(kPlayer);
+             s.Type(kPlayer);
          }});
     steps.push_back({std::string("\"") + kPlayer + "\" typed into the name field",
                      [](Scenario& s) { return s.TextOf("nameedit") == kPlayer; },
@@ -83,7 +95,8 @@ std::vector<Step> FirstStartSteps() {
                              s.Check(
                                  "the typed name in the field",
                                  s.Expect().TextOf(grab, s.Map(), *dialog, "nameedit", kPlayer));
-                         // OK is the dialog's default: Return confirms.
+                         // Confirmed as the dialog's default, with Return: under Xvfb a click on
+                         // OK is not taken while the first start is in full screen (README.md).
                          s.Tap(XK_Return);
                      }});
     steps.push_back({std::string("the menu greets ") + kPlayer,
