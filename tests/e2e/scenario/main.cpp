@@ -20,12 +20,14 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "port/system/control.h"
 #include "port/system/crashreport.h"
 #include "scenario.h"
 #include "screens/gamemain.h"
+#include "screens/identity.h"
 #include "screens/programentry.h"
 #include "support/boxanswerer.h"
 
@@ -95,6 +97,32 @@ int Spawn(const char* part) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The preference file after a start, as tools/prefsdump shows it with the game's key; each
+// expected record one check.
+bool CheckPreferences(const char* after, const std::vector<std::string>& records) {
+    StoreIdentitySettings();
+    const std::string key = TPlatform::GetConfig("encryptionkey", "").c_str();
+    // The game's folder below the user data folder is named by the publisher and the game.
+    const std::string file = UserFolder() + "/" + TPlatform::GetConfig("publisher", "").c_str() +
+                             "/" + TPlatform::GetConfig("gamename", "").c_str() + "/prefs.dat";
+    const std::string command = std::string(PREFSDUMP) + " '" + file + "' '" + key + "'";
+    std::string dump;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            dump += buffer;
+        pclose(pipe);
+    }
+    bool all = true;
+    for (const std::string& record : records) {
+        const bool found = dump.find(record) != std::string::npos;
+        std::printf("%s after the %s start the preference file holds %s\n", found ? "ok" : "FAIL",
+                    after, record.c_str());
+        all = all && found;
+    }
+    return all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,8 +153,11 @@ int main(int argc, char** argv) {
     fs::create_directories(gRunFolder, ignored);
     const int first = Spawn("first");
     std::printf("%s the first start exited with %d\n", first == 0 ? "ok" : "FAIL", first);
+    const bool firstPrefs =
+        CheckPreferences("first", {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\""});
     const int again = first == 0 ? Spawn("again") : -1;
     std::printf("%s the start again exited with %d\n", again == 0 ? "ok" : "FAIL", again);
+    const bool againPrefs = CheckPreferences("second", {"\"name\" = \"Ann\""});
     std::printf("the grabs are in %s\n", gRunFolder.c_str());
-    return first == 0 && again == 0 ? 0 : 1;
+    return first == 0 && again == 0 && firstPrefs && againPrefs ? 0 : 1;
 }
