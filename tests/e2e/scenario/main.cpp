@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,7 @@
 #include "screens/identity.h"
 #include "screens/programentry.h"
 #include "support/boxanswerer.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -49,6 +52,30 @@ std::string UserFolder() {
     return gRunFolder + "/user";
 }
 
+std::string AudioFile(const std::string& part) {
+    return gRunFolder + "/" + part + "-audio.raw";
+}
+
+// The sound a start wrote is not silent: its RMS over the whole file, in dB of full scale, above
+// the floor.
+bool CheckSound(const std::string& part) {
+    constexpr double kFloorDb = -60;
+    const std::string bytes = testing_support::ReadFileBytes(AudioFile(part));
+    double sum = 0;
+    const size_t samples = bytes.size() / 2;
+    for (size_t i = 0; i < samples; ++i) {
+        const auto low = static_cast<unsigned char>(bytes[2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+        const double value = static_cast<int16_t>(low | high << 8) / 32768.0;
+        sum += value * value;
+    }
+    const double db = samples > 0 && sum > 0 ? 10 * std::log10(sum / samples) : -200;
+    const bool heard = db > kFloorDb;
+    std::printf("%s the %s start's sound is not silent: %zu samples, RMS %.1f dBFS\n",
+                heard ? "ok" : "FAIL", part.c_str(), samples, db);
+    return heard;
+}
+
 void ScenarioMain(TPlatform* platform, const char* commandLine) {
     auto steps = gPart == "first" ? e2e::FirstStartSteps() : e2e::StartAgainSteps();
     platform->AddTask(new e2e::Scenario(platform, gPart, gRunFolder, UserFolder(), *gExpect,
@@ -64,6 +91,9 @@ int RunPart(char* program) {
         setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
                path.c_str(), 1);
     }
+    // The sound goes to a file of the run folder (raw 16-bit stereo, as the game opens its device).
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", AudioFile(gPart).c_str(), 1);
     port::control::SetModulePath(gProgram);
     gExpect = std::make_unique<e2e::LayoutExpect>(ProgramFolder(), DEJAVU_SANS);
     testing_support::BoxAnswerer boxes;
@@ -155,9 +185,10 @@ int main(int argc, char** argv) {
     std::printf("%s the first start exited with %d\n", first == 0 ? "ok" : "FAIL", first);
     const bool firstPrefs =
         CheckPreferences("first", {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\""});
+    const bool firstSound = CheckSound("first");
     const int again = first == 0 ? Spawn("again") : -1;
     std::printf("%s the start again exited with %d\n", again == 0 ? "ok" : "FAIL", again);
     const bool againPrefs = CheckPreferences("second", {"\"name\" = \"Ann\""});
     std::printf("the grabs are in %s\n", gRunFolder.c_str());
-    return first == 0 && again == 0 && firstPrefs && againPrefs ? 0 : 1;
+    return first == 0 && again == 0 && firstPrefs && againPrefs && firstSound ? 0 : 1;
 }
