@@ -16,7 +16,8 @@ constexpr char kLoaderDialog[] = "scripts/loader.lua";
 constexpr char kLoader[] = "loader";
 constexpr char kNameDialog[] = "scripts/entername_v2_v2.lua";
 constexpr char kMenu[] = "scripts/mainmenu.lua";
-constexpr char kQuitQuestion[] = "scripts/quitverify.lua";
+// The quit question (scripts/quitverify.lua) names its modal so.
+constexpr char kQuitQuestion[] = "quitverify";
 constexpr char kPlayer[] = "Ann";
 // The menu's buttons for a player without a saved tribe.
 const char* const kMenuButtons[] = {"newgame", "players", "options", "hiscores", "credits", "quit"};
