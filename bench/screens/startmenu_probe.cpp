@@ -1,0 +1,63 @@
+// startmenu_probe PROGRAM USERFOLDER: umbrava's start on the headless backend, with the program
+// folder of PROGRAM and the player's and common data below USERFOLDER, ended as soon as the main
+// menu's first frame has been presented (the frame drawn after the turn in which the menu, or the
+// name dialog it opens over itself at a first start, came on top). It exits 0 then, 1 when the
+// game ended without a menu. The benchmark beside it (startmenu_bench.cpp) times it from the
+// outside. A game that shows no menu within kLimit (a folder without the screens' flow) ends it
+// with 1.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "foundation/task/task.h"
+#include "platform/platform.h"
+#include "port/system/control.h"
+#include "screens/gamemain.h"
+#include "screens/programentry.h"
+#include "ui/modalwindow.h"
+#include "ui/windowmanager.h"
+
+namespace {
+
+constexpr auto kLimit = std::chrono::seconds(30);
+
+// Watches the top modal every turn; once the menu is there, lets one more turn draw and present
+// its frame, then ends the process.
+class TMenuWatch : public TTask {
+public:
+    bool Execute() override {
+        if (mSeen) std::_Exit(0);
+        if (std::chrono::steady_clock::now() - mStart > kLimit) std::_Exit(1);
+        TWindowManager* manager = TWindowManager::Get();
+        TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
+        const char* name = top != nullptr ? top->GetName().c_str() : "";
+        mSeen = std::strcmp(name, "scripts/mainmenu.lua") == 0 ||
+                std::strcmp(name, "scripts/entername_v2_v2.lua") == 0;
+        return true;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+    bool mSeen = false;
+};
+
+void ProbeMain(TPlatform* platform, const char* commandLine) {
+    platform->AddTask(new TMenuWatch);
+    GameMainGuarded(platform, commandLine);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    const std::string user = std::string(argv[2]) + "/user";
+    const std::string common = std::string(argv[2]) + "/common";
+    setenv("UMBRAVA_USER_DATA_DIR", user.c_str(), 1);
+    setenv("UMBRAVA_COMMON_DATA_DIR", common.c_str(), 1);
+    setenv("UMBRAVA_BACKEND", "headless", 1);
+    port::control::SetModulePath(argv[1]);
+    char* arguments[] = {argv[0], nullptr};
+    RunProgram(1, arguments, &ProbeMain);
+    return 1;
+}
