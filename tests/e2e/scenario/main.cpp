@@ -1,4 +1,5 @@
-// umbrava_e2e [--program PATH]: the game played end to end under an X server (README.md of
+// umbrava_e2e [--program PATH] [--layouts FOLDER]: the game played end to end under an X server
+// (README.md of
 // tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program) and plays the two
 // starts of the scenario, each a process of its own ("--part first", then "--part again" over the
 // same user folder); it ends with 0 when both ended with 0.
@@ -41,6 +42,9 @@ namespace fs = std::filesystem;
 std::string gPart;
 std::string gRunFolder;
 std::string gProgram = UMBRAVA_PROGRAM;
+// The folder (holding "assets/") whose layouts and pictures the checks expect; the program's own
+// unless --layouts names another, as a test that the checks follow the layouts does.
+std::string gLayouts;
 std::unique_ptr<e2e::LayoutExpect> gExpect;
 e2e::Outcome gOutcome;
 
@@ -95,7 +99,8 @@ int RunPart(char* program) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", AudioFile(gPart).c_str(), 1);
     port::control::SetModulePath(gProgram);
-    gExpect = std::make_unique<e2e::LayoutExpect>(ProgramFolder(), DEJAVU_SANS);
+    gExpect = std::make_unique<e2e::LayoutExpect>(gLayouts.empty() ? ProgramFolder() : gLayouts,
+                                                  DEJAVU_SANS);
     testing_support::BoxAnswerer boxes;
     char* arguments[] = {program, nullptr};
     const int status = RunProgram(1, arguments, &ScenarioMain);
@@ -119,6 +124,7 @@ int Spawn(const char* part) {
     const pid_t child = fork();
     if (child == 0) {
         execl("/proc/self/exe", "umbrava_e2e", "--part", part, "--program", gProgram.c_str(),
+              "--layouts", gLayouts.empty() ? ProgramFolder().c_str() : gLayouts.c_str(),
               static_cast<char*>(nullptr));
         std::_Exit(127);
     }
@@ -168,13 +174,15 @@ int main(int argc, char** argv) {
             gPart = argv[i + 1];
         } else if (std::strcmp(argv[i], "--program") == 0) {
             gProgram = fs::absolute(argv[i + 1]).string();
+        } else if (std::strcmp(argv[i], "--layouts") == 0) {
+            gLayouts = fs::absolute(argv[i + 1]).string();
         } else {
-            std::fprintf(stderr, "usage: umbrava_e2e [--program PATH]\n");
+            std::fprintf(stderr, "usage: umbrava_e2e [--program PATH] [--layouts FOLDER]\n");
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::fprintf(stderr, "usage: umbrava_e2e [--program PATH]\n");
+        std::fprintf(stderr, "usage: umbrava_e2e [--program PATH] [--layouts FOLDER]\n");
         return 2;
     }
     if (!gPart.empty()) return gPart == "first" || gPart == "again" ? RunPart(argv[0]) : 2;
