@@ -136,22 +136,31 @@ Play& ThePlay() {
     return play;
 }
 
-void BM_PlayFrame_Screen(benchmark::State& state) {
+// The play, or null (the benchmark skipped) when it could not be made.
+Play* ReadyPlay(benchmark::State& state) {
     Play& play = ThePlay();
-    if (!play.ready) {
-        state.SkipWithError("the play screen with its tribe cannot be made");
-        return;
-    }
+    if (play.ready) return &play;
+    state.SkipWithError("the play screen with its tribe cannot be made");
+    return nullptr;
+}
+
+// The whole window tree drawn into the device, as a frame of the window manager draws it.
+void DrawTree() {
     TRenderer* renderer = TRenderer::GetInstance();
-    TWindowManager* manager = TWindowManager::Get();
+    if (renderer->BeginDraw(false)) {
+        TWindowManager::Get()->DrawModals(0);
+        renderer->EndDraw(1);
+    }
+}
+
+void BM_PlayFrame_Screen(benchmark::State& state) {
+    Play* play = ReadyPlay(state);
+    if (play == nullptr) return;
     for (auto _ : state) {
         port::control::AdvanceTime(GGameAreaWindow::kViewTaskPeriod);
-        play.screen->ViewTask();
-        play.screen->WorldStep();
-        if (renderer->BeginDraw(false)) {
-            manager->DrawModals(0);
-            renderer->EndDraw(1);
-        }
+        play->screen->ViewTask();
+        play->screen->WorldStep();
+        DrawTree();
     }
     state.counters["creatures"] = static_cast<double>(GWorld::Instance().GetCreatures().size());
 }
@@ -160,32 +169,19 @@ BENCHMARK(BM_PlayFrame_Screen)->Unit(benchmark::kMicrosecond);
 // The window tree's drawing alone, without the view task and the world step: where the frame's
 // time goes.
 void BM_PlayFrame_TreeOnly(benchmark::State& state) {
-    Play& play = ThePlay();
-    if (!play.ready) {
-        state.SkipWithError("the play screen with its tribe cannot be made");
-        return;
-    }
-    TRenderer* renderer = TRenderer::GetInstance();
-    TWindowManager* manager = TWindowManager::Get();
-    for (auto _ : state) {
-        if (renderer->BeginDraw(false)) {
-            manager->DrawModals(0);
-            renderer->EndDraw(1);
-        }
-    }
+    if (ReadyPlay(state) == nullptr) return;
+    for (auto _ : state)
+        DrawTree();
 }
 BENCHMARK(BM_PlayFrame_TreeOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrame_BareScene(benchmark::State& state) {
-    Play& play = ThePlay();
-    if (!play.ready) {
-        state.SkipWithError("the play screen with its tribe cannot be made");
-        return;
-    }
+    Play* play = ReadyPlay(state);
+    if (play == nullptr) return;
     TRenderer* renderer = TRenderer::GetInstance();
     for (auto _ : state) {
         if (renderer->BeginDraw(false)) {
-            play.screen->GetScene().Draw();
+            play->screen->GetScene().Draw();
             renderer->EndDraw(1);
         }
     }
