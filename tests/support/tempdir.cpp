@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 namespace testing_support {
 
@@ -21,6 +22,15 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name) const {
     return mPath + "/" + name;
+}
+
+std::string ReadLogBelow(const std::string& userFolder) {
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(userFolder, error), end;
+         !error && it != end; it.increment(error)) {
+        if (it->path().filename() == "logfile.txt") return ReadFileBytes(it->path().string());
+    }
+    return {};
 }
 
 std::string ReadFileBytes(const std::string& path) {

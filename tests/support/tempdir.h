@@ -26,6 +26,9 @@ private:
 std::string ReadFileBytes(const std::string& path);
 // Every file below the folder, by its path relative to the folder, with its bytes.
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder);
+// The program's log file ("logfile.txt") found anywhere below the user data folder, as bytes;
+// empty when there is none.
+std::string ReadLogBelow(const std::string& userFolder);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 

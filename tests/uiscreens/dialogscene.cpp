@@ -253,7 +253,7 @@ int RunDialogScene() {
         failed = gDriver->Failures();
         gDriver.reset();
     }
-    std::string log = ReadSceneLog(folder + "user");
+    std::string log = testing_support::ReadLogBelow(folder + "user");
     if (log.find("hello returned Ada\n") == std::string::npos)
         failed.push_back("the log lacks \"hello returned Ada\":\n" + log);
     if (GameExitStatus() != 0) failed.emplace_back("the game ended with a failure");

@@ -579,7 +579,7 @@ int RunStart(const std::string& folder, const std::string& prefix,
         failed = gDriver->Failures();
         gDriver.reset();
     }
-    const std::string log = ReadSceneLog(folder + "user");
+    const std::string log = testing_support::ReadLogBelow(folder + "user");
     if (log.find("Lua error") != std::string::npos || log.find("DoModal:") != std::string::npos)
         failed.push_back("the log holds a script error:\n" + log);
     if (GameExitStatus() != 0) failed.emplace_back("the game ended with a failure");

@@ -1,7 +1,7 @@
 // What the scenes that play the game's main function end to end share (dialogscene.cpp,
 // menusscene.cpp): a driver thread with its list of failures, told when the program's main
 // routine returned, that waits for the program to end by itself and ends the process (exit 1,
-// the failures printed) when it does not; and the log read back from the run's user folder.
+// the failures printed) when it does not.
 //
 // The driver's body runs on its own thread; Fail and Failures take a lock, so either thread may
 // call them.
@@ -11,15 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
-
-#include "support/tempdir.h"
 
 namespace uiscreens {
 
@@ -74,16 +70,5 @@ private:
     std::vector<std::string> mFailed;
     std::thread mThread;
 };
-
-// The log file below the user data folder; empty when there is none.
-inline std::string ReadSceneLog(const std::string& userFolder) {
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(userFolder, error), end;
-         !error && it != end; it.increment(error)) {
-        if (it->path().filename() == "logfile.txt")
-            return testing_support::ReadFileBytes(it->path().string());
-    }
-    return {};
-}
 
 }  // namespace uiscreens

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "foundation/prefs/stringtable.h"
@@ -33,17 +31,6 @@ bool ShownInTree(TWindow* window) {
     for (; window != nullptr; window = window->GetParent())
         if ((window->GetFlags() & TWindow::kVisible) == 0) return false;
     return true;
-}
-
-// The log file below the user data folder; empty when there is none.
-std::string ReadLog(const std::string& userFolder) {
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(userFolder, error), end;
-         !error && it != end; it.increment(error)) {
-        if (it->path().filename() == "logfile.txt")
-            return testing_support::ReadFileBytes(it->path().string());
-    }
-    return {};
 }
 
 }  // namespace
@@ -243,7 +230,7 @@ void Scenario::GiveUp(const Step& step) {
     mX->PointerPosition(&pointerX, &pointerY);
     std::printf("the pointer is at (%d, %d) of the X screen\n", pointerX, pointerY);
     if (mWindow != 0) Grab("failed");
-    const std::string log = ReadLog(mUserFolder);
+    const std::string log = testing_support::ReadLogBelow(mUserFolder);
     std::vector<std::string> lines;
     for (size_t start = 0; start < log.size();) {
         size_t end = log.find('\n', start);
