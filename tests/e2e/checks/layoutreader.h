@@ -9,7 +9,7 @@
 // is not written taken from the window's picture (a Bitmap's "image", a Button's first graphic)
 // or else from its children. Dialog windows hang below an 800 x 600 screen at (0, 0).
 //
-// Any thread; one reader at a time per layout.
+// Main thread (the recording state is a script host of its own).
 #pragma once
 
 #include <functional>

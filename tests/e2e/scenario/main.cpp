@@ -1,15 +1,15 @@
 // umbrava_e2e [--program PATH] [--layouts FOLDER]: the game played end to end under an X server
-// (README.md of
-// tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program) and plays the two
-// starts of the scenario, each a process of its own ("--part first", then "--part again" over the
-// same user folder); it ends with 0 when both ended with 0.
+// (README.md of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program) and
+// plays the two starts of the scenario, each a process of its own ("--part first", then "--part
+// again" over the same user folder), and after each reads the preference file back; it ends with
+// 0 when both starts and every check passed.
 //
 // A part runs umbrava's own entry (screens/programentry.h) with the program folder pointed at
 // umbrava's (or at the program PATH names), so that it plays the built game folder that
-// scripts/run.sh runs, and with the user
-// and common data folders in the run folder. Its game main function adds the scenario's driver to
-// the main task list before the game's guarded main function runs. A message box during the run
-// is answered at once and fails it.
+// scripts/run.sh runs, with the user and common data folders and the sound's file in the run
+// folder. Its game main function adds the scenario's driver to the main task list before the
+// game's guarded main function runs. A message box during the run is answered at once and fails
+// it.
 #include <sys/wait.h>
 #include <unistd.h>
 
