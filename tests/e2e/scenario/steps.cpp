@@ -2,7 +2,7 @@
 //   first start: the start-up loader, the main menu in full screen with the name dialog opened by
 //   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; Quit and
 //   Yes;
-//   start again: the menu greets Ann at once, in a window; Quit and Yes.
+//   start again: the menu greets Ann at once, in a window; Alt+F4 and Yes.
 // Every grab is checked against the layouts and the built pictures.
 #include <X11/keysym.h>
 
@@ -123,7 +123,8 @@ std::vector<Step> StartAgainSteps() {
                      [](Scenario& s) {
                          s.Check("the game starts again in a window", !s.Fullscreen());
                          CheckMenu(s, s.Grab("greeting"), "again");
-                         s.Click("quit");
+                         // The window closed as a player closes it: the quit question comes.
+                         s.Tap(XK_F4, {XK_Alt_L});
                      }});
     steps.push_back(QuitThroughTheQuestion());
     return steps;
