@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
     const int first = Spawn("first");
     std::printf("%s the first start exited with %d\n", first == 0 ? "ok" : "FAIL", first);
     const bool firstPrefs =
-        CheckPreferences("first", {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\""});
+        CheckPreferences("first", {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\"",
+                                   // A save slot (SavedWorld0 or 1) holding a "World" element.
+                                   "\" = \"<World"});
     const bool firstSound = CheckSound("first");
     const int again = first == 0 ? Spawn("again") : -1;
     std::printf("%s the start again exited with %d\n", again == 0 ? "ok" : "FAIL", again);

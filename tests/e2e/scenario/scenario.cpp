@@ -144,15 +144,24 @@ bool Scenario::FindWindow() {
 }
 
 void Scenario::PointAt(int x, int y) {
-    const int rootX = static_cast<int>(mRootMap.left + (x + 0.5) * mRootMap.scale);
-    const int rootY = static_cast<int>(mRootMap.top + (y + 0.5) * mRootMap.scale);
-    mInput.push_back([this, rootX, rootY] { mX->MovePointer(rootX, rootY); });
+    // Mapped when sent: a move of the window queued before it counts.
+    mInput.push_back([this, x, y] {
+        FindWindow();
+        mX->MovePointer(static_cast<int>(mRootMap.left + (x + 0.5) * mRootMap.scale),
+                        static_cast<int>(mRootMap.top + (y + 0.5) * mRootMap.scale));
+    });
 }
 
 void Scenario::ClickAt(int x, int y) {
     PointAt(x, y);
     mInput.push_back([this] { mX->Button(1, true); });
     mInput.push_back([this] { mX->Button(1, false); });
+}
+
+void Scenario::MoveWindow(int x, int y) {
+    mInput.push_back([this, x, y] {
+        if (mWindow != 0) mX->Move(mWindow, x, y);
+    });
 }
 
 void Scenario::Type(const std::string& text) {

@@ -75,6 +75,8 @@ public:
     // not shown.
     bool Click(const char* name);
     void ClickAt(int x, int y);
+    // The game's window moved on the screen from outside, as a window manager would.
+    void MoveWindow(int x, int y);
     // Keys: letters, digits and spaces typed; a key tapped with modifiers held.
     void Type(const std::string& text);
     void Tap(testing_support::XKeySym key, const std::vector<testing_support::XKeySym>& held = {});

@@ -1,12 +1,13 @@
 // The scenario's steps, as a new player meets the game (README.md of tests/e2e):
 //   first start: the start-up loader, the main menu in full screen with the name dialog opened by
-//   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; Quit and
-//   Yes;
-//   start again: the menu greets Ann at once, in a window; Alt+F4 and Yes.
+//   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; New
+//   tribe: the play screen with its panel buttons grey; Alt+F4 and Yes (the game saved);
+//   start again: the menu greets Ann at once, in a window, with Continue; Alt+F4 and Yes.
 // Every grab is checked against the layouts and the built pictures.
 #include <X11/keysym.h>
 
 #include "scenario.h"
+#include "simulation/world.h"
 
 namespace e2e {
 namespace {
@@ -19,7 +20,12 @@ constexpr char kMenu[] = "scripts/mainmenu.lua";
 // The quit question (scripts/quitverify.lua) names its modal so.
 constexpr char kQuitQuestion[] = "quitverify";
 constexpr char kPlayer[] = "Ann";
-// The menu's buttons for a player without a saved tribe.
+// The game screen's file and its modal.
+constexpr char kGameScreen[] = "scripts/game.lua";
+constexpr char kGame[] = "game";
+// The status panel's five buttons, which the tutorial enables one by one.
+const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
+// The menu's buttons (a player with a saved tribe has "continue" above them).
 const char* const kMenuButtons[] = {"newgame", "players", "options", "hiscores", "credits", "quit"};
 
 bool Greets(Scenario& s, const std::string& name) {
@@ -27,10 +33,14 @@ bool Greets(Scenario& s, const std::string& name) {
 }
 
 // The menu's picture, its buttons and the greeting of the player, as the layout has them.
-void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::string& label) {
-    const Layout* menu = s.LayoutOf(kMenu, true);
+void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::string& label,
+               bool saved = false) {
+    const Layout* menu = s.LayoutOf(kMenu, !saved);
     if (menu == nullptr) return;
     s.Check(label + ": the menu's picture", s.Expect().ImageOf(grab, s.Map(), *menu, "background"));
+    if (saved)
+        s.Check(label + ": the button continue",
+                s.Expect().ImageOf(grab, s.Map(), *menu, "continue"));
     for (const char* button : kMenuButtons)
         s.Check(label + ": the button " + button, s.Expect().ImageOf(grab, s.Map(), *menu, button));
     s.Check(
@@ -110,8 +120,32 @@ std::vector<Step> FirstStartSteps() {
                      [](Scenario& s) { return !s.Fullscreen() && Greets(s, kPlayer); },
                      [](Scenario& s) {
                          CheckMenu(s, s.Grab("windowed"), "in a window");
-                         s.Click("quit");
+                         // The window dragged into the screen's top left, as a player would, so
+                         // that the whole of it shows on the 1280 x 720 screen.
+                         s.MoveWindow(0, 0);
+                         s.Click("newgame");
                      }});
+    steps.push_back({"New tribe: the play screen on the tutorial's first step",
+                     [](Scenario& s) {
+                         return s.TopModal() == kGame && s.Shown("bottompanel") != nullptr &&
+                                GWorld::Instance().GetPlay().worldState >= GWorldPlay::kRunning;
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("play");
+                         const Layout* game = s.LayoutOf(kGameScreen, true);
+                         if (game == nullptr) return;
+                         s.Check("the status panel",
+                                 s.Expect().ImageOf(grab, s.Map(), *game, "bottompanel"));
+                         // The tutorial's first step leaves every panel button disabled: grey.
+                         ImageCompare grey;
+                         grey.grey = true;
+                         for (const char* button : kPanelButtons)
+                             s.Check(std::string("the panel button ") + button + " in grey",
+                                     s.Expect().ImageOf(grab, s.Map(), *game, button, grey));
+                         // The window closed from the game: the quit question, which saves.
+                         s.Tap(XK_F4, {XK_Alt_L});
+                     },
+                     std::chrono::seconds(90)});
     steps.push_back(QuitThroughTheQuestion());
     return steps;
 }
@@ -122,7 +156,7 @@ std::vector<Step> StartAgainSteps() {
                      [](Scenario& s) { return Greets(s, kPlayer); },
                      [](Scenario& s) {
                          s.Check("the game starts again in a window", !s.Fullscreen());
-                         CheckMenu(s, s.Grab("greeting"), "again");
+                         CheckMenu(s, s.Grab("greeting"), "again", true);
                          // The window closed as a player closes it: the quit question comes.
                          s.Tap(XK_F4, {XK_Alt_L});
                      }});
