@@ -8,6 +8,7 @@
 #include "screens/gameareascroller.h"
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
+#include "screens/tribewindow.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world.h"
@@ -101,8 +102,8 @@ void GGameAreaWindow::RefreshTribe() {
     for (TWindow* from = GetParent(); from != nullptr && tribe == nullptr; from = from->GetParent())
         tribe = from->FindChild("tribe_window");
     if (tribe == nullptr) return;
-    // The tribe window rebuilds its list from this flag; its own refresh comes with its class.
     GWorld::Instance().GetPlay().creaturesChanged = true;
+    if (auto* window = TWindow::CastTo<GTribeWindow>(tribe)) window->Refresh(true);
 }
 
 void GGameAreaWindow::OnAlertWindowClose() {

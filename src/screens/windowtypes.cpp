@@ -12,6 +12,7 @@
 #include "screens/gameareascroller.h"
 #include "screens/gamewindow.h"
 #include "screens/hiscorewindow.h"
+#include "screens/historywindow.h"
 #include "screens/imageex.h"
 #include "screens/loaderwindow.h"
 #include "screens/loadingwindow.h"
@@ -20,6 +21,7 @@
 #include "screens/options.h"
 #include "screens/progresswindow.h"
 #include "screens/statswindow.h"
+#include "screens/tribewindow.h"
 #include "screens/twoimagesprogressbar.h"
 #include "screens/viewportscrollingbutton.h"
 #include "ui/slider.h"
@@ -41,6 +43,8 @@ const std::vector<GWindowType>& GameWindowTypes() {
         {"GCharacterPicWindow", GCharacterPicWindow::TypeId()},
         {"GTwoImagesProgressBar", GTwoImagesProgressBar::TypeId()},
         {"GCharacterInfoElement", GCharacterInfoElement::TypeId()},
+        {"GTribeWindow", GTribeWindow::TypeId()},
+        {"GHistoryWindow", GHistoryWindow::TypeId()},
         {"GCheatsWindow", GCheatsWindow::TypeId()},
         {"GProgressWindow", GProgressWindow::TypeId()},
         {"GStatsWindow", GStatsWindow::TypeId()},
