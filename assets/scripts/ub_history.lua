@@ -1,0 +1,59 @@
+-- The history dialog, opened by the play screen's "history" button: the world's history records in
+-- seven rows "element_0" to "element_6", each its time ("Time"), what happened ("Name") and the
+-- story ("Text"), which the body (GHistoryWindow) fills. The up and down buttons and the slider
+-- move one entry at a time; the toggle "revert" shows the oldest entry first instead of the newest
+-- and keeps the choice for the player. Close (or Escape) closes it.
+dofile("assets/scripts/menukit.lua")
+SetDefaultStyle({ font = kMenuFont })
+
+local kTimeFont = { "fonts/default.mvec", 15, kMenuInk }
+local kNameFont = { "fonts/default.mvec", 17, kMenuInk }
+local kTextFont = { "fonts/default.mvec", 15, kMenuInk }
+local kLabelFont = { "fonts/default.mvec", 18, kMenuInk }
+local kRowHeight = 54
+
+local function Row(n)
+    return Window { name = "element_" .. n, x = 0, y = n * kRowHeight, w = 560, h = kRowHeight,
+        Bitmap { name = "back", x = 0, y = 0, image = "ui/history/row.png" },
+        Text { name = "Time", x = 12, y = 4, w = 164, h = 22, label = "#", font = kTimeFont,
+            flags = kHAlignCenter + kVAlignCenter },
+        Text { name = "Name", x = 190, y = 4, w = 356, h = 22, label = "#", font = kNameFont,
+            flags = kHAlignLeft + kVAlignCenter },
+        Text { name = "Text", x = 12, y = 27, w = 536, h = 24, label = "#", font = kTextFont,
+            flags = kHAlignLeft + kVAlignCenter },
+    }
+end
+
+local function ScrollButton(name, y, picture, direction)
+    return Button { name = name, x = 611, y = y,
+        graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" },
+        command = function() SlideHistoryList(direction) end }
+end
+
+MakeDialog {
+    name = "history",
+    Window { name = "history_frame", x = kCenter, y = kCenter, w = 680, h = 560,
+        Bitmap { name = "background", x = 0, y = 0, image = "ui/history/frame.png" },
+        Text { name = "title", x = 180, y = 26, w = 320, h = 36, label = "history_title",
+            font = kMenuTitleFont, flags = kHAlignCenter + kVAlignCenter },
+        GHistoryWindow { name = "history_body", x = 0, y = 0, w = 680, h = 560,
+            Button { name = "revert", x = 40, y = 62, type = kToggle,
+                graphics = { "ui/history/revert.png", "ui/history/revert_pressed.png",
+                    "ui/history/revert_over.png", "ui/history/revert_on.png" },
+                command = function() ToggleDirection() end },
+            Text { name = "revert_label", x = 92, y = 62, w = 300, h = 44, label = "history_oldest_first",
+                font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },
+            Window { name = "entries", x = 40, y = 110, w = 560, h = 7 * kRowHeight,
+                Row(0), Row(1), Row(2), Row(3), Row(4), Row(5), Row(6),
+            },
+            ScrollButton("up", 110, "ui/kit/scroll_up", 0),
+            Slider { name = "slider", x = 614, y = 146, w = 26, h = 306, hslider = false,
+                railtop = "ui/kit/slider_rail_end.png", railmid = "ui/kit/slider_rail.png",
+                railbot = "ui/kit/slider_rail_end.png", sliderimage = "ui/kit/slider_thumb.png",
+                sliderrollimage = "ui/kit/slider_thumb_over.png" },
+            ScrollButton("down", 456, "ui/kit/scroll_down", 1),
+            SmallButton { name = "close", x = 280, y = 502, label = "history_close", cancel = true,
+                command = function() CloseWindow() end },
+        },
+    },
+}
