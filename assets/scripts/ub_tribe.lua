@@ -38,11 +38,11 @@ end
 
 -- A sort toggle of the radio group with its label at its right.
 local function SortToggle(name, x, order, label)
-    local picture = "ui/tribe/" .. name
+    local picture = "ui/tribe/sort_" .. name
     return Group {
         Button { name = name .. "_sort", x = x, y = 0, type = kRadio,
-            graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png",
-                picture .. "_on.png" },
+            graphics = { picture .. ".png", picture .. "_on.png", picture .. "_over.png",
+                picture .. "_on_over.png" },
             command = function() SetSortingOrder(order) end },
         Text { name = name .. "_label", x = x + 50, y = 0, w = 90, h = 44, label = label,
             font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },

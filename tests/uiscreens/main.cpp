@@ -19,6 +19,7 @@
 #include "progressscene.h"
 #include "scenes.h"
 #include "screensgame.h"
+#include "tribehistoryscene.h"
 #include "ui/windowsystem.h"
 
 namespace {
@@ -27,7 +28,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog menus loader hiscores progress game\n");
+    std::fprintf(stderr, " dialog menus loader hiscores progress game tribehistory\n");
     return 2;
 }
 
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "game") == 0) {
         RegisterWindowSystem();
         return uiscreens::RunGameScene();
+    }
+    if (std::strcmp(argv[2], "tribehistory") == 0) {
+        RegisterWindowSystem();
+        return uiscreens::RunTribeHistoryScene();
     }
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);
