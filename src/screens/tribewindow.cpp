@@ -80,7 +80,8 @@ void GTribeWindow::Init(TWindowStyle& style) {
     TWindow* up = GetParent();
     for (int level = 1; level < 3 && up != nullptr; ++level)
         up = up->GetParent();
-    if (up != nullptr) mGameArea.Reset(TWindow::CastTo<GGameAreaWindow>(up->FindChild("game_area")));
+    if (up != nullptr)
+        mGameArea.Reset(TWindow::CastTo<GGameAreaWindow>(up->FindChild("game_area")));
 }
 
 void GTribeWindow::FindSortButtons() {
@@ -102,9 +103,9 @@ void GTribeWindow::PostInit(TWindowStyle& style) {
     FindSortButtons();
     mSlider = TWindow::CastTo<TSlider>(FindChild("slider"));
     if (mSlider != nullptr) {
-        const float value = Count() > kPageSize
-                                ? static_cast<float>(mFirstIndex) / static_cast<float>(Count() - kPageSize)
-                                : 0.0f;
+        const float value = Count() > kPageSize ? static_cast<float>(mFirstIndex) /
+                                                      static_cast<float>(Count() - kPageSize)
+                                                : 0.0f;
         mSlider->SetValue(value, true);
     }
     Refresh(true);

@@ -22,8 +22,8 @@ namespace {
 using testing_support::PlayScreenTest;
 
 std::string Row(int n) {
-    return "Window{ name = 'element_" + std::to_string(n) + "', x = 0, y = " +
-           std::to_string(100 + n * 50) +
+    return "Window{ name = 'element_" + std::to_string(n) +
+           "', x = 0, y = " + std::to_string(100 + n * 50) +
            ", w = 500, h = 50,"
            "  Text{ name = 'Time', x = 0, y = 0, w = 150, h = 20, label = '#layout' },"
            "  Text{ name = 'Name', x = 150, y = 0, w = 150, h = 20, label = '#layout' },"
@@ -31,8 +31,8 @@ std::string Row(int n) {
 }
 
 std::string HistoryLayout(const char* name = "history") {
-    return std::string("GHistoryWindow{ name = '") + name +
-           "', x = 0, y = 0, w = 800, h = 600," + Row(0) + Row(1) + Row(2) +
+    return std::string("GHistoryWindow{ name = '") + name + "', x = 0, y = 0, w = 800, h = 600," +
+           Row(0) + Row(1) + Row(2) +
            "  Button{ name = 'revert', x = 0, y = 0, w = 20, h = 20, type = 1 },"
            "  Slider{ name = 'slider', x = 520, y = 100, w = 20, h = 150 },"
            "}()";

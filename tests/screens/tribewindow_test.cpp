@@ -33,8 +33,9 @@ std::string TribeLayout(const char* name = "tribe_window") {
     for (int i = 0; i < 9; ++i)
         rows += "GCharacterInfoElement{ name = 'character_info_" + std::to_string(i) +
                 "', x = 0, y = " + std::to_string(i * kRowHeight) + ", w = 400, h = 40 },";
-    return std::string("Window{ name = 'frame', x = 0, y = 0, w = 800, h = 600,"
-                       "  GTribeWindow{ name = '") +
+    return std::string(
+               "Window{ name = 'frame', x = 0, y = 0, w = 800, h = 600,"
+               "  GTribeWindow{ name = '") +
            name +
            "', x = 0, y = 0, w = 800, h = 600,"
            "    Window{ name = 'character_info_area', x = 0, y = 100, w = 400, h = 360," +
@@ -73,9 +74,7 @@ protected:
         EXPECT_EQ(Run(TribeLayout(name)), "");
         return TWindow::CastTo<GTribeWindow>(mDialog->FindChild(name));
     }
-    TButton* Toggle(const char* name) {
-        return TWindow::CastTo<TButton>(mDialog->FindChild(name));
-    }
+    TButton* Toggle(const char* name) { return TWindow::CastTo<TButton>(mDialog->FindChild(name)); }
     // The creature each row shows.
     std::vector<GCreature*> Shown(GTribeWindow* tribe) {
         std::vector<GCreature*> shown;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "ink.h"
 #include "foundation/prefs/prefs.h"
+#include "ink.h"
 #include "platform/platform.h"
 #include "screens/characterinfoelement.h"
 #include "screens/gamesettings.h"
@@ -64,9 +64,9 @@ std::string TextOf(TWindow* row, const char* name) {
 
 // Twelve creatures, two or three of each kind, and three history records an hour apart.
 void FillWorld(GWorld& world) {
-    const char* kinds[] = {"BasicPuff",    "BasicLion",    "BasicZebra",   "BasicGiraffe",
-                           "BasicGorilla", "BasicElephant", "BasicPuff",   "BasicLion",
-                           "BasicGiraffe", "BasicGorilla", "BasicElephant", "BasicPuff"};
+    const char* kinds[] = {"BasicPuff",    "BasicLion",     "BasicZebra",    "BasicGiraffe",
+                           "BasicGorilla", "BasicElephant", "BasicPuff",     "BasicLion",
+                           "BasicGiraffe", "BasicGorilla",  "BasicElephant", "BasicPuff"};
     int age = 2;
     for (const char* kind : kinds) {
         if (!world.CreateCreature(kind, 900, 900)) Fail(std::string("no creature ") + kind);
