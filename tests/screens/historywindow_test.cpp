@@ -187,8 +187,13 @@ TEST_F(HistoryWindowTest, ClicksAndEscape) {
     MakeEntries(5);
     GHistoryWindow* history = Open();
     ASSERT_NE(history, nullptr);
+    // Soon after the timer's start, a first click: the second at its point is swallowed.
     TimerAt(100);
+    EXPECT_FALSE(history->OnMouseDown({600, 500}));
+    Advance(100);
+    EXPECT_TRUE(history->OnMouseDown({600, 500}));
     // In a row, outside every row.
+    Advance(400);
     EXPECT_TRUE(history->OnMouseDown({10, 110}));
     Advance(400);
     EXPECT_FALSE(history->OnMouseDown({600, 500}));

@@ -42,16 +42,6 @@ protected:
         delete standIn;
         ASSERT_FALSE(GWorld::Instance().GetCreatures().empty());
     }
-    // The top modal's name, after a few idle turns for the scripts.
-    std::string Top() {
-        for (int i = 0; i < 4; ++i)
-            Idle();
-        return Stack().front();
-    }
-    TWindow* Find(const char* name) {
-        TModalWindow* top = mManager->GetTopModal();
-        return top != nullptr ? top->FindChild(name) : nullptr;
-    }
     GTribeWindow* OpenTribe() {
         Start(std::string("DoModal('") + kTribeDialog + "')");
         EXPECT_EQ(Top(), kTribeDialog);
@@ -64,13 +54,6 @@ protected:
         const int y = (rect.top + rect.bottom) / 2;
         Send(Event(kEventLeftDown, x, y));
         Send(Event(kEventLeftUp, x, y));
-    }
-    // A button's command, run by the dialog's script.
-    void Press(TWindow* window) {
-        auto* button = TWindow::CastTo<TButton>(window);
-        ASSERT_NE(button, nullptr);
-        button->Command();
-        Idle();
     }
     void Escape() { Send(Event(kEventKeyDown, 0, 0, 27)); }
     static std::string Text(TWindow* in, const char* name) {
@@ -128,7 +111,8 @@ TEST_F(TribeHistoryDialogsTest, TheTribeDialogListsTheWorldsCreatures) {
     EXPECT_EQ(Text(tribe->GetRows()[0], "name"), std::string(first->GetNickName().c_str()));
 
     // The kind toggle: stored, and the rows in that order at the next rebuild.
-    Press(tribe->FindChild("type_sort"));
+    Press("type_sort");
+    Idle();
     EXPECT_EQ(tribe->GetComparator(), &GTribeWindow::CompareType);
     EXPECT_EQ(UserInt("tribe_wnd_sorting_order"), 3);
 
@@ -203,7 +187,8 @@ TEST_F(TribeHistoryDialogsTest, TheHistoryDialogShowsTheWorldsRecords) {
     EXPECT_FALSE(Text(first, "Time").empty());
 
     // The toggle shows the oldest first.
-    Press(revert);
+    Press("revert");
+    Idle();
     EXPECT_EQ(UserInt("historydirection", -1), 1);
     EXPECT_EQ(Text(first, "Text"), std::string(world.GetEvents().front().text.c_str()));
     if (count < 7) {

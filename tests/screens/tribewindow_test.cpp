@@ -319,6 +319,25 @@ TEST_F(TribeWindowTest, TheFirstClickSoonAfterTheTimersStartIsAFirstClick) {
     EXPECT_EQ(Global("swapped"), "scripts/ub_character.lua");
 }
 
+TEST_F(TribeWindowTest, ALayoutWithoutTogglesOrSliderStillSortsAndPages) {
+    MakeCreatures(12);
+    Prefs().SetInt("tribe_wnd_sorting_order", 2, 0, true);
+    mDialog = Push("tribe", {0, 0, 800, 600});
+    ASSERT_EQ(Run("Window{ name = 'frame', w = 800, h = 600,"
+                  "  GTribeWindow{ name = 'bare', w = 800, h = 600,"
+                  "    GCharacterInfoElement{ name = 'character_info_0', w = 400, h = 40 } } }()"),
+              "");
+    auto* tribe = TWindow::CastTo<GTribeWindow>(mDialog->FindChild("bare"));
+    ASSERT_NE(tribe, nullptr);
+    EXPECT_EQ(tribe->GetComparator(), &GTribeWindow::CompareAbility);
+    EXPECT_EQ(tribe->GetSlider(), nullptr);
+    EXPECT_EQ(Run("SlideCreatures(1)"), "");
+    EXPECT_EQ(tribe->GetFirstIndex(), 9);
+    EXPECT_EQ(tribe->GetRows()[0]->GetCreature(), tribe->GetSorted()[9]);
+    EXPECT_EQ(Run("return IsCheckedTribeWndCheckbox(1), IsCheckedTribeWndCheckbox(5)"),
+              "true, false");
+}
+
 TEST_F(TribeWindowTest, EscapeClosesTheDialog) {
     GTribeWindow* tribe = Open();
     ASSERT_NE(tribe, nullptr);
