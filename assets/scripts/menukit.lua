@@ -31,6 +31,25 @@ function SmallButton(t)
     return MenuButton(t, kSmallButtonImages, kSmallButtonWidth, kSmallButtonHeight)
 end
 
+-- The widget kit's slider (ui/kit/: its rail and thumb), upright unless t says hslider.
+function KitSlider(t)
+    t.railtop, t.railmid, t.railbot = "ui/kit/slider_rail_end.png", "ui/kit/slider_rail.png",
+        "ui/kit/slider_rail_end.png"
+    t.sliderimage, t.sliderrollimage = "ui/kit/slider_thumb.png", "ui/kit/slider_thumb_over.png"
+    if t.hslider == nil then t.hslider = false end
+    return Slider(t)
+end
+
+-- The widget kit's scroll button (32 x 32), its arrow "up" or "down".
+kKitScrollImages = {
+    up = { "ui/kit/scroll_up.png", "ui/kit/scroll_up_pressed.png", "ui/kit/scroll_up_over.png" },
+    down = { "ui/kit/scroll_down.png", "ui/kit/scroll_down_pressed.png", "ui/kit/scroll_down_over.png" },
+}
+function KitScrollButton(t, arrow)
+    t.graphics = kKitScrollImages[arrow]
+    return Button(t)
+end
+
 -- A check box or a radio button (t.type) with its label to the right, w wide in all.
 function CheckButton(t, w)
     t.graphics = kCheckImages

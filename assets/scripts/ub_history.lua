@@ -24,12 +24,6 @@ local function Row(n)
     }
 end
 
-local function ScrollButton(name, y, picture, direction)
-    return Button { name = name, x = 611, y = y,
-        graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" },
-        command = function() SlideHistoryList(direction) end }
-end
-
 MakeDialog {
     name = "history",
     Window { name = "history_frame", x = kCenter, y = kCenter, w = 680, h = 560,
@@ -46,12 +40,11 @@ MakeDialog {
             Window { name = "entries", x = 40, y = 110, w = 560, h = 7 * kRowHeight,
                 Row(0), Row(1), Row(2), Row(3), Row(4), Row(5), Row(6),
             },
-            ScrollButton("up", 110, "ui/kit/scroll_up", 0),
-            Slider { name = "slider", x = 614, y = 146, w = 26, h = 306, hslider = false,
-                railtop = "ui/kit/slider_rail_end.png", railmid = "ui/kit/slider_rail.png",
-                railbot = "ui/kit/slider_rail_end.png", sliderimage = "ui/kit/slider_thumb.png",
-                sliderrollimage = "ui/kit/slider_thumb_over.png" },
-            ScrollButton("down", 456, "ui/kit/scroll_down", 1),
+            KitScrollButton({ name = "up", x = 611, y = 110,
+                command = function() SlideHistoryList(0) end }, "up"),
+            KitSlider { name = "slider", x = 614, y = 146, w = 26, h = 306 },
+            KitScrollButton({ name = "down", x = 611, y = 456,
+                command = function() SlideHistoryList(1) end }, "down"),
             SmallButton { name = "close", x = 280, y = 502, label = "history_close", cancel = true,
                 command = function() CloseWindow() end },
         },

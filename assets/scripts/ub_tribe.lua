@@ -36,23 +36,24 @@ local function Row(n)
     }
 end
 
+-- The sort toggles' pictures: off, on, and the two under the pointer.
+local kSortImages = {
+    age = { "ui/tribe/sort_age.png", "ui/tribe/sort_age_on.png", "ui/tribe/sort_age_over.png",
+        "ui/tribe/sort_age_on_over.png" },
+    ability = { "ui/tribe/sort_ability.png", "ui/tribe/sort_ability_on.png",
+        "ui/tribe/sort_ability_over.png", "ui/tribe/sort_ability_on_over.png" },
+    type = { "ui/tribe/sort_type.png", "ui/tribe/sort_type_on.png", "ui/tribe/sort_type_over.png",
+        "ui/tribe/sort_type_on_over.png" },
+}
+
 -- A sort toggle of the radio group with its label at its right.
 local function SortToggle(name, x, order, label)
-    local picture = "ui/tribe/sort_" .. name
     return Group {
-        Button { name = name .. "_sort", x = x, y = 0, type = kRadio,
-            graphics = { picture .. ".png", picture .. "_on.png", picture .. "_over.png",
-                picture .. "_on_over.png" },
+        Button { name = name .. "_sort", x = x, y = 0, type = kRadio, graphics = kSortImages[name],
             command = function() SetSortingOrder(order) end },
         Text { name = name .. "_label", x = x + 50, y = 0, w = 90, h = 44, label = label,
             font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },
     }
-end
-
-local function ScrollButton(name, y, picture, direction)
-    return Button { name = name, x = 611, y = y,
-        graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" },
-        command = function() SlideCreatures(direction) end }
 end
 
 MakeDialog {
@@ -73,12 +74,11 @@ MakeDialog {
             Window { name = "character_info_area", x = 40, y = 112, w = 560, h = 9 * kRowHeight,
                 Row(0), Row(1), Row(2), Row(3), Row(4), Row(5), Row(6), Row(7), Row(8),
             },
-            ScrollButton("page_up", 112, "ui/kit/scroll_up", 0),
-            Slider { name = "slider", x = 614, y = 148, w = 26, h = 324, hslider = false,
-                railtop = "ui/kit/slider_rail_end.png", railmid = "ui/kit/slider_rail.png",
-                railbot = "ui/kit/slider_rail_end.png", sliderimage = "ui/kit/slider_thumb.png",
-                sliderrollimage = "ui/kit/slider_thumb_over.png" },
-            ScrollButton("page_down", 476, "ui/kit/scroll_down", 1),
+            KitScrollButton({ name = "page_up", x = 611, y = 112,
+                command = function() SlideCreatures(0) end }, "up"),
+            KitSlider { name = "slider", x = 614, y = 148, w = 26, h = 324 },
+            KitScrollButton({ name = "page_down", x = 611, y = 476,
+                command = function() SlideCreatures(1) end }, "down"),
             SmallButton { name = "close", x = 280, y = 522, label = "tribe_close", cancel = true,
                 command = function() CloseWindow() end },
         },
