@@ -387,7 +387,8 @@ TEST_F(TribeWindowTest, ACreatureThatDiesIsNeverTouched) {
     GWorld& world = GWorld::Instance();
     ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
     MakeCreatures(std::max<size_t>(world.GetCreatures().size(), 4));
-    GTribeWindow* tribe = Open();
+    // Under another name: the play screen's rebuild finds its stand-in, not this window.
+    GTribeWindow* tribe = Open("tribe_list");
     ASSERT_NE(tribe, nullptr);
     GCreature* dying = Creature(0);
     GCreature* next = Creature(1);
