@@ -16,8 +16,8 @@
 namespace {
 
 constexpr char kDirectionKey[] = "historydirection";
-// The scroller's hint sound, still playing when the dialog opens.
-constexpr int kScrollHintSound = 59;
+// The sound-scheme event of the landslide, silenced while the dialog is open.
+constexpr int kLandSlideSound = 59;
 
 void SetRowText(TWindow* row, const char* name, const str& text) {
     if (auto* child = TWindow::CastTo<TText>(row->FindChild(name))) child->SetText(text);
@@ -59,7 +59,7 @@ void GHistoryWindow::PostInit(TWindowStyle& style) {
     mSlider = TWindow::CastTo<TSlider>(FindChild("slider"));
     if (mSlider != nullptr) mSlider->SetValue(0.0f, true);
     FillRows();
-    GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kScrollHintSound);
+    GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kLandSlideSound);
 }
 
 int GHistoryWindow::EntryCount() const {

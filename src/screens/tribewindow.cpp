@@ -24,8 +24,8 @@ namespace {
 constexpr char kOrderKey[] = "tribe_wnd_sorting_order";
 constexpr char kOpenCharacterDialog[] =
     "SetFocus('character_info_area');SwapToModal('scripts/ub_character.lua');";
-// The scroller's hint sound, still playing when the dialog opens.
-constexpr int kScrollHintSound = 59;
+// The sound-scheme event of the landslide, silenced while the dialog is open.
+constexpr int kLandSlideSound = 59;
 constexpr int kAbilityPerLevel = 200;
 
 GTribeWindow::Comparator ComparatorOf(int order) {
@@ -109,7 +109,7 @@ void GTribeWindow::PostInit(TWindowStyle& style) {
         mSlider->SetValue(value, true);
     }
     Refresh(true);
-    GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kScrollHintSound);
+    GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kLandSlideSound);
 }
 
 bool GTribeWindow::RefreshTask() {
@@ -280,9 +280,10 @@ bool GTribeWindow::CompareAge(const GCreature* a, const GCreature* b) {
 }
 
 bool GTribeWindow::AbilityBefore(const GObjectDescription& a, const GObjectDescription& b) {
-    // Each description maps to one key, and a description that is not a creature's to a key above
-    // every creature's: comparing keys keeps the order a strict weak order, which the standard
-    // sort needs (answering "never before" for such a description alone would not).
+    // A description that is not a creature's never sorts before another, and every creature's
+    // sorts before it: one key per description, the largest for those, keeps the order a strict
+    // weak order as the standard sort needs. (With "never before" in both directions alone, such a
+    // creature would be equal to two creatures that are not equal to each other.)
     auto key = [](const GObjectDescription& d) {
         return d.kind == GObject::kCreature
                    ? static_cast<int64_t>(d.level) * kAbilityPerLevel + d.progress
