@@ -146,7 +146,5 @@ bool GHistoryWindow::OnMouseDown(const TPoint& point) {
 }
 
 bool GHistoryWindow::OnKeyDown(uint8_t key, int /*modifiers*/) {
-    if (key != kEscape) return false;
-    if (TWindowScript* script = GameWindowScript()) script->DoLuaString("CloseWindow();");
-    return true;
+    return CloseOnEscape(key);
 }

@@ -28,7 +28,6 @@ class GHistoryWindow : public TWindow {
 public:
     // A second click at the same point less than this apart is swallowed.
     static constexpr uint32_t kDoubleClickTime = 301;
-    static constexpr uint8_t kEscape = 27;
 
     GHistoryWindow();
     ~GHistoryWindow() override;

@@ -1,7 +1,9 @@
 // The window script as the game's windows reach it: the window manager's script, and plain native
 // functions set as its globals (no upvalues, nothing to unbind: they reach what they need at each
-// call). Main thread only.
+// call), and Escape closing a dialog through it. Main thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "script/lua/lua.h"
 #include "ui/windowmanager.h"
@@ -11,6 +13,16 @@
 inline TWindowScript* GameWindowScript() {
     TWindowManager* manager = TWindowManager::Get();
     return manager != nullptr ? manager->GetScript() : nullptr;
+}
+
+// The Escape key's code as windows receive it.
+inline constexpr uint8_t kEscapeKey = 27;
+
+// Escape runs "CloseWindow();" in the window script and is taken; other keys are not.
+inline bool CloseOnEscape(uint8_t key) {
+    if (key != kEscapeKey) return false;
+    if (TWindowScript* script = GameWindowScript()) script->DoLuaString("CloseWindow();");
+    return true;
 }
 
 // Sets the global to the native function; nothing without a script.

@@ -90,7 +90,5 @@ void GStatsWindow::FillRows() {
 }
 
 bool GStatsWindow::OnKeyDown(uint8_t key, int /*modifiers*/) {
-    if (key != kEscape) return false;
-    if (TWindowScript* script = GameWindowScript()) script->DoLuaString("CloseWindow();");
-    return true;
+    return CloseOnEscape(key);
 }

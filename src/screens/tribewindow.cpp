@@ -270,9 +270,7 @@ void GTribeWindow::OpenCharacterWindow(const TPoint& point) {
 }
 
 bool GTribeWindow::OnKeyDown(uint8_t key, int /*modifiers*/) {
-    if (key != kEscape) return false;
-    if (TWindowScript* script = GameWindowScript()) script->DoLuaString("CloseWindow();");
-    return true;
+    return CloseOnEscape(key);
 }
 
 bool GTribeWindow::CompareAge(const GCreature* a, const GCreature* b) {

@@ -38,7 +38,6 @@ public:
     static constexpr uint32_t kRefreshPeriod = 1000;
     // Two clicks at the same point less than this apart are a double click.
     static constexpr uint32_t kDoubleClickTime = 301;
-    static constexpr uint8_t kEscape = 27;
     // The sort orders, as stored and as passed from Lua.
     enum Order : int { kByAge = 1, kByAbility = 2, kByType = 3 };
 

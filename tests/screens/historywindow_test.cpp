@@ -11,6 +11,7 @@
 #include "port/system/clock.h"
 #include "port/system/control.h"
 #include "screens/historywindow.h"
+#include "screens/scriptaccess.h"
 #include "support/playscreenfixture.h"
 #include "ui/button.h"
 #include "ui/message.h"
@@ -205,7 +206,7 @@ TEST_F(HistoryWindowTest, ClicksAndEscape) {
 
     ASSERT_EQ(Run("function CloseWindow() closed = true end"), "");
     EXPECT_FALSE(history->OnKeyDown('a', 0));
-    EXPECT_TRUE(history->OnKeyDown(GHistoryWindow::kEscape, 0));
+    EXPECT_TRUE(history->OnKeyDown(kEscapeKey, 0));
     EXPECT_EQ(Global("closed"), "true");
 }
 

@@ -11,6 +11,7 @@
 #include "port/system/clock.h"
 #include "port/system/control.h"
 #include "screens/characterinfoelement.h"
+#include "screens/scriptaccess.h"
 #include "screens/tribewindow.h"
 #include "simulation/creature.h"
 #include "simulation/data/creaturedata.h"
@@ -344,7 +345,7 @@ TEST_F(TribeWindowTest, EscapeClosesTheDialog) {
     ASSERT_EQ(Run("function CloseWindow() closed = true end"), "");
     EXPECT_FALSE(tribe->OnKeyDown('a', 0));
     EXPECT_EQ(Global("closed"), "nil");
-    EXPECT_TRUE(tribe->OnKeyDown(GTribeWindow::kEscape, 0));
+    EXPECT_TRUE(tribe->OnKeyDown(kEscapeKey, 0));
     EXPECT_EQ(Global("closed"), "true");
 }
 
