@@ -40,15 +40,6 @@ function KitSlider(t)
     return Slider(t)
 end
 
--- The widget kit's scroll button (32 x 32), its arrow "up" or "down".
-kKitScrollImages = {
-    up = { "ui/kit/scroll_up.png", "ui/kit/scroll_up_pressed.png", "ui/kit/scroll_up_over.png" },
-    down = { "ui/kit/scroll_down.png", "ui/kit/scroll_down_pressed.png", "ui/kit/scroll_down_over.png" },
-}
-function KitScrollButton(t, arrow)
-    t.graphics = kKitScrollImages[arrow]
-    return Button(t)
-end
 
 -- A check box or a radio button (t.type) with its label to the right, w wide in all.
 function CheckButton(t, w)
@@ -93,6 +84,11 @@ function KitButton(t, kind)
         flags = kPushButtonAlignment })
     t.label = nil
     return GameButton(t, "ui/kit/" .. kind)
+end
+
+-- The widget kit's scroll button (32 x 32, a game button), its arrow "up" or "down".
+function KitScrollButton(t, arrow)
+    return GameButton(t, "ui/kit/scroll_" .. arrow)
 end
 
 -- The tutorial's windows, which the play screen, the character dialog and the progress dialog each

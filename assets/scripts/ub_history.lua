@@ -34,6 +34,7 @@ MakeDialog {
             Button { name = "revert", x = 40, y = 62, type = kToggle,
                 graphics = { "ui/history/revert.png", "ui/history/revert_on.png",
                     "ui/history/revert_over.png", "ui/history/revert_on_over.png" },
+                sound = kClickSound, rolloversound = kRolloverSound,
                 command = function() ToggleDirection() end },
             Text { name = "revert_label", x = 92, y = 62, w = 300, h = 44, label = "history_oldest_first",
                 font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },
@@ -45,8 +46,8 @@ MakeDialog {
             KitSlider { name = "slider", x = 614, y = 146, w = 26, h = 306 },
             KitScrollButton({ name = "down", x = 611, y = 456,
                 command = function() SlideHistoryList(1) end }, "down"),
-            SmallButton { name = "close", x = 280, y = 502, label = "history_close", cancel = true,
-                command = function() CloseWindow() end },
+            KitButton({ name = "close", x = (680 - kKitButtonSizes.button[1]) / 2, y = 502,
+                label = "history_close", cancel = true, command = function() CloseWindow() end }),
         },
     },
 }

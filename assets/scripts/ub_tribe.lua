@@ -50,6 +50,7 @@ local kSortImages = {
 local function SortToggle(name, x, order, label)
     return Group {
         Button { name = name .. "_sort", x = x, y = 0, type = kRadio, graphics = kSortImages[name],
+            sound = kClickSound, rolloversound = kRolloverSound,
             command = function() SetSortingOrder(order) end },
         Text { name = name .. "_label", x = x + 50, y = 0, w = 90, h = 44, label = label,
             font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },
@@ -79,8 +80,8 @@ MakeDialog {
             KitSlider { name = "slider", x = 614, y = 148, w = 26, h = 324 },
             KitScrollButton({ name = "page_down", x = 611, y = 476,
                 command = function() SlideCreatures(1) end }, "down"),
-            SmallButton { name = "close", x = 280, y = 522, label = "tribe_close", cancel = true,
-                command = function() CloseWindow() end },
+            KitButton({ name = "close", x = (680 - kKitButtonSizes.button[1]) / 2, y = 522,
+                label = "tribe_close", cancel = true, command = function() CloseWindow() end }),
         },
     },
 }
