@@ -29,6 +29,12 @@ using uitest::Event;
 
 constexpr char kTribeDialog[] = "scripts/ub_tribe.lua";
 
+// The text of the window's child of the name; "(none)" without one.
+std::string Text(TWindow* in, const char* name) {
+    auto* text = TWindow::CastTo<TText>(in->FindChild(name));
+    return text != nullptr ? text->GetText().c_str() : "(none)";
+}
+
 class TribeHistoryDialogsTest : public PlayScreenTest {
 protected:
     void SetUp() override {
@@ -56,10 +62,6 @@ protected:
         Send(Event(kEventLeftUp, x, y));
     }
     void Escape() { Send(Event(kEventKeyDown, 0, 0, 27)); }
-    static std::string Text(TWindow* in, const char* name) {
-        auto* text = TWindow::CastTo<TText>(in->FindChild(name));
-        return text != nullptr ? text->GetText().c_str() : "(none)";
-    }
 };
 
 TEST_F(TribeHistoryDialogsTest, EveryLabelTheScriptsNameIsInTheStringTable) {
@@ -198,6 +200,70 @@ TEST_F(TribeHistoryDialogsTest, TheHistoryDialogShowsTheWorldsRecords) {
         EXPECT_TRUE(unused.empty() || unused == "#") << unused;
     }
 
+    Escape();
+    EXPECT_EQ(Top(), "game");
+}
+
+// The dialogs from the game screen's panel, as the main loop opens the game screen.
+class PanelDialogsTest : public PlayScreenTest {
+protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        // The pictures and fonts the build makes, beside the game's hand-written data.
+        for (const char* folder : {"ui", "fonts"})
+            ScanAssetFolder(folder, (std::string(GAME_FOLDER) + "/" + folder).c_str());
+        // The main loop's function that every dialog of the panel calls.
+        ASSERT_EQ(Run("function SetPanelButtonsEnabled(on) end"), "");
+        Start("DoModal('scripts/game.lua')");
+        ASSERT_EQ(Top(), "game");
+        mScreen = TWindow::CastTo<GGameAreaWindow>(Find("game_area"));
+        ASSERT_NE(mScreen, nullptr);
+        ASSERT_FALSE(GWorld::Instance().GetCreatures().empty());
+    }
+    void Escape() {
+        Send(Event(kEventKeyDown, 0, 0, 27));
+        Idle();
+    }
+};
+
+TEST_F(PanelDialogsTest, TheTribeButtonOpensTheTribeAndABirthAppears) {
+    GWorld& world = GWorld::Instance();
+    Press("tribe");
+    ASSERT_EQ(Top(), kTribeDialog);
+    auto* tribe = TWindow::CastTo<GTribeWindow>(Find("tribe_window"));
+    ASSERT_NE(tribe, nullptr);
+    EXPECT_EQ(tribe->GetGameArea(), mScreen);
+    const size_t count = world.GetCreatures().size();
+    ASSERT_EQ(tribe->GetSorted().size(), count);
+    EXPECT_EQ(tribe->GetRows()[0]->GetCreature(), tribe->GetSorted()[0]);
+
+    // Born while the dialog is open: listed once the play screen rebuilds the list.
+    ASSERT_LT(count, 9u);
+    ASSERT_TRUE(world.CreateCreature("BasicPuff", -1, -1));
+    GCreature* born = world.GetCreatures().back().get();
+    mScreen->RefreshTribe();
+    EXPECT_EQ(tribe->GetSorted().size(), count + 1);
+    bool shown = false;
+    for (GCharacterInfoElement* row : tribe->GetRows())
+        shown = shown || row->GetCreature() == born;
+    EXPECT_TRUE(shown);
+
+    Escape();
+    EXPECT_EQ(Top(), "game");
+}
+
+TEST_F(PanelDialogsTest, TheHistoryButtonOpensTheWorldsRecords) {
+    GEventRecord record;
+    record.name = "Newest";
+    record.text = "The newest record";
+    GWorld::Instance().AddEvent(record);
+    Press("history");
+    ASSERT_EQ(Top(), "history");
+    auto* history = TWindow::CastTo<GHistoryWindow>(Find("history_body"));
+    ASSERT_NE(history, nullptr);
+    const std::vector<GEventRecord>& records = GWorld::Instance().GetEvents();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(Text(history->FindChild("element_0"), "Text"), "The newest record");
     Escape();
     EXPECT_EQ(Top(), "game");
 }
