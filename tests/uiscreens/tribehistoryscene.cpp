@@ -1,22 +1,26 @@
 // "tribehistory": the tribe and history dialogs from the game's folder on an 800 x 600 window,
-// over a world of twelve creatures of six kinds and a few history records, driven through the X
-// server. Two grabs are written beside the program and checked, with the program's own state:
+// opened by the game screen's panel buttons ("scripts/game.lua") over a new island whose tribe grew
+// to twelve creatures of six kinds and a few history records, driven through the X server. Two
+// grabs are written beside the program and checked, with the program's own state:
 //   tribe.png    the tribe sorted by kind (the kind toggle clicked), its second page: the last
-//                two Puffs and the Zebra in the first three rows, the other six rows empty;
+//                three creatures by kind in the first three rows with their pictures, the other
+//                six rows empty;
 //   history.png  the history, newest record first, after Escape closed the tribe dialog.
+#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/prefs/prefs.h"
 #include "ink.h"
 #include "platform/platform.h"
 #include "screens/characterinfoelement.h"
+#include "screens/gamearea.h"
 #include "screens/gamesettings.h"
 #include "screens/historywindow.h"
 #include "screens/tribewindow.h"
+#include "screens/worldhooks.h"
 #include "simulation/creature.h"
-#include "simulation/params/localtext.h"
 #include "simulation/world.h"
 #include "simulation/worldpass.h"
 #include "support/xsession.h"
@@ -62,16 +66,20 @@ std::string TextOf(TWindow* row, const char* name) {
     return text != nullptr ? text->GetText().c_str() : "<none>";
 }
 
-// Twelve creatures, two or three of each kind, and three history records an hour apart.
+std::string TopName() {
+    TModalWindow* top = TWindowManager::Get()->GetTopModal();
+    return top != nullptr ? top->GetName().c_str() : "";
+}
+
+// The tribe grown to twelve creatures of six kinds, and three history records an hour apart.
 void FillWorld(GWorld& world) {
-    const char* kinds[] = {"BasicPuff",    "BasicLion",     "BasicZebra",    "BasicGiraffe",
-                           "BasicGorilla", "BasicElephant", "BasicPuff",     "BasicLion",
-                           "BasicGiraffe", "BasicGorilla",  "BasicElephant", "BasicPuff"};
-    int age = 2;
-    for (const char* kind : kinds) {
-        if (!world.CreateCreature(kind, 900, 900)) Fail(std::string("no creature ") + kind);
-        world.GetCreatures().back()->SetAge(static_cast<float>(age++));
+    const char* kinds[] = {"BasicLion",     "BasicZebra", "BasicGiraffe", "BasicGorilla",
+                           "BasicElephant", "BasicLion",  "BasicGiraffe", "BasicGorilla",
+                           "BasicElephant", "BasicPuff",  "BasicZebra",   "BasicPuff"};
+    for (size_t i = 0; world.GetCreatures().size() < 12 && i < std::size(kinds); ++i) {
+        if (!world.CreateCreature(kinds[i], -1, -1)) Fail(std::string("no creature ") + kinds[i]);
     }
+    if (world.GetCreatures().size() != 12) Fail("the tribe did not grow to twelve");
     const char* records[][2] = {{"Welcome", "The tribe came to the island."},
                                 {"Food Bin", "The tribe built a food bin."},
                                 {"Birth", "A new Puff was born."}};
@@ -86,30 +94,57 @@ void FillWorld(GWorld& world) {
     }
 }
 
+// The kinds of the tribe in the order by kind.
+std::vector<std::string> KindsInOrder(GWorld& world) {
+    std::vector<std::string> kinds;
+    for (const auto& creature : world.GetCreatures())
+        kinds.push_back(worldpass::NameOf(creature.get()).c_str());
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
 void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     XSession x;
     if (!StartXScene(platform, kTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
-    SetStringTable(platform->GetStringTable());
+    TWindowScript* script = manager->GetScript();
+    // A new player's first game, as the main loop starts it.
     GGameSettings::Create();
-    GGameSettings::Get()->CreateNewUser("Tester");
+    GGameSettings* settings = GGameSettings::Get();
+    settings->prefs->SetString("name", "Tester", 0, false);
+    settings->prefs->SetInt("curuser", 0, -1, true);
+    LendGameToWorld(platform->GetStringTable(), settings->prefs.get(), script);
     GWorld& world = GWorld::Instance();
-    world.SetPrefs(GGameSettings::Get()->prefs.get());
-    world.SetScript(manager->GetScript());
     world.LoadLogic("xml/logic/main.xml");
-    FillWorld(world);
+    script->DoLuaString("function SetPanelButtonsEnabled(on) end");
 
     XDriver driver(platform, x, kTitle, Fail);
     if (!driver.FindWindow()) {
         Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
         return;
     }
+    // The pointer in the middle of the play area: at an edge it would scroll.
+    driver.PointAt(400, 250);
+    world.SetLastMousePosition(400, 250);
+    script->DoLuaString("return function() DoModal('scripts/game.lua') end");
+    GGameAreaWindow* screen = nullptr;
+    if (!driver.TurnUntil([&] {
+            screen = TWindow::CastTo<GGameAreaWindow>(FindOnTop("game_area"));
+            return screen != nullptr && world.GetPlay().worldState == GWorldPlay::kRunning &&
+                   !world.GetCreatures().empty();
+        })) {
+        Fail("the new island did not start");
+        return;
+    }
+    FillWorld(world);
+    const std::vector<std::string> kinds = KindsInOrder(world);
+    const bool enabled[GGameAreaWindow::kPanelButtonCount] = {true, true, true, true, true};
+    screen->EnablePanelButtons(enabled);
 
-    // The two dialogs one after the other, as the play screen's buttons open them.
-    manager->GetScript()->DoLuaString(
-        "return function() DoModal('scripts/ub_tribe.lua') DoModal('scripts/ub_history.lua') end");
+    // The tribe from its panel button.
+    driver.Click(BoxOf(FindOnTop("tribe")));
     if (!driver.TurnUntil([] { return FindOnTop("tribe_window") != nullptr; })) {
-        Fail("the tribe dialog did not open");
+        Fail("the tribe button opened no tribe dialog");
         return;
     }
     auto* tribe = TWindow::CastTo<GTribeWindow>(FindOnTop("tribe_window"));
@@ -117,22 +152,20 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
         Fail("the tribe dialog has no body of nine rows");
         return;
     }
-    // A fresh player's order is by age: the youngest first.
-    if (tribe->GetRows()[0]->GetCreature() != world.GetCreatures().front().get())
-        Fail("the first row is not the youngest creature");
+    if (tribe->GetGameArea() != screen) Fail("the tribe dialog did not find the play screen");
+    if (tribe->GetSorted().size() != 12) Fail("the tribe dialog does not list twelve creatures");
     driver.PointAt(700, 580);
     driver.Click(BoxOf(tribe->FindChild("type_sort")));
-    GGameSettings* settings = GGameSettings::Get();
     if (settings->prefs->GetInt("tribe_wnd_sorting_order", 0, settings->GetCurrentUser()) != 3)
         Fail("the kind toggle did not store the order by kind");
     driver.Click(BoxOf(tribe->FindChild("page_down")));
     if (tribe->GetFirstIndex() != 9) Fail("the page button did not show the second page");
-    const char* expected[] = {"Puff", "Puff", "Zebra"};
-    for (int i = 0; i < 9; ++i) {
+    for (size_t i = 0; i < 9; ++i) {
         GCreature* creature = tribe->GetRows()[i]->GetCreature();
         const std::string kind = creature != nullptr ? worldpass::NameOf(creature).c_str() : "";
-        if (kind != (i < 3 ? expected[i] : ""))
-            Fail("row " + std::to_string(i) + " shows \"" + kind + "\"");
+        const std::string expected = 9 + i < kinds.size() ? kinds[9 + i] : "";
+        if (kind != expected)
+            Fail("row " + std::to_string(i) + " shows \"" + kind + "\", not \"" + expected + "\"");
     }
     driver.PointAt(700, 580);
     const ArgbImage list = driver.Grab("tribe");
@@ -143,10 +176,15 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     if (!TextOf(emptyRow, "name").empty() || !TextOf(emptyRow, "age").empty())
         Fail("an empty row shows " + TextOf(emptyRow, "name") + " " + TextOf(emptyRow, "age"));
 
-    // Escape closes it; the history comes next.
+    // Escape closes it; the history from its panel button.
     x.Tap(kEscapeKey);
+    if (!driver.TurnUntil([] { return TopName() == "game"; })) {
+        Fail("Escape did not close the tribe dialog");
+        return;
+    }
+    driver.Click(BoxOf(FindOnTop("history")));
     if (!driver.TurnUntil([] { return FindOnTop("history_body") != nullptr; })) {
-        Fail("Escape did not close the tribe dialog, or the history did not open");
+        Fail("the history button opened no history");
         return;
     }
     auto* history = TWindow::CastTo<GHistoryWindow>(FindOnTop("history_body"));
@@ -163,11 +201,8 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     while (manager->GetModals().size() > 1)
         manager->PopModal();
     driver.TurnFor(std::chrono::milliseconds(100));
-    world.Clear();
-    world.SetScript(nullptr);
-    world.SetPrefs(nullptr);
+    TakeGameFromWorld();
     GGameSettings::Destroy();
-    SetStringTable(nullptr);
 }
 
 }  // namespace
