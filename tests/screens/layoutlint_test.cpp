@@ -32,9 +32,6 @@ namespace fs = std::filesystem;
 
 const std::string kBuiltFolder = GAME_FOLDER;
 
-// Scripts of the dialogs whose branches are still on their way; absent, they are not missed yet.
-const std::set<std::string> kLanding = {"scripts/ub_tribe.lua", "scripts/ub_history.lua"};
-
 // Every script of the built folder, as "scripts/NAME.lua".
 std::vector<std::string> BuiltScripts() {
     std::vector<std::string> scripts;
@@ -158,11 +155,11 @@ TEST(LayoutLint, EveryScriptTheGameOpensIsThere) {
     for (const std::string& script : BuiltScripts())
         ScriptsNamedIn(testing_support::ReadFileBytes(kBuiltFolder + "/" + script), named);
     EXPECT_THAT(named, ::testing::IsSupersetOf({"scripts/ub_character.lua", "scripts/ub_map.lua",
-                                                "scripts/ub_progress.lua", "scripts/pause.lua"}));
+                                                "scripts/ub_progress.lua", "scripts/pause.lua",
+                                                "scripts/ub_tribe.lua", "scripts/ub_history.lua"}));
     std::vector<std::string> missing;
     for (const std::string& script : named)
-        if (!fs::exists(kBuiltFolder + "/" + script) && kLanding.count(script) == 0)
-            missing.push_back(script);
+        if (!fs::exists(kBuiltFolder + "/" + script)) missing.push_back(script);
     EXPECT_THAT(missing, ::testing::IsEmpty());
 }
 
