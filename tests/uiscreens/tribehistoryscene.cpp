@@ -73,6 +73,8 @@ std::string TopName() {
 
 // The tribe grown to twelve creatures of six kinds, and three history records an hour apart.
 void FillWorld(GWorld& world) {
+    if (world.GetCreatures().size() >= 12 || !world.GetEvents().empty())
+        Fail("the island is not a new one");
     const char* kinds[] = {"BasicLion",     "BasicZebra", "BasicGiraffe", "BasicGorilla",
                            "BasicElephant", "BasicLion",  "BasicGiraffe", "BasicGorilla",
                            "BasicElephant", "BasicPuff",  "BasicZebra",   "BasicPuff"};
@@ -113,6 +115,8 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     GGameSettings* settings = GGameSettings::Get();
     settings->prefs->SetString("name", "Tester", 0, false);
     settings->prefs->SetInt("curuser", 0, -1, true);
+    // A new island on every run: a world a previous run saved is not loaded.
+    settings->OnNewGame();
     LendGameToWorld(platform->GetStringTable(), settings->prefs.get(), script);
     GWorld& world = GWorld::Instance();
     world.LoadLogic("xml/logic/main.xml");
