@@ -212,8 +212,9 @@ protected:
         // The pictures and fonts the build makes, beside the game's hand-written data.
         for (const char* folder : {"ui", "fonts"})
             ScanAssetFolder(folder, (std::string(GAME_FOLDER) + "/" + folder).c_str());
-        // The main loop's function that every dialog of the panel calls.
-        ASSERT_EQ(Run("function SetPanelButtonsEnabled(on) end"), "");
+        // The functions of the screens' flow that the program's texts call, as the game's start
+        // defines them before the first screen.
+        ASSERT_EQ(Run("dofile('assets/scripts/mainloop.lua')"), "");
         Start("DoModal('scripts/game.lua')");
         ASSERT_EQ(Top(), "game");
         mScreen = TWindow::CastTo<GGameAreaWindow>(Find("game_area"));

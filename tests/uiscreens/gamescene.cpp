@@ -12,7 +12,6 @@
 #include <chrono>
 #include <string>
 
-#include "foundation/prefs/prefs.h"
 #include "gamescene.h"
 #include "ink.h"
 #include "platform/platform.h"
@@ -69,15 +68,8 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     TWindowManager* manager = TWindowManager::Get();
     TWindowScript* script = manager->GetScript();
     // A new player's first game, as the main loop starts it.
-    GGameSettings::Create();
-    TPrefs& prefs = *GGameSettings::Get()->prefs;
-    prefs.SetString("name", "Ann", 0, false);
-    prefs.SetInt("curuser", 0, -1, true);
-    LendGameToWorld(platform->GetStringTable(), &prefs, script);
+    LendNewPlayersGame(platform, "Ann");
     GWorld& world = GWorld::Instance();
-    world.LoadLogic("xml/logic/main.xml");
-    // The functions of the screens' flow that the program's texts call.
-    script->DoLuaString("dofile('assets/scripts/mainloop.lua')");
 
     XDriver driver(platform, x, kTitle, Fail);
     if (!driver.FindWindow()) {

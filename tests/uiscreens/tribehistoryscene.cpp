@@ -110,17 +110,12 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     if (!StartXScene(platform, kTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
     TWindowScript* script = manager->GetScript();
-    // A new player's first game, as the main loop starts it.
-    GGameSettings::Create();
+    // A new player's first game, as the main loop starts it, on a new island on every run (not
+    // the world a previous run saved).
+    LendNewPlayersGame(platform, "Tester");
     GGameSettings* settings = GGameSettings::Get();
-    settings->prefs->SetString("name", "Tester", 0, false);
-    settings->prefs->SetInt("curuser", 0, -1, true);
-    // A new island on every run: a world a previous run saved is not loaded.
     settings->OnNewGame();
-    LendGameToWorld(platform->GetStringTable(), settings->prefs.get(), script);
     GWorld& world = GWorld::Instance();
-    world.LoadLogic("xml/logic/main.xml");
-    script->DoLuaString("function SetPanelButtonsEnabled(on) end");
 
     XDriver driver(platform, x, kTitle, Fail);
     if (!driver.FindWindow()) {

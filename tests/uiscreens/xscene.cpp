@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/prefs/prefs.h"
 #include "math/vec4.h"
 #include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
@@ -13,7 +14,9 @@
 #include "port/system/showcommand.h"
 #include "screens/gamesettings.h"
 #include "screens/windowtypes.h"
+#include "screens/worldhooks.h"
 #include "screensgame.h"
+#include "simulation/world.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
@@ -58,6 +61,17 @@ bool StartXScene(TPlatform* platform, const char* title, testing_support::XSessi
     manager->GetScreen()->SetAlwaysClear(true);
     manager->GetScript()->DoLuaString("gMessageQueue = {} gCommandQueue = {}");
     return true;
+}
+
+void LendNewPlayersGame(TPlatform* platform, const char* player) {
+    TWindowScript* script = TWindowManager::Get()->GetScript();
+    GGameSettings::Create();
+    TPrefs& prefs = *GGameSettings::Get()->prefs;
+    prefs.SetString("name", player, 0, false);
+    prefs.SetInt("curuser", 0, -1, true);
+    LendGameToWorld(platform->GetStringTable(), &prefs, script);
+    GWorld::Instance().LoadLogic("xml/logic/main.xml");
+    script->DoLuaString("dofile('assets/scripts/mainloop.lua')");
 }
 
 }  // namespace uiscreens

@@ -28,4 +28,10 @@ int RunXScene(const char* name, void (*game)(TPlatform*, const char*));
 // failure noted) without an X server.
 bool StartXScene(TPlatform* platform, const char* title, testing_support::XSession& x);
 
+// A new player's game as the main loop starts it: the settings made, the player of the name the
+// current profile 0, the world lent the string table, the preferences and the window script, the
+// game's logic loaded, the flow's functions (mainloop.lua) defined. GGameSettings::Get() holds the
+// settings; TakeGameFromWorld and GGameSettings::Destroy end it.
+void LendNewPlayersGame(TPlatform* platform, const char* player);
+
 }  // namespace uiscreens
