@@ -20,11 +20,13 @@
 #include "screens/historywindow.h"
 #include "screens/tribewindow.h"
 #include "screens/worldhooks.h"
+#include "script/lua/lua.h"
 #include "simulation/creature.h"
 #include "simulation/world.h"
 #include "simulation/worldpass.h"
 #include "support/xsession.h"
 #include "tribehistoryscene.h"
+#include "ui/button.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
 #include "ui/windowmanager.h"
@@ -64,6 +66,24 @@ int TextInk(const ArgbImage& image, const TWindow* text) {
 std::string TextOf(TWindow* row, const char* name) {
     auto* text = row != nullptr ? TWindow::CastTo<TText>(row->FindChild(name)) : nullptr;
     return text != nullptr ? text->GetText().c_str() : "<none>";
+}
+
+// The game screen's panel button of the name, its command run.
+void Press(const char* name) {
+    if (auto* button = TWindow::CastTo<TButton>(FindOnTop(name)))
+        button->Command();
+    else
+        Fail(std::string("no button ") + name);
+}
+
+// Whether the panel's text after its dialog ran ("gPanelOn", see the game function).
+bool PanelOn(TWindowScript* script) {
+    lua_State* L = script->GetState();
+    lua_pushstring(L, "gPanelOn");
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    const bool on = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return on;
 }
 
 std::string TopName() {
@@ -115,6 +135,8 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     LendNewPlayersGame(platform, "Tester");
     GGameSettings* settings = GGameSettings::Get();
     settings->OnNewGame();
+    // The panel's dialogs tell when their text after the dialog ran (the flow's own does nothing).
+    script->DoLuaString("gPanelOn = true function SetPanelButtonsEnabled(on) gPanelOn = on end");
     GWorld& world = GWorld::Instance();
 
     XDriver driver(platform, x, kTitle, Fail);
@@ -135,13 +157,16 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
         Fail("the new island did not start");
         return;
     }
+    // The world held still: a world event's alert would come over the dialogs on a slow run.
+    screen->SetGamePausedInstantly();
     FillWorld(world);
     const std::vector<std::string> kinds = KindsInOrder(world);
     const bool enabled[GGameAreaWindow::kPanelButtonCount] = {true, true, true, true, true};
     screen->EnablePanelButtons(enabled);
 
-    // The tribe from its panel button.
-    driver.Click(BoxOf(FindOnTop("tribe")));
+    // The tribe from its panel button (pressed as the game screen's scene presses its panel's: the
+    // tutorial's step decides the buttons' state from turn to turn).
+    Press("tribe");
     if (!driver.TurnUntil([] { return FindOnTop("tribe_window") != nullptr; })) {
         Fail("the tribe button opened no tribe dialog");
         return;
@@ -177,13 +202,15 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
 
     // Escape closes it; the history from its panel button.
     x.Tap(kEscapeKey);
-    if (!driver.TurnUntil([] { return TopName() == "game"; })) {
+    // Closed, and its close message taken, once the panel's text after the dialog ran.
+    if (!driver.TurnUntil([&] { return TopName() == "game" && PanelOn(script); })) {
         Fail("Escape did not close the tribe dialog");
         return;
     }
-    driver.Click(BoxOf(FindOnTop("history")));
+    screen->EnablePanelButtons(enabled);
+    Press("history");
     if (!driver.TurnUntil([] { return FindOnTop("history_body") != nullptr; })) {
-        Fail("the history button opened no history");
+        Fail("the history button opened no history; on top: " + TopName());
         return;
     }
     auto* history = TWindow::CastTo<GHistoryWindow>(FindOnTop("history_body"));
@@ -191,8 +218,14 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     if (TextOf(top, "Name") != "Birth" || TextOf(top, "Text") != "A new Puff was born.")
         Fail("the history's first row reads " + TextOf(top, "Name") + ": " + TextOf(top, "Text"));
     const ArgbImage story = driver.Grab("history");
-    if (top != nullptr && TextInk(story, top->FindChild("Time")) == 0)
-        Fail("the first record shows no time");
+    // Looked up again: the turns of the grab run the flow.
+    history = TWindow::CastTo<GHistoryWindow>(FindOnTop("history_body"));
+    top = history != nullptr ? history->FindChild("element_0") : nullptr;
+    if (top == nullptr) {
+        Fail("the history closed by itself; on top: " + TopName());
+        return;
+    }
+    if (TextInk(story, top->FindChild("Time")) == 0) Fail("the first record shows no time");
     x.Tap(kEscapeKey);
     if (!driver.TurnUntil([] { return FindOnTop("history_body") == nullptr; }))
         Fail("Escape did not close the history");
