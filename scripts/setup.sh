@@ -18,7 +18,9 @@ packages=(
     libfreetype-dev fonts-dejavu-core
     # the art generators in tools/ (drawkit)
     libcairo2-dev
-    # running the game without a display; the fonts of SDL's message boxes
+    # running the game without a display: Xvfb for the tests' runner (tests/support/xvfbrun.sh,
+    # which also takes setpriv from util-linux, always installed), xvfb-run and xauth for the
+    # README's commands; the fonts of SDL's message boxes
     xvfb xauth xfonts-base
     # tests of the real desktop: input through XTEST, the cursor through XFixes
     libxtst-dev libxfixes-dev

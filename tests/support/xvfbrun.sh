@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# xvfbrun.sh COMMAND [ARGUMENT...]
+# Runs one test under an X server of its own: an Xvfb with one 1280 × 720 screen of 24-bit colour,
+# on a display number the server picks itself (-displayfd: it takes the first number whose lock
+# file it can create, which no other server can take at the same time, and writes the number
+# once it accepts clients). So any number of runs, from any number of checkouts, start side by
+# side without racing for a number. The command runs with DISPLAY set to that server, which is
+# stopped whichever way the run ends: the command's exit, a signal to the runner (CTest's timeout,
+# Ctrl-C), or the runner's own death (the server is told by the kernel when its parent goes).
+# Exits with the command's status (128 + the signal's number when a signal ends it); with 77,
+# CTest's skip, when Xvfb is missing; with 1 when the server does not start.
+set -u
+
+# Long enough for a busy machine with sanitizers around; a server that starts takes a fraction
+# of a second.
+readonly start_limit=30
+
+if ! command -v Xvfb >/dev/null; then
+    echo "skipped: Xvfb is missing (scripts/setup.sh installs it)"
+    exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/xvfbrun.XXXXXX") || exit 1
+server=""
+command_pid=""
+
+stop() {
+    if [ -n "$command_pid" ]; then
+        kill -TERM "$command_pid" 2>/dev/null
+        wait "$command_pid" 2>/dev/null
+    fi
+    if [ -n "$server" ]; then
+        kill -TERM "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
+    [ -z "$work" ] || rm -rf "$work"
+}
+trap stop EXIT
+# The EXIT trap stops everything on the way out.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# setpriv --pdeathsig: the server is terminated when the runner dies, even by SIGKILL, so that no
+# server outlives its test.
+pdeathsig=()
+if command -v setpriv >/dev/null; then
+    pdeathsig=(setpriv --pdeathsig TERM --)
+fi
+mkfifo "$work/display" || exit 1
+"${pdeathsig[@]}" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp \
+    3>"$work/display" >"$work/server.log" 2>&1 </dev/null &
+server=$!
+# The number arrives once the server is ready; the pipe closes without one when it fails.
+display=""
+read -r -t "$start_limit" display <"$work/display"
+if ! [[ "$display" =~ ^[0-9]+$ ]]; then
+    echo "xvfbrun: Xvfb did not start within ${start_limit} s; its output:" >&2
+    cat "$work/server.log" >&2
+    exit 1
+fi
+rm -rf "$work"  # the pipe and the log are no longer needed: nothing is left behind
+work=""
+
+# Run in the background and wait, so that a signal to the runner is handled at once (the wait
+# keeps quiet about a server that a test ended itself). A Wayland display the caller has would
+# draw SDL away from the server.
+env -u WAYLAND_DISPLAY DISPLAY=":$display" "$@" &
+command_pid=$!
+wait "$command_pid" 2>/dev/null
+status=$?
+command_pid=""
+exit "$status"
