@@ -6,8 +6,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <sys/socket.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "support/imagewriter.h"
@@ -88,9 +90,22 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
     return (value * 255 + top / 2) / top;
 }
 
+// The X library's answer to a lost connection (the server went away) calls exit(), on whichever
+// thread noticed, while the others run on: the static objects would be destroyed under them,
+// and one that joins a thread (a driver kept in a static) would join the thread that is
+// exiting. Such a test has failed and can do nothing more: it says so and ends at once, without
+// running any destructor. The handler is the process's, for SDL's connection too.
+int EndOnLostServer(Display* display) {
+    std::printf("FAIL the connection to the X server %s was lost: the test ends\n",
+                DisplayString(display));
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 XSession::XSession() : mConnection(std::make_unique<Connection>()) {
+    XSetIOErrorHandler(&EndOnLostServer);
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
         mWhyNot = "no X display (DISPLAY is unset): run under xvfb-run -a";
@@ -127,6 +142,15 @@ XWindowId XSession::Root() const {
 
 void XSession::Sync() const {
     XSync(mConnection->display, False);
+}
+
+int XSession::ServerProcess() const {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(ConnectionNumber(mConnection->display), SOL_SOCKET, SO_PEERCRED, &peer,
+                   &size) != 0)
+        return 0;
+    return peer.pid;
 }
 
 bool XSession::Key(XKeySym symbol, bool down) {

@@ -9,6 +9,10 @@
 // second thread (one that answers a blocking message box) uses a session of its own, best
 // opened before the box: SDL shows boxes from a forked process, which must not inherit a lock
 // of the X library that another thread holds while it opens a display.
+//
+// Once a session was made, a lost connection to the server, on any thread and any connection of
+// the process (SDL's too), ends the process at once with exit status 1 and the line "FAIL the
+// connection to the X server ... was lost", running no destructor.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +99,8 @@ public:
 
     // Waits until the server has handled every request of this session.
     void Sync() const;
+    // The process id of the server at the other end of a local connection; 0 when unknown.
+    int ServerProcess() const;
 
 private:
     struct Connection;

@@ -1,6 +1,7 @@
 // ui_screens --scene NAME: one scene of the window system, drawn by the window manager on the SDL
-// backend and checked at named pixels of a grab from the X server (README.md). The data folders
-// and the log go into "ui_screens-run/" beside the program.
+// backend and checked at named pixels of a grab from the X server (README.md). The grabs go into
+// "ui_screens-run/" beside the program, each scene's data folders and log into a folder of the
+// scene's name there.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "dialogscene.h"
 #include "gamescene.h"
 #include "hiscoresscene.h"
+#include "lostserverscene.h"
 #include "menusscene.h"
 #include "online/onlineservices.h"
 #include "platform/frameworkmain.h"
@@ -28,7 +30,7 @@ int Usage(const char* program) {
     std::fprintf(stderr, "usage: %s --scene NAME\nscenes:", program);
     for (const std::string& name : uiscreens::SceneNames())
         std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, " dialog menus loader hiscores progress game tribehistory\n");
+    std::fprintf(stderr, " dialog menus loader hiscores progress game tribehistory lost-server\n");
     return 2;
 }
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
         RegisterWindowSystem();
         return uiscreens::RunTribeHistoryScene();
     }
+    if (std::strcmp(argv[2], "lost-server") == 0) return uiscreens::RunLostServerScene();
+    if (std::strcmp(argv[2], "lost-server-copy") == 0) return uiscreens::RunLostServerCopy();
     const uiscreens::Scene* scene = uiscreens::FindScene(argv[2]);
     if (scene == nullptr) return Usage(argv[0]);
 
@@ -72,8 +76,9 @@ int main(int argc, char** argv) {
     RegisterWindowSystem();
     // The choice says itself, in one line, why it refuses.
     if (!port::SelectBackendFromEnvironment("sdl")) return 1;
+    // Data folders of the scene's own: scenes run side by side.
     for (const char* folder : {"user", "common"}) {
-        std::string path = uiscreens::RunFolder() + folder;
+        std::string path = uiscreens::RunFolder() + scene->name + "/" + folder;
         std::error_code ignored;
         std::filesystem::create_directories(path, ignored);
         setenv(

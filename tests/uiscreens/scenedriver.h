@@ -32,8 +32,14 @@ public:
 
     // Runs the body on the driver's thread.
     void Start(std::function<void()> body) { mThread = std::thread(std::move(body)); }
+    // Waits for the body to end; on the driver's own thread (the process exiting from the body)
+    // it lets the thread go instead, since a thread cannot wait for itself.
     void Join() {
-        if (mThread.joinable()) mThread.join();
+        if (!mThread.joinable()) return;
+        if (mThread.get_id() == std::this_thread::get_id())
+            mThread.detach();
+        else
+            mThread.join();
     }
     // The program's main routine returned.
     void ProgramEnded() { mProgramEnded = true; }
