@@ -1,9 +1,12 @@
-// The generator's output depends on its sources alone: run twice into two folders, with a
-// different number of jobs, it writes the same files with the same bytes, and only under "anim/"
-// and "xml/".
+// The generator's output depends on its sources alone. Two runs write the same files with the
+// same bytes, and only under "anim/" and "xml/": the build's own run (one process per group, one
+// job, into the game folder) and a run of the test's (every group in one process, two jobs, into
+// a folder of its own). So the bytes depend neither on the folder written, nor on the number of
+// jobs, nor on which groups share a process.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "support/tempdir.h"
@@ -19,23 +22,22 @@ int RunGenerator(const std::string& out, int jobs) {
 
 TEST(ArtgenOutput, TwoRunsIntoTwoFoldersWriteTheSameBytes) {
     testing_support::TempDir dir;
-    ASSERT_EQ(RunGenerator(dir.File("a"), 2), 0);
-    ASSERT_EQ(RunGenerator(dir.File("b"), 1), 0);
-    const auto a = testing_support::ReadFolderFiles(dir.File("a"));
-    const auto b = testing_support::ReadFolderFiles(dir.File("b"));
-    ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a.size(), b.size());
-    for (const auto& [name, bytes] : a) {
-        auto other = b.find(name);
-        ASSERT_NE(other, b.end()) << name;
-        EXPECT_TRUE(other->second == bytes) << name << " differs";
+    ASSERT_EQ(RunGenerator(dir.File("out"), 2), 0);
+    const auto written = testing_support::ReadFolderFiles(dir.File("out"));
+    ASSERT_FALSE(written.empty());
+    for (const auto& [name, bytes] : written) {
         EXPECT_TRUE(name.rfind("anim/", 0) == 0 || name.rfind("xml/", 0) == 0) << name;
-    }
-    // And the build's own run wrote those bytes too.
-    for (const auto& [name, bytes] : a) {
         EXPECT_TRUE(testing_support::ReadFileBytes(std::string(ART_GAME_FOLDER) + "/" + name) ==
                     bytes)
             << name << " differs from the built game folder's";
+    }
+    // Every group drew its pictures.
+    std::istringstream groups(ART_GROUPS);
+    for (std::string group; groups >> group;) {
+        const std::string folder = "anim/" + group + "/";
+        const auto first = written.lower_bound(folder);  // the paths are in order
+        EXPECT_TRUE(first != written.end() && first->first.rfind(folder, 0) == 0)
+            << group << " wrote no pictures";
     }
 }
 
