@@ -2,7 +2,7 @@
 // the sdl device with SDL's disk driver, and the driver's file measured against the decoded files.
 // Each sound must be found where it starts (correlation above 0.99), as loud as its decoded file
 // at its group's volume (within 1 dB), with no sample clipped and silence (below -60 dBFS) between
-// two sounds. The capture is kept as a WAV in the test program's folder, to be listened to.
+// two sounds. Each capture is kept as a WAV in the test program's folder, to be listened to.
 //
 // The whole set is over eight minutes of sound, and the gaps between the sounds (each stream ends
 // once its last half has drained) add a minute more. SDL's disk driver waits SDL_DISKAUDIODELAY
@@ -12,6 +12,12 @@
 // capture is exact on an idle machine, but on a loaded one the streaming worker is sometimes
 // late by more than the 50 ms a half ring then lasts, a half plays twice and a sound is heard a
 // second late.
+//
+// A sound shorter than its stream's two-second buffer plays once from the buffer, which the
+// worker never refills: those play at 1 ms a block. The longer ones go round the ring and play
+// at the worker's pace. The release build plays every one of them; under a sanitizer, which
+// slows that pace further, the longer effects and the first music track stand for the other
+// tracks (the same streaming path, over other bytes), and the release run checks every track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +27,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "audio/sound.h"
+#include "audio/sounddatasource.h"
 #include "audio/soundmanager.h"
 #include "gamesound/musicmanager.h"
 #include "gamesound/soundeffects.h"
@@ -40,20 +48,25 @@ using audio_testing::Correlation;
 using audio_testing::Rms;
 using Clock = std::chrono::steady_clock;
 
-// CI's runners are busier than the machine those figures come from, and a sanitizer slows the
-// worker further: the check runs at 3 ms a block (about seven times real time, a minute and a
-// half), under a sanitizer at 5 ms, leaving the worker half as much again to be late by.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr const char* kDiskDelayMs = "5";
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr const char* kDiskDelayMs = "5";
+constexpr bool kSanitized = true;
 #else
-constexpr const char* kDiskDelayMs = "3";
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr const char* kDiskDelayMs = "3";
+constexpr bool kSanitized = false;
 #endif
+// CI's runners are busier than the machine those figures come from, and a sanitizer slows the
+// worker further: the sounds that go round the ring play at 3 ms a block (about seven times real
+// time), under a sanitizer at 5 ms, leaving the worker half as much again to be late by.
+constexpr const char* kRingDelayMs = kSanitized ? "5" : "3";
+// The sounds that play once from the buffer need no worker: twenty times real time.
+constexpr const char* kBufferDelayMs = "1";
+// Shorter than the stream's buffer (two seconds), with room to spare.
+constexpr double kFitsInTheBuffer = 1.5;
 // The game's worker wakes every 50 ms and refills after 500 ms, a quarter of its two-second ring;
 // here, ten times faster, it wakes every 2 ms and refills after 10 ms, which leaves it some 80 ms
 // to be late by on a busy machine before a half of a ring would play again.
@@ -62,6 +75,8 @@ constexpr float kMusicVolume = 0.7f;
 constexpr float kEffectsVolume = 0.85f;
 // Blocks of silence the driver writes between two sounds.
 constexpr size_t kGapBlocks = 3;
+// A correlation that only the very samples reach.
+constexpr double kExact = 0.99999;
 // The largest sample of silence: -60 dBFS.
 constexpr double kSilence = 32768.0 / 1000.0;
 
@@ -122,25 +137,38 @@ size_t FindSound(const std::vector<int16_t>& sound, double gain, const std::vect
             const double correlation = Correlation(part, heard, at + loud);
             if (correlation > bestCorrelation) bestCorrelation = correlation, best = at;
         }
+        // Found exactly (as nearly always, at the guess): no place nearby can match better.
+        if (bestCorrelation >= kExact) break;
     }
     return best;
 }
 
-TEST(RealOutput, EveryGeneratedSoundPlaysThroughTheDiskDriverAsDecoded) {
+// Which generated files a case plays: given the file and its length in seconds.
+using Choice = std::function<bool(const Generated& file, double seconds)>;
+
+// Plays the chosen files one after another, the driver waiting the delay after each block, and
+// checks the capture (kept as NAME.wav beside the program) against the decoded files.
+void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::string& name) {
     const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string raw = folder + "/soundlint_disk.raw";
-    const std::string wave = folder + "/soundlint_disk.wav";
+    const std::string raw = folder + "/" + name + ".raw";
+    const std::string wave = folder + "/" + name + ".wav";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", kDiskDelayMs, 1);
+    setenv("SDL_DISKAUDIODELAY", diskDelayMs, 1);
     ASSERT_TRUE(port::control::SetSoundBackend("sdl"));
-    const std::vector<Generated> files = GeneratedFiles();
-    ASSERT_GT(files.size(), 100u);
 
     const Clock::time_point started = Clock::now();
     auto application = std::make_unique<TPlatform>();
     application->CreateMainWindow();
     ASSERT_TRUE(IndexGameFolder());
+    ASSERT_GT(GeneratedFiles().size(), 100u);
+    std::vector<Generated> files;
+    for (const Generated& file : GeneratedFiles()) {
+        const auto source = CreateSoundDataSource(str(file.path.c_str()), true);
+        ASSERT_NE(source, nullptr) << file.path;
+        if (choice(file, source->GetLength())) files.push_back(file);
+    }
+    ASSERT_FALSE(files.empty());
     ASSERT_TRUE(application->InitSound());
     TSoundManager* manager = application->GetSoundManager();
     manager->SetWorkerPace(kWorkerPace);
@@ -218,6 +246,40 @@ TEST(RealOutput, EveryGeneratedSoundPlaysThroughTheDiskDriverAsDecoded) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
     EXPECT_LT(loudestGap, kSilence);
     EXPECT_EQ(clipped, 0);
+}
+
+bool FitsInTheBuffer(const Generated&, double seconds) {
+    return seconds < kFitsInTheBuffer;
+}
+
+bool GoesRoundTheRing(const Generated&, double seconds) {
+    return seconds >= kFitsInTheBuffer;
+}
+
+TEST(RealOutput, EverySoundShorterThanItsBufferPlaysThroughTheDiskDriverAsDecoded) {
+    PlayAndMeasure(&FitsInTheBuffer, kBufferDelayMs, "soundlint_disk_short");
+}
+
+TEST(RealOutput, EveryLongerSoundPlaysThroughTheDiskDriverAsDecodedInRelease) {
+    if (kSanitized)
+        GTEST_SKIP() << "release only: under a sanitizer the longer effects and one track play "
+                        "(RealOutput.TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers)";
+    PlayAndMeasure(&GoesRoundTheRing, kRingDelayMs, "soundlint_disk_long");
+}
+
+TEST(RealOutput, TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers) {
+    if (!kSanitized)
+        GTEST_SKIP() << "under sanitizers only: the release build plays every longer sound "
+                        "(RealOutput.EveryLongerSoundPlaysThroughTheDiskDriverAsDecodedInRelease)";
+    std::string track;  // the first music track
+    for (const Generated& file : GeneratedFiles())
+        if (file.soundClass == SoundClass::kMusic && track.empty()) track = file.path;
+    PlayAndMeasure(
+        [&track](const Generated& file, double seconds) {
+            return GoesRoundTheRing(file, seconds) &&
+                   (file.soundClass != SoundClass::kMusic || file.path == track);
+        },
+        kRingDelayMs, "soundlint_disk_long");
 }
 
 }  // namespace
