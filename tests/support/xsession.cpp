@@ -147,9 +147,8 @@ void XSession::Sync() const {
 int XSession::ServerProcess() const {
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (getsockopt(ConnectionNumber(mConnection->display), SOL_SOCKET, SO_PEERCRED, &peer,
-                   &size) != 0)
-        return 0;
+    const int connection = ConnectionNumber(mConnection->display);
+    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return 0;
     return peer.pid;
 }
 

@@ -8,13 +8,13 @@
 #include "lostserverscene.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 
 #include "scenedriver.h"
