@@ -66,29 +66,33 @@ Window FindBelow(Display* display, Window parent, const std::string& title) {
     return found;
 }
 
-// The position of the lowest set bit of a colour mask, and its width.
-void MaskShape(unsigned long mask, int* shift, int* bits) {
-    *shift = 0;
-    *bits = 0;
-    if (mask == 0) return;
-    while ((mask & 1) == 0) {
-        mask >>= 1;
-        ++*shift;
+// Where a colour channel lies in a pixel (its mask's lowest set bit and width), read once per
+// image: a grab converts every pixel of the window.
+struct ChannelShape {
+    explicit ChannelShape(unsigned long mask) : mask(mask) {
+        if (mask == 0) return;
+        while ((mask & 1) == 0) {
+            mask >>= 1;
+            ++shift;
+        }
+        while ((mask & 1) != 0) {
+            mask >>= 1;
+            ++bits;
+        }
+        top = (1u << bits) - 1;
     }
-    while ((mask & 1) != 0) {
-        mask >>= 1;
-        ++*bits;
+    // The channel of a pixel, scaled to 0..255.
+    uint32_t Of(unsigned long pixel) const {
+        if (bits == 0) return 0;
+        const uint32_t value = static_cast<uint32_t>((pixel & mask) >> shift);
+        return bits == 8 ? value : (value * 255 + top / 2) / top;
     }
-}
 
-uint32_t Channel(unsigned long pixel, unsigned long mask) {
-    int shift = 0, bits = 0;
-    MaskShape(mask, &shift, &bits);
-    if (bits == 0) return 0;
-    uint32_t value = static_cast<uint32_t>((pixel & mask) >> shift);
-    uint32_t top = (1u << bits) - 1;
-    return (value * 255 + top / 2) / top;
-}
+    unsigned long mask;
+    int shift = 0;
+    int bits = 0;
+    uint32_t top = 0;
+};
 
 // The X library's answer to a lost connection (the server went away) calls exit(), on whichever
 // thread noticed, while the others run on: the static objects would be destroyed under them,
@@ -353,12 +357,12 @@ ArgbImage XSession::Grab(XWindowId window) const {
     grabbed.width = attributes.width;
     grabbed.height = attributes.height;
     grabbed.pixels.resize(static_cast<size_t>(grabbed.width) * grabbed.height);
+    const ChannelShape red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+    uint32_t* out = grabbed.pixels.data();
     for (int y = 0; y < grabbed.height; ++y) {
         for (int x = 0; x < grabbed.width; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            grabbed.pixels[static_cast<size_t>(y) * grabbed.width + x] =
-                0xFF000000u | Channel(pixel, image->red_mask) << 16 |
-                Channel(pixel, image->green_mask) << 8 | Channel(pixel, image->blue_mask);
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = 0xFF000000u | red.Of(pixel) << 16 | green.Of(pixel) << 8 | blue.Of(pixel);
         }
     }
     XDestroyImage(image);
