@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # xvfbrun.sh COMMAND [ARGUMENT...]
 # Runs one test under an X server of its own: an Xvfb with one 1280 × 720 screen of 24-bit colour,
-# on a display number the server picks itself (-displayfd: it takes the first number whose lock
-# file it can create, which no other server can take at the same time, and writes the number
-# once it accepts clients). So any number of runs, from any number of checkouts, start side by
-# side without racing for a number. The command runs with DISPLAY set to that server, which is
+# on a display number the server picks itself (-displayfd: it takes the first number whose
+# socket it can bind, which no other server can bind at the same time, and writes the number once
+# it accepts clients). So any number of runs, from any number of checkouts, start side by side
+# without racing for a number. The command runs with DISPLAY set to that server, which is
 # stopped whichever way the run ends: the command's exit, a signal to the runner (CTest's timeout,
 # Ctrl-C), or the runner's own death (the server is told by the kernel when its parent goes).
 # Exits with the command's status (128 + the signal's number when a signal ends it); with 77,
