@@ -7,6 +7,8 @@
 # without racing for a number. The command runs with DISPLAY set to that server, which is
 # stopped whichever way the run ends: the command's exit, a signal to the runner (CTest's timeout,
 # Ctrl-C), or the runner's own death (the server is told by the kernel when its parent goes).
+# The command's output is printed once it ends (or is stopped). A run that LeakSanitizer's own
+# tracer breaks at the program's exit runs once more (see below).
 # Exits with the command's status (128 + the signal's number when a signal ends it); with 77,
 # CTest's skip, when Xvfb is missing; with 1 when the server does not start.
 set -u
@@ -23,6 +25,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/xvfbrun.XXXXXX") || exit 1
 server=""
 command_pid=""
+output=""
 
 stop() {
     if [ -n "$command_pid" ]; then
@@ -33,6 +36,8 @@ stop() {
         kill -TERM "$server" 2>/dev/null
         wait "$server" 2>/dev/null
     fi
+    # What the command printed so far, also when a timeout ends it.
+    [ -z "$output" ] || [ ! -f "$output" ] || cat "$output"
     [ -z "$work" ] || rm -rf "$work"
 }
 trap stop EXIT
@@ -59,15 +64,32 @@ if ! [[ "$display" =~ ^[0-9]+$ ]]; then
     cat "$work/server.log" >&2
     exit 1
 fi
-rm -rf "$work"  # the pipe and the log are no longer needed: nothing is left behind
-work=""
+rm -f "$work/display" "$work/server.log"
 
-# Run in the background and wait, so that a signal to the runner is handled at once (the wait
-# keeps quiet about a server that a test ended itself). A Wayland display the caller has would
-# draw SDL away from the server.
-env -u WAYLAND_DISPLAY DISPLAY=":$display" "$@" &
-command_pid=$!
-wait "$command_pid" 2>/dev/null
-status=$?
-command_pid=""
+# run_command: runs the command in the background and waits, so that a signal to the runner is
+# handled at once (the wait keeps quiet about a server that a test ended itself), its output kept
+# in a file and printed once it ends. A Wayland display the caller has would draw SDL away from
+# the server.
+run_command() {
+    output="$work/output"
+    env -u WAYLAND_DISPLAY DISPLAY=":$display" "$@" >"$output" 2>&1 </dev/null &
+    command_pid=$!
+    wait "$command_pid" 2>/dev/null
+    status=$?
+    command_pid=""
+    cat "$output"
+}
+
+run_command "$@"
+# LeakSanitizer stops every thread of the program at its exit through a tracer of its own; on a
+# busy machine that tracer itself now and then dies of a segmentation fault while the program's
+# X and sound threads wind down, after every check of the test has passed. That is no finding of
+# the test's: it runs once more, and a second failure stands whatever its cause.
+if [ "$status" -ne 0 ] && grep -q "Tracer caught signal" "$output" &&
+    grep -q "LeakSanitizer has encountered a fatal error" "$output"; then
+    echo "xvfbrun: LeakSanitizer's tracer failed at the program's exit; the test runs once more"
+    run_command "$@"
+fi
+rm -f "$output"
+output=""
 exit "$status"
