@@ -273,6 +273,73 @@ TEST_F(LuaValuesTest, ValuesOfOtherTypesReadAndWriteTheirTypeTable) {
     EXPECT_EQ(lua_tonumber(L, -1), 1);
 }
 
+// The native interface follows the instructions' rule for every kind of value: lua_gettable and
+// lua_settable reach the type's shared table, nil alone raises the index error, and the raw
+// functions refuse a value that is not a table (a read pushes nil, a write drops its operands).
+TEST_F(LuaValuesTest, NativeAccessToEveryKindOfValue) {
+    static int lightTarget;
+    struct Case {
+        const char* name;
+        int type;
+        void (*push)(lua_State*);
+    };
+    const Case cases[] = {
+        {"nil", LUA_TNIL, [](lua_State* L) { lua_pushnil(L); }},
+        {"boolean", LUA_TBOOLEAN, [](lua_State* L) { lua_pushboolean(L, 1); }},
+        {"light userdata", LUA_TLIGHTUSERDATA,
+         [](lua_State* L) { lua_pushlightuserdata(L, &lightTarget); }},
+        {"number", LUA_TNUMBER, [](lua_State* L) { lua_pushnumber(L, 3); }},
+        {"string", LUA_TSTRING, [](lua_State* L) { lua_pushstring(L, "s"); }},
+        {"function", LUA_TFUNCTION,
+         [](lua_State* L) { lua_pushcfunction(L, [](lua_State*) -> int { return 0; }); }},
+        {"thread", LUA_TTHREAD, [](lua_State* L) { lua_newthread(L); }},
+        {"wide string", LUA_TWSTRING, [](lua_State* L) { lua_pushwstring(L, u"w"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lua_settop(L, 0);
+        c.push(L);
+
+        lua_pushcfunction(L, [](lua_State* L) -> int {
+            lua_pushstring(L, "field");
+            lua_pushnumber(L, 42);
+            lua_settable(L, 1);
+            lua_pushstring(L, "field");
+            lua_gettable(L, 1);
+            return 1;
+        });
+        lua_pushvalue(L, 1);
+        const int status = lua_pcall(L, 1, 1, 0);
+        if (c.type == LUA_TNIL) {
+            EXPECT_EQ(status, LUA_ERRRUN);
+            EXPECT_STREQ(lua_tostring(L, -1), "attempt to index a nil value");
+        } else {
+            ASSERT_EQ(status, 0) << lua_tostring(L, -1);
+            EXPECT_EQ(lua_tonumber(L, -1), 42);
+            lua_pushtypemetatable(L, c.type);
+            lua_pushstring(L, "field");
+            lua_rawget(L, -2);
+            EXPECT_EQ(lua_tonumber(L, -1), 42);
+        }
+
+        lua_settop(L, 1);
+        lua_pushstring(L, "field");
+        lua_rawget(L, 1);
+        EXPECT_EQ(lua_gettop(L), 2);
+        EXPECT_TRUE(lua_isnil(L, -1));
+        lua_rawgeti(L, 1, 1);
+        EXPECT_EQ(lua_gettop(L), 3);
+        EXPECT_TRUE(lua_isnil(L, -1));
+        lua_settop(L, 1);
+        lua_pushstring(L, "raw");
+        lua_pushnumber(L, 1);
+        lua_rawset(L, 1);
+        lua_pushnumber(L, 2);
+        lua_rawseti(L, 1, 1);
+        EXPECT_EQ(lua_gettop(L), 1);
+    }
+}
+
 TEST_F(LuaValuesTest, UserdataReadsThroughItsMetatable) {
     lua_newuserdata(L, 4);
     lua_newtable(L);

@@ -118,6 +118,53 @@ TEST_F(VmTest, NamesInTypeErrors) {
     ExpectRuns(cases);
 }
 
+// Every kind of value under each instruction that indexes: a register key, a constant key and a
+// method call. Values that are neither tables nor full userdata read and write the shared table
+// of their type, so a field set on one function is seen on every function; only nil refuses.
+TEST_F(VmTest, IndexingEveryKindOfValue) {
+    const LuaCase cases[] = {
+        {"local f = function() end f.x = 20 return f.x, print.x, getmetatable(f).x", "20, 20, 20"},
+        {"local f, k = print, 'y' f[k] = 3 return type[k], type.y", "3, 3"},
+        {"getmetatable(print).kind = function(self) return type(self) end\n"
+         "local f = type return f:kind(), (function() end):kind()",
+         "function, function"},
+        {"local co = coroutine.create(function() end) co.x = 1\n"
+         "return coroutine.create(function() end).x",
+         "1"},
+        {"local co, k = coroutine.create(function() end), 'z' co[k] = 2 return co.z", "2"},
+        {"local w = towstring('a') w.x = 4 return towstring('b').x, ('b').x", "4, nil"},
+        {"local s, k = 'abc', 'upper' return s.upper == string.upper, s[k](s), s:upper()",
+         "true, ABC, ABC"},
+        {"local s = 'abc' s.extra = 5 return string.extra", "5"},
+        {"local b, k = false, 'q' b[k] = 6 return (true).q, b:q()",
+         "error: test:1: attempt to call method `q' (a number value)"},
+        {"local n, k = 1, 'r' n[k] = 7 return (2).r, n.r", "7, 7"},
+        // Nil refuses every access, naming the variable where it can.
+        {"local n, k return n[k]", "error: test:1: attempt to index local `n' (a nil value)"},
+        {"local n return n.x", "error: test:1: attempt to index local `n' (a nil value)"},
+        {"local n n.x = 1", "error: test:1: attempt to index local `n' (a nil value)"},
+        {"local n, k n[k] = 1", "error: test:1: attempt to index local `n' (a nil value)"},
+        {"local n n:m()", "error: test:1: attempt to index local `n' (a nil value)"},
+        {"nothere:m()", "error: test:1: attempt to index global `nothere' (a nil value)"},
+        {"local t = {} t.a:m()", "error: test:1: attempt to index field `a' (a nil value)"},
+        {"local n local function g() return n.x end return g()",
+         "error: test:1: attempt to index a nil value"},
+        {"return nothere.x", "error: test:1: attempt to index global `nothere' (a nil value)"},
+        {"nothere.x = 1", "error: test:1: attempt to index global `nothere' (a nil value)"},
+        // A full userdata reads through its metatable, methods included, and refuses writes
+        // without "__newindex".
+        {"local u = newproxy(true) getmetatable(u).m = function(self) return type(self) end\n"
+         "return u:m(), u.m ~= nil",
+         "userdata, true"},
+        {"local u, k = newproxy(true), 'x' u[k] = 1",
+         "error: test:1: attempt to index local `u' (a userdata value)"},
+        {"local u = newproxy(false) return u.x", "nil"},
+        {"local u = newproxy(false) u.x = 1",
+         "error: test:1: attempt to index local `u' (a userdata value)"},
+    };
+    ExpectRuns(cases);
+}
+
 TEST_F(VmTest, NumericForLoops) {
     const LuaCase cases[] = {
         {"local s = '' for i = 1, 3 do s = s .. i end return s", "123"},

@@ -308,7 +308,8 @@ op_SELF: {
     TValue* rc = RKC();
     setobj(ra + 1, rb);
     if (ttistable(ra + 1)) [[likely]] GETFROMTABLE(ra + 1, rc)
-    Protect(luaV_gettable(L, ra + 1, rc, ra));
+    // The receiver's own register, so that an error names it (local, global or field).
+    Protect(luaV_gettable(L, rb, rc, ra));
     NEXT();
 }
 
