@@ -218,6 +218,51 @@ TEST_F(PrefsTest, FreshStartKeepsCapitalsOfTheInstallationFile) {
     EXPECT_EQ(prefs.GetString("name", "", 0), str("x"));
 }
 
+// The payloads of a file's "IKEY" records, in order.
+std::vector<std::string> InstallKeys(const std::string& file) {
+    std::vector<std::string> keys;
+    for (const Record& record : ListRecords(file))
+        if (record.tag == "IKEY") keys.push_back(record.payload);
+    return keys;
+}
+
+// The current installation's key is written twice on purpose: as the file's first record, and
+// again at the head of that installation's own records. Starting over the same file rewrites it
+// to the same bytes: nothing accumulates from one start to the next.
+TEST_F(PrefsTest, RestartsLeaveTheFileAsItWas) {
+    const std::string key("test-install\0", 13);
+    {
+        TPrefs prefs(true);
+        prefs.SetString("name", "Kit", 0, true);
+    }
+    const std::string first = GetPrefs();
+    EXPECT_EQ(InstallKeys(first), (std::vector<std::string>{key, key}));
+    for (int start = 0; start < 2; ++start) {
+        TPrefs prefs(true);
+        EXPECT_EQ(prefs.GetString("name", "", 0), str("Kit"));
+    }
+    EXPECT_EQ(Hex(GetPrefs()), Hex(first));
+}
+
+// A first start that kept the installation file's capitals settles on the lower-cased key at the
+// next start, and stays there.
+TEST_F(PrefsTest, RestartsSettleOnTheLowerCasedInstallationKey) {
+    PutInstallFile("Umbrava-Install");
+    {
+        TPrefs prefs(true);
+        prefs.SetString("name", "Bo", 0, false);
+    }
+    for (int start = 0; start < 2; ++start) {
+        TPrefs prefs(true);
+        EXPECT_EQ(prefs.GetString("name", "", 0), str("Bo"));
+    }
+    const std::string settled = GetPrefs();
+    const std::string lowered("umbrava-install\0", 16);
+    EXPECT_EQ(InstallKeys(settled), (std::vector<std::string>{lowered, lowered}));
+    { TPrefs prefs(true); }
+    EXPECT_EQ(Hex(GetPrefs()), Hex(settled));
+}
+
 TEST_F(PrefsTest, InstallationFileReadAsText) {
     PutPrefs(FileBuilder().Install("other").Get());
     PutInstallFile("ABC\r\n");
