@@ -139,7 +139,8 @@ TEST_F(VmTest, IndexingEveryKindOfValue) {
         {"local b, k = false, 'q' b[k] = 6 return (true).q, b:q()",
          "error: test:1: attempt to call method `q' (a number value)"},
         {"local n, k = 1, 'r' n[k] = 7 return (2).r, n.r", "7, 7"},
-        // Nil refuses every access, naming the variable where it can.
+        // Nil refuses every access, naming the variable where it can (a local, a global or a
+        // field; an upvalue is left unnamed).
         {"local n, k return n[k]", "error: test:1: attempt to index local `n' (a nil value)"},
         {"local n return n.x", "error: test:1: attempt to index local `n' (a nil value)"},
         {"local n n.x = 1", "error: test:1: attempt to index local `n' (a nil value)"},
