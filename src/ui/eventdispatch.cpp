@@ -70,8 +70,17 @@ void TWindowManager::HandleEvent(const TPlatformEvent& event) {
             break;
         case kEventKeyDown:
         case kEventKeyUp:
+            (mFocus != nullptr ? mFocus : top)->HandleEvent(event, false);
+            ProcessPostedMessages();
+            // The characters of a press come right after its key-down. When the key-down opened
+            // or closed a dialog it has done its work: its characters would act again, on the
+            // dialog now on top (Escape opening the pause menu, then as a character pressing the
+            // menu's cancel button at once).
+            mDropKeyChars = event.type == kEventKeyDown && GetTopModal() != top;
+            break;
         case kEventChar:
         case kEventUnicodeChar:
+            if (mDropKeyChars) break;
             (mFocus != nullptr ? mFocus : top)->HandleEvent(event, false);
             ProcessPostedMessages();
             break;

@@ -276,6 +276,8 @@ private:
     std::atomic<bool> mDrawingSuspended{false};
     bool mInputLocked = false;
     bool mTrackingChanged = false;
+    // The last key-down changed the top modal: the characters of its press go nowhere.
+    bool mDropKeyChars = false;
     TWindow* mUnderPointer = nullptr;
     std::vector<TWindow*> mTracked;
     TWindow* mFocus = nullptr;

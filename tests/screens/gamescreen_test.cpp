@@ -15,6 +15,8 @@
 #include "foundation/file/assetfolder.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
+#include "port/control.h"
+#include "port/window/vkeys.h"
 #include "screens/buttonex.h"
 #include "screens/characterpicwindow.h"
 #include "screens/characterwindow.h"
@@ -81,6 +83,19 @@ protected:
         event.type = kEventKeyDown;
         event.value = key;
         mManager->HandleEvent(event);
+        Idle();
+    }
+    // A key pressed and released as the player does it: through the port's keyboard, the
+    // platform's event pump (a key-down, then its character, then the key-up) and the window
+    // manager's dispatch.
+    void Tap(UINT virtualKey) {
+        port::control::InjectKey(virtualKey, true);
+        port::control::InjectKey(virtualKey, false);
+        for (int turn = 0; turn < 8; ++turn) {
+            TPlatformEvent event;
+            mApp->GetEvent(event);
+            mManager->HandleEvent(event);
+        }
         Idle();
     }
     static bool Shown(const TWindow* window) {
@@ -552,6 +567,16 @@ TEST_F(GameScreenTest, TheProgressAndHintButtonsDoTheirWork) {
     Idle();
     EXPECT_FALSE(hint->IsEnabled());
     EXPECT_NE(mScreen->GetLastHintTime(), 0u);
+}
+
+TEST_F(GameScreenTest, EscapeFromTheKeyboardOpensThePauseMenuAndEscapeClosesIt) {
+    OpenGame();
+    EXPECT_EQ(mManager->GetFocusWindow(), mScreen);
+    Tap(VK_ESCAPE);
+    ASSERT_EQ(Top(), "pause");
+    // The same key on the pause menu is its cancel button: back to the game.
+    Tap(VK_ESCAPE);
+    EXPECT_EQ(Top(), "game");
 }
 
 TEST_F(GameScreenTest, TheCheatKeyDoesNothingOutsideCheatMode) {

@@ -50,6 +50,20 @@ public:
     }
 };
 
+// Opens its dialog on Escape's key-down and closes the top one on Enter's, as the play screen
+// opens its pause menu and a dialog closes itself.
+class TDialogKeysWindow : public TTestWindow {
+public:
+    using TTestWindow::TTestWindow;
+    bool OnKeyDown(uint8_t key, int modifiers) override {
+        TTestWindow::OnKeyDown(key, modifiers);
+        if (key == 27 && dialog != nullptr) TWindowManager::Get()->PushModal(dialog);
+        if (key == 13) TWindowManager::Get()->PopModal();
+        return true;
+    }
+    TModalWindow* dialog = nullptr;
+};
+
 class EventDispatchTest : public ManagerTest {
 protected:
     void SetUp() override {
@@ -311,6 +325,46 @@ TEST_F(EventDispatchTest, KeysReachTheFocusWindowOrTheTopModal) {
     Send(Event(kEventKeyDown, 0, 0, 'B'));
     EXPECT_THAT(mJournal, IsEmpty());
     EXPECT_THAT(mSeen, ElementsAre("4:raw:B"));
+}
+
+TEST_F(EventDispatchTest, TheCharactersOfAKeyThatOpenedOrClosedADialogGoNowhere) {
+    auto* opener = MakeWindow<TDialogKeysWindow>(mModal, {0, 0, 50, 50}, "opener", &mJournal);
+    opener->takes = {"key", "char", "text"};
+    auto* dialog = new TTestModal("dialog", &mJournal);
+    dialog->SetRect({0, 0, 640, 480});
+    TTestWindow* field = Add(dialog, {10, 10, 100, 30}, "field");
+    field->takes = {"key", "char", "text"};
+    dialog->SetDefaultFocus(field);
+    opener->dialog = dialog;
+    mManager->SetFocusWindow(opener);
+    mJournal.clear();
+
+    // Escape opens the dialog: its character does not reach the dialog's field.
+    Send(Event(kEventKeyDown, 0, 0, 27));
+    ASSERT_EQ(mManager->GetTopModal(), dialog);
+    Send(Event(kEventChar, 0, 0, 27));
+    Send(Event(kEventUnicodeChar, 0, 0, 27));
+    Send(Event(kEventKeyUp, 0, 0, 27));
+    // The next press types as ever.
+    Send(Event(kEventKeyDown, 0, 0, 'A'));
+    Send(Event(kEventChar, 0, 0, 'a'));
+    EXPECT_THAT(Entries("key"),
+                ElementsAre("opener.keydown(27,0)", "field.keyup(27)", "field.keydown(65,0)"));
+    EXPECT_THAT(Entries("char"), ElementsAre("field.char(97)"));
+
+    // A key-down that closes the dialog: its character does not reach the window below, which
+    // has the focus again.
+    mModal->SetDefaultFocus(opener);
+    mManager->SetFocusWindow(opener);
+    opener->dialog = nullptr;
+    mJournal.clear();
+    Send(Event(kEventKeyDown, 0, 0, 13));
+    Send(Event(kEventChar, 0, 0, 13));
+    Send(Event(kEventKeyUp, 0, 0, 13));
+    EXPECT_EQ(mManager->GetTopModal(), mModal);
+    EXPECT_EQ(mManager->GetFocusWindow(), opener);
+    EXPECT_THAT(Entries("key"), ElementsAre("opener.keydown(13,0)", "opener.keyup(13)"));
+    EXPECT_THAT(Entries("char"), IsEmpty());
 }
 
 TEST_F(EventDispatchTest, PostedMessagesGoToTheirTargetElseHandlersFocusAndTopModal) {
