@@ -23,6 +23,8 @@ constexpr char kPlayer[] = "Ann";
 // The game screen's file and its modal.
 constexpr char kGameScreen[] = "scripts/game.lua";
 constexpr char kGame[] = "game";
+// The pause menu (scripts/pause.lua) names its modal so.
+constexpr char kPause[] = "pause";
 // The status panel's five buttons, which the tutorial enables one by one.
 const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
 // The menu's buttons (a player with a saved tribe has "continue" above them).
@@ -142,10 +144,23 @@ std::vector<Step> FirstStartSteps() {
                          for (const char* button : kPanelButtons)
                              s.Check(std::string("the panel button ") + button + " in grey",
                                      s.Expect().ImageOf(grab, s.Map(), *game, button, grey));
-                         // The window closed from the game: the quit question, which saves.
-                         s.Tap(XK_F4, {XK_Alt_L});
+                         s.Tap(XK_Escape);
                      },
                      std::chrono::seconds(90)});
+    steps.push_back({"Escape on the play screen opens the pause menu",
+                     [](Scenario& s) {
+                         return s.TopModal() == kPause && s.Shown("resume") != nullptr;
+                     },
+                     [](Scenario& s) {
+                         s.Grab("pause");
+                         s.Tap(XK_Escape);
+                     }});
+    steps.push_back({"Escape on the pause menu goes back to the game",
+                     [](Scenario& s) { return s.TopModal() == kGame; },
+                     [](Scenario& s) {
+                         // The window closed from the game: the quit question, which saves.
+                         s.Tap(XK_F4, {XK_Alt_L});
+                     }});
     steps.push_back(QuitThroughTheQuestion());
     return steps;
 }
