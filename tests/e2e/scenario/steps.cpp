@@ -147,14 +147,13 @@ std::vector<Step> FirstStartSteps() {
                          s.Tap(XK_Escape);
                      },
                      std::chrono::seconds(90)});
-    steps.push_back({"Escape on the play screen opens the pause menu",
-                     [](Scenario& s) {
-                         return s.TopModal() == kPause && s.Shown("resume") != nullptr;
-                     },
-                     [](Scenario& s) {
-                         s.Grab("pause");
-                         s.Tap(XK_Escape);
-                     }});
+    steps.push_back(
+        {"Escape on the play screen opens the pause menu",
+         [](Scenario& s) { return s.TopModal() == kPause && s.Shown("resume") != nullptr; },
+         [](Scenario& s) {
+             s.Grab("pause");
+             s.Tap(XK_Escape);
+         }});
     steps.push_back({"Escape on the pause menu goes back to the game",
                      [](Scenario& s) { return s.TopModal() == kGame; },
                      [](Scenario& s) {
