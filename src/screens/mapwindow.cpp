@@ -82,7 +82,9 @@ void GMapWindow::Init(TWindowStyle& style) {
 void GMapWindow::PostInit(TWindowStyle& style) {
     TWindow::PostInit(style);
     GWorld::Instance().GetPlay().mapOpen = 1;
-    if (mGameArea != nullptr) mGameArea->QueueTutorialEvent(kMapOpenedEvent);
+    // Reported on the next turn: the tutorial's step shows the map's tutorial window, which the
+    // dialog makes after the map and hides once it is made.
+    AddTask(&GMapWindow::ReportOpened, 0);
     GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kLandSlideEvent);
 }
 
@@ -141,6 +143,11 @@ void GMapWindow::OnCloseMapWindow_MapWindow() {
         camera.Update();
     }
     ReportClosed();
+}
+
+bool GMapWindow::ReportOpened() {
+    if (mGameArea != nullptr) mGameArea->QueueTutorialEvent(kMapOpenedEvent);
+    return false;
 }
 
 bool GMapWindow::RedrawStep() {

@@ -56,7 +56,8 @@ public:
     // The base; the play area; the world shrunk into the map and the camera parked; the redraw
     // task.
     void Init(TWindowStyle& style) override;
-    // The base; the map-open flag; tutorial event 31; the landslide's sound stopped.
+    // The base; the map-open flag; tutorial event 31 on the next turn; the landslide's sound
+    // stopped.
     void PostInit(TWindowStyle& style) override;
     // The play area's scene, and a redraw asked for.
     void Draw() override;
@@ -72,6 +73,8 @@ public:
     const TVec2& GetSavedViewPosition() const { return mSavedView; }
 
 private:
+    // Tutorial event 31, once the dialog is made; ends its task.
+    bool ReportOpened();
     bool RedrawStep();
     // A play area with its world view manager, and a scale the map can use.
     bool IsMapShown() const;

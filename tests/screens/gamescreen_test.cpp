@@ -511,6 +511,8 @@ TEST_F(GameScreenTest, TheMapOpensFromItsButtonAndClosesThroughItsOwn) {
     OpenGame();
     GVViewPort& view = mScreen->GetScene().GetViewPort();
     view.MoveTo(TVec2(700.0f, 500.0f));
+    // The tutorial's map step already seen: the map opens without its tutorial window.
+    GWorld::Instance().GetGlobalData().SetTutorialEventFlag(GMapWindow::kMapOpenedEvent, true);
     Press("map");
     Idle();
     // The view task opens it on its next turn.
@@ -531,6 +533,28 @@ TEST_F(GameScreenTest, TheMapOpensFromItsButtonAndClosesThroughItsOwn) {
     // The view back where it was, not where the map parked it.
     EXPECT_GT(view.GetRect().left, 600.0f);
     EXPECT_GT(view.GetRect().top, 400.0f);
+}
+
+TEST_F(GameScreenTest, TheMapOpenedAtTheMapStepShowsItsTutorialText) {
+    OpenGame();
+    GlobalData& data = GWorld::Instance().GetGlobalData();
+    for (int done = 1; done < 3; ++done)
+        data.SetTutorialEventFlag(done, true);
+    mManager->SetFocusWindow(mScreen);
+    mScreen->QueueTutorialEvent(3);
+    ASSERT_EQ(data.currentTutorialEvent, 3);
+    Press("map");
+    Idle();
+    RunFor(GGameAreaWindow::kViewTaskPeriod);
+    ASSERT_EQ(Top(), "map");
+    // The dialog's own script hides the window once it is made; the step comes after.
+    RunFor(GMapWindow::kRedrawPeriod);
+    EXPECT_EQ(data.currentTutorialEvent, 31);
+    TWindow* stuff = Find("map_wnd_tut_wnd_stuff");
+    EXPECT_TRUE(Shown(stuff));
+    auto* text = TWindow::CastTo<TText>(stuff->FindChild("TutorialText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetText().c_str()), GetLocalizedText("tutorial_zoom").c_str());
 }
 
 TEST_F(GameScreenTest, TheMapKeepsTheWholeIslandWhileACameraMoveWasUnderWay) {

@@ -73,6 +73,9 @@ TEST_F(MapWindowTest, OpeningShrinksTheWorldIntoTheMapAndParksTheCamera) {
     EXPECT_AT(CameraAt(), 0.0f, 0.0f);
     EXPECT_AT(map->GetSavedViewPosition(), before.x, before.y);
     EXPECT_EQ(Play().mapOpen, 1);
+    // Reported once the dialog is made, on the next turn.
+    EXPECT_FALSE(Queued(GMapWindow::kMapOpenedEvent));
+    RunFor(1);
     EXPECT_TRUE(Queued(GMapWindow::kMapOpenedEvent));
 
     // Drawn with the play area's scene; a redraw asked for by the drawing and every 30 ms.
