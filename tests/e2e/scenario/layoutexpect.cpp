@@ -1,5 +1,6 @@
 #include "layoutexpect.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pngreader.h"
@@ -8,18 +9,47 @@
 namespace e2e {
 namespace {
 
+bool LeftShown(const LayoutWindow& window) {
+    return window.shown && window.enabled;
+}
+
 // The rectangles of the pictures drawn after the named window, which may cover it: every window
-// with a picture that comes later in the layout's order. Texts above it draw only their ink,
-// which the comparison's share allows for.
+// with a picture that comes later in the layout's order, unless the file hides it or a parent
+// (the tutorial's windows, which only a step shows). Texts above it draw only their ink, which
+// the comparison's share allows for.
 std::vector<Rect> DrawnAbove(const Layout& layout, const LayoutWindow& target) {
     std::vector<Rect> above;
     bool after = false;
-    layout.Visit([&](const LayoutWindow& window, const std::vector<const LayoutWindow*>&) {
-        if (after && !window.screen.Empty() && !window.image.empty())
+    layout.Visit([&](const LayoutWindow& window, const std::vector<const LayoutWindow*>& parents) {
+        const bool hidden =
+            !LeftShown(window) || std::any_of(parents.begin(), parents.end(),
+                                              [](const LayoutWindow* p) { return !LeftShown(*p); });
+        if (after && !hidden && !window.screen.Empty() && !window.image.empty())
             above.push_back(window.screen);
         if (&window == &target) after = true;
     });
     return above;
+}
+
+// Where a text longer than its window is broken into lines at spaces, word by word as they fit:
+// the widest line.
+double WidestLine(const TextMeasure& measure, const std::string& text, int size, int width) {
+    double widest = 0;
+    std::string line;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && measure.Width(longer, size) > width) {
+            widest = std::max(widest, measure.Width(line, size));
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    return std::max(widest, measure.Width(line, size));
 }
 
 }  // namespace
@@ -103,7 +133,8 @@ CheckOutcome LayoutExpect::TextOf(const testing_support::ArgbImage& grab, const 
     if (!found->font.present) return {false, "the layout gives \"" + window + "\" no font"};
     if (!mMeasure.Ready()) return {false, "the font's source cannot be read"};
     return ExpectText(grab, map, found->screen, found->font.rgba,
-                      mMeasure.Width(text, found->font.size), covered, found->font.size);
+                      WidestLine(mMeasure, text, found->font.size, found->screen.Width()), covered,
+                      found->font.size);
 }
 
 }  // namespace e2e

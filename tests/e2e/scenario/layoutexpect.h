@@ -42,7 +42,7 @@ public:
                            const Layout& layout, const std::string& window,
                            const ImageCompare& compare = {});
     // The window shows the text in its layout's colour, about as wide as the text set in its
-    // font and size.
+    // font and size (a text wider than the window as broken into lines at spaces).
     CheckOutcome TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                         const Layout& layout, const std::string& window, const std::string& text,
                         const std::vector<Rect>& covered = {});

@@ -24,6 +24,9 @@ constexpr auto kEndWait = std::chrono::seconds(20);
 constexpr auto kInputGap = std::chrono::milliseconds(120);
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
+// The alert dialog's modal (scripts/ub_alert.lua), and how long it shows before it is closed.
+constexpr char kAlert[] = "alert";
+constexpr auto kAlertSettle = std::chrono::milliseconds(400);
 // The lines of the log printed when a step gives up.
 constexpr size_t kLogTail = 40;
 
@@ -79,6 +82,7 @@ bool Scenario::Execute() {
         }
         return true;
     }
+    if (CloseAlert(now)) return true;
     const Step& step = mSteps[mIndex];
     if ((!FindWindow() && step.needsWindow) || !step.ready(*this)) {
         mReady = false;
@@ -100,21 +104,40 @@ bool Scenario::Execute() {
     return true;
 }
 
+bool Scenario::CloseAlert(Clock::time_point now) {
+    if (!mCloseAlerts || TopModal() != kAlert || Shown("ok") == nullptr) {
+        mAlertReady = false;
+        return false;
+    }
+    mStepStart = now;
+    if (!mAlertReady) {
+        mAlertReady = true;
+        mAlertSince = now;
+    }
+    if (now - mAlertSince < kAlertSettle) return true;
+    std::printf("an alert came: closed with its OK\n");
+    Grab("alert-" + std::to_string(++mAlertsClosed));
+    Click("ok");
+    mAlertReady = false;
+    return true;
+}
+
 std::string Scenario::TopModal() const {
     TWindowManager* manager = TWindowManager::Get();
     TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
     return top != nullptr ? top->GetName().c_str() : "";
 }
 
-TWindow* Scenario::Shown(const char* name) const {
+TWindow* Scenario::Shown(const char* name, const char* within) const {
     TWindowManager* manager = TWindowManager::Get();
-    TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
-    TWindow* window = top != nullptr ? top->FindChild(name) : nullptr;
+    TWindow* in = manager != nullptr ? manager->GetTopModal() : nullptr;
+    if (in != nullptr && within != nullptr) in = in->FindChild(within);
+    TWindow* window = in != nullptr ? in->FindChild(name) : nullptr;
     return ShownInTree(window) ? window : nullptr;
 }
 
-std::string Scenario::TextOf(const char* name) const {
-    auto* text = TWindow::CastTo<TText>(Shown(name));
+std::string Scenario::TextOf(const char* name, const char* within) const {
+    auto* text = TWindow::CastTo<TText>(Shown(name, within));
     return text != nullptr ? text->GetText().c_str() : "";
 }
 
@@ -173,8 +196,8 @@ void Scenario::Tap(testing_support::XKeySym key,
     mInput.push_back([this, key, held] { mX->Tap(key, held); });
 }
 
-bool Scenario::Click(const char* name) {
-    TWindow* window = Shown(name);
+bool Scenario::Click(const char* name, const char* within) {
+    TWindow* window = Shown(name, within);
     if (window == nullptr) {
         Check(std::string("click \"") + name + "\"", false, "not shown on " + TopModal());
         return false;

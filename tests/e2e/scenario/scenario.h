@@ -59,9 +59,10 @@ public:
 
     // ---- What steps read (aiming and waiting only).
     std::string TopModal() const;
-    // A window of the top dialog, when it and its parents are shown.
-    TWindow* Shown(const char* name) const;
-    std::string TextOf(const char* name) const;
+    // A window of the top dialog (inside its window "within" when given: a dialog may hold
+    // several windows of a name), when it and its parents are shown.
+    TWindow* Shown(const char* name, const char* within = nullptr) const;
+    std::string TextOf(const char* name, const char* within = nullptr) const;
     bool Fullscreen() const;
 
     // ---- What steps do.
@@ -73,7 +74,7 @@ public:
     void PointAt(int x, int y);
     // Clicks the middle of the top dialog's window of the name; false (a failed check) when it is
     // not shown.
-    bool Click(const char* name);
+    bool Click(const char* name, const char* within = nullptr);
     void ClickAt(int x, int y);
     // The game's window moved on the screen from outside, as a window manager would.
     void MoveWindow(int x, int y);
@@ -91,11 +92,16 @@ public:
     void Check(const std::string& what, const CheckOutcome& outcome);
     void Check(const std::string& what, bool ok, const std::string& detail = {});
     bool Finished() const { return mIndex >= mSteps.size(); }
+    // From now on an alert that comes over the game (a world event, at any time) is grabbed and
+    // closed with its OK before the step goes on; the time it takes does not count against it.
+    void CloseAlerts() { mCloseAlerts = true; }
 
 private:
     // Finds the game's window on the X server and where the screen lies in it.
     bool FindWindow();
     [[noreturn]] void GiveUp(const Step& step);
+    // An alert on top closed (CloseAlerts); false when there is none.
+    bool CloseAlert(std::chrono::steady_clock::time_point now);
 
     TPlatform* mPlatform;
     std::string mPart;
@@ -114,6 +120,10 @@ private:
     bool mReady = false;
     std::deque<std::function<void()>> mInput;
     std::chrono::steady_clock::time_point mNextInput;
+    bool mCloseAlerts = false;
+    int mAlertsClosed = 0;
+    bool mAlertReady = false;
+    std::chrono::steady_clock::time_point mAlertSince;
     Outcome& mOutcome;
 };
 

@@ -1,12 +1,17 @@
 // The scenario's steps, as a new player meets the game (README.md of tests/e2e):
 //   first start: the start-up loader, the main menu in full screen with the name dialog opened by
 //   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; New
-//   tribe: the play screen with its panel buttons grey; Alt+F4 and Yes (the game saved);
+//   tribe: the play screen with its panel buttons grey and the tutorial's first step; the
+//   tutorial's steps 2 to 5 (the view scrolled, the map button, the map, ok) and Skip; the
+//   alerts that follow closed; Alt+F4 and Yes (the game saved);
 //   start again: the menu greets Ann at once, in a window, with Continue; Alt+F4 and Yes.
 // Every grab is checked against the layouts and the built pictures.
 #include <X11/keysym.h>
 
+#include <iterator>
+
 #include "scenario.h"
+#include "screens/buttonex.h"
 #include "simulation/world.h"
 
 namespace e2e {
@@ -27,8 +32,52 @@ constexpr char kGame[] = "game";
 constexpr char kPause[] = "pause";
 // The status panel's five buttons, which the tutorial enables one by one.
 const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
+// The play screen's large tutorial window; the small one, which comes first among its siblings,
+// holds windows of the same names.
+constexpr char kTutorialWindow[] = "TutorialWindow";
+constexpr char kMapDialog[] = "scripts/ub_map.lua";
+constexpr char kMap[] = "map";
+// Where the pointer rests to scroll the view right: inside the scroller's right border, above
+// the panel.
+constexpr int kRightEdgeX = 792;
+constexpr int kRightEdgeY = 250;
+// How far the tutorial's arrow wobbles from its place, each way.
+constexpr int kArrowWobble = 4;
 // The menu's buttons (a player with a saved tribe has "continue" above them).
 const char* const kMenuButtons[] = {"newgame", "players", "options", "hiscores", "credits", "quit"};
+
+// A tutorial step is current: its window shown on the play screen with the step's text.
+bool OnTutorialStep(Scenario& s, const char* key) {
+    return s.TopModal() == kGame &&
+           s.TextOf("TutorialText", kTutorialWindow) == s.Expect().Text(key);
+}
+
+bool PanelButtonEnabled(Scenario& s, const char* name) {
+    auto* button = TWindow::CastTo<GButtonEx>(s.Shown(name));
+    return button != nullptr && button->IsEnabled();
+}
+
+// The tutorial window at its place with the step's text.
+void CheckTutorialWindow(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
+                         const char* key) {
+    s.Check(std::string("the tutorial window (") + key + ")",
+            s.Expect().ImageOf(grab, s.Map(), game, "TutorialWindow"));
+    s.Check(std::string("the tutorial text ") + key,
+            s.Expect().TextOf(grab, s.Map(), game, "TutorialText", s.Expect().Text(key)));
+}
+
+// The five panel buttons, each in its colours where enabled ('1' in the order of kPanelButtons)
+// and in the grey of its picture where not.
+void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
+                       const std::string& enabled) {
+    for (size_t i = 0; i < std::size(kPanelButtons); ++i) {
+        ImageCompare look;
+        look.grey = enabled[i] != '1';
+        s.Check(std::string("the panel button ") + kPanelButtons[i] +
+                    (look.grey ? " in grey" : " in colour"),
+                s.Expect().ImageOf(grab, s.Map(), game, kPanelButtons[i], look));
+    }
+}
 
 bool Greets(Scenario& s, const std::string& name) {
     return s.TopModal() == kMenu && s.TextOf("welcome") == s.Expect().Text("welcome", name);
@@ -129,21 +178,18 @@ std::vector<Step> FirstStartSteps() {
                      }});
     steps.push_back({"New tribe: the play screen on the tutorial's first step",
                      [](Scenario& s) {
-                         return s.TopModal() == kGame && s.Shown("bottompanel") != nullptr &&
-                                GWorld::Instance().GetPlay().worldState >= GWorldPlay::kRunning;
+                         return GWorld::Instance().GetPlay().worldState >= GWorldPlay::kRunning &&
+                                OnTutorialStep(s, "tutorial_scroll") &&
+                                s.Shown("bottompanel") != nullptr;
                      },
                      [](Scenario& s) {
                          const auto grab = s.Grab("play");
-                         const Layout* game = s.LayoutOf(kGameScreen, true);
-                         if (game == nullptr) return;
-                         s.Check("the status panel",
-                                 s.Expect().ImageOf(grab, s.Map(), *game, "bottompanel"));
-                         // The tutorial's first step leaves every panel button disabled: grey.
-                         ImageCompare grey;
-                         grey.grey = true;
-                         for (const char* button : kPanelButtons)
-                             s.Check(std::string("the panel button ") + button + " in grey",
-                                     s.Expect().ImageOf(grab, s.Map(), *game, button, grey));
+                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                             s.Check("the status panel",
+                                     s.Expect().ImageOf(grab, s.Map(), *game, "bottompanel"));
+                             CheckTutorialWindow(s, grab, *game, "tutorial_scroll");
+                             CheckPanelButtons(s, grab, *game, "00000");
+                         }
                          s.Tap(XK_Escape);
                      },
                      std::chrono::seconds(90)});
@@ -155,8 +201,101 @@ std::vector<Step> FirstStartSteps() {
              s.Tap(XK_Escape);
          }});
     steps.push_back({"Escape on the pause menu goes back to the game",
-                     [](Scenario& s) { return s.TopModal() == kGame; },
+                     [](Scenario& s) { return OnTutorialStep(s, "tutorial_scroll"); },
                      [](Scenario& s) {
+                         // The pointer rests at the right edge, above the panel, until the view
+                         // has scrolled far enough for the second step.
+                         s.PointAt(kRightEdgeX, kRightEdgeY);
+                     }});
+    steps.push_back({"the view scrolled: the tutorial's second step",
+                     [](Scenario& s) {
+                         return OnTutorialStep(s, "tutorial_scroll_end") &&
+                                s.Shown("ok", kTutorialWindow) != nullptr;
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("tutorial-2");
+                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                             CheckTutorialWindow(s, grab, *game, "tutorial_scroll_end");
+                             CheckPanelButtons(s, grab, *game, "00000");
+                         }
+                         s.Click("ok", kTutorialWindow);
+                     }});
+    steps.push_back({"ok: the third step, the map button alone enabled, the arrow at it",
+                     [](Scenario& s) {
+                         return OnTutorialStep(s, "tutorial_z_button") &&
+                                s.Shown("arrow") != nullptr && PanelButtonEnabled(s, "map");
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("tutorial-3");
+                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                             CheckTutorialWindow(s, grab, *game, "tutorial_z_button");
+                             CheckPanelButtons(s, grab, *game, "01000");
+                             // The arrow wobbles a few pixels either way of its place.
+                             ImageCompare wobbling;
+                             wobbling.slack = kArrowWobble;
+                             s.Check("the tutorial's arrow at the map button",
+                                     s.Expect().ImageOf(grab, s.Map(), *game, "arrow", wobbling));
+                         }
+                         s.Click("map");
+                     }});
+    steps.push_back({"the map button: the map with its tutorial text",
+                     [](Scenario& s) {
+                         return s.TopModal() == kMap &&
+                                s.TextOf("TutorialText") == s.Expect().Text("tutorial_zoom");
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("tutorial-map");
+                         if (const Layout* map = s.LayoutOf(kMapDialog, true)) {
+                             s.Check(
+                                 "the map's tutorial window",
+                                 s.Expect().ImageOf(grab, s.Map(), *map, "map_wnd_tut_wnd_stuff"));
+                             s.Check("the map's tutorial text",
+                                     s.Expect().TextOf(grab, s.Map(), *map, "TutorialText",
+                                                       s.Expect().Text("tutorial_zoom")));
+                         }
+                         s.Click("close");
+                     }});
+    steps.push_back({"the map closed: the fourth step",
+                     [](Scenario& s) {
+                         return OnTutorialStep(s, "tutorial_0_button") &&
+                                s.Shown("ok", kTutorialWindow) != nullptr;
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("tutorial-4");
+                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                             CheckTutorialWindow(s, grab, *game, "tutorial_0_button");
+                             CheckPanelButtons(s, grab, *game, "00000");
+                         }
+                         s.Click("ok", kTutorialWindow);
+                     }});
+    steps.push_back({"ok: the fifth step",
+                     [](Scenario& s) {
+                         return OnTutorialStep(s, "tutorial_character") &&
+                                s.Shown("skip", kTutorialWindow) != nullptr;
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("tutorial-5");
+                         if (const Layout* game = s.LayoutOf(kGameScreen, true))
+                             CheckTutorialWindow(s, grab, *game, "tutorial_character");
+                         s.Click("skip", kTutorialWindow);
+                         // The tutorial's end brings world events: their alerts are closed.
+                         s.CloseAlerts();
+                     }});
+    steps.push_back({"Skip: no tutorial window, the five panel buttons enabled",
+                     [](Scenario& s) {
+                         if (s.TopModal() != kGame || s.Shown(kTutorialWindow) != nullptr)
+                             return false;
+                         for (const char* button : kPanelButtons)
+                             if (!PanelButtonEnabled(s, button)) return false;
+                         return true;
+                     },
+                     [](Scenario& s) {
+                         const auto grab = s.Grab("skipped");
+                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                             s.Check("no tutorial window",
+                                     s.Expect().NoImageOf(grab, s.Map(), *game, "TutorialWindow"));
+                             CheckPanelButtons(s, grab, *game, "11111");
+                         }
                          // The window closed from the game: the quit question, which saves.
                          s.Tap(XK_F4, {XK_Alt_L});
                      }});
