@@ -3,7 +3,8 @@
 //   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; New
 //   tribe: the play screen with its panel buttons grey and the tutorial's first step; the
 //   tutorial's steps 2 to 5 (the view scrolled, the map button, the map, ok) and Skip; the
-//   alerts that follow closed; Alt+F4 and Yes (the game saved);
+//   alerts that follow closed; the tribe and history dialogs from the panel; Alt+F4 and Yes (the
+//   game saved);
 //   start again: the menu greets Ann at once, in a window, with Continue; Alt+F4 and Yes.
 // Every grab is checked against the layouts and the built pictures.
 #include <X11/keysym.h>
@@ -35,6 +36,8 @@ const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "h
 // The play screen's large tutorial window; the small one, which comes first among its siblings,
 // holds windows of the same names.
 constexpr char kTutorialWindow[] = "TutorialWindow";
+constexpr char kTribeDialog[] = "scripts/ub_tribe.lua";
+constexpr char kHistoryDialog[] = "scripts/ub_history.lua";
 constexpr char kMapDialog[] = "scripts/ub_map.lua";
 constexpr char kMap[] = "map";
 // Where the pointer rests to scroll the view right: inside the scroller's right border, above
@@ -77,6 +80,32 @@ void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, cons
                     (look.grey ? " in grey" : " in colour"),
                 s.Expect().ImageOf(grab, s.Map(), game, kPanelButtons[i], look));
     }
+}
+
+// The play screen on top with its panel buttons enabled (no dialog of the panel open).
+bool OnPlayScreen(Scenario& s) {
+    return s.TopModal() == kGame && PanelButtonEnabled(s, "tribe") &&
+           PanelButtonEnabled(s, "history");
+}
+
+// A dialog opened by a panel button: its frame's picture and its title as its layout has them,
+// then its close button.
+Step PanelDialog(const char* what, const char* dialogFile, const char* body, const char* title) {
+    return {
+        std::string("the panel button ") + what + ": its dialog",
+        [body](Scenario& s) {
+            return s.TopModal() != kGame && s.Shown(body) != nullptr && s.Shown("close") != nullptr;
+        },
+        [what, dialogFile, title](Scenario& s) {
+            const auto grab = s.Grab(what);
+            if (const Layout* dialog = s.LayoutOf(dialogFile, true)) {
+                s.Check(std::string("the ") + what + " dialog's frame",
+                        s.Expect().ImageOf(grab, s.Map(), *dialog, "background"));
+                s.Check(std::string("the ") + what + " dialog's title",
+                        s.Expect().TextOf(grab, s.Map(), *dialog, "title", s.Expect().Text(title)));
+            }
+            s.Click("close");
+        }};
 }
 
 bool Greets(Scenario& s, const std::string& name) {
@@ -296,6 +325,16 @@ std::vector<Step> FirstStartSteps() {
                                      s.Expect().NoImageOf(grab, s.Map(), *game, "TutorialWindow"));
                              CheckPanelButtons(s, grab, *game, "11111");
                          }
+                         s.Click("tribe");
+                     }});
+    steps.push_back(PanelDialog("tribe", kTribeDialog, "tribe_window", "tribe_title"));
+    steps.push_back({"the tribe dialog closed: back on the play screen",
+                     [](Scenario& s) { return OnPlayScreen(s); },
+                     [](Scenario& s) { s.Click("history"); }});
+    steps.push_back(PanelDialog("history", kHistoryDialog, "history_body", "history_title"));
+    steps.push_back({"the history dialog closed: back on the play screen",
+                     [](Scenario& s) { return OnPlayScreen(s); },
+                     [](Scenario& s) {
                          // The window closed from the game: the quit question, which saves.
                          s.Tap(XK_F4, {XK_Alt_L});
                      }});
