@@ -82,6 +82,22 @@ void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, cons
     }
 }
 
+// A tutorial step with its ok button, the panel buttons all grey: checked, then ok clicked.
+Step TutorialStepWithOk(const char* what, const char* key, const char* grabName) {
+    return {what,
+            [key](Scenario& s) {
+                return OnTutorialStep(s, key) && s.Shown("ok", kTutorialWindow) != nullptr;
+            },
+            [key, grabName](Scenario& s) {
+                const auto grab = s.Grab(grabName);
+                if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                    CheckTutorialWindow(s, grab, *game, key);
+                    CheckPanelButtons(s, grab, *game, "00000");
+                }
+                s.Click("ok", kTutorialWindow);
+            }};
+}
+
 // The play screen on top with its panel buttons enabled (no dialog of the panel open).
 bool OnPlayScreen(Scenario& s) {
     return s.TopModal() == kGame && PanelButtonEnabled(s, "tribe") &&
@@ -236,19 +252,8 @@ std::vector<Step> FirstStartSteps() {
                          // has scrolled far enough for the second step.
                          s.PointAt(kRightEdgeX, kRightEdgeY);
                      }});
-    steps.push_back({"the view scrolled: the tutorial's second step",
-                     [](Scenario& s) {
-                         return OnTutorialStep(s, "tutorial_scroll_end") &&
-                                s.Shown("ok", kTutorialWindow) != nullptr;
-                     },
-                     [](Scenario& s) {
-                         const auto grab = s.Grab("tutorial-2");
-                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
-                             CheckTutorialWindow(s, grab, *game, "tutorial_scroll_end");
-                             CheckPanelButtons(s, grab, *game, "00000");
-                         }
-                         s.Click("ok", kTutorialWindow);
-                     }});
+    steps.push_back(TutorialStepWithOk("the view scrolled: the tutorial's second step",
+                                       "tutorial_scroll_end", "tutorial-2"));
     steps.push_back({"ok: the third step, the map button alone enabled, the arrow at it",
                      [](Scenario& s) {
                          return OnTutorialStep(s, "tutorial_z_button") &&
@@ -284,19 +289,8 @@ std::vector<Step> FirstStartSteps() {
                          }
                          s.Click("close");
                      }});
-    steps.push_back({"the map closed: the fourth step",
-                     [](Scenario& s) {
-                         return OnTutorialStep(s, "tutorial_0_button") &&
-                                s.Shown("ok", kTutorialWindow) != nullptr;
-                     },
-                     [](Scenario& s) {
-                         const auto grab = s.Grab("tutorial-4");
-                         if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
-                             CheckTutorialWindow(s, grab, *game, "tutorial_0_button");
-                             CheckPanelButtons(s, grab, *game, "00000");
-                         }
-                         s.Click("ok", kTutorialWindow);
-                     }});
+    steps.push_back(
+        TutorialStepWithOk("the map closed: the fourth step", "tutorial_0_button", "tutorial-4"));
     steps.push_back({"ok: the fifth step",
                      [](Scenario& s) {
                          return OnTutorialStep(s, "tutorial_character") &&
