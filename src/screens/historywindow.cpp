@@ -130,15 +130,7 @@ bool GHistoryWindow::OnMessage(TMessage* message) {
 }
 
 bool GHistoryWindow::OnMouseDown(const TPoint& point) {
-    const uint32_t now = TPlatform::GetTimer();
-    // A last click time of 0 is no click at all, however soon after the timer's start this is.
-    if (mLastClickTime == 0 || now - mLastClickTime >= kDoubleClickTime) {
-        mLastClickTime = now;
-        mLastClickPoint = point;
-    } else if (point == mLastClickPoint) {
-        mLastClickTime = 0;
-        return true;
-    }
+    if (mDoubleClick.IsSecond(TPlatform::GetTimer(), point)) return true;
     TPoint screen = point;
     ClientToScreen(screen);
     return std::any_of(mRows.begin(), mRows.end(),

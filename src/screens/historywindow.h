@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/str.h"
+#include "screens/doubleclick.h"
 #include "script/luabinding.h"
 #include "ui/window.h"
 
@@ -26,9 +27,6 @@ class TSlider;
 
 class GHistoryWindow : public TWindow {
 public:
-    // A second click at the same point less than this apart is swallowed.
-    static constexpr uint32_t kDoubleClickTime = 301;
-
     GHistoryWindow();
     ~GHistoryWindow() override;
 
@@ -72,8 +70,7 @@ private:
     std::vector<TWindow*> mRows;
     TSlider* mSlider = nullptr;
     int mFirstShown = 0;
-    TPoint mLastClickPoint{0, 0};
-    // 0: no click yet.
-    uint32_t mLastClickTime = 0;
+    // The second click of a double click is taken and ignored.
+    GDoubleClick mDoubleClick;
     TLuaBindings mBindings;
 };

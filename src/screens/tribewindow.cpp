@@ -242,13 +242,7 @@ int GTribeWindow::RowAt(const TPoint& point, bool anyRow) const {
 
 bool GTribeWindow::OnMouseDown(const TPoint& point) {
     DropGone();
-    const uint32_t now = TPlatform::GetTimer();
-    // A last click time of 0 is no click at all, however soon after the timer's start this is.
-    if (mLastClickTime == 0 || now - mLastClickTime >= kDoubleClickTime) {
-        mLastClickTime = now;
-        mLastClickPoint = point;
-    } else if (point == mLastClickPoint) {
-        mLastClickTime = 0;
+    if (mDoubleClick.IsSecond(TPlatform::GetTimer(), point)) {
         OpenCharacterWindow(point);
         return true;
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/doubleclick.h"
 #include "screens/memberfunctasks.h"
 #include "script/luabinding.h"
 #include "ui/window.h"
@@ -36,8 +37,6 @@ public:
     // The paging step, whatever number of rows the layout holds.
     static constexpr int kPageSize = 9;
     static constexpr uint32_t kRefreshPeriod = 1000;
-    // Two clicks at the same point less than this apart are a double click.
-    static constexpr uint32_t kDoubleClickTime = 301;
     // The sort orders, as stored and as passed from Lua.
     enum Order : int { kByAge = 1, kByAbility = 2, kByType = 3 };
 
@@ -124,8 +123,6 @@ private:
     int mFirstIndex = 0;
     Comparator mComparator = nullptr;
     std::vector<GCreature*> mSorted;
-    TPoint mLastClickPoint{0, 0};
-    // 0: no click yet.
-    uint32_t mLastClickTime = 0;
+    GDoubleClick mDoubleClick;
     TLuaBindings mBindings;
 };
