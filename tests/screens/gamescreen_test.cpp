@@ -50,12 +50,7 @@ class GameScreenTest : public PlayScreenTest {
 protected:
     void SetUp() override {
         PlayScreenTest::SetUp();
-        // The pictures and fonts the build makes, beside the game's hand-written data.
-        for (const char* folder : {"ui", "fonts"})
-            ScanAssetFolder(folder, (std::string(GAME_FOLDER) + "/" + folder).c_str());
-        // The functions of the screens' flow that the program's texts call, as the game's start
-        // defines them before the first screen.
-        ASSERT_EQ(Run("dofile('assets/scripts/mainloop.lua')"), "");
+        UseBuiltGame(GAME_FOLDER);
     }
     void TearDown() override {
         EXPECT_EQ(LuaErrors(), std::vector<std::string>{});

@@ -121,6 +121,15 @@ protected:
         GVWorldCreature::ResetIdleVariations(1);
     }
 
+    // The game as its start leaves it before the first screen: the pictures and fonts the build
+    // makes (in the built game folder), beside the hand-written data; the functions of the
+    // screens' flow that the program's texts call.
+    void UseBuiltGame(const std::string& gameFolder) {
+        for (const char* folder : {"ui", "fonts"})
+            ScanAssetFolder(folder, (gameFolder + "/" + folder).c_str());
+        ASSERT_EQ(Run("dofile('assets/scripts/mainloop.lua')"), "");
+    }
+
     void TearDown() override {
         DestroyPlayScreen();
         GWorld& world = GWorld::Instance();
