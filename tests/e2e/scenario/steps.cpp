@@ -10,77 +10,14 @@
 #include <X11/keysym.h>
 
 #include <iterator>
+#include <utility>
 
 #include "scenario.h"
-#include "screens/buttonex.h"
 #include "simulation/world.h"
+#include "stepkit.h"
 
 namespace e2e {
 namespace {
-
-// The start-up loader's dialog file, and the name it gives its modal.
-constexpr char kLoaderDialog[] = "scripts/loader.lua";
-constexpr char kLoader[] = "loader";
-constexpr char kNameDialog[] = "scripts/entername_v2_v2.lua";
-constexpr char kMenu[] = "scripts/mainmenu.lua";
-// The quit question (scripts/quitverify.lua) names its modal so.
-constexpr char kQuitQuestion[] = "quitverify";
-constexpr char kPlayer[] = "Ann";
-// The game screen's file and its modal.
-constexpr char kGameScreen[] = "scripts/game.lua";
-constexpr char kGame[] = "game";
-// The pause menu (scripts/pause.lua) names its modal so.
-constexpr char kPause[] = "pause";
-// The status panel's five buttons, which the tutorial enables one by one.
-const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
-// The play screen's large tutorial window; the small one, which comes first among its siblings,
-// holds windows of the same names.
-constexpr char kTutorialWindow[] = "TutorialWindow";
-constexpr char kTribeDialog[] = "scripts/ub_tribe.lua";
-constexpr char kHistoryDialog[] = "scripts/ub_history.lua";
-constexpr char kMapDialog[] = "scripts/ub_map.lua";
-constexpr char kMap[] = "map";
-// Where the pointer rests to scroll the view right: inside the scroller's right border, above
-// the panel.
-constexpr int kRightEdgeX = 792;
-constexpr int kRightEdgeY = 250;
-// How far the tutorial's arrow wobbles from its place, each way.
-constexpr int kArrowWobble = 4;
-// The menu's buttons (a player with a saved tribe has "continue" above them).
-const char* const kMenuButtons[] = {"newgame", "players", "options", "hiscores", "credits", "quit"};
-
-// A tutorial step is current: its window shown on the play screen with the step's text.
-bool OnTutorialStep(Scenario& s, const char* key) {
-    return s.TopModal() == kGame &&
-           s.TextOf("TutorialText", kTutorialWindow) == s.Expect().Text(key);
-}
-
-bool PanelButtonEnabled(Scenario& s, const char* name) {
-    auto* button = TWindow::CastTo<GButtonEx>(s.Shown(name));
-    return button != nullptr && button->IsEnabled();
-}
-
-// The tutorial window at its place with the step's text.
-void CheckTutorialWindow(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
-                         const char* key) {
-    s.Check(std::string("the tutorial window (") + key + ")",
-            s.Expect().ImageOf(grab, s.Map(), game, "TutorialWindow"));
-    s.Check(std::string("the tutorial text ") + key,
-            s.Expect().TextOf(grab, s.Map(), game, "TutorialText", s.Expect().Text(key)));
-}
-
-// The five panel buttons, each in its colours where enabled ('1' in the order of kPanelButtons)
-// and in the grey of its picture where not.
-void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
-                       const std::string& enabled) {
-    for (size_t i = 0; i < std::size(kPanelButtons); ++i) {
-        ImageCompare look;
-        look.grey = enabled[i] != '1';
-        s.Check(std::string("the panel button ") + kPanelButtons[i] +
-                    (look.grey ? " in grey" : " in colour"),
-                s.Expect().ImageOf(grab, s.Map(), game, kPanelButtons[i], look));
-    }
-}
 
 // A tutorial step with its ok button, the panel buttons all grey: checked, then ok clicked.
 Step TutorialStepWithOk(const char* what, const char* key, const char* grabName) {
@@ -98,64 +35,8 @@ Step TutorialStepWithOk(const char* what, const char* key, const char* grabName)
             }};
 }
 
-// The play screen on top with its panel buttons enabled (no dialog of the panel open).
-bool OnPlayScreen(Scenario& s) {
-    return s.TopModal() == kGame && PanelButtonEnabled(s, "tribe") &&
-           PanelButtonEnabled(s, "history");
-}
-
-// A dialog opened by a panel button: its frame's picture and its title as its layout has them,
-// then its close button.
-Step PanelDialog(const char* what, const char* dialogFile, const char* body, const char* title) {
-    return {
-        std::string("the panel button ") + what + ": its dialog",
-        [body](Scenario& s) {
-            return s.TopModal() != kGame && s.Shown(body) != nullptr && s.Shown("close") != nullptr;
-        },
-        [what, dialogFile, title](Scenario& s) {
-            const auto grab = s.Grab(what);
-            if (const Layout* dialog = s.LayoutOf(dialogFile, true)) {
-                s.Check(std::string("the ") + what + " dialog's frame",
-                        s.Expect().ImageOf(grab, s.Map(), *dialog, "background"));
-                s.Check(std::string("the ") + what + " dialog's title",
-                        s.Expect().TextOf(grab, s.Map(), *dialog, "title", s.Expect().Text(title)));
-            }
-            s.Click("close");
-        }};
-}
-
-bool Greets(Scenario& s, const std::string& name) {
-    return s.TopModal() == kMenu && s.TextOf("welcome") == s.Expect().Text("welcome", name);
-}
-
-// The menu's picture, its buttons and the greeting of the player, as the layout has them.
-void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::string& label,
-               bool saved = false) {
-    const Layout* menu = s.LayoutOf(kMenu, !saved);
-    if (menu == nullptr) return;
-    s.Check(label + ": the menu's picture", s.Expect().ImageOf(grab, s.Map(), *menu, "background"));
-    if (saved)
-        s.Check(label + ": the button continue",
-                s.Expect().ImageOf(grab, s.Map(), *menu, "continue"));
-    for (const char* button : kMenuButtons)
-        s.Check(label + ": the button " + button, s.Expect().ImageOf(grab, s.Map(), *menu, button));
-    s.Check(
-        label + ": the greeting of " + kPlayer,
-        s.Expect().TextOf(grab, s.Map(), *menu, "welcome", s.Expect().Text("welcome", kPlayer)));
-}
-
-Step QuitThroughTheQuestion() {
-    return {"the quit question, answered yes",
-            [](Scenario& s) { return s.TopModal() == kQuitQuestion && s.Shown("yes") != nullptr; },
-            [](Scenario& s) {
-                s.Grab("quit");
-                s.Click("yes");
-            }};
-}
-
-}  // namespace
-
-std::vector<Step> FirstStartSteps() {
+// The first start up to New tribe: the loader, the name dialog, the greeting, a window.
+std::vector<Step> MenuSteps() {
     std::vector<Step> steps;
     steps.push_back(
         {"the start-up loader shows before the menu",
@@ -221,6 +102,12 @@ std::vector<Step> FirstStartSteps() {
                          s.MoveWindow(0, 0);
                          s.Click("newgame");
                      }});
+    return steps;
+}
+
+// The new tribe's play screen, the pause menu, and the tutorial from its first step to Skip.
+std::vector<Step> TutorialSteps() {
+    std::vector<Step> steps;
     steps.push_back({"New tribe: the play screen on the tutorial's first step",
                      [](Scenario& s) {
                          return GWorld::Instance().GetPlay().worldState >= GWorldPlay::kRunning &&
@@ -319,20 +206,47 @@ std::vector<Step> FirstStartSteps() {
                                      s.Expect().NoImageOf(grab, s.Map(), *game, "TutorialWindow"));
                              CheckPanelButtons(s, grab, *game, "11111");
                          }
-                         s.Click("tribe");
                      }});
+    return steps;
+}
+
+// The tribe and history dialogs opened from the panel and closed.
+std::vector<Step> PanelDialogSteps() {
+    std::vector<Step> steps;
+    steps.push_back({"the play screen: the panel button tribe",
+                     [](Scenario& s) { return OnPlayScreen(s); },
+                     [](Scenario& s) { s.Click("tribe"); }});
     steps.push_back(PanelDialog("tribe", kTribeDialog, "tribe_window", "tribe_title"));
     steps.push_back({"the tribe dialog closed: back on the play screen",
                      [](Scenario& s) { return OnPlayScreen(s); },
                      [](Scenario& s) { s.Click("history"); }});
     steps.push_back(PanelDialog("history", kHistoryDialog, "history_body", "history_title"));
     steps.push_back({"the history dialog closed: back on the play screen",
+                     [](Scenario& s) { return OnPlayScreen(s); }, [](Scenario&) {}});
+    return steps;
+}
+
+// The game left from the play screen: its window closed, the quit question, which saves.
+std::vector<Step> LeaveSteps() {
+    std::vector<Step> steps;
+    steps.push_back({"the play screen closed with Alt+F4",
                      [](Scenario& s) { return OnPlayScreen(s); },
-                     [](Scenario& s) {
-                         // The window closed from the game: the quit question, which saves.
-                         s.Tap(XK_F4, {XK_Alt_L});
-                     }});
+                     [](Scenario& s) { s.Tap(XK_F4, {XK_Alt_L}); }});
     steps.push_back(QuitThroughTheQuestion());
+    return steps;
+}
+
+void Append(std::vector<Step>& steps, std::vector<Step> more) {
+    std::move(more.begin(), more.end(), std::back_inserter(steps));
+}
+
+}  // namespace
+
+std::vector<Step> FirstStartSteps() {
+    std::vector<Step> steps = MenuSteps();
+    Append(steps, TutorialSteps());
+    Append(steps, PanelDialogSteps());
+    Append(steps, LeaveSteps());
     return steps;
 }
 

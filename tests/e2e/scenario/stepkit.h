@@ -1,0 +1,77 @@
+// What the scenario's steps share: the game's dialog files and modal names, the player's name,
+// and the waits, checks and steps that more than one part of the scenario uses (a tutorial step
+// current, the play screen on top, a panel button's dialog, the menu's greeting, the quit
+// question). Each part of the scenario keeps its own steps in a file of its own.
+#pragma once
+
+#include <string>
+
+#include "scenario.h"
+
+namespace e2e {
+
+// The start-up loader's dialog file, and the name it gives its modal.
+inline constexpr char kLoaderDialog[] = "scripts/loader.lua";
+inline constexpr char kLoader[] = "loader";
+inline constexpr char kNameDialog[] = "scripts/entername_v2_v2.lua";
+inline constexpr char kMenu[] = "scripts/mainmenu.lua";
+// The quit question (scripts/quitverify.lua) names its modal so.
+inline constexpr char kQuitQuestion[] = "quitverify";
+inline constexpr char kPlayer[] = "Ann";
+// The game screen's file and its modal.
+inline constexpr char kGameScreen[] = "scripts/game.lua";
+inline constexpr char kGame[] = "game";
+// The pause menu (scripts/pause.lua) names its modal so.
+inline constexpr char kPause[] = "pause";
+// The status panel's five buttons, which the tutorial enables one by one.
+inline const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
+// The play screen's large tutorial window; the small one, which comes first among its siblings,
+// holds windows of the same names.
+inline constexpr char kTutorialWindow[] = "TutorialWindow";
+inline constexpr char kTribeDialog[] = "scripts/ub_tribe.lua";
+inline constexpr char kHistoryDialog[] = "scripts/ub_history.lua";
+inline constexpr char kMapDialog[] = "scripts/ub_map.lua";
+inline constexpr char kMap[] = "map";
+// Where the pointer rests to scroll the view right: inside the scroller's right border, above
+// the panel.
+inline constexpr int kRightEdgeX = 792;
+inline constexpr int kRightEdgeY = 250;
+// How far the tutorial's arrow wobbles from its place, each way.
+inline constexpr int kArrowWobble = 4;
+// The menu's buttons (a player with a saved tribe has "continue" above them).
+inline const char* const kMenuButtons[] = {"newgame",  "players", "options",
+                                           "hiscores", "credits", "quit"};
+
+// A tutorial step is current: its window shown on the play screen with the step's text.
+bool OnTutorialStep(Scenario& s, const char* key);
+
+// A panel button of the top dialog, shown and enabled.
+bool PanelButtonEnabled(Scenario& s, const char* name);
+
+// The tutorial window at its place with the step's text.
+void CheckTutorialWindow(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
+                         const char* key);
+
+// The five panel buttons, each in its colours where enabled ('1' in the order of kPanelButtons)
+// and in the grey of its picture where not.
+void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
+                       const std::string& enabled);
+
+// The play screen on top with its panel buttons enabled (no dialog of the panel open).
+bool OnPlayScreen(Scenario& s);
+
+// A dialog opened by a panel button: its frame's picture and its title as its layout has them,
+// then its close button.
+Step PanelDialog(const char* what, const char* dialogFile, const char* body, const char* title);
+
+// The main menu on top, greeting the player of the name.
+bool Greets(Scenario& s, const std::string& name);
+
+// The menu's picture, its buttons and the greeting of the player, as the layout has them.
+void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::string& label,
+               bool saved = false);
+
+// The quit question (after Alt+F4 or the menu's Quit) answered yes.
+Step QuitThroughTheQuestion();
+
+}  // namespace e2e
