@@ -36,6 +36,7 @@ timed() {
 tree_before=$(git status --porcelain 2>/dev/null)
 
 status=0
+failed_presets=()
 for preset in release asan-ubsan; do
     echo "== $preset"
     if ! timed "$preset configure" cmake --preset "$preset" >/dev/null ||
@@ -44,13 +45,13 @@ for preset in release asan-ubsan; do
         status=1
         continue
     fi
-    timed "$preset tests" ctest --preset "$preset" || status=1
+    timed "$preset tests" ctest --preset "$preset" || { status=1; failed_presets+=("$preset"); }
 done
 # Only the programs labelled tsan are built under ThreadSanitizer (the target tsan_tests).
 echo "== tsan"
 if timed "tsan configure" cmake --preset tsan >/dev/null &&
     timed "tsan build" cmake --build --preset tsan --target tsan_tests; then
-    timed "tsan tests" ctest --preset tsan -L tsan || status=1
+    timed "tsan tests" ctest --preset tsan -L tsan || { status=1; failed_presets+=(tsan); }
 else
     echo "== tsan: build failed"
     status=1
@@ -61,6 +62,18 @@ if [ "$tree_before" != "$tree_after" ]; then
     diff <(echo "$tree_before") <(echo "$tree_after")
     status=1
 fi
+# The failed tests again at the very end, where a log cut to its tail still shows them: each one's
+# name and the last lines of its output, from CTest's own record of the run.
+for preset in "${failed_presets[@]}"; do
+    dir="build/$preset/Testing/Temporary"
+    echo "== $preset: failed tests"
+    cat "$dir/LastTestsFailed.log" 2>/dev/null
+    while IFS=: read -r _ name; do
+        echo "-- $name (last lines of its output)"
+        awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
+            on && /^<end of output>$/ {exit} on' "$dir/LastTest.log" | tail -n 25
+    done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
+done
 echo "== wall time ($CTEST_PARALLEL_LEVEL tests at a time)"
 printf '%s\n' "${timings[@]}"
 exit $status
