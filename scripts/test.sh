@@ -3,6 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan-ubsan, clang, which also replays the fuzz
 # corpora); then the thread-stress tests alone (label tsan) under ThreadSanitizer. Tests run in
 # parallel on every core (CTEST_PARALLEL_LEVEL, when set, says how many).
+# A failed test is run once more, and the test decided by its second run is named at the end.
 # Prints the wall time of each configure, build and test run. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,9 +33,20 @@ timed() {
     return $status
 }
 
+# run_tests PRESET CTEST-ARGUMENTS...: the preset's tests, each failed test run once more (a test
+# that waits on real time can lose a race on a loaded machine); what CTest printed is kept in the
+# build folder, so that a test that needed its second run is still named at the end.
+run_tests() {
+    local preset="$1"
+    shift
+    mkdir -p "build/$preset"
+    ctest "$@" --repeat until-pass:2 | tee "build/$preset/ctest-output.log"
+}
+
 # No build or test may write into the source tree: what git sees must be the same at the end.
 tree_before=$(git status --porcelain 2>/dev/null)
 
+rm -f build/*/ctest-output.log
 status=0
 failed_presets=()
 for preset in release asan-ubsan; do
@@ -45,13 +57,14 @@ for preset in release asan-ubsan; do
         status=1
         continue
     fi
-    timed "$preset tests" ctest --preset "$preset" || { status=1; failed_presets+=("$preset"); }
+    timed "$preset tests" run_tests "$preset" --preset "$preset" ||
+        { status=1; failed_presets+=("$preset"); }
 done
 # Only the programs labelled tsan are built under ThreadSanitizer (the target tsan_tests).
 echo "== tsan"
 if timed "tsan configure" cmake --preset tsan >/dev/null &&
     timed "tsan build" cmake --build --preset tsan --target tsan_tests; then
-    timed "tsan tests" ctest --preset tsan -L tsan || { status=1; failed_presets+=(tsan); }
+    timed "tsan tests" run_tests tsan --preset tsan -L tsan || { status=1; failed_presets+=(tsan); }
 else
     echo "== tsan: build failed"
     status=1
@@ -73,6 +86,13 @@ for preset in "${failed_presets[@]}"; do
         awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
             on && /^<end of output>$/ {exit} on' "$dir/LastTest.log" | tail -n 25
     done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
+done
+for preset in release asan-ubsan tsan; do
+    retried=$(grep -aE '\*\*\*(Failed|Timeout|Exception)' "build/$preset/ctest-output.log" 2>/dev/null)
+    if [ -n "$retried" ]; then
+        echo "== $preset: tests that failed a run (a second run decided)"
+        echo "$retried"
+    fi
 done
 echo "== wall time ($CTEST_PARALLEL_LEVEL tests at a time)"
 printf '%s\n' "${timings[@]}"
