@@ -43,12 +43,34 @@ int Channel(uint32_t argb, int shift) {
     return static_cast<int>((argb >> shift) & 0xFF);
 }
 
-double MatchAt(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
-               const drawkit::Image& picture, const ImageCompare& compare, int dx, int dy) {
-    const double sx = static_cast<double>(rect.Width()) / picture.width;
-    const double sy = static_cast<double>(rect.Height()) / picture.height;
+// A grey pixel and its colour count as telling the two looks apart when a channel differs by
+// this much; a picture with fewer telling pixels than kFewTelling cannot show its look.
+constexpr int kTellingDistance = 32;
+constexpr int kFewTelling = 16;
+
+// What one placement of the picture over the grab came to.
+struct Match {
     int compared = 0;
     int matched = 0;
+    // Of the compared pixels whose grey and colour differ (kTellingDistance), those nearer the
+    // look asked for (compare.grey) than the other.
+    int telling = 0;
+    int nearerTheLook = 0;
+    double Share() const { return compared == 0 ? -1.0 : static_cast<double>(matched) / compared; }
+};
+
+int Distance(uint32_t argb, const int want[3]) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(Channel(argb, 16 - 8 * c) - want[c]));
+    return most;
+}
+
+Match MatchAt(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
+              const drawkit::Image& picture, const ImageCompare& compare, int dx, int dy) {
+    const double sx = static_cast<double>(rect.Width()) / picture.width;
+    const double sy = static_cast<double>(rect.Height()) / picture.height;
+    Match match;
     for (int py = 0; py < picture.height; ++py) {
         for (int px = 0; px < picture.width; ++px) {
             const uint8_t* p = picture.At(px, py);
@@ -58,16 +80,38 @@ double MatchAt(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
             if (Covered(compare.covered, static_cast<int>(x), static_cast<int>(y))) continue;
             uint32_t argb = 0;
             if (!GrabAt(grab, map, x, y, &argb)) continue;
-            int want[3] = {p[0], p[1], p[2]};
-            if (compare.grey) want[0] = want[1] = want[2] = (p[0] + p[1] + p[2]) / 3;
-            ++compared;
-            bool near = true;
+            const int grey = (p[0] + p[1] + p[2]) / 3;
+            const int colour[3] = {p[0], p[1], p[2]};
+            const int greyed[3] = {grey, grey, grey};
+            const int* want = compare.grey ? greyed : colour;
+            const int* other = compare.grey ? colour : greyed;
+            ++match.compared;
+            const int distance = Distance(argb, want);
+            match.matched += distance <= compare.tolerance ? 1 : 0;
+            int apart = 0;
             for (int c = 0; c < 3; ++c)
-                near = near && std::abs(Channel(argb, 16 - 8 * c) - want[c]) <= compare.tolerance;
-            matched += near ? 1 : 0;
+                apart = std::max(apart, std::abs(colour[c] - grey));
+            if (apart >= kTellingDistance) {
+                ++match.telling;
+                match.nearerTheLook += distance < Distance(argb, other) ? 1 : 0;
+            }
         }
     }
-    return compared == 0 ? -1.0 : static_cast<double>(matched) / compared;
+    return match;
+}
+
+// The placement within the slack that matches best.
+Match BestMatch(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
+                const drawkit::Image& picture, const ImageCompare& compare) {
+    Match best;
+    if (picture.width <= 0 || picture.height <= 0 || rect.Empty()) return best;
+    for (int dy = -compare.slack; dy <= compare.slack; ++dy) {
+        for (int dx = -compare.slack; dx <= compare.slack; ++dx) {
+            const Match match = MatchAt(grab, map, rect, picture, compare, dx, dy);
+            if (best.compared == 0 || match.Share() > best.Share()) best = match;
+        }
+    }
+    return best;
 }
 
 std::string Percent(double share) {
@@ -78,19 +122,24 @@ std::string Percent(double share) {
 
 double ImageMatch(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
                   const drawkit::Image& picture, const ImageCompare& compare) {
-    if (picture.width <= 0 || picture.height <= 0 || rect.Empty()) return -1;
-    double best = -1;
-    for (int dy = -compare.slack; dy <= compare.slack; ++dy)
-        for (int dx = -compare.slack; dx <= compare.slack; ++dx)
-            best = std::max(best, MatchAt(grab, map, rect, picture, compare, dx, dy));
-    return best;
+    return BestMatch(grab, map, rect, picture, compare).Share();
 }
 
 CheckOutcome ExpectImage(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
                          const drawkit::Image& picture, const ImageCompare& compare) {
-    const double share = ImageMatch(grab, map, rect, picture, compare);
+    const Match match = BestMatch(grab, map, rect, picture, compare);
+    const double share = match.Share();
     if (share < 0) return {false, "nothing of the picture could be compared"};
-    return {share >= kSeenShare, Percent(share) + " of the picture matches"};
+    std::string detail = Percent(share) + " of the picture matches";
+    bool look = true;
+    if (match.telling >= kFewTelling) {
+        const double nearer = static_cast<double>(match.nearerTheLook) / match.telling;
+        look = nearer >= kSeenShare;
+        detail += ", " + Percent(nearer) + " of its coloured pixels nearer " +
+                  (compare.grey ? "the grey" : "the colours") + " than " +
+                  (compare.grey ? "the colours" : "the grey");
+    }
+    return {share >= kSeenShare && look, detail};
 }
 
 CheckOutcome ExpectNoImage(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,

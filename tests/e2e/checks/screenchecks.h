@@ -46,7 +46,10 @@ struct ImageCompare {
 // within the slack); -1 when no pixel could be compared.
 double ImageMatch(const testing_support::ArgbImage& grab, const ScreenMap& map, const Rect& rect,
                   const drawkit::Image& picture, const ImageCompare& compare);
-// Seen: most of the picture matches (3 in 4 pixels).
+// Seen: most of the picture matches (3 in 4 pixels), and in the look asked for: where the
+// picture has colour enough to tell its grey from its colours, 3 in 4 of those pixels are nearer
+// the look asked for than the other (a channel's tolerance alone can take a pale picture's
+// colours for its grey).
 CheckOutcome ExpectImage(const testing_support::ArgbImage& grab, const ScreenMap& map,
                          const Rect& rect, const drawkit::Image& picture,
                          const ImageCompare& compare);

@@ -106,6 +106,37 @@ TEST(ScreenChecks, TellsTheGreyOfADisabledButtonFromItsColours) {
     EXPECT_FALSE(ExpectImage(colourGrab, {}, rect, picture, grey).ok);
 }
 
+// A pale picture, every colour within a channel's tolerance of its grey, still shows which look
+// the grab has: its pixels lie nearer one look than the other.
+TEST(ScreenChecks, TellsThePaleGreyOfADisabledButtonFromItsPaleColours) {
+    drawkit::Image picture(16, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = picture.At(x, y);
+            const bool warm = x < 8;
+            p[0] = warm ? 200 : 130;
+            p[1] = 150;
+            p[2] = warm ? 130 : 200;
+            p[3] = 255;
+        }
+    }
+    const Rect rect{10, 10, 26, 18};
+    ArgbImage greyGrab = Blank(100, 50);
+    Paint(&greyGrab, {}, rect, picture, true);
+    ArgbImage colourGrab = Blank(100, 50);
+    Paint(&colourGrab, {}, rect, picture);
+    ImageCompare grey;
+    grey.grey = true;
+    // Within the tolerance either way...
+    EXPECT_DOUBLE_EQ(ImageMatch(greyGrab, {}, rect, picture, {}), 1.0);
+    EXPECT_DOUBLE_EQ(ImageMatch(colourGrab, {}, rect, picture, grey), 1.0);
+    // ...but each grab is seen in its own look only.
+    EXPECT_TRUE(ExpectImage(greyGrab, {}, rect, picture, grey).ok);
+    EXPECT_FALSE(ExpectImage(greyGrab, {}, rect, picture, {}).ok);
+    EXPECT_TRUE(ExpectImage(colourGrab, {}, rect, picture, {}).ok);
+    EXPECT_FALSE(ExpectImage(colourGrab, {}, rect, picture, grey).ok);
+}
+
 TEST(ScreenChecks, LeavesOutWhatWindowsAboveCover) {
     const drawkit::Image picture = Bands();
     const Rect rect{10, 10, 26, 18};
