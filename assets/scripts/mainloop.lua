@@ -71,6 +71,11 @@ local kMenuDialogs = {
 return function()
     DoModal("scripts/loader.lua")
     while true do
+        -- The menu's own track, faded in over the game's when a game was left (no change when it
+        -- already plays).
+        if PlayInterfaceMusic then
+            PlayInterfaceMusic()
+        end
         local answer = DoModal("scripts/mainmenu.lua")
         if answer == "continue" then
             PlayGame()

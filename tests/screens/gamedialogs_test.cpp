@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/prefs/stringtable.h"
+#include "gamesound/musicmanager.h"
 #include "platform/platform.h"
 #include "port/window/messages.h"
 #include "port/window/queue.h"
@@ -142,6 +143,31 @@ protected:
     testing_support::LogCapture mLog;
     size_t mLogStart = 0;
 };
+
+// The flow's function with the dialogs stood in for: the menu opens with the menu's track asked
+// for, also when it comes back after a game, whose music played until then.
+TEST_F(GameDialogsTest, TheMainMenuPlaysTheMenusTrack) {
+    GMusicManager& music = GMusicManager::Get();
+    ASSERT_TRUE(music.IsCurrentTrack(GMusicManager::kGameMusic));
+    ASSERT_EQ(Run("local flow = dofile('assets/scripts/mainloop.lua') "
+                  "local dialogs, question, play = DoModal, AskQuitQuestion, PlayInterfaceMusic "
+                  "local answers, music = {'newgame', 'quit'}, 'game' "
+                  "gOpened = '' "
+                  "PlayInterfaceMusic = function() music = 'menu' return play() end "
+                  "DoModal = function(file) "
+                  "  gOpened = gOpened .. file .. ' (' .. music .. ' music) ' "
+                  "  if file == 'scripts/game.lua' then music = 'game' PlayGameMusic() end "
+                  "  if file == 'scripts/mainmenu.lua' then return table.remove(answers, 1) end "
+                  "end "
+                  "AskQuitQuestion = function() return true end "
+                  "flow() "
+                  "DoModal, AskQuitQuestion, PlayInterfaceMusic = dialogs, question, play"),
+              "");
+    EXPECT_EQ(Run("return gOpened"),
+              "scripts/loader.lua (game music) scripts/mainmenu.lua (menu music) "
+              "scripts/game.lua (menu music) scripts/mainmenu.lua (menu music) ");
+    EXPECT_TRUE(music.IsCurrentTrack(0));
+}
 
 TEST_F(GameDialogsTest, AlertsShowTheirTitleTextAndCardAndCloseWithOk) {
     struct Case {

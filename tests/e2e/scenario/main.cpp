@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,12 +21,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "port/sound/control.h"
 #include "port/system/control.h"
 #include "port/system/crashreport.h"
 #include "scenario.h"
@@ -60,23 +63,55 @@ std::string AudioFile(const std::string& part) {
     return gRunFolder + "/" + part + "-audio.raw";
 }
 
-// The sound a start wrote is not silent: its RMS over the whole file, in dB of full scale, above
-// the floor.
+// The RMS of interleaved 16-bit samples [begin, end), in dB of full scale (-200 for none).
+double RmsDb(const std::vector<int16_t>& samples, size_t begin, size_t end) {
+    end = std::min(end, samples.size());
+    double sum = 0;
+    for (size_t i = begin; i < end; ++i)
+        sum += (samples[i] / 32768.0) * (samples[i] / 32768.0);
+    return begin < end && sum > 0 ? 10 * std::log10(sum / static_cast<double>(end - begin)) : -200;
+}
+
+// The sound a start wrote through SDL's disk driver, kept as "<part>-audio.wav": not silent over
+// the whole, nor where the steps marked that something plays (Scenario::MarkSound): the menu's
+// music from its mark to the next, a click in the half second after its mark.
 bool CheckSound(const std::string& part) {
     constexpr double kFloorDb = -60;
+    constexpr size_t kSamplesPerSecond = 2 * 44100;  // stereo, as the game opens its device
     const std::string bytes = testing_support::ReadFileBytes(AudioFile(part));
-    double sum = 0;
-    const size_t samples = bytes.size() / 2;
-    for (size_t i = 0; i < samples; ++i) {
-        const auto low = static_cast<unsigned char>(bytes[2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-        const double value = static_cast<int16_t>(low | high << 8) / 32768.0;
-        sum += value * value;
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    const std::string wave = gRunFolder + "/" + part + "-audio.wav";
+    if (port::control::WriteWaveFile(wave, samples)) fs::remove(AudioFile(part));
+    // The marks, in the order the steps made them: a label and the bytes written by then.
+    std::vector<std::pair<std::string, size_t>> marks;
+    std::istringstream lines(
+        testing_support::ReadFileBytes(gRunFolder + "/" + part + "-audio-marks.txt"));
+    std::string label;
+    size_t offset = 0;
+    while (lines >> label >> offset)
+        marks.emplace_back(label, offset / 2);
+    bool heard = true;
+    const auto report = [&](const std::string& what, size_t begin, size_t end) {
+        const double db = RmsDb(samples, begin, end);
+        const bool loud = db > kFloorDb;
+        std::printf("%s the %s start's sound is not silent %s: %.1f s from %.1f s, RMS %.1f dBFS\n",
+                    loud ? "ok" : "FAIL", part.c_str(), what.c_str(),
+                    static_cast<double>(std::min(end, samples.size()) - std::min(begin, end)) /
+                        kSamplesPerSecond,
+                    static_cast<double>(begin) / kSamplesPerSecond, db);
+        heard = heard && loud;
+    };
+    report("over the whole run", 0, samples.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const size_t begin = marks[i].second;
+        if (marks[i].first == "click")
+            report("at the click", begin, begin + kSamplesPerSecond / 2);
+        else
+            report("during the " + marks[i].first, begin,
+                   i + 1 < marks.size() ? marks[i + 1].second : samples.size());
     }
-    const double db = samples > 0 && sum > 0 ? 10 * std::log10(sum / samples) : -200;
-    const bool heard = db > kFloorDb;
-    std::printf("%s the %s start's sound is not silent: %zu samples, RMS %.1f dBFS\n",
-                heard ? "ok" : "FAIL", part.c_str(), samples, db);
+    std::printf("the %s start's sound: %s\n", part.c_str(), wave.c_str());
     return heard;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "foundation/prefs/stringtable.h"
@@ -120,6 +122,16 @@ bool Scenario::CloseAlert(Clock::time_point now) {
     Click("ok");
     mAlertReady = false;
     return true;
+}
+
+void Scenario::MarkSound(const std::string& label) {
+    mInput.push_back([this, label] {
+        std::error_code error;
+        const auto bytes =
+            std::filesystem::file_size(mRunFolder + "/" + mPart + "-audio.raw", error);
+        std::ofstream(mRunFolder + "/" + mPart + "-audio-marks.txt", std::ios::app)
+            << label << ' ' << (error ? 0 : bytes) << '\n';
+    });
 }
 
 std::string Scenario::TopModal() const {

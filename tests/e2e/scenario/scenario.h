@@ -81,6 +81,9 @@ public:
     // Keys: letters, digits and spaces typed; a key tapped with modifiers held.
     void Type(const std::string& text);
     void Tap(testing_support::XKeySym key, const std::vector<testing_support::XKeySym>& held = {});
+    // Notes, in the queue's turn, how much sound the disk driver has written so far, as
+    // "<label> <bytes>" in "<part>-audio-marks.txt": what plays from then on lies beyond it.
+    void MarkSound(const std::string& label);
     // Grabs what the player sees, kept as "<part>-<name>.png".
     testing_support::ArgbImage Grab(const std::string& name);
     // Where the game's screen lies in the last grab.

@@ -90,6 +90,8 @@ std::vector<Step> MenuSteps() {
     steps.push_back({std::string("the menu greets ") + kPlayer,
                      [](Scenario& s) { return Greets(s, kPlayer); },
                      [](Scenario& s) {
+                         // The menu's music plays from here on (the sound check after the run).
+                         s.MarkSound("menu");
                          CheckMenu(s, s.Grab("greeting"), "full screen");
                          s.Tap(XK_Return, {XK_Alt_L});
                      }});
@@ -100,6 +102,8 @@ std::vector<Step> MenuSteps() {
                          // The window dragged into the screen's top left, as a player would, so
                          // that the whole of it shows on the 1280 x 720 screen.
                          s.MoveWindow(0, 0);
+                         // The button's click sounds just after this mark.
+                         s.MarkSound("click");
                          s.Click("newgame");
                      }});
     return steps;
