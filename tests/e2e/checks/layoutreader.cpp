@@ -365,6 +365,10 @@ bool ReadLayout(const LayoutEnvironment& environment, const std::string& dialogF
         const std::string text = name + " = function() return " + std::to_string(value) + " end";
         if (!RunText(L, text, "answers", error)) return false;
     }
+    for (const auto& [name, value] : environment.globals) {
+        lua_pushlstring(L, value.data(), value.size());
+        SetGlobal(L, name.c_str());
+    }
     if (!RunText(L, kRecordFile, dialogFile.c_str(), error)) return false;
 
     Layout layout;

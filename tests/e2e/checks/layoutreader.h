@@ -60,6 +60,9 @@ struct LayoutEnvironment {
     std::function<std::string(const std::string&)> text;
     // Globals of numbers set before the file runs (IsFirstGame's answer is "IsFirstGame").
     std::map<std::string, double> answers;
+    // Globals of strings set before the file runs: what the program sets before it opens a
+    // dialog (an alert's title, text and picture).
+    std::map<std::string, std::string> globals;
     // A picture's size for windows without a written size; false when unknown.
     std::function<bool(const std::string& image, int* width, int* height)> imageSize;
 };

@@ -20,6 +20,8 @@ constexpr double kHiddenShare = 0.5;
 constexpr double kWidthShare = 0.25;
 constexpr int kWidthPixels = 8;
 constexpr int kStrayInk = 2;
+// A row of a text's rectangle with ink in more than this share of its columns is not letters.
+constexpr double kRuleShare = 0.75;
 
 bool Inside(const Rect& rect, int x, int y) {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
@@ -154,17 +156,24 @@ InkSpan TextInk(const ArgbImage& grab, const ScreenMap& map, const Rect& rect, c
     int want[3];
     for (int c = 0; c < 3; ++c)
         want[c] = static_cast<int>(std::lround(std::clamp(rgba[c], 0.0f, 1.0f) * 255));
-    // Ink pixels per column of the rectangle.
-    std::vector<int> columns(static_cast<size_t>(std::max(rect.Width(), 0)), 0);
+    // Ink pixels of the rectangle, row by row; a row with ink across most of its width is a rule
+    // or a frame's edge of the text's colour, never letters, and is left out.
+    const int width = std::max(rect.Width(), 0);
+    std::vector<int> columns(static_cast<size_t>(width), 0);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
     for (int y = rect.top; y < rect.bottom; ++y) {
+        int inRow = 0;
         for (int x = rect.left; x < rect.right; ++x) {
             uint32_t argb = 0;
-            if (Covered(covered, x, y) || !GrabAt(grab, map, x + 0.5, y + 0.5, &argb)) continue;
-            bool near = true;
-            for (int c = 0; c < 3; ++c)
-                near = near && std::abs(Channel(argb, 16 - 8 * c) - want[c]) <= kInkDistance;
-            columns[static_cast<size_t>(x - rect.left)] += near ? 1 : 0;
+            bool near = !Covered(covered, x, y) && GrabAt(grab, map, x + 0.5, y + 0.5, &argb);
+            for (int c = 0; near && c < 3; ++c)
+                near = std::abs(Channel(argb, 16 - 8 * c) - want[c]) <= kInkDistance;
+            row[static_cast<size_t>(x - rect.left)] = near ? 1 : 0;
+            inRow += near ? 1 : 0;
         }
+        if (inRow > width * kRuleShare) continue;
+        for (int i = 0; i < width; ++i)
+            columns[static_cast<size_t>(i)] += row[static_cast<size_t>(i)];
     }
     InkSpan best;
     InkSpan group;

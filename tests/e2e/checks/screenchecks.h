@@ -58,7 +58,8 @@ CheckOutcome ExpectNoImage(const testing_support::ArgbImage& grab, const ScreenM
                            const Rect& rect, const drawkit::Image& picture,
                            const ImageCompare& compare);
 
-// The pixels of the rectangle near the colour (straight RGBA, 0 to 1), and the columns they span:
+// The pixels of the rectangle near the colour (straight RGBA, 0 to 1), and the columns they span
+// (rows with the colour across most of the rectangle, a rule or a frame's edge, left out):
 // of the columns with such pixels, the group (columns at most maxGap apart) with the most of them,
 // so that a stray patch of the colour beside the text (a light corner of the picture behind) is
 // not taken for it.

@@ -60,9 +60,11 @@ LayoutExpect::LayoutExpect(std::string programFolder, const std::string& fontSou
     mStrings.LoadText(xml.data(), xml.size());
 }
 
-const Layout* LayoutExpect::Read(const std::string& dialogFile, bool firstGame,
-                                 std::string* error) {
-    const std::string key = dialogFile + (firstGame ? "#first" : "#again");
+const Layout* LayoutExpect::Read(const std::string& dialogFile, bool firstGame, std::string* error,
+                                 const std::map<std::string, std::string>& globals) {
+    std::string key = dialogFile + (firstGame ? "#first" : "#again");
+    for (const auto& [name, value] : globals)
+        key += "#" + name + "=" + value;
     auto found = mLayouts.find(key);
     if (found != mLayouts.end()) return found->second.get();
     LayoutEnvironment environment;
@@ -71,6 +73,7 @@ const Layout* LayoutExpect::Read(const std::string& dialogFile, bool firstGame,
     environment.answers["IsFirstGame"] = firstGame ? 1 : 0;
     // The name dialog of the first start comes before any player exists.
     environment.answers["GetNumUsers"] = firstGame ? 0 : 1;
+    environment.globals = globals;
     environment.imageSize = [this](const std::string& image, int* width, int* height) {
         const drawkit::Image* picture = Picture(image);
         if (picture == nullptr) return false;

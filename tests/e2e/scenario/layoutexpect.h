@@ -23,9 +23,10 @@ public:
     // programFolder holds "assets/"; fontSource is the DejaVu Sans file.
     LayoutExpect(std::string programFolder, const std::string& fontSource);
 
-    // The layout of the dialog file with IsFirstGame answering firstGame; null (with *error)
-    // when it cannot be read.
-    const Layout* Read(const std::string& dialogFile, bool firstGame, std::string* error);
+    // The layout of the dialog file with IsFirstGame answering firstGame and the string globals
+    // set; null (with *error) when it cannot be read.
+    const Layout* Read(const std::string& dialogFile, bool firstGame, std::string* error,
+                       const std::map<std::string, std::string>& globals = {});
     // A picture of the built assets; null when it cannot be read.
     const drawkit::Image* Picture(const std::string& name);
     // The string table's text of the label with up to two arguments; a "#" label is its literal.

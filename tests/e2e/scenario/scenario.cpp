@@ -5,14 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utility>
 
 #include "foundation/prefs/stringtable.h"
 #include "platform/platform.h"
+#include "script/lua/lua.h"
 #include "support/tempdir.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
 #include "ui/windowmanager.h"
+#include "ui/windowscript.h"
 
 namespace e2e {
 namespace {
@@ -28,6 +31,7 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 // The alert dialog's modal (scripts/ub_alert.lua), and how long it shows before it is closed.
 constexpr char kAlert[] = "alert";
+constexpr char kAlertDialog[] = "scripts/ub_alert.lua";
 constexpr auto kAlertSettle = std::chrono::milliseconds(400);
 // The lines of the log printed when a step gives up.
 constexpr size_t kLogTail = 40;
@@ -118,7 +122,7 @@ bool Scenario::CloseAlert(Clock::time_point now) {
     }
     if (now - mAlertSince < kAlertSettle) return true;
     std::printf("an alert came: closed with its OK\n");
-    Grab("alert-" + std::to_string(++mAlertsClosed));
+    CheckAlert(Grab("alert-" + std::to_string(++mAlertsClosed)));
     Click("ok");
     mAlertReady = false;
     return true;
@@ -132,6 +136,41 @@ void Scenario::MarkSound(const std::string& label) {
         std::ofstream(mRunFolder + "/" + mPart + "-audio-marks.txt", std::ios::app)
             << label << ' ' << (error ? 0 : bytes) << '\n';
     });
+}
+
+std::string Scenario::GlobalText(const char* name) const {
+    TWindowManager* manager = TWindowManager::Get();
+    if (manager == nullptr || manager->GetScript() == nullptr) return {};
+    lua_State* L = manager->GetScript()->GetState();
+    lua_pushstring(L, name);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    return text;
+}
+
+void Scenario::CheckAlert(const ArgbImage& grab) {
+    // The alert lays itself out from what the program set before opening it: the same globals
+    // make the expected layout, and the checks look at the grab alone.
+    const std::map<std::string, std::string> globals = {
+        {"AlertTitleText", GlobalText("AlertTitleText")},
+        {"AlertBodyText", GlobalText("AlertBodyText")},
+        {"path_to_alert_image", GlobalText("path_to_alert_image")}};
+    std::string error;
+    const Layout* alert = mExpect.Read(kAlertDialog, false, &error, globals);
+    if (alert == nullptr) {
+        Check("read the layout " + std::string(kAlertDialog), false, error);
+        return;
+    }
+    const std::string& title = globals.at("AlertTitleText");
+    Check("the alert \"" + title + "\": its frame",
+          mExpect.ImageOf(grab, mMap, *alert, "background"));
+    const std::string& card = globals.at("path_to_alert_image");
+    if (!card.empty())
+        Check("the alert \"" + title + "\": its card " + card,
+              mExpect.ImageOf(grab, mMap, *alert, "picture"));
+    Check("the alert \"" + title + "\": its title",
+          mExpect.TextOf(grab, mMap, *alert, "title", title));
 }
 
 std::string Scenario::TopModal() const {

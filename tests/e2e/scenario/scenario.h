@@ -103,6 +103,12 @@ private:
     // Finds the game's window on the X server and where the screen lies in it.
     bool FindWindow();
     [[noreturn]] void GiveUp(const Step& step);
+    // The text of a global of the game's window script ("" when it is not a string): what the
+    // program set before it opened a dialog.
+    std::string GlobalText(const char* name) const;
+    // The alert's frame, card and title in the grab, as its layout makes them from those
+    // globals.
+    void CheckAlert(const testing_support::ArgbImage& grab);
     // An alert on top closed (CloseAlerts); false when there is none.
     bool CloseAlert(std::chrono::steady_clock::time_point now);
 

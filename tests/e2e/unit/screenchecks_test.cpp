@@ -182,6 +182,13 @@ TEST(ScreenChecks, MeasuresTextInkInItsColourAgainstTheExpectedWidth) {
     EXPECT_EQ(TextInk(grab, {}, rect, white).right, 110);
     EXPECT_TRUE(ExpectText(grab, {}, rect, white, 60).ok);
     EXPECT_EQ(TextInk(grab, {}, rect, white, {}, 20).right, 53);
+    // A frame's edge of the text's colour across the rectangle is not taken for letters.
+    for (int x = 0; x < 180; ++x)
+        for (int y = 10; y < 13; ++y)
+            grab.pixels[static_cast<size_t>(y) * 300 + x] = 0xFFFFFFFF;
+    EXPECT_EQ(TextInk(grab, {}, rect, white).left, 50);
+    EXPECT_EQ(TextInk(grab, {}, rect, white).right, 110);
+    EXPECT_TRUE(ExpectText(grab, {}, rect, white, 60).ok);
 }
 
 TEST(TextMeasure, WidthsGrowWithTheTextAndTheSize) {
