@@ -32,6 +32,7 @@ function GenericCreate(t)
     local r = { typename = t.typename, name = GetTag(t, "name"), x = GetTag(t, "x"),
         y = GetTag(t, "y"), w = GetTag(t, "w"), h = GetTag(t, "h"), image = GetTag(t, "image"),
         label = GetTag(t, "label"), font = GetTag(t, "font"), flags = GetTag(t, "flags"),
+        hflip = GetTag(t, "hflip"), vflip = GetTag(t, "vflip"), rotate = GetTag(t, "rotate"),
         children = {} }
     local graphics = GetTag(t, "graphics")
     if not r.image and type(graphics) == "table" then
@@ -171,6 +172,16 @@ std::optional<double> NumberField(lua_State* L, const char* key) {
     return value;
 }
 
+// A switch as the window styles read it: true, or a number other than 0.
+bool BoolField(lua_State* L, const char* key) {
+    PushField(L, key);
+    const bool value = lua_type(L, -1) == LUA_TBOOLEAN  ? lua_toboolean(L, -1) != 0
+                       : lua_type(L, -1) == LUA_TNUMBER ? lua_tonumber(L, -1) != 0
+                                                        : false;
+    lua_pop(L, 1);
+    return value;
+}
+
 void ReadFont(lua_State* L, LayoutFont* font) {
     PushField(L, "font");
     if (lua_type(L, -1) == LUA_TTABLE) {
@@ -211,6 +222,9 @@ void ReadChildren(lua_State* L, int depth, std::vector<LayoutWindow>* out) {
             window.image = StringField(L, "image");
             window.label = StringField(L, "label");
             window.flags = static_cast<int>(NumberField(L, "flags").value_or(0));
+            window.hflip = BoolField(L, "hflip");
+            window.vflip = BoolField(L, "vflip");
+            window.rotated = BoolField(L, "rotate");
             ReadFont(L, &window.font);
             ReadChildren(L, depth + 1, &window.children);
             out->push_back(std::move(window));

@@ -44,6 +44,10 @@ struct LayoutWindow {
     std::string label;
     LayoutFont font;
     int flags = 0;
+    // How the picture is drawn: mirrored left to right, top to bottom, turned a quarter.
+    bool hflip = false;
+    bool vflip = false;
+    bool rotated = false;
     // What the dialog file asked of the window once made (EnableWindow, ShowWindow).
     bool enabled = true;
     bool shown = true;

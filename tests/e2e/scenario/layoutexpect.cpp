@@ -86,7 +86,23 @@ const Layout* LayoutExpect::Read(const std::string& dialogFile, bool firstGame, 
     return (mLayouts[key] = std::move(layout)).get();
 }
 
-const drawkit::Image* LayoutExpect::Picture(const std::string& name) {
+const drawkit::Image* LayoutExpect::Picture(const std::string& name, bool hflip, bool vflip) {
+    if (hflip || vflip) {
+        const std::string key = name + (hflip ? "#hflip" : "") + (vflip ? "#vflip" : "");
+        auto found = mPictures.find(key);
+        if (found != mPictures.end()) return found->second.get();
+        const drawkit::Image* plain = Picture(name);
+        if (plain == nullptr) return nullptr;
+        auto mirrored = std::make_unique<drawkit::Image>(plain->width, plain->height);
+        for (int y = 0; y < plain->height; ++y) {
+            for (int x = 0; x < plain->width; ++x) {
+                const uint8_t* from =
+                    plain->At(hflip ? plain->width - 1 - x : x, vflip ? plain->height - 1 - y : y);
+                std::copy(from, from + 4, mirrored->At(x, y));
+            }
+        }
+        return (mPictures[key] = std::move(mirrored)).get();
+    }
     auto found = mPictures.find(name);
     if (found != mPictures.end()) return found->second.get();
     auto picture = std::make_unique<drawkit::Image>();
@@ -120,7 +136,8 @@ CheckOutcome LayoutExpect::ComparePicture(const testing_support::ArgbImage& grab
                                           PictureCheck check) {
     const LayoutWindow* found = layout.Find(window);
     if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
-    const drawkit::Image* picture = Picture(found->image);
+    if (found->rotated) return {false, "\"" + window + "\" is turned: not compared"};
+    const drawkit::Image* picture = Picture(found->image, found->hflip, found->vflip);
     if (picture == nullptr) return {false, "no picture \"" + found->image + "\" in the assets"};
     ImageCompare above = compare;
     for (const Rect& rect : DrawnAbove(layout, *found))

@@ -27,8 +27,8 @@ public:
     // set; null (with *error) when it cannot be read.
     const Layout* Read(const std::string& dialogFile, bool firstGame, std::string* error,
                        const std::map<std::string, std::string>& globals = {});
-    // A picture of the built assets; null when it cannot be read.
-    const drawkit::Image* Picture(const std::string& name);
+    // A picture of the built assets, mirrored as asked; null when it cannot be read.
+    const drawkit::Image* Picture(const std::string& name, bool hflip = false, bool vflip = false);
     // The string table's text of the label with up to two arguments; a "#" label is its literal.
     std::string Text(const std::string& label, const std::string& arg1 = {},
                      const std::string& arg2 = {}) const;

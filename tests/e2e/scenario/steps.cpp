@@ -9,7 +9,11 @@
 // Every grab is checked against the layouts and the built pictures.
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "scenario.h"
@@ -18,6 +22,18 @@
 
 namespace e2e {
 namespace {
+
+// The grabs the scroll arrows' pulse is looked for in, and the time between them (the pulse
+// goes from full opacity to half and back in well under a second).
+constexpr int kPulseGrabs = 6;
+constexpr auto kPulseGap = std::chrono::milliseconds(110);
+// The least mean change of a channel over the arrow's rectangle between two grabs that shows a
+// pulse (an arrow at half opacity over the island differs from one at full by tens).
+constexpr double kPulseChange = 4;
+
+void Append(std::vector<Step>& steps, std::vector<Step> more) {
+    std::move(more.begin(), more.end(), std::back_inserter(steps));
+}
 
 // A tutorial step with its ok button, the panel buttons all grey: checked, then ok clicked.
 Step TutorialStepWithOk(const char* what, const char* key, const char* grabName) {
@@ -33,6 +49,72 @@ Step TutorialStepWithOk(const char* what, const char* key, const char* grabName)
                 }
                 s.Click("ok", kTutorialWindow);
             }};
+}
+
+// The mean difference of two grabs' channels over a rectangle of the screen.
+double MeanDifference(const testing_support::ArgbImage& a, const testing_support::ArgbImage& b,
+                      const ScreenMap& map, const Rect& rect) {
+    double sum = 0;
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const int gx = static_cast<int>(map.left + (x + 0.5) * map.scale);
+            const int gy = static_cast<int>(map.top + (y + 0.5) * map.scale);
+            if (gx < 0 || gy < 0 || gx >= a.width || gy >= a.height || gx >= b.width ||
+                gy >= b.height)
+                continue;
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += std::abs(static_cast<int>((a.At(gx, gy) >> shift) & 0xFF) -
+                                static_cast<int>((b.At(gx, gy) >> shift) & 0xFF));
+            count += 3;
+        }
+    }
+    return count > 0 ? sum / count : 0;
+}
+
+// The tutorial's first step has the scroller's edge arrows pulse between half and full
+// opacity: grabs a few frames apart show the bottom arrow's picture (in one at least, near full
+// opacity) and its pixels changing from grab to grab.
+std::vector<Step> ScrollArrowsPulse() {
+    auto grabs = std::make_shared<std::vector<testing_support::ArgbImage>>();
+    std::vector<Step> steps;
+    for (int i = 1; i <= kPulseGrabs; ++i) {
+        steps.push_back({"the scroll arrows pulse: grab " + std::to_string(i) + " of " +
+                             std::to_string(kPulseGrabs),
+                         [](Scenario& s) { return OnTutorialStep(s, "tutorial_scroll"); },
+                         [grabs, i](Scenario& s) {
+                             grabs->push_back(s.Grab("play-pulse-" + std::to_string(i)));
+                             if (i < kPulseGrabs) return;
+                             const Layout* game = s.LayoutOf(kGameScreen, true);
+                             const LayoutWindow* arrow =
+                                 game ? game->Find("ScrollArrowDown") : nullptr;
+                             if (arrow == nullptr) {
+                                 s.Check("the scroll arrow down in the layout", false);
+                                 return;
+                             }
+                             int seen = 0;
+                             std::string detail;
+                             for (const auto& grab : *grabs) {
+                                 const CheckOutcome look =
+                                     s.Expect().ImageOf(grab, s.Map(), *game, "ScrollArrowDown");
+                                 seen += look.ok ? 1 : 0;
+                                 detail += (detail.empty() ? "" : "; ") + look.detail;
+                             }
+                             s.Check("the scroll arrow down shown in " + std::to_string(seen) +
+                                         " of " + std::to_string(kPulseGrabs) + " grabs",
+                                     seen > 0, detail);
+                             double change = 0;
+                             for (size_t g = 1; g < grabs->size(); ++g)
+                                 change =
+                                     std::max(change, MeanDifference((*grabs)[g - 1], (*grabs)[g],
+                                                                     s.Map(), arrow->screen));
+                             s.Check("the scroll arrow down pulses", change >= kPulseChange,
+                                     "its pixels change by " + std::to_string(change) +
+                                         " on average between grabs at most");
+                         },
+                         std::chrono::seconds(30), kPulseGap});
+    }
+    return steps;
 }
 
 // The first start up to New tribe: the loader, the name dialog, the greeting, a window.
@@ -126,9 +208,13 @@ std::vector<Step> TutorialSteps() {
                              CheckTutorialWindow(s, grab, *game, "tutorial_scroll");
                              CheckPanelButtons(s, grab, *game, "00000");
                          }
-                         s.Tap(XK_Escape);
                      },
                      std::chrono::seconds(90)});
+    Append(steps, ScrollArrowsPulse());
+    steps.back().act = [act = steps.back().act](Scenario& s) {
+        act(s);
+        s.Tap(XK_Escape);
+    };
     steps.push_back(
         {"Escape on the play screen opens the pause menu",
          [](Scenario& s) { return s.TopModal() == kPause && s.Shown("resume") != nullptr; },
@@ -238,10 +324,6 @@ std::vector<Step> LeaveSteps() {
                      [](Scenario& s) { s.Tap(XK_F4, {XK_Alt_L}); }});
     steps.push_back(QuitThroughTheQuestion());
     return steps;
-}
-
-void Append(std::vector<Step>& steps, std::vector<Step> more) {
-    std::move(more.begin(), more.end(), std::back_inserter(steps));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ MakeDialog {
     Window { name = "panel", x = 100, y = 400, w = 600, h = 200,
         Bitmap { name = "picture", x = 10, y = 20, image = "ui/square.png" },
         Labelled { name = "centred", x = kCenter, y = kCenter, w = 60, h = 30, label = "hello" },
-        Button { name = "far", x = kMax - 50, y = 0, graphics = { "ui/square.png", "ui/other.png" } },
+        Button { name = "far", x = kMax - 50, y = 0, graphics = { "ui/square.png", "ui/other.png" },
+            vflip = true, rotate = 1 },
         Text { name = first, x = 0, y = 150, w = 600, h = 40, label = "#" .. GetString("hello"),
             font = { "fonts/default.mvec", 30, { 1, 1, 1, 1 } } },
         Window { name = "fitted", x = 300, y = 100,
@@ -109,6 +110,11 @@ TEST_F(LayoutReaderTest, RecordsTheWindowsWithTheirPlacesOnTheScreen) {
     const LayoutWindow& far = Find(layout, "far");
     EXPECT_EQ(far.image, "ui/square.png");
     ExpectRect(far, 650, 400, 682, 424);
+    // Its picture mirrored top to bottom and turned; the others drawn as they are.
+    EXPECT_TRUE(far.vflip);
+    EXPECT_TRUE(far.rotated);
+    EXPECT_FALSE(far.hflip);
+    EXPECT_FALSE(picture.vflip || picture.hflip || picture.rotated);
     // Fitted to its child.
     ExpectRect(Find(layout, "fitted"), 400, 500, 425, 516);
 }
