@@ -2,10 +2,11 @@
 // sees them, what the world is lent while the loop runs, and what is put back after it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamefixture.h"
@@ -26,6 +27,7 @@
 #include "simulation/worldmusic.h"
 #include "simulation/worldwindows.h"
 #include "ui/modalwindow.h"
+#include "ui/window.h"
 
 namespace screens_test {
 namespace {
@@ -209,46 +211,42 @@ TEST_F(GameMainRun, AMainLoopScriptThatFailsIsLoggedAndTheLoopRuns) {
 }  // namespace
 }  // namespace screens_test
 
-// Scripts name window types, and the registration order is the game's: the rows present keep the
-// order of the whole table, whichever classes have come so far.
-TEST(GameWindowTypes, RowsKeepTheTablesOrder) {
-    const std::vector<std::string> table = {
-        "OptionsWindow",
-        "Slider",
-        "HiscoreWindow",
-        "ChoosePlayerWindow",
-        "CreditsWindow",
-        "GLoaderWindow",
-        "GLoadingWnd",
-        "GMainMenuWindow",
-        "GGameAreaWindow",
-        "GMapWindow",
-        "GCharacterWindow",
-        "GCharacterPicWindow",
-        "GTwoImagesProgressBar",
-        "GCharacterInfoElement",
-        "GTribeWindow",
-        "GHistoryWindow",
-        "GCheatsWindow",
-        "GProgressWindow",
-        "GStatsWindow",
-        "GButtonEx",
-        "GButtonExMouseDownResponse",
-        "GImageEx",
-        "GViewPortScrollingButton",
-        "GGameAreaScrollerWindow",
-        "GGameWindow",
-        "TextEdit",
+// Scripts name window types: the game registers all 26, in this order, each name making a window
+// of its class ("TextEdit" the game's field with its typing sounds, not the plain one).
+TEST(GameWindowTypes, AllTwentySixInOrderEachMakingItsClass) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"OptionsWindow", "TOptions"},
+        {"Slider", "TSlider"},
+        {"HiscoreWindow", "THiscore"},
+        {"ChoosePlayerWindow", "TChoosePlayer"},
+        {"CreditsWindow", "TCredits"},
+        {"GLoaderWindow", "GLoaderWindow"},
+        {"GLoadingWnd", "GLoadingWnd"},
+        {"GMainMenuWindow", "GMainMenuWindow"},
+        {"GGameAreaWindow", "GGameAreaWindow"},
+        {"GMapWindow", "GMapWindow"},
+        {"GCharacterWindow", "GCharacterWindow"},
+        {"GCharacterPicWindow", "GCharacterPicWindow"},
+        {"GTwoImagesProgressBar", "GTwoImagesProgressBar"},
+        {"GCharacterInfoElement", "GCharacterInfoElement"},
+        {"GTribeWindow", "GTribeWindow"},
+        {"GHistoryWindow", "GHistoryWindow"},
+        {"GCheatsWindow", "GCheatsWindow"},
+        {"GProgressWindow", "GProgressWindow"},
+        {"GStatsWindow", "GStatsWindow"},
+        {"GButtonEx", "GButtonEx"},
+        {"GButtonExMouseDownResponse", "GButtonExMouseDownResponse"},
+        {"GImageEx", "GImageEx"},
+        {"GViewPortScrollingButton", "GViewPortScrollingButton"},
+        {"GGameAreaScrollerWindow", "GGameAreaScrollerWindow"},
+        {"GGameWindow", "GGameWindow"},
+        {"TextEdit", "TCustomTextEdit"},
     };
-    std::vector<std::string> rows;
+    ASSERT_EQ(table.size(), 26u);
+    std::vector<std::pair<std::string, std::string>> rows;
     for (const GWindowType& type : GameWindowTypes()) {
-        rows.push_back(type.name);
-        EXPECT_NE(type.creator, nullptr) << type.name;
+        const std::unique_ptr<TWindow> made(TWindow::CallCreator(type.creator));
+        rows.emplace_back(type.name, made != nullptr ? made->GetClassName() : "(no window)");
     }
-    std::vector<std::string> expected;
-    for (const std::string& name : table) {
-        if (std::find(rows.begin(), rows.end(), name) != rows.end()) expected.push_back(name);
-    }
-    EXPECT_EQ(rows, expected);
-    EXPECT_GE(rows.size(), 24u);
+    EXPECT_EQ(rows, table);
 }
