@@ -1,8 +1,16 @@
-// umbrava_e2e [--program PATH] [--layouts FOLDER]: the game played end to end under an X server
-// (README.md of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program) and
-// plays the two starts of the scenario, each a process of its own ("--part first", then "--part
-// again" over the same user folder), and after each reads the preference file back; it ends with
-// 0 when both starts and every check passed.
+// umbrava_e2e [--program PATH] [--layouts FOLDER] [--run FOLDER] [--until STEP]
+//             [--expect-failures TEXT]: the game played end to end under an X server (README.md
+// of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program, or the FOLDER
+// of --run) and plays the two starts of the scenario, each a process of its own ("--part first",
+// then "--part again" over the same user folder), and after each reads the preference file back;
+// it ends with 0 when both starts and every check passed.
+//
+// --until STEP plays the first start alone, up to the first step whose description (its "step:"
+// line) holds STEP, and then leaves the game through Alt+F4 and the quit question; the checks of
+// the preference file and the sound, which belong to the whole scenario, are left out.
+// --expect-failures TEXT turns the verdict round for a test of the checks themselves: a start
+// passes when the checks whose description holds TEXT (at least one) all failed and every other
+// check passed.
 //
 // A part runs umbrava's own entry (screens/programentry.h) with the program folder pointed at
 // umbrava's (or at the program PATH names), so that it plays the built game folder that
@@ -35,6 +43,7 @@
 #include "screens/gamemain.h"
 #include "screens/identity.h"
 #include "screens/programentry.h"
+#include "stepkit.h"
 #include "support/boxanswerer.h"
 #include "support/tempdir.h"
 
@@ -50,6 +59,14 @@ std::string gProgram = UMBRAVA_PROGRAM;
 std::string gLayouts;
 std::unique_ptr<e2e::LayoutExpect> gExpect;
 e2e::Outcome gOutcome;
+// --until: the step after which the first start is left; --expect-failures: the checks that
+// must fail.
+std::string gUntil;
+std::string gExpectFailures;
+
+constexpr char kUsage[] =
+    "usage: umbrava_e2e [--program PATH] [--layouts FOLDER] [--run FOLDER] [--until STEP]\n"
+    "                   [--expect-failures TEXT]\n";
 
 std::string ProgramFolder() {
     return fs::path(gProgram).parent_path().string();
@@ -116,10 +133,36 @@ bool CheckSound(const std::string& part) {
 }
 
 void ScenarioMain(TPlatform* platform, const char* commandLine) {
-    auto steps = gPart == "first" ? e2e::FirstStartSteps() : e2e::StartAgainSteps();
+    auto steps = gPart == "again" ? e2e::StartAgainSteps()
+                 : gUntil.empty() ? e2e::FirstStartSteps()
+                                  : e2e::FirstStartUntil(gUntil);
     platform->AddTask(new e2e::Scenario(platform, gPart, gRunFolder, UserFolder(), *gExpect,
                                         std::move(steps), gOutcome));
     GameMainGuarded(platform, commandLine);
+}
+
+// --expect-failures: the checks of the text all failed, at least one, and every other passed;
+// each check judged otherwise is printed.
+bool OnlyTheExpectedFailed(const std::vector<std::string>& boxes) {
+    int expected = 0;
+    int otherwise = static_cast<int>(boxes.size());
+    for (const auto& [what, ok] : gOutcome.checks) {
+        const bool named = what.find(gExpectFailures) != std::string::npos;
+        if (named && !ok) ++expected;
+        if (named == ok) {
+            std::printf(
+                "FAIL %s \"%s\": %s\n",
+                ok ? "passed, though it should fail as a check of" : "failed, not a check of",
+                gExpectFailures.c_str(), what.c_str());
+            ++otherwise;
+        }
+    }
+    const bool judged = expected > 0 && otherwise == 0;
+    std::printf(
+        "%s the %s start failed exactly the checks of \"%s\": %d of them, %d other "
+        "check(s) judged otherwise\n",
+        judged ? "ok" : "FAIL", gPart.c_str(), gExpectFailures.c_str(), expected, otherwise);
+    return judged;
 }
 
 int RunPart(char* program) {
@@ -134,13 +177,28 @@ int RunPart(char* program) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", AudioFile(gPart).c_str(), 1);
     port::control::SetModulePath(gProgram);
+    // The game lets one copy of itself run at a time: runs over other run folders (the tests of
+    // one build side by side) keep apart, a second run over the same folder still meets the
+    // first.
+    port::control::SetInstanceLockFolder(gRunFolder);
+    // The game ends the process itself only when it cannot play (a copy already running, a
+    // display that cannot be set): the part has then played nothing, whatever the status.
+    port::control::SetExitHandler([](int code) {
+        std::printf(
+            "FAIL the game ended the process itself (status %d) before the %s start "
+            "was played\n",
+            code, gPart.c_str());
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
     gExpect = std::make_unique<e2e::LayoutExpect>(gLayouts.empty() ? ProgramFolder() : gLayouts,
                                                   DEJAVU_SANS);
     testing_support::BoxAnswerer boxes;
     char* arguments[] = {program, nullptr};
     const int status = RunProgram(1, arguments, &ScenarioMain);
     int failures = gOutcome.failures;
-    for (const std::string& box : boxes.Answered()) {
+    const std::vector<std::string> answered = boxes.Answered();
+    for (const std::string& box : answered) {
         std::printf("FAIL a message box: %s\n", box.c_str());
         ++failures;
     }
@@ -148,19 +206,44 @@ int RunPart(char* program) {
                 gPart.c_str());
     std::printf("%s the game ended with status %d\n", status == 0 ? "ok" : "FAIL", status);
     std::printf("%s start: %d check(s) failed\n", gPart.c_str(), failures);
+    const bool judged = gExpectFailures.empty() ? failures == 0 : OnlyTheExpectedFailed(answered);
     std::fflush(stdout);
-    return status == 0 && failures == 0 && gOutcome.finished ? 0 : 1;
+    return status == 0 && judged && gOutcome.finished ? 0 : 1;
+}
+
+// What an earlier run left in the run folder goes: its data folders and the files named after a
+// part (grabs, sound, marks), and nothing else (the folder may be one that --run named).
+void ClearRunFolder() {
+    std::error_code ignored;
+    fs::create_directories(gRunFolder, ignored);
+    for (const char* folder : {"user", "common"})
+        fs::remove_all(gRunFolder + "/" + folder, ignored);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(gRunFolder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ignored) &&
+            (name.rfind("first-", 0) == 0 || name.rfind("again-", 0) == 0))
+            files.push_back(entry.path());
+    }
+    for (const fs::path& file : files)
+        fs::remove(file, ignored);
 }
 
 // Runs one part as a process of its own; its status.
 int Spawn(const char* part) {
     std::printf("== %s\n", part);
     std::fflush(stdout);
+    const std::string layouts = gLayouts.empty() ? ProgramFolder() : gLayouts;
+    std::vector<const char*> arguments = {"umbrava_e2e",   "--part",         part,
+                                          "--program",     gProgram.c_str(), "--layouts",
+                                          layouts.c_str(), "--run",          gRunFolder.c_str()};
+    if (!gUntil.empty()) arguments.insert(arguments.end(), {"--until", gUntil.c_str()});
+    if (!gExpectFailures.empty())
+        arguments.insert(arguments.end(), {"--expect-failures", gExpectFailures.c_str()});
+    arguments.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        execl("/proc/self/exe", "umbrava_e2e", "--part", part, "--program", gProgram.c_str(),
-              "--layouts", gLayouts.empty() ? ProgramFolder().c_str() : gLayouts.c_str(),
-              static_cast<char*>(nullptr));
+        execv("/proc/self/exe", const_cast<char* const*>(arguments.data()));
         std::_Exit(127);
     }
     int status = 0;
@@ -211,21 +294,34 @@ int main(int argc, char** argv) {
             gProgram = fs::absolute(argv[i + 1]).string();
         } else if (std::strcmp(argv[i], "--layouts") == 0) {
             gLayouts = fs::absolute(argv[i + 1]).string();
+        } else if (std::strcmp(argv[i], "--run") == 0) {
+            gRunFolder = fs::absolute(argv[i + 1]).string();
+        } else if (std::strcmp(argv[i], "--until") == 0) {
+            gUntil = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--expect-failures") == 0) {
+            gExpectFailures = argv[i + 1];
         } else {
-            std::fprintf(stderr, "usage: umbrava_e2e [--program PATH] [--layouts FOLDER]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::fprintf(stderr, "usage: umbrava_e2e [--program PATH] [--layouts FOLDER]\n");
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!gUntil.empty() && e2e::FirstStartUntil(gUntil).empty()) {
+        std::fprintf(stderr, "umbrava_e2e: no step of the first start holds \"%s\"\n",
+                     gUntil.c_str());
         return 2;
     }
     if (!gPart.empty()) return gPart == "first" || gPart == "again" ? RunPart(argv[0]) : 2;
-    std::error_code ignored;
-    fs::remove_all(gRunFolder, ignored);
-    fs::create_directories(gRunFolder, ignored);
+    ClearRunFolder();
     const int first = Spawn("first");
     std::printf("%s the first start exited with %d\n", first == 0 ? "ok" : "FAIL", first);
+    if (!gUntil.empty()) {
+        std::printf("the grabs are in %s\n", gRunFolder.c_str());
+        return first == 0 ? 0 : 1;
+    }
     const bool firstPrefs =
         CheckPreferences("first", {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\"",
                                    // A save slot (SavedWorld0 or 1) holding a "World" element.

@@ -303,6 +303,7 @@ void Scenario::Check(const std::string& what, bool ok, const std::string& detail
     std::printf("%s %s%s%s\n", ok ? "ok" : "FAIL", what.c_str(), detail.empty() ? "" : ": ",
                 detail.c_str());
     std::fflush(stdout);
+    mOutcome.checks.emplace_back(what, ok);
     if (!ok) ++mOutcome.failures;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/task/task.h"
@@ -46,6 +47,8 @@ struct Step {
 struct Outcome {
     int failures = 0;
     bool finished = false;
+    // Every check, in order: what it checked and whether it passed.
+    std::vector<std::pair<std::string, bool>> checks;
 };
 
 class Scenario : public TTask {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scenario.h"
 
@@ -73,5 +74,10 @@ void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::s
 
 // The quit question (after Alt+F4 or the menu's Quit) answered yes.
 Step QuitThroughTheQuestion();
+
+// ---- The first start cut short (steps_until.cpp).
+// The first start's steps up to the first whose description holds the text, then Alt+F4 and the
+// quit question; none when no step's description holds it.
+std::vector<Step> FirstStartUntil(const std::string& what);
 
 }  // namespace e2e
