@@ -3,7 +3,7 @@
 # The checks follow the layouts, not a recorded picture: the game plays its built folder while the
 # checks expect a copy of that folder's assets in which "scripts/game.lua" puts the status panel's
 # "map" button elsewhere on the panel (its rectangle alone changed, onto bare panel). The first
-# start, played up to the step after Skip (the last one to check the panel buttons), must then
+# start, played up to the step that follows Skip (the last to check the panel buttons), must then
 # fail exactly the checks of the map button: umbrava_e2e judges that itself (--expect-failures).
 cmake_minimum_required(VERSION 3.25)
 foreach(variable E2E GAME COPY RUN)
@@ -21,10 +21,11 @@ file(MAKE_DIRECTORY "${COPY}")
 file(COPY "${GAME}/assets" DESTINATION "${COPY}")
 set(layout "${COPY}/assets/scripts/game.lua")
 file(READ "${layout}" text)
-string(REGEX REPLACE "PanelButton\\(\"map\", [0-9]+, [0-9]+," "PanelButton(\"map\", ${moved_x}, ${moved_y},"
-       moved "${text}")
+string(REGEX REPLACE "PanelButton\\(\"map\", [0-9]+, [0-9]+,"
+       "PanelButton(\"map\", ${moved_x}, ${moved_y}," moved "${text}")
 if(moved STREQUAL text)
-    message(FATAL_ERROR "no line of ${layout} places the panel button \"map\" (PanelButton(\"map\", X, Y, ...))")
+    message(FATAL_ERROR
+            "no line of ${layout} places the panel button \"map\" (PanelButton(\"map\", X, Y, ...))")
 endif()
 file(WRITE "${layout}" "${moved}")
 
@@ -32,5 +33,6 @@ execute_process(COMMAND "${E2E}" --layouts "${COPY}" --run "${RUN}"
                         --until "Skip: no tutorial window" --expect-failures "the panel button map"
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the run did not fail exactly the checks of the moved map button (status ${result})")
+    message(FATAL_ERROR
+            "the run did not fail exactly the checks of the moved map button (status ${result})")
 endif()
