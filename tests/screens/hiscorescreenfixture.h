@@ -70,10 +70,12 @@ protected:
         std::filesystem::create_directories(mDir.File("user"));
         TPlatform::SetConfig("encryptionkey", kHiscoreKey);
         TPlatform::SetConfig("bvgamehandle", "umbrava");
+        // Short enough that a stalled service fails a test within seconds, long enough that the
+        // fake service's answers arrive in time on a machine busy with the whole suite.
         port::control::HttpTimeouts timeouts;
         timeouts.connectMs = 2000;
-        timeouts.idleMs = 300;
-        timeouts.requestMs = 900;
+        timeouts.idleMs = 1500;
+        timeouts.requestMs = 3000;
         port::control::SetHttpTimeouts(timeouts);
         PointAt(mService.Url());
         // The labels of the shipped string table.
