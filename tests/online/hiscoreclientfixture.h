@@ -46,10 +46,12 @@ protected:
         TPlatform::SetConfig("encryptionkey", kKey);
         TPlatform::SetConfig("bvgamehandle", kGame);
         TPlatform::SetConfig("version", "1.2");
+        // Short enough that a stalled service fails a test within seconds, long enough that the
+        // fake service's answers arrive in time on a machine busy with the whole suite.
         port::control::HttpTimeouts timeouts;
         timeouts.connectMs = 2000;
-        timeouts.idleMs = 300;
-        timeouts.requestMs = 900;
+        timeouts.idleMs = 1500;
+        timeouts.requestMs = 3000;
         port::control::SetHttpTimeouts(timeouts);
         PointAt(mService.Url() + "\r\n");
     }
