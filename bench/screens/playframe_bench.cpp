@@ -3,8 +3,8 @@
 // status panel's windows it looks up) on a new island, grown to 70 creatures around the camera;
 // a frame is the view task's run, one world step and the whole window tree drawn through
 // TRenderer into the headless device. Its peer draws the bare world scene the play screen holds
-// (GVScene::Draw) into the same device, so that the screen layer's share shows. Goals: under 4 ms
-// a frame on one core, and at most 1.5 x the peer.
+// (GVScene::Draw) into the same device, after the same turn of the play run untimed, so that the
+// screen layer's share shows. Goals: under 4 ms a frame on one core, and at most 1.5 x the peer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -153,25 +153,45 @@ void DrawTree() {
     }
 }
 
+// The frame's turn of the play: the clock moved on by one view-task period, the view task and
+// one world step.
+void StepPlay(Play& play) {
+    port::control::AdvanceTime(GGameAreaWindow::kViewTaskPeriod);
+    play.screen->ViewTask();
+    play.screen->WorldStep();
+}
+
+// Times draw after a turn of the play outside the timing, so that it draws the scene the frame
+// draws: animations moved on by the turn's time and the creatures moved by its world step. A
+// scene drawn again without either has no object to update and its creatures stand in their
+// first frames, which is less work than the frame's own drawing.
+template <typename Draw>
+void TimeAfterStep(benchmark::State& state, Play& play, Draw draw) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        StepPlay(play);
+        state.ResumeTiming();
+        draw();
+    }
+}
+
 void BM_PlayFrame_Screen(benchmark::State& state) {
     Play* play = ReadyPlay(state);
     if (play == nullptr) return;
     for (auto _ : state) {
-        port::control::AdvanceTime(GGameAreaWindow::kViewTaskPeriod);
-        play->screen->ViewTask();
-        play->screen->WorldStep();
+        StepPlay(*play);
         DrawTree();
     }
     state.counters["creatures"] = static_cast<double>(GWorld::Instance().GetCreatures().size());
 }
 BENCHMARK(BM_PlayFrame_Screen)->Unit(benchmark::kMicrosecond);
 
-// The window tree's drawing alone, without the view task and the world step: where the frame's
-// time goes.
+// The window tree's drawing alone, the view task and the world step run untimed: where the
+// frame's time goes.
 void BM_PlayFrame_TreeOnly(benchmark::State& state) {
-    if (ReadyPlay(state) == nullptr) return;
-    for (auto _ : state)
-        DrawTree();
+    Play* play = ReadyPlay(state);
+    if (play == nullptr) return;
+    TimeAfterStep(state, *play, DrawTree);
 }
 BENCHMARK(BM_PlayFrame_TreeOnly)->Unit(benchmark::kMicrosecond);
 
@@ -179,12 +199,12 @@ void BM_PlayFrame_BareScene(benchmark::State& state) {
     Play* play = ReadyPlay(state);
     if (play == nullptr) return;
     TRenderer* renderer = TRenderer::GetInstance();
-    for (auto _ : state) {
+    TimeAfterStep(state, *play, [&] {
         if (renderer->BeginDraw(false)) {
             play->screen->GetScene().Draw();
             renderer->EndDraw(1);
         }
-    }
+    });
 }
 BENCHMARK(BM_PlayFrame_BareScene)->Unit(benchmark::kMicrosecond);
 
