@@ -270,7 +270,7 @@ void GVObject::UpdateSelf() {
     if (state != nullptr) state->changed = 0;
 
     // The own block: GVData's copy, not the object's.
-    GVData::CopyTo(&mComposed);
+    mComposed = static_cast<const GVData&>(*this);
     changed = 0;
     HandDown(1);
     mComposed.Compose(mDescription);
@@ -312,7 +312,7 @@ void GVObject::HandDown(int32_t link) {
             BuildMatrix();
             built = true;
         }
-        mComposed.CopyTo(&child->mInherited);
+        child->mInherited = mComposed;
         child->mInherited.Compose(mInherited);
         // An object that keeps no draw record (a text object without its image) still hands
         // down the transform it would have.

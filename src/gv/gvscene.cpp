@@ -1,6 +1,7 @@
 #include "gv/gvscene.h"
 
 #include <cmath>
+#include <utility>
 
 #include "gv/gvobject.h"
 #include "gv/anim/gvtaskhost.h"
@@ -45,8 +46,11 @@ size_t GVScene::RemoveObject(GVObject* object) {
 void GVScene::Reinsert(GVObject* object, float oldDepth) {
     auto entry = FindEntry(object, oldDepth);
     if (entry == mDepthOrder.end()) return;
-    mDepthOrder.erase(entry);
-    mDepthOrder.emplace(object->GetComposed().deltaZ, object);
+    // The entry's own node moves to the new depth: a creature that walks re-sorts all its parts
+    // every frame, and this spares a free and an allocation for each.
+    DepthOrder::node_type node = mDepthOrder.extract(entry);
+    node.key() = object->GetComposed().deltaZ;
+    mDepthOrder.insert(std::move(node));
 }
 
 std::vector<GVObject*> GVScene::GetDepthOrder() const {

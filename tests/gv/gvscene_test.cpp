@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,40 @@ TEST(SceneTest, ReinsertPutsAnObjectAfterEveryObjectAtItsNewDepth) {
     EXPECT_EQ(scene.RemoveObject(a.get()), 1u);
     EXPECT_EQ(scene.RemoveObject(a.get()), 0u);
     EXPECT_EQ(scene.GetDepthOrder(), (std::vector<GVObject*>{d.get(), b.get(), c.get()}));
+}
+
+// Re-sorting moves an entry within the order; a scene that the objects join in the order of their
+// last move, each at its last depth, must come out the same: equal depths in moving order, a
+// depth that is no number before every other.
+TEST(SceneTest, ReinsertsOrderAsAFreshSceneJoinedInMovingOrder) {
+    const float depths[] = {NAN, -1.0f, 0.0f, 0.5f, 3.0f};
+    std::vector<std::unique_ptr<GVObject>> objects;
+    GVScene scene;
+    std::vector<GVObject*> joining;  // unmoved first, each moved one last
+    for (int i = 0; i < 12; ++i) {
+        objects.push_back(AtDepth(depths[i % 5]));
+        objects.back()->AttachToScene(&scene, false);
+        joining.push_back(objects.back().get());
+    }
+    uint32_t seed = 12345;
+    for (int move = 0; move < 200; ++move) {
+        seed = seed * 1103515245u + 12345u;
+        GVObject* object = objects[(seed >> 8) % objects.size()].get();
+        const float oldDepth = object->GetComposed().deltaZ;
+        object->GetComposed().deltaZ = depths[(seed >> 20) % 5];
+        scene.Reinsert(object, oldDepth);
+        std::erase(joining, object);
+        joining.push_back(object);
+
+        GVScene fresh;
+        for (GVObject* member : joining)
+            fresh.AddObject(member);
+        ASSERT_EQ(scene.GetDepthOrder(), fresh.GetDepthOrder()) << "after move " << move;
+        for (GVObject* member : joining)
+            fresh.RemoveObject(member);
+    }
+    for (auto& object : objects)
+        object->DetachFromScene(&scene, false);
 }
 
 TEST(SceneTest, AnEntryIsFoundWhateverDepthItWasFiledUnder) {
