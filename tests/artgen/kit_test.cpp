@@ -2,6 +2,7 @@
 // their neighbours' colour, the packer's sheets, the recipes' refusal of raw colours and faults
 // told by file and line, and descriptions that read back through the XML reader.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,44 @@ TEST(KitPng, HasNoGammaTimeOrTextChunkAndDecodesInTheGameToTheWrittenPixels) {
     std::string again;
     ASSERT_TRUE(drawkit::EncodePng(image, drawkit::kPngZlibLevel, &again, &error));
     EXPECT_EQ(again, png);
+}
+
+// The concatenated IDAT data of a PNG the kit wrote, inflated: a filter-type byte, then the row.
+std::string InflatedRows(const std::string& png) {
+    std::string deflated;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto* b = reinterpret_cast<const uint8_t*>(png.data() + at);
+        const size_t length = size_t(b[0]) << 24 | size_t(b[1]) << 16 | size_t(b[2]) << 8 | b[3];
+        if (png.compare(at + 4, 4, "IDAT") == 0) deflated += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    std::string rows(1 << 16, '\0');
+    uLongf size = rows.size();
+    if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size,
+                   reinterpret_cast<const Bytef*>(deflated.data()), deflated.size()) != Z_OK)
+        return "";
+    rows.resize(size);
+    return rows;
+}
+
+TEST(KitPng, StoresEveryRowUnfiltered) {
+    // A smooth ramp, which a filter per row would shrink.
+    Image image(32, 24);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = image.At(x, y);
+            p[0] = uint8_t(3 * x + 5 * y);
+            p[1] = uint8_t(7 * y);
+            p[2] = uint8_t(2 * x);
+            p[3] = 255;
+        }
+    }
+    std::string png, error;
+    ASSERT_TRUE(drawkit::EncodePng(image, drawkit::kPngZlibLevel, &png, &error)) << error;
+    const std::string rows = InflatedRows(png);
+    ASSERT_EQ(rows.size(), 24u * (1 + 32 * 4));
+    for (size_t y = 0; y < 24; ++y)
+        EXPECT_EQ(rows[y * (1 + 32 * 4)], 0) << "row " << y;
 }
 
 TEST(KitPng, TheKitsReaderGivesBackTheWrittenPixelsAndRefusesWhatIsNoPng) {
