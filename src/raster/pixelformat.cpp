@@ -62,4 +62,20 @@ uint32_t ReadBackColor(TPixelFormat format, uint32_t pixel) {
            ChannelTopAligned(pixel, info.greenMask) << 8 | ChannelTopAligned(pixel, info.blueMask);
 }
 
+TColorReadBack::TChannel TColorReadBack::MakeChannel(uint32_t mask) {
+    if (mask == 0) return TChannel{};
+    return TChannel{mask, std::countr_zero(mask) + std::popcount(mask) - 8};
+}
+
+TColorReadBack::TColorReadBack(TPixelFormat format) {
+    const TFormatInfo& info = GetFormatInfo(format);
+    // A depth or unknown format reads back as 0: every mask stays empty.
+    if (info.bitCount == 0 || info.isDepth) return;
+    mRed = MakeChannel(info.redMask);
+    mGreen = MakeChannel(info.greenMask);
+    mBlue = MakeChannel(info.blueMask);
+    mAlphaChannel = MakeChannel(info.alphaMask);
+    mAlpha = info.alphaMask != 0 ? 0 : 0xFF000000u;
+}
+
 }  // namespace raster

@@ -212,4 +212,32 @@ uint32_t PackColor(TPixelFormat format, uint32_t color);
 // so that its top bit lands on bit 7 of its byte; alpha is 255 for formats without alpha.
 uint32_t ReadBackColor(TPixelFormat format, uint32_t pixel);
 
+// ReadBackColor for one format worked out once, for loops over many pixels: Read(pixel) gives
+// what ReadBackColor(format, pixel) gives, with each channel's mask and shift found beforehand
+// rather than for every pixel.
+class TColorReadBack {
+public:
+    explicit TColorReadBack(TPixelFormat format);
+    uint32_t Read(uint32_t pixel) const {
+        return mAlpha | Channel(pixel, mRed) << 16 | Channel(pixel, mGreen) << 8 |
+               Channel(pixel, mBlue) | Channel(pixel, mAlphaChannel) << 24;
+    }
+
+private:
+    // A channel's mask and the shift that lands its top bit on bit 7 (negative: to the left).
+    struct TChannel {
+        uint32_t mask = 0;
+        int shift = 0;
+    };
+    static TChannel MakeChannel(uint32_t mask);
+    static uint32_t Channel(uint32_t pixel, TChannel channel) {
+        const uint32_t value = pixel & channel.mask;
+        return (channel.shift >= 0 ? value >> channel.shift : value << -channel.shift) & 0xFF;
+    }
+
+    TChannel mRed, mGreen, mBlue, mAlphaChannel;
+    // 0xFF000000 for colour formats without alpha, else 0.
+    uint32_t mAlpha = 0;
+};
+
 }  // namespace raster

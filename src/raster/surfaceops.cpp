@@ -269,12 +269,13 @@ void RedToAlpha(const TSurface& source, const TRect& from, TSurface& dest, int x
     TRect s;
     if (!ClipCopy(source, from, dest, x, y, s)) return;
     int srcBytes = source.BytesPerPixel();
+    const TColorReadBack readBack(source.Format());
     for (int row = 0; row < s.bottom - s.top; ++row) {
         const uint8_t* src = source.At(s.left, s.top + row);
         uint8_t* dst = dest.At(x, y + row);
         for (int i = 0; i < s.right - s.left; ++i) {
             uint32_t raw = LoadRaw(src + i * srcBytes, srcBytes);
-            uint32_t red = ReadBackColor(source.Format(), raw) >> 16 & 0xFF;
+            uint32_t red = readBack.Read(raw) >> 16 & 0xFF;
             if (dest.Format() == TPixelFormat::A8R8G8B8) {
                 Store32(dst + 4 * i, (Load32(dst + 4 * i) & 0x00FFFFFF) | red << 24);
             } else {
@@ -373,12 +374,13 @@ void ReadPixels(const TSurface& surface, const TRect& rect, uint32_t* out, int o
     TRect r = ClipTo(surface, rect);
     if (IsEmptyRect(r)) return;
     int bytes = surface.BytesPerPixel();
+    const TColorReadBack readBack(surface.Format());
     for (int y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = surface.At(r.left, y);
         uint32_t* dst = out + (static_cast<int64_t>(y) - rect.top) * outPitch +
                         (static_cast<int64_t>(r.left) - rect.left);
         for (int i = 0; i < r.right - r.left; ++i)
-            dst[i] = ReadBackColor(surface.Format(), LoadRaw(row + i * bytes, bytes));
+            dst[i] = readBack.Read(LoadRaw(row + i * bytes, bytes));
     }
 }
 

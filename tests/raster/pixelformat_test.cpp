@@ -67,6 +67,25 @@ TEST(PixelFormat, ReadBackPutsFiveBitsInTheTopOfTheByte) {
         EXPECT_EQ(ReadBackColor(c.format, c.pixel), c.expected);
 }
 
+TEST(PixelFormat, ReadBackWorkedOutOnceAgreesWithThePerPixelRule) {
+    const TPixelFormat formats[] = {TPixelFormat::Unknown,  TPixelFormat::A8R8G8B8,
+                                    TPixelFormat::X8R8G8B8, TPixelFormat::R5G6B5,
+                                    TPixelFormat::X1R5G5B5, TPixelFormat::A4R4G4B4,
+                                    TPixelFormat::D16,      TPixelFormat::R8G8B8};
+    for (TPixelFormat format : formats) {
+        const TColorReadBack readBack(format);
+        for (uint32_t p = 0; p < 65536; ++p)
+            ASSERT_EQ(readBack.Read(p), ReadBackColor(format, p)) << int(format) << " " << p;
+        uint32_t p = 0x2545F491u;
+        for (int i = 0; i < 65536; ++i) {
+            p ^= p << 13;
+            p ^= p >> 17;
+            p ^= p << 5;
+            ASSERT_EQ(readBack.Read(p), ReadBackColor(format, p)) << int(format) << " " << p;
+        }
+    }
+}
+
 TEST(PixelFormat, FormatInfoDescribesTheMasks) {
     const TFormatInfo& f565 = GetFormatInfo(TPixelFormat::R5G6B5);
     EXPECT_EQ(f565.bitCount, 16);
