@@ -53,6 +53,15 @@ TVec2 Whole(const TVec2& v) {
     return TVec2(std::trunc(v.x), std::trunc(v.y));
 }
 
+// The velocity in its direction, no faster than speed.
+TVec2 NoFasterThan(const TVec2& velocity, float speed) {
+    const float length = std::hypot(velocity.x, velocity.y);
+    if (length <= speed) return velocity;
+    if (!(speed > 0.0f)) return TVec2();
+    const float scale = speed / length;
+    return TVec2(velocity.x * scale, velocity.y * scale);
+}
+
 // The view of the world's selected object; none.
 GVWorldObject* SelectedView(const GWorld& world) {
     const GObject* selected = world.GetSelectedObject();
@@ -270,7 +279,10 @@ void GGameAreaWindow::FollowCamera() {
         return;
     }
     mEdgeScrollVelocity = towards;
-    if (scroller != nullptr) scroller->SetVelocity(towards);
+    // The camera is centred in this one step; the scroller coasts on from the velocity it is
+    // handed, which at the full distance would carry the view on to the world's edge, far past
+    // the target: it glides on no faster than the player's own scrolling.
+    if (scroller != nullptr) scroller->SetVelocity(NoFasterThan(towards, speed));
     view.ScrollBy(Whole(towards), 1, false);
     mAutoScroll = false;
 }

@@ -316,16 +316,37 @@ TEST_F(CameraTest, ATargetNinetyNinePixelsInsideTheEdgeStartsAScrollAndOneHundre
     }
 }
 
-TEST_F(CameraTest, AFarTargetIsCentredInOneStepAndTheScrollerCoastsWithTheSameVelocity) {
+TEST_F(CameraTest, AFarTargetIsCentredInOneStepAndTheScrollerCoastsOnAtItsTopSpeedAtMost) {
     StartGame();
     mScreen->RequestCameraTarget(TVec2(899.0f, 750.0f), false);
     Tick();
     EXPECT_FALSE(mScreen->IsAutoScrollRequested());
     EXPECT_EQ(mScreen->GetEdgeScrollVelocity().x, -301.0f);
-    EXPECT_EQ(mScroller->GetVelocity().x, -301.0f);
+    // game.lua's scroll_max_vel.
+    EXPECT_EQ(mScroller->GetVelocity().x, -12.0f);
+    EXPECT_EQ(mScroller->GetVelocity().y, 0.0f);
     Tick();
     EXPECT_EQ(Left(), 499.0f);
     EXPECT_EQ(Top(), 500.0f);
+}
+
+// The next-creature key or an alert far away: the camera comes to rest with the target in view,
+// not at the world's edge past it.
+TEST_F(CameraTest, AFarTargetStaysInViewOnceTheScrollerHasCoastedToRest) {
+    StartGame();
+    PointerAt(400, 250);
+    View().MoveTo(TVec2(0.0f, 150.0f));
+    View().StopScroll();
+    Tick();
+    const TVec2 target(1072.0f, 1383.0f);
+    mScreen->RequestCameraTarget(target, false);
+    for (int i = 0; i < 60; ++i) {
+        Tick();
+        Timer();
+    }
+    EXPECT_EQ(mScroller->GetVelocity().x, 0.0f);
+    EXPECT_EQ(mScroller->GetVelocity().y, 0.0f);
+    EXPECT_TRUE(mScreen->IsInsideView(target, 100.0f, 100.0f)) << Left() << ", " << Top();
 }
 
 TEST_F(CameraTest, AForcedTargetTheCameraCannotReachArrivesAndTheRequestedFollowStarts) {
