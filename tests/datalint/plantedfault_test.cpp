@@ -72,8 +72,8 @@ const PlantedFault kFaults[] = {
      "   <Row><Cell><Data>rest</Data></Cell><Cell><Data>Napping</Data></Cell></Row>\n  </Table>",
      "rows", "Row rest"},
     {"MissingHintLabel", "strings.xml",
-     "<Row><Cell><Data>hint_wood</Data></Cell><Cell><Data>Only gorillas chop wood, and the later "
-     "parts of the ark need wiser gorillas.</Data></Cell></Row>",
+     "<Row><Cell><Data>hint_wood</Data></Cell><Cell><Data>Only gorillas chop wood; the later ark "
+     "parts need wiser gorillas.</Data></Cell></Row>",
      "", "24", "Row hint_wood"},
     {"LowerCaseCreatureState", "xml/logic/messages.xml", "StateRequired=\"Sick\"",
      "StateRequired=\"sick\"", "26", "Message Hover 131"},

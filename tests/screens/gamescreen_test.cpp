@@ -15,6 +15,7 @@
 #include "foundation/file/assetfolder.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
+#include "platform/text/textlayout.h"
 #include "port/control.h"
 #include "port/window/vkeys.h"
 #include "screens/buttonex.h"
@@ -28,6 +29,7 @@
 #include "screens/tutorialsteps.h"
 #include "screens/twoimagesprogressbar.h"
 #include "simulation/creature.h"
+#include "simulation/params/globaldata.h"
 #include "simulation/params/localtext.h"
 #include "support/logcapture.h"
 #include "support/playscreenfixture.h"
@@ -586,6 +588,21 @@ TEST_F(GameScreenTest, TheProgressAndHintButtonsDoTheirWork) {
     Idle();
     EXPECT_FALSE(hint->IsEnabled());
     EXPECT_NE(mScreen->GetLastHintTime(), 0u);
+}
+
+// The message line is one line high: a hint broken into two would draw its first line over the
+// name line and lose the rest.
+TEST_F(GameScreenTest, EveryHintFitsTheMessageLineOnOneLine) {
+    OpenGame();
+    TText* line = mScreen->GetMessageWindow();
+    ASSERT_NE(line, nullptr);
+    const std::vector<GHint>& hints = GWorld::Instance().GetGlobalData().hints;
+    ASSERT_FALSE(hints.empty());
+    for (const GHint& hint : hints) {
+        line->SetText(GetLocalizedText(hint.id));
+        ASSERT_NE(line->GetLayout(), nullptr);
+        EXPECT_EQ(line->GetLayout()->GetLineCount(), 1) << hint.id.c_str();
+    }
 }
 
 TEST_F(GameScreenTest, EscapeFromTheKeyboardOpensThePauseMenuAndEscapeClosesIt) {
