@@ -27,6 +27,8 @@ public:
     // set; null (with *error) when it cannot be read.
     const Layout* Read(const std::string& dialogFile, bool firstGame, std::string* error,
                        const std::map<std::string, std::string>& globals = {});
+    // The folder holding "assets/" whose layouts and pictures are expected.
+    const std::string& Folder() const { return mProgramFolder; }
     // A picture of the built assets, mirrored as asked; null when it cannot be read.
     const drawkit::Image* Picture(const std::string& name, bool hflip = false, bool vflip = false);
     // The string table's text of the label with up to two arguments; a "#" label is its literal.

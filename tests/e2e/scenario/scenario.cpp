@@ -232,6 +232,15 @@ void Scenario::ClickAt(int x, int y) {
     mInput.push_back([this] { mX->Button(1, false); });
 }
 
+void Scenario::DoubleClickAt(int x, int y) {
+    PointAt(x, y);
+    for (int click = 0; click < 2; ++click)
+        mInput.push_back([this] {
+            mX->Button(1, true);
+            mX->Button(1, false);
+        });
+}
+
 void Scenario::MoveWindow(int x, int y) {
     mInput.push_back([this, x, y] {
         if (mWindow != 0) mX->Move(mWindow, x, y);

@@ -79,6 +79,9 @@ public:
     // not shown.
     bool Click(const char* name, const char* within = nullptr);
     void ClickAt(int x, int y);
+    // Two clicks at the point, their presses one input gap apart: well within the time of a
+    // double click, whatever the turns of the game's loop take.
+    void DoubleClickAt(int x, int y);
     // The game's window moved on the screen from outside, as a window manager would.
     void MoveWindow(int x, int y);
     // Keys: letters, digits and spaces typed; a key tapped with modifiers held.

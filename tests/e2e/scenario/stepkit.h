@@ -4,6 +4,7 @@
 // question). Each part of the scenario keeps its own steps in a file of its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,29 @@ inline constexpr int kArrowWobble = 4;
 // The menu's buttons (a player with a saved tribe has "continue" above them).
 inline const char* const kMenuButtons[] = {"newgame",  "players", "options",
                                            "hiscores", "credits", "quit"};
+
+// ---- The play after the panel dialogs (steps_play.cpp), and what the second start finds of it.
+// The options dialog (from the pause menu) and the radio button of the speed the player chooses
+// there, with the "gamespeedlevel" it stores.
+inline constexpr char kOptionsDialog[] = "scripts/options.lua";
+inline constexpr char kChosenSpeed[] = "speed_fast";
+inline constexpr int kChosenSpeedLevel = 2;
+// The character dialog (scripts/ub_character.lua names its modal so), the name the player gives
+// the creature there and the toggle of the work it is to like best.
+inline constexpr char kCharacterDialog[] = "scripts/ub_character.lua";
+inline constexpr char kCharacter[] = "character";
+inline constexpr char kRenamed[] = "Bo";
+inline constexpr char kPreferredTask[] = "build";
+// The world ticks the first start plays at least (a tick is a second at every speed the options
+// offer).
+inline constexpr uint32_t kPlayTicks = 180;
+
+// Selecting, the camera keys, the pause, the character dialog and the hint, at the speed chosen
+// in the options dialog.
+std::vector<Step> PlaySteps();
+// Play on until the world has run kPlayTicks ticks: the first start's last play before leaving,
+// so that the time of every part before it counts.
+std::vector<Step> PlayOnSteps();
 
 // A tutorial step is current: its window shown on the play screen with the step's text.
 bool OnTutorialStep(Scenario& s, const char* key);

@@ -332,6 +332,8 @@ std::vector<Step> FirstStartSteps() {
     std::vector<Step> steps = MenuSteps();
     Append(steps, TutorialSteps());
     Append(steps, PanelDialogSteps());
+    Append(steps, PlaySteps());
+    Append(steps, PlayOnSteps());
     Append(steps, LeaveSteps());
     return steps;
 }
