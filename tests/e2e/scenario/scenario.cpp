@@ -77,6 +77,7 @@ bool Scenario::Execute() {
             mNextInput = now + kInputGap;
         }
         mStepStart = now;
+        mReady = false;
         return true;
     }
     if (Finished()) {
@@ -88,7 +89,12 @@ bool Scenario::Execute() {
         }
         return true;
     }
-    if (CloseAlert(now)) return true;
+    // An alert that comes while a step's condition holds takes the screen: once it is closed the
+    // condition must hold its settle time afresh, so that the grab shows the screen without it.
+    if (CloseAlert(now)) {
+        mReady = false;
+        return true;
+    }
     const Step& step = mSteps[mIndex];
     if ((!FindWindow() && step.needsWindow) || !step.ready(*this)) {
         mReady = false;
