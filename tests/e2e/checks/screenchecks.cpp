@@ -15,6 +15,8 @@ using testing_support::ArgbImage;
 // its blended edge.
 constexpr int kInkDistance = 40;
 constexpr double kSeenShare = 0.75;
+// How near a channel of a drawn picture stays to its file, for the not-drawn check.
+constexpr int kDrawnTolerance = 16;
 constexpr double kHiddenShare = 0.5;
 // A text's width may differ from the expectation by this share or this many pixels.
 constexpr double kWidthShare = 0.25;
@@ -146,7 +148,12 @@ CheckOutcome ExpectImage(const ArgbImage& grab, const ScreenMap& map, const Rect
 
 CheckOutcome ExpectNoImage(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
                            const drawkit::Image& picture, const ImageCompare& compare) {
-    const double share = ImageMatch(grab, map, rect, picture, compare);
+    // A picture that is drawn shows within a few levels of its file; a pale picture's colours lie
+    // within the seen check's tolerance of much of a pale background, so only a close match
+    // counts here.
+    ImageCompare close = compare;
+    close.tolerance = std::min(compare.tolerance, kDrawnTolerance);
+    const double share = ImageMatch(grab, map, rect, picture, close);
     if (share < 0) return {false, "nothing of the picture could be compared"};
     return {share < kHiddenShare, Percent(share) + " of the picture matches"};
 }

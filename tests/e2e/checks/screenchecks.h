@@ -53,7 +53,7 @@ double ImageMatch(const testing_support::ArgbImage& grab, const ScreenMap& map, 
 CheckOutcome ExpectImage(const testing_support::ArgbImage& grab, const ScreenMap& map,
                          const Rect& rect, const drawkit::Image& picture,
                          const ImageCompare& compare);
-// Not drawn: under half the picture matches.
+// Not drawn: under half the picture matches closely (each channel within 16 of the file).
 CheckOutcome ExpectNoImage(const testing_support::ArgbImage& grab, const ScreenMap& map,
                            const Rect& rect, const drawkit::Image& picture,
                            const ImageCompare& compare);

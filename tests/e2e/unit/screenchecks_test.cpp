@@ -137,6 +137,28 @@ TEST(ScreenChecks, TellsThePaleGreyOfADisabledButtonFromItsPaleColours) {
     EXPECT_FALSE(ExpectImage(colourGrab, {}, rect, picture, grey).ok);
 }
 
+// A pale picture over a pale background, every channel within the seen check's tolerance of it:
+// not drawn is told from drawn by a close match.
+TEST(ScreenChecks, APalePictureOverAPaleBackgroundIsNotTakenForDrawn) {
+    drawkit::Image picture(16, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = picture.At(x, y);
+            p[0] = 240;
+            p[1] = 225;
+            p[2] = 190;
+            p[3] = 255;
+        }
+    }
+    const Rect rect{10, 10, 26, 18};
+    const ArgbImage bare = Blank(100, 50, 0xFFC8D7A0);  // (200, 215, 160)
+    ArgbImage drawn = bare;
+    Paint(&drawn, {}, rect, picture);
+    EXPECT_DOUBLE_EQ(ImageMatch(bare, {}, rect, picture, {}), 1.0);
+    EXPECT_TRUE(ExpectNoImage(bare, {}, rect, picture, {}).ok);
+    EXPECT_FALSE(ExpectNoImage(drawn, {}, rect, picture, {}).ok);
+}
+
 TEST(ScreenChecks, LeavesOutWhatWindowsAboveCover) {
     const drawkit::Image picture = Bands();
     const Rect rect{10, 10, 26, 18};
