@@ -38,6 +38,10 @@ function GenericCreate(t)
     if not r.image and type(graphics) == "table" then
         r.image = graphics[1]
     end
+    -- A progress bar shows its background under the fill.
+    if not r.image then
+        r.image = GetTag(t, "Background")
+    end
     table.insert(parent.children, r)
     table.insert(gRecordStack, r)
     gDialogWidth = tonumber(r.w) or 0

@@ -6,8 +6,9 @@
 //
 // Placement is then worked out here from the recorded numbers: plain coordinates, the library's
 // centred (kCenter) and far-edge (kMax) positions against the parent's extent, and a size that
-// is not written taken from the window's picture (a Bitmap's "image", a Button's first graphic)
-// or else from its children. Dialog windows hang below an 800 x 600 screen at (0, 0).
+// is not written taken from the window's picture (a Bitmap's "image", a Button's first graphic,
+// a progress bar's "Background") or else from its children. Dialog windows hang below an
+// 800 x 600 screen at (0, 0).
 //
 // Main thread (the recording state is a script host of its own).
 #pragma once
@@ -38,7 +39,8 @@ struct LayoutWindow {
     std::string typeName;
     std::string name;
     std::optional<double> x, y, w, h;
-    // The picture it shows first: "image", else the first of "graphics"; empty for none.
+    // The picture it shows first: "image", else the first of "graphics", else a progress bar's
+    // "Background"; empty for none.
     std::string image;
     // As written: a string-table label or "#" and a literal text; empty for none.
     std::string label;

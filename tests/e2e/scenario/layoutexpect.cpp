@@ -52,7 +52,21 @@ double WidestLine(const TextMeasure& measure, const std::string& text, int size,
     return std::max(widest, measure.Width(line, size));
 }
 
+const LayoutWindow* FindBelow(const LayoutWindow& window, const std::string& name) {
+    for (const LayoutWindow& child : window.children) {
+        if (child.name == name) return &child;
+        if (const LayoutWindow* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+const LayoutWindow* FindIn(const Layout& layout, const std::string& within,
+                           const std::string& name) {
+    const LayoutWindow* outer = layout.Find(within);
+    return outer != nullptr ? FindBelow(*outer, name) : nullptr;
+}
 
 LayoutExpect::LayoutExpect(std::string programFolder, const std::string& fontSource)
     : mProgramFolder(std::move(programFolder)), mMeasure(fontSource) {
@@ -124,6 +138,21 @@ CheckOutcome LayoutExpect::ImageOf(const testing_support::ArgbImage& grab, const
     return ComparePicture(grab, map, layout, window, compare, &ExpectImage);
 }
 
+CheckOutcome LayoutExpect::PictureAt(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                     const Layout& layout, const std::string& window,
+                                     const std::string& picture, const ImageCompare& compare) {
+    const LayoutWindow* found = layout.Find(window);
+    if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
+    const drawkit::Image* image = Picture(picture);
+    if (image == nullptr) return {false, "no picture \"" + picture + "\" in the assets"};
+    const Rect rect{found->screen.left, found->screen.top, found->screen.left + image->width,
+                    found->screen.top + image->height};
+    ImageCompare above = compare;
+    for (const Rect& covered : DrawnAbove(layout, *found))
+        above.covered.push_back(covered);
+    return ExpectImage(grab, map, rect, *image, above);
+}
+
 CheckOutcome LayoutExpect::NoImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                                      const Layout& layout, const std::string& window,
                                      const ImageCompare& compare) {
@@ -150,11 +179,23 @@ CheckOutcome LayoutExpect::TextOf(const testing_support::ArgbImage& grab, const 
                                   const std::string& text, const std::vector<Rect>& covered) {
     const LayoutWindow* found = layout.Find(window);
     if (found == nullptr) return {false, "the layout has no window \"" + window + "\""};
-    if (!found->font.present) return {false, "the layout gives \"" + window + "\" no font"};
+    return TextOf(grab, map, *found, text, covered);
+}
+
+CheckOutcome LayoutExpect::TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                  const LayoutWindow& window, const std::string& text,
+                                  const std::vector<Rect>& covered) {
+    if (!window.font.present) return {false, "the layout gives \"" + window.name + "\" no font"};
     if (!mMeasure.Ready()) return {false, "the font's source cannot be read"};
-    return ExpectText(grab, map, found->screen, found->font.rgba,
-                      WidestLine(mMeasure, text, found->font.size, found->screen.Width()), covered,
-                      found->font.size);
+    return ExpectText(grab, map, window.screen, window.font.rgba,
+                      WidestLine(mMeasure, text, window.font.size, window.screen.Width()), covered,
+                      window.font.size);
+}
+
+CheckOutcome LayoutExpect::NoTextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                                    const LayoutWindow& window, const std::vector<Rect>& covered) {
+    if (!window.font.present) return {false, "the layout gives \"" + window.name + "\" no font"};
+    return ExpectNoText(grab, map, window.screen, window.font.rgba, covered);
 }
 
 }  // namespace e2e

@@ -18,6 +18,11 @@
 
 namespace e2e {
 
+// The window of the name among the descendants of the window "within" (rows of a list hold
+// windows of the same names); null when there is none.
+const LayoutWindow* FindIn(const Layout& layout, const std::string& within,
+                           const std::string& name);
+
 class LayoutExpect {
 public:
     // programFolder holds "assets/"; fontSource is the DejaVu Sans file.
@@ -40,6 +45,11 @@ public:
     CheckOutcome ImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                          const Layout& layout, const std::string& window,
                          const ImageCompare& compare = {});
+    // Another picture of the assets (a toggle's "on" picture, a check box's tick) at its own size
+    // at the window's top left, as a button shows the picture of its state.
+    CheckOutcome PictureAt(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                           const Layout& layout, const std::string& window,
+                           const std::string& picture, const ImageCompare& compare = {});
     // The window's picture is not drawn.
     CheckOutcome NoImageOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                            const Layout& layout, const std::string& window,
@@ -49,6 +59,13 @@ public:
     CheckOutcome TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
                         const Layout& layout, const std::string& window, const std::string& text,
                         const std::vector<Rect>& covered = {});
+    // The same for a window of the layout (one of several of a name: FindIn).
+    CheckOutcome TextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                        const LayoutWindow& window, const std::string& text,
+                        const std::vector<Rect>& covered = {});
+    // The window shows no ink of its layout's colour.
+    CheckOutcome NoTextOf(const testing_support::ArgbImage& grab, const ScreenMap& map,
+                          const LayoutWindow& window, const std::vector<Rect>& covered = {});
 
 private:
     using PictureCheck = CheckOutcome (*)(const testing_support::ArgbImage&, const ScreenMap&,

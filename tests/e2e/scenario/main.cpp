@@ -251,22 +251,28 @@ int Spawn(const char* part) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The preference file after a start, as tools/prefsdump shows it with the game's key; each
-// expected record one check.
-bool CheckPreferences(const char* after, const std::vector<std::string>& records) {
+// The preference file as tools/prefsdump shows it with the game's key, every value whole: one
+// record a line.
+std::string DumpPreferences() {
     StoreIdentitySettings();
     const std::string key = TPlatform::GetConfig("encryptionkey", "").c_str();
     // The game's folder below the user data folder is named by the publisher and the game.
     const std::string file = UserFolder() + "/" + TPlatform::GetConfig("publisher", "").c_str() +
                              "/" + TPlatform::GetConfig("gamename", "").c_str() + "/prefs.dat";
-    const std::string command = std::string(PREFSDUMP) + " '" + file + "' '" + key + "'";
+    const std::string command = std::string(PREFSDUMP) + " '" + file + "' '" + key + "' --full";
     std::string dump;
     if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
+        char buffer[4096];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
             dump += buffer;
         pclose(pipe);
     }
+    return dump;
+}
+
+// The preference file after a start holds each expected record: one check each.
+bool CheckPreferences(const std::string& dump, const char* after,
+                      const std::vector<std::string>& records) {
     bool all = true;
     for (const std::string& record : records) {
         const bool found = dump.find(record) != std::string::npos;
@@ -275,6 +281,48 @@ bool CheckPreferences(const char* after, const std::vector<std::string>& records
         all = all && found;
     }
     return all;
+}
+
+// The newest saved world of the dump's two slots: its world time and its record's line; a time
+// of -1 when no slot holds a world.
+struct SavedWorld {
+    long time = -1;
+    std::string line;
+};
+
+SavedWorld NewestSave(const std::string& dump) {
+    // The dump escapes the quotes inside a value.
+    const std::string timeKey = "CurrentTime=\\\"";
+    SavedWorld newest;
+    for (size_t start = 0; start < dump.size();) {
+        size_t end = dump.find('\n', start);
+        if (end == std::string::npos) end = dump.size();
+        const std::string line = dump.substr(start, end - start);
+        start = end + 1;
+        const size_t at = line.find(timeKey);
+        if (line.find("\"SavedWorld") == std::string::npos || at == std::string::npos) continue;
+        const long time = std::strtol(line.c_str() + at + timeKey.size(), nullptr, 10);
+        if (time > newest.time) newest = {time, line};
+    }
+    return newest;
+}
+
+// After the start again: its save is newer than the first start's and still holds the creature
+// the first start renamed.
+bool CheckSaveAgain(const SavedWorld& first, const SavedWorld& again) {
+    const bool newer = again.time > first.time && first.time >= 0;
+    std::printf(
+        "%s the save after the second start is newer: world time %ld, after the first %ld\n",
+        newer ? "ok" : "FAIL", again.time, first.time);
+    const std::string renamed = e2e::Noted(gRunFolder, e2e::kNoteRenamed);
+    if (renamed.empty()) {
+        std::printf("the first start renamed no creature: the save is not searched for one\n");
+        return newer;
+    }
+    const bool holds = again.line.find("NickName=\\\"" + renamed + "\\\"") != std::string::npos;
+    std::printf("%s the save after the second start still holds %s\n", holds ? "ok" : "FAIL",
+                renamed.c_str());
+    return newer && holds;
 }
 
 }  // namespace
@@ -322,14 +370,18 @@ int main(int argc, char** argv) {
         std::printf("the grabs are in %s\n", gRunFolder.c_str());
         return first == 0 ? 0 : 1;
     }
-    const bool firstPrefs =
-        CheckPreferences("first", {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\"",
-                                   // A save slot (SavedWorld0 or 1) holding a "World" element.
-                                   "\" = \"<World"});
+    const std::string firstDump = DumpPreferences();
+    const bool firstPrefs = CheckPreferences(firstDump, "first",
+                                             {"\"name\" = \"Ann\"", "\"fullscreen\" = \"0\"",
+                                              // A save slot (SavedWorld0 or 1) holding a "World"
+                                              // element.
+                                              "\" = \"<World"});
     const bool firstSound = CheckSound("first");
     const int again = first == 0 ? Spawn("again") : -1;
     std::printf("%s the start again exited with %d\n", again == 0 ? "ok" : "FAIL", again);
-    const bool againPrefs = CheckPreferences("second", {"\"name\" = \"Ann\""});
+    const std::string againDump = DumpPreferences();
+    const bool againPrefs = CheckPreferences(againDump, "second", {"\"name\" = \"Ann\""}) &&
+                            CheckSaveAgain(NewestSave(firstDump), NewestSave(againDump));
     std::printf("the grabs are in %s\n", gRunFolder.c_str());
     return first == 0 && again == 0 && firstPrefs && againPrefs && firstSound ? 0 : 1;
 }

@@ -277,6 +277,12 @@ bool Scenario::Click(const char* name, const char* within) {
 }
 
 ArgbImage Scenario::Grab(const std::string& name) {
+    ArgbImage image = Look();
+    Keep(image, name);
+    return image;
+}
+
+ArgbImage Scenario::Look() {
     // The root is grabbed (a window that is being mapped or moved cannot be); in a window the
     // grab is cut to the window's place.
     ArgbImage image = mX->Grab(mX->Root());
@@ -297,10 +303,13 @@ ArgbImage Scenario::Grab(const std::string& name) {
         mMap.left -= x;
         mMap.top -= y;
     }
+    return image;
+}
+
+void Scenario::Keep(const ArgbImage& image, const std::string& name) {
     const std::string path = mRunFolder + "/" + mPart + "-" + name + ".png";
     const bool written = !image.pixels.empty() && testing_support::WriteArgbPng(image, path);
     Check("grab " + path, written);
-    return image;
 }
 
 const Layout* Scenario::LayoutOf(const std::string& dialogFile, bool firstGame) {

@@ -92,9 +92,15 @@ public:
     void MarkSound(const std::string& label);
     // Grabs what the player sees, kept as "<part>-<name>.png".
     testing_support::ArgbImage Grab(const std::string& name);
+    // The same in two halves, for a step that looks at the screen every turn until it shows
+    // something brief (the loading window): a grab of what the player sees now, and the grab
+    // kept as "<part>-<name>.png".
+    testing_support::ArgbImage Look();
+    void Keep(const testing_support::ArgbImage& image, const std::string& name);
     // Where the game's screen lies in the last grab.
     const ScreenMap& Map() const { return mMap; }
     LayoutExpect& Expect() { return mExpect; }
+    const std::string& RunFolder() const { return mRunFolder; }
     // The layout of a dialog file; a failed check when it cannot be read.
     const Layout* LayoutOf(const std::string& dialogFile, bool firstGame);
     // One line: ok or FAIL, what, and the detail.

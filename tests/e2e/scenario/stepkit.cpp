@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "screens/buttonex.h"
+#include "support/tempdir.h"
 
 namespace e2e {
 
@@ -92,6 +93,33 @@ Step QuitThroughTheQuestion() {
                 s.Grab("quit");
                 s.Click("yes");
             }};
+}
+
+namespace {
+
+std::string NotesFile(const std::string& runFolder) {
+    return runFolder + "/first-notes.txt";
+}
+
+}  // namespace
+
+void Note(const Scenario& s, const std::string& key, const std::string& value) {
+    const std::string file = NotesFile(s.RunFolder());
+    testing_support::WriteFileBytes(
+        file, testing_support::ReadFileBytes(file) + key + " " + value + "\n");
+}
+
+std::string Noted(const std::string& runFolder, const std::string& key) {
+    const std::string notes = testing_support::ReadFileBytes(NotesFile(runFolder));
+    std::string value;
+    for (size_t start = 0; start < notes.size();) {
+        size_t end = notes.find('\n', start);
+        if (end == std::string::npos) end = notes.size();
+        if (notes.compare(start, key.size() + 1, key + " ") == 0)
+            value = notes.substr(start + key.size() + 1, end - start - key.size() - 1);
+        start = end + 1;
+    }
+    return value;
 }
 
 }  // namespace e2e

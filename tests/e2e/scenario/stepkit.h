@@ -104,4 +104,30 @@ Step QuitThroughTheQuestion();
 // quit question; none when no step's description holds it.
 std::vector<Step> FirstStartUntil(const std::string& what);
 
+// ---- Leaving the game and starting again (steps_leave.cpp).
+
+// The start again finds the creature renamed in the first start's play (kRenamed) with its
+// preferred task (kPreferredTask), and the speed chosen there.
+inline constexpr char kPauseDialog[] = "scripts/pause.lua";
+// The options dialog's speed buttons, a radio group.
+inline const char* const kSpeedButtons[] = {"speed_slow", "speed_normal", "speed_fast",
+                                            "game_pause"};
+
+// The first start's record of what it did and saw (the creature it renamed, the population and
+// the speed its grabs showed), a file of the run folder that the start again and the checks
+// after it read: the test's own record of its actions, never the game's state. Noted answers
+// the last value noted under the key, or empty.
+void Note(const Scenario& s, const std::string& key, const std::string& value);
+std::string Noted(const std::string& runFolder, const std::string& key);
+// Keys of the record.
+inline constexpr char kNoteRenamed[] = "renamed";
+inline constexpr char kNotePopulation[] = "population";
+inline constexpr char kNoteDeaths[] = "deaths";
+inline constexpr char kNoteSpeed[] = "speed";
+
+// The first start left as a player leaves: Escape, the pause menu (its options showing the
+// speed), its button to the main menu (the game saved: the menu offers Continue), Alt+F4 and
+// the quit question.
+std::vector<Step> LeaveSteps();
+
 }  // namespace e2e

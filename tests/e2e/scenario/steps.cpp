@@ -3,9 +3,8 @@
 //   itself; "Ann" typed and confirmed; the menu greets Ann; Alt+Enter leaves full screen; New
 //   tribe: the play screen with its panel buttons grey and the tutorial's first step; the
 //   tutorial's steps 2 to 5 (the view scrolled, the map button, the map, ok) and Skip; the
-//   alerts that follow closed; the tribe and history dialogs from the panel; Alt+F4 and Yes (the
-//   game saved);
-//   start again: the menu greets Ann at once, in a window, with Continue; Alt+F4 and Yes.
+//   alerts that follow closed; the tribe and history dialogs from the panel; then the game left
+//   through the pause menu (steps_leave.cpp, as the start again is).
 // Every grab is checked against the layouts and the built pictures.
 #include <X11/keysym.h>
 
@@ -316,16 +315,6 @@ std::vector<Step> PanelDialogSteps() {
     return steps;
 }
 
-// The game left from the play screen: its window closed, the quit question, which saves.
-std::vector<Step> LeaveSteps() {
-    std::vector<Step> steps;
-    steps.push_back({"the play screen closed with Alt+F4",
-                     [](Scenario& s) { return OnPlayScreen(s); },
-                     [](Scenario& s) { s.Tap(XK_F4, {XK_Alt_L}); }});
-    steps.push_back(QuitThroughTheQuestion());
-    return steps;
-}
-
 }  // namespace
 
 std::vector<Step> FirstStartSteps() {
@@ -335,20 +324,6 @@ std::vector<Step> FirstStartSteps() {
     Append(steps, PlaySteps());
     Append(steps, PlayOnSteps());
     Append(steps, LeaveSteps());
-    return steps;
-}
-
-std::vector<Step> StartAgainSteps() {
-    std::vector<Step> steps;
-    steps.push_back({std::string("the menu greets ") + kPlayer + " without the name dialog",
-                     [](Scenario& s) { return Greets(s, kPlayer); },
-                     [](Scenario& s) {
-                         s.Check("the game starts again in a window", !s.Fullscreen());
-                         CheckMenu(s, s.Grab("greeting"), "again", true);
-                         // The window closed as a player closes it: the quit question comes.
-                         s.Tap(XK_F4, {XK_Alt_L});
-                     }});
-    steps.push_back(QuitThroughTheQuestion());
     return steps;
 }
 

@@ -1,7 +1,7 @@
 // The recording reader on a small dialog of the tests' own: names, classes, places (plain,
-// centred, against the far edge, from the picture's size, fitted to the children), pictures,
-// labels, fonts from the default style, what the file asked of its windows once made, and the
-// files it refuses.
+// centred, against the far edge, from the picture's size or a bar's background, fitted to the
+// children), pictures, labels, fonts from the default style, what the file asked of its windows
+// once made, and the files it refuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +38,8 @@ MakeDialog {
         Window { name = "fitted", x = 300, y = 100,
             Window { name = "inner", x = 5, y = 6, w = 20, h = 10 },
         },
+        GTwoImagesProgressBar { name = "bar", x = 0, y = 100, Background = "ui/square.png",
+            Foreground = "ui/other.png" },
     },
     Unknown { name = "ignored" },
 }
@@ -117,6 +119,10 @@ TEST_F(LayoutReaderTest, RecordsTheWindowsWithTheirPlacesOnTheScreen) {
     EXPECT_FALSE(picture.vflip || picture.hflip || picture.rotated);
     // Fitted to its child.
     ExpectRect(Find(layout, "fitted"), 400, 500, 425, 516);
+    // A progress bar sized by its background.
+    const LayoutWindow& bar = Find(layout, "bar");
+    EXPECT_EQ(bar.image, "ui/square.png");
+    ExpectRect(bar, 100, 500, 132, 524);
 }
 
 TEST_F(LayoutReaderTest, AnswersTheLayoutsQuestionsAndRecordsWhatItAskedOfItsWindows) {
@@ -145,7 +151,8 @@ TEST_F(LayoutReaderTest, VisitsEveryWindowWithItsParents) {
     layout.Visit([&seen](const LayoutWindow& window, const std::vector<const LayoutWindow*>& up) {
         seen += window.name + ":" + std::to_string(up.size()) + " ";
     });
-    EXPECT_EQ(seen, "panel:0 picture:1 centred:1 centred_label:2 far:1 first:1 fitted:1 inner:2 ");
+    EXPECT_EQ(seen,
+              "panel:0 picture:1 centred:1 centred_label:2 far:1 first:1 fitted:1 inner:2 bar:1 ");
 }
 
 TEST_F(LayoutReaderTest, RefusesFilesThatAreMissingFailOrMakeNoWindow) {
