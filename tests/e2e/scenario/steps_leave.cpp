@@ -299,8 +299,14 @@ std::vector<Step> StartAgainSteps() {
                          s.Click("char_wnd_ok_button");
                      }});
     auto start = std::make_shared<uint32_t>(0);
-    steps.push_back({"back on the play screen: a minute of play begins", OnPlayScreen,
-                     [start](Scenario&) { *start = GWorld::Instance().GetPlay().currentTime; }});
+    steps.push_back(
+        {"back on the play screen: a minute of play begins", OnPlayScreen, [start](Scenario& s) {
+             const auto grab = s.Grab("back");
+             if (const Layout* character = s.LayoutOf(kCharacterDialog, false))
+                 s.Check("the character dialog is gone",
+                         s.Expect().NoImageOf(grab, s.Map(), *character, "background"));
+             *start = GWorld::Instance().GetPlay().currentTime;
+         }});
     steps.push_back({"a minute of world time played",
                      [start](Scenario& s) {
                          return OnPlayScreen(s) &&
