@@ -51,12 +51,6 @@ int ExpectedPopulation(Scenario& s, int* died) {
     return NotedNumber(s, kNotePopulation) - *died;
 }
 
-// The line of a tribe row's frame that runs along the top of its name's rectangle, left out of
-// the name's ink.
-std::vector<Rect> RowFrame(const LayoutWindow& name) {
-    return {{name.screen.left, name.screen.top, name.screen.right, name.screen.top + 2}};
-}
-
 std::string RowName(int row) {
     return "character_info_" + std::to_string(row);
 }
@@ -246,8 +240,7 @@ std::vector<Step> StartAgainSteps() {
                          int rows = 0;
                          for (int row = 0; row < kTribeRows; ++row) {
                              const LayoutWindow* name = FindIn(*tribe, RowName(row), "name");
-                             if (name != nullptr &&
-                                 !s.Expect().NoTextOf(grab, s.Map(), *name, RowFrame(*name)).ok)
+                             if (name != nullptr && !s.Expect().NoTextOf(grab, s.Map(), *name).ok)
                                  ++rows;
                          }
                          int died = 0;
