@@ -4,6 +4,7 @@
 
 #include "screens/buttonex.h"
 #include "support/tempdir.h"
+#include "ui/button.h"
 
 namespace e2e {
 
@@ -38,6 +39,11 @@ void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, cons
                     (look.grey ? " in grey" : " in colour"),
                 s.Expect().ImageOf(grab, s.Map(), game, kPanelButtons[i], look));
     }
+}
+
+bool RadioChecked(Scenario& s, const char* name) {
+    auto* button = TWindow::CastTo<TButton>(s.Shown(name));
+    return button != nullptr && button->IsChecked();
 }
 
 // The play screen on top with its panel buttons enabled (no dialog of the panel open).

@@ -48,6 +48,9 @@ inline const char* const kMenuButtons[] = {"newgame",  "players", "options",
 // The options dialog (from the pause menu) and the radio button of the speed the player chooses
 // there, with the "gamespeedlevel" it stores.
 inline constexpr char kOptionsDialog[] = "scripts/options.lua";
+// The pictures of a chosen and an unchosen radio button of the options dialog.
+inline constexpr char kRadioOn[] = "ui/check_on.png";
+inline constexpr char kRadioOff[] = "ui/check_off.png";
 inline constexpr char kChosenSpeed[] = "speed_fast";
 inline constexpr int kChosenSpeedLevel = 2;
 // The character dialog (scripts/ub_character.lua names its modal so), the name the player gives
@@ -81,6 +84,9 @@ void CheckTutorialWindow(Scenario& s, const testing_support::ArgbImage& grab, co
 // and in the grey of its picture where not.
 void CheckPanelButtons(Scenario& s, const testing_support::ArgbImage& grab, const Layout& game,
                        const std::string& enabled);
+
+// A toggle or radio button of the top dialog, shown and checked.
+bool RadioChecked(Scenario& s, const char* name);
 
 // The play screen on top with its panel buttons enabled (no dialog of the panel open).
 bool OnPlayScreen(Scenario& s);

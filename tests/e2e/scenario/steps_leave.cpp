@@ -19,7 +19,7 @@
 #include "scenario.h"
 #include "simulation/world.h"
 #include "stepkit.h"
-#include "ui/button.h"
+#include "ui/window.h"
 
 namespace e2e {
 namespace {
@@ -62,10 +62,8 @@ bool OnOptions(Scenario& s) {
 
 // The speed button that is checked, read to aim; empty when none is.
 std::string CheckedSpeed(Scenario& s) {
-    for (const char* speed : kSpeedButtons) {
-        auto* button = TWindow::CastTo<TButton>(s.Shown(speed));
-        if (button != nullptr && button->IsChecked()) return speed;
-    }
+    for (const char* speed : kSpeedButtons)
+        if (RadioChecked(s, speed)) return speed;
     return {};
 }
 
@@ -78,7 +76,7 @@ void CheckSpeedButtons(Scenario& s, const testing_support::ArgbImage& grab,
         s.Check(
             label + ": the speed button " + speed + (ticked == speed ? " ticked" : " not ticked"),
             s.Expect().PictureAt(grab, s.Map(), *options, speed,
-                                 ticked == speed ? "ui/check_on.png" : "ui/check_off.png"));
+                                 ticked == speed ? kRadioOn : kRadioOff));
 }
 
 // The pause menu on top with its buttons.
@@ -156,6 +154,8 @@ std::vector<Step> StartAgainSteps() {
                          s.Check("the game starts again in a window", !s.Fullscreen());
                          CheckMenu(s, s.Grab("greeting"), "again", true);
                          s.Click("continue");
+                         // The history's records not yet seen come as alerts once the world runs.
+                         s.CloseAlerts();
                      }});
     // The catch-up after Continue lasts a few frames: while the loading window is shown the
     // screen is looked at every turn until a look shows it, and that look is kept.
@@ -222,7 +222,6 @@ std::vector<Step> StartAgainSteps() {
                                      s.Expect().TextOf(grab, s.Map(), *game, "population",
                                                        std::to_string(population)));
                          }
-                         s.CloseAlerts();
                          s.Click("tribe");
                      }});
     // The creature whose character dialog is opened from the tribe dialog; empty when its row

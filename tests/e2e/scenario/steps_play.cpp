@@ -27,7 +27,6 @@
 #include "simulation/world.h"
 #include "stepkit.h"
 #include "support/tempdir.h"
-#include "ui/button.h"
 
 namespace e2e {
 namespace {
@@ -65,9 +64,6 @@ constexpr double kMovingShare = 0.002;
 // How much better the landscape of the key's place matches the grab than that of the other key.
 constexpr double kLandscapeMargin = 0.2;
 constexpr double kLandscapeShare = 0.5;
-// The pictures of a chosen and an unchosen radio button of the options dialog.
-constexpr char kRadioOn[] = "ui/check_on.png";
-constexpr char kRadioOff[] = "ui/check_off.png";
 // The event icons that pulse over the play area whatever the world does, and the edge arrows.
 const char* const kPulsing[] = {"hyena",           "icon_disease",    "icon_birth",
                                 "ScrollArrowUp",   "ScrollArrowDown", "ScrollArrowLeft",
@@ -306,15 +302,7 @@ bool Paused() {
 // label).
 void CheckPictureAt(Scenario& s, const ArgbImage& grab, const Layout& layout, const char* window,
                     const char* picture, const std::string& what) {
-    const LayoutWindow* found = layout.Find(window);
-    const drawkit::Image* image = s.Expect().Picture(picture);
-    if (found == nullptr || image == nullptr) {
-        s.Check(what, false, std::string("no window \"") + window + "\" or picture " + picture);
-        return;
-    }
-    const Rect rect{found->screen.left, found->screen.top, found->screen.left + image->width,
-                    found->screen.top + image->height};
-    s.Check(what, ExpectImage(grab, s.Map(), rect, *image, {}));
+    s.Check(what, s.Expect().PictureAt(grab, s.Map(), layout, window, picture));
 }
 
 // The window's text in its layout's font shows the name.
@@ -349,11 +337,6 @@ void CheckHint(Scenario& s, const ArgbImage& grab, const Layout& game) {
                    "none of the " + std::to_string(hints.size()) + " hints' widths: " + one.detail};
     }
     s.Check("the message line shows a hint", outcome);
-}
-
-bool RadioChecked(Scenario& s, const char* name) {
-    auto* button = TWindow::CastTo<TButton>(s.Shown(name));
-    return button != nullptr && button->IsChecked();
 }
 
 // ---- The steps.
@@ -579,6 +562,8 @@ void CharacterSteps(std::vector<Step>& steps) {
                      [](Scenario& s) {
                          CheckNameLine(s, s.Grab("renamed-panel"), kRenamed,
                                        std::string("the name line shows ") + kRenamed);
+                         // For the start again, which looks for the creature by its new name.
+                         Note(s, kNoteRenamed, kRenamed);
                          s.PointAt(kRestX, kRestY);
                          s.Tap(XK_space);
                      }});
