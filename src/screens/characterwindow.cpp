@@ -209,7 +209,8 @@ void GCharacterWindow::Refresh(bool full) {
 
     if (creature == nullptr) return;
     ShowTaskButtons(*creature);
-    const int16_t mode = creature->GetMode();
+    // The preferred task, which a loaded creature keeps (its look is not saved).
+    const int mode = creature->GetOverrideTask();
     for (int i = 0; i < kTaskButtonCount; ++i) {
         TButton* button = mTaskButtons[i];
         if (button == nullptr || button->GetState() == TButton::kPressed) continue;
@@ -253,6 +254,9 @@ void GCharacterWindow::SetPrefferedTask(int index) {
     if (index < 0 || index > kTaskButtonCount) return;
     GCreature* creature = SelectedCreature();
     if (creature == nullptr) return;
+    // The mode numbers are the task kinds: the choice is the creature's preferred task, which its
+    // choice of work follows and its saved form keeps, and the look its view shows.
+    creature->SetOverrideTask(kModeByIndex[index]);
     creature->SetMode(kModeByIndex[index]);
     Refresh(false);
 }

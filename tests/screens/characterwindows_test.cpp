@@ -323,6 +323,33 @@ TEST_F(CharacterWindowsTest, APreferredTaskChecksItsButtonOnly) {
     EXPECT_FALSE(window->GetTaskButton(3)->IsChecked());
 }
 
+// The choice is the creature's preferred task (the kind its choice of work follows and its save
+// keeps), and the buttons show that preferred task: a creature loaded with one shows it chosen.
+TEST_F(CharacterWindowsTest, ThePreferredTaskIsTheCreaturesOwnAndShowsAgainOnceLoaded) {
+    GCharacterWindow* window = MakeCharacterWindow();
+    GCreature* creature = FirstCreature();
+    GWorld::Instance().SelectObject(creature);
+    EXPECT_EQ(Run("SetPrefferedTask(4)"), "");
+    EXPECT_EQ(creature->GetOverrideTask(), kTaskBuild);
+    EXPECT_EQ(Run("SetPrefferedTask(6)"), "");
+    EXPECT_EQ(creature->GetOverrideTask(), kTaskBreed);
+    EXPECT_TRUE(creature->IsBreedAllowed());
+    EXPECT_EQ(Run("SetPrefferedTask(0)"), "");
+    EXPECT_EQ(creature->GetOverrideTask(), kTaskNone);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(window->GetTaskButton(i)->IsChecked()) << i;
+
+    // As a creature loaded with "build" comes: its saved form keeps the preferred task, not the
+    // look.
+    creature->SetOverrideTask(kTaskBuild);
+    creature->SetMode(0);
+    window->Refresh(false);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(window->GetTaskButton(i)->IsChecked(), i == 4) << i;
+    EXPECT_EQ(Run("return IsChecked(4)"), "true");
+    creature->SetOverrideTask(kTaskNone);
+}
+
 TEST_F(CharacterWindowsTest, AnIllnessFollowsTheTaskAfterAComma) {
     GCharacterWindow* window = MakeCharacterWindow();
     GWorld& world = GWorld::Instance();
