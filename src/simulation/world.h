@@ -755,6 +755,9 @@ private:
     // a creature's build, the ark parts put down, an item produced, the treasure map.
     void PlaceAfterCatchUp(int kind, GObject* subject, GObject* object);
     void Breed(GCreature* subject, GObject* partner);
+    // The newborn at the creature index in the history, and outside catch-up parked for
+    // selection (the play screen's birth icon).
+    void RecordBirth(int index);
     void LearnHerb(GCreature* collector, GObject* plant);
     void FinishResearch(GCreature* doctor);
     void FinishCure(GCreature* doctor, GObject* patient);

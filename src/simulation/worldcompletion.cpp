@@ -30,6 +30,9 @@ constexpr int kSoundBirth = 63;
 constexpr int kSoundFinished = 60;
 constexpr int kSoundMonsterDone = 50;
 constexpr int kTutorialBirth = 7;
+// The history record of a birth: its title, and its text with the newborn's name for "$NAME$".
+constexpr char kBirthTitle[] = "history_birth";
+constexpr char kBirthText[] = "history_birth_text";
 constexpr int kTutorialFirstMap = 19;
 constexpr int kTutorialCured = 27;
 constexpr int kDevolutionStock = 500;
@@ -183,13 +186,26 @@ void GWorld::Breed(GCreature* subject, GObject* partner) {
     const int16_t x = view != nullptr ? SaturateToShort(TruncateToInt(view->GetX())) : -1;
     const int16_t y = view != nullptr ? SaturateToShort(TruncateToInt(view->GetY())) : -1;
     for (int birth = 0; birth < births; ++birth)
-        CreateCreature("BasicPuff", x, y);
+        if (CreateCreature("BasicPuff", x, y)) RecordBirth(static_cast<int>(mCreatures.size()) - 1);
     const int16_t tribeNow = SaturateToShort(static_cast<int64_t>(mCreatures.size()));
     mGlobalData.statMaxPopulation = std::max(mGlobalData.statMaxPopulation, tribeNow);
     if (births > 0) WorldSounds().PlayEvent(nullptr, 0.0f, 0.0f, kSoundBirth, 0);
     mGlobalData.tribeMembersCreated =
         SaturateToShort(static_cast<int64_t>(mGlobalData.tribeMembersCreated) + births);
     mListener->QueueTutorialEvent(kTutorialBirth);
+}
+
+void GWorld::RecordBirth(int index) {
+    const GCreature& newborn = *mCreatures[index];
+    // The tribe's story lists the newborn without an alert of its own (flag 0): the birth icon
+    // tells the player, and a click on it selects the newborn parked here.
+    GEventRecord record;
+    record.name = GetLocalizedText(str(kBirthTitle));
+    record.text = GetLocalizedText(str(kBirthText));
+    record.text.Replace("$NAME$", newborn.GetNickName(), str::kAllOccurrences);
+    record.flag = 0;
+    AddEvent(record);
+    if (!mPlay.simulating) mPlay.selectionIndex = SaturateToShort(index);
 }
 
 void GWorld::LearnHerb(GCreature* collector, GObject* plant) {

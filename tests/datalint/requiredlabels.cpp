@@ -44,7 +44,7 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "no_work_gatherwater",
              "doctor_passive",
          }},
-        // Death and game over
+        // Death, birth and game over (the history records the world writes itself)
         {'D',
          {
              "death_default_str",
@@ -56,6 +56,8 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "Death",
              "gameover_title_str",
              "gameover_default_str",
+             "history_birth",
+             "history_birth_text",
              "save_damaged_title",
              "save_damaged_text",
          }},

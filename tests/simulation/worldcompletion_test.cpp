@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/prefs/stringtable.h"
 #include "gv/gvobject.h"
 #include "gv/keys/flagmasktext.h"
 #include "simulation/itemkind.h"
+#include "simulation/params/localtext.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
@@ -104,6 +106,38 @@ TEST_F(CompletionTest, BirthsStayWithinThePopulationLimit) {
         EXPECT_EQ(messages.Count("QueueTutorialEvent 7"), 1);
         EXPECT_GE(world.GetGlobalData().statMaxPopulation, row.tribe + row.births);
     }
+}
+
+// Each newborn is a line of the tribe's story, with its name and no alert of its own; outside
+// catch-up the last one is parked for selection, which the play screen's birth icon offers.
+TEST_F(CompletionTest, ABirthIsToldInTheHistoryAndParkedForSelection) {
+    TStringTable table;
+    simtest::FillTable(table, {{"history_birth", "A Puff Is Born"},
+                               {"history_birth_text", "$NAME$ joins the tribe."}});
+    SetStringTable(&table);
+    world.GetGlobalData().maxPopulation = 10;
+    for (bool simulating : {false, true}) {
+        world.Clear();
+        world.GetPlay().simulating = simulating;
+        std::vector<GCreature*> tribe = {Puff(), Puff()};
+        const size_t records = world.GetEvents().size();
+        Complete(kTaskBreed, tribe[0], tribe[1]);
+        ASSERT_EQ(world.GetCreatures().size(), 5u) << simulating;
+        ASSERT_EQ(world.GetEvents().size(), records + 3) << simulating;
+        for (size_t i = 0; i < 3; ++i) {
+            const GEventRecord& record = world.GetEvents()[records + i];
+            EXPECT_EQ(record.name, str("A Puff Is Born"));
+            EXPECT_EQ(record.text,
+                      world.GetCreatures()[2 + i]->GetNickName() + str(" joins the tribe."));
+            EXPECT_EQ(record.flag, 0);
+        }
+        world.GetPlay().simulating = false;
+        EXPECT_EQ(world.SelectPendingCreature(), !simulating);
+        EXPECT_EQ(world.GetSelectedObject(),
+                  simulating ? nullptr : world.GetCreatures().back().get());
+        EXPECT_FALSE(world.SelectPendingCreature()) << "parked once";
+    }
+    SetStringTable(nullptr);
 }
 
 TEST_F(CompletionTest, ResearchOpensTheCureAndSetsItsEvent) {
