@@ -29,24 +29,6 @@ bool Inside(const Rect& rect, int x, int y) {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
-bool Covered(const std::vector<Rect>& covered, int x, int y) {
-    return std::any_of(covered.begin(), covered.end(),
-                       [x, y](const Rect& rect) { return Inside(rect, x, y); });
-}
-
-// The grab's pixel at a screen point; false outside the grab.
-bool GrabAt(const ArgbImage& grab, const ScreenMap& map, double x, double y, uint32_t* argb) {
-    const int gx = static_cast<int>(std::floor(map.left + x * map.scale));
-    const int gy = static_cast<int>(std::floor(map.top + y * map.scale));
-    if (gx < 0 || gy < 0 || gx >= grab.width || gy >= grab.height) return false;
-    *argb = grab.At(gx, gy);
-    return true;
-}
-
-int Channel(uint32_t argb, int shift) {
-    return static_cast<int>((argb >> shift) & 0xFF);
-}
-
 // A grey pixel and its colour count as telling the two looks apart when a channel differs by
 // this much; a picture with fewer telling pixels than kFewTelling cannot show its look.
 constexpr int kTellingDistance = 32;
@@ -118,11 +100,28 @@ Match BestMatch(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
     return best;
 }
 
+}  // namespace
+
+bool Covered(const std::vector<Rect>& covered, int x, int y) {
+    return std::any_of(covered.begin(), covered.end(),
+                       [x, y](const Rect& rect) { return Inside(rect, x, y); });
+}
+
+bool GrabAt(const ArgbImage& grab, const ScreenMap& map, double x, double y, uint32_t* argb) {
+    const int gx = static_cast<int>(std::floor(map.left + x * map.scale));
+    const int gy = static_cast<int>(std::floor(map.top + y * map.scale));
+    if (gx < 0 || gy < 0 || gx >= grab.width || gy >= grab.height) return false;
+    *argb = grab.At(gx, gy);
+    return true;
+}
+
+int Channel(uint32_t argb, int shift) {
+    return static_cast<int>((argb >> shift) & 0xFF);
+}
+
 std::string Percent(double share) {
     return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
 }
-
-}  // namespace
 
 double ImageMatch(const ArgbImage& grab, const ScreenMap& map, const Rect& rect,
                   const drawkit::Image& picture, const ImageCompare& compare) {

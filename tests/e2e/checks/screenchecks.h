@@ -10,6 +10,7 @@
 // Pure functions; any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,16 @@ struct ImageCompare {
     bool grey = false;
     std::vector<Rect> covered;
 };
+
+// Whether a covered rectangle holds the screen point.
+bool Covered(const std::vector<Rect>& covered, int x, int y);
+// The grab's pixel at a screen point (through the map); false outside the grab.
+bool GrabAt(const testing_support::ArgbImage& grab, const ScreenMap& map, double x, double y,
+            uint32_t* argb);
+// A colour channel of an ARGB pixel (shift 16 red, 8 green, 0 blue).
+int Channel(uint32_t argb, int shift);
+// A share, 0 to 1, as a whole percent ("75%").
+std::string Percent(double share);
 
 // The share, 0 to 1, of the picture's opaque pixels outside the covered parts that the grab
 // shows within the tolerance when the picture is stretched over the rectangle (the best place

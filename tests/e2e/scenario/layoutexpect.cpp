@@ -126,6 +126,16 @@ const drawkit::Image* LayoutExpect::Picture(const std::string& name, bool hflip,
     return (mPictures[name] = std::move(picture)).get();
 }
 
+const LevelPicture* LayoutExpect::Level(std::string* error) {
+    if (mLevel == nullptr && mLevelError.empty()) {
+        auto level = std::make_unique<LevelPicture>();
+        if (ReadLevelPicture(mProgramFolder + "/assets", "level1", level.get(), &mLevelError))
+            mLevel = std::move(level);
+    }
+    if (mLevel == nullptr) *error = mLevelError;
+    return mLevel.get();
+}
+
 std::string LayoutExpect::Text(const std::string& label, const std::string& arg1,
                                const std::string& arg2) const {
     if (!label.empty() && label[0] == '#') return label.substr(1);

@@ -15,6 +15,7 @@
 #include "layoutreader.h"
 #include "screenchecks.h"
 #include "textmeasure.h"
+#include "worldchecks.h"
 
 namespace e2e {
 
@@ -36,6 +37,9 @@ public:
     const std::string& Folder() const { return mProgramFolder; }
     // A picture of the built assets, mirrored as asked; null when it cannot be read.
     const drawkit::Image* Picture(const std::string& name, bool hflip = false, bool vflip = false);
+    // The level's picture under the world's objects ("level1" of the built assets); null (with
+    // *error) when it cannot be read.
+    const LevelPicture* Level(std::string* error);
     // The string table's text of the label with up to two arguments; a "#" label is its literal.
     std::string Text(const std::string& label, const std::string& arg1 = {},
                      const std::string& arg2 = {}) const;
@@ -81,6 +85,8 @@ private:
     TextMeasure mMeasure;
     std::map<std::string, std::unique_ptr<Layout>> mLayouts;
     std::map<std::string, std::unique_ptr<drawkit::Image>> mPictures;
+    std::unique_ptr<LevelPicture> mLevel;
+    std::string mLevelError;
 };
 
 }  // namespace e2e

@@ -233,8 +233,16 @@ void Scenario::PointAt(int x, int y) {
 }
 
 void Scenario::ClickAt(int x, int y) {
+    PressAt(x, y);
+    Release();
+}
+
+void Scenario::PressAt(int x, int y) {
     PointAt(x, y);
     mInput.push_back([this] { mX->Button(1, true); });
+}
+
+void Scenario::Release() {
     mInput.push_back([this] { mX->Button(1, false); });
 }
 

@@ -82,6 +82,10 @@ public:
     // Two clicks at the point, their presses one input gap apart: well within the time of a
     // double click, whatever the turns of the game's loop take.
     void DoubleClickAt(int x, int y);
+    // The left button pressed at the point and, later, released where the pointer is then: a
+    // creature picked up, carried and dropped.
+    void PressAt(int x, int y);
+    void Release();
     // The game's window moved on the screen from outside, as a window manager would.
     void MoveWindow(int x, int y);
     // Keys: letters, digits and spaces typed; a key tapped with modifiers held.

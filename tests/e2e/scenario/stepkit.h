@@ -136,4 +136,9 @@ inline constexpr char kNoteSpeed[] = "speed";
 // the quit question.
 std::vector<Step> LeaveSteps();
 
+// ---- The parts of the first start after the panel's dialogs, each in a file of its own.
+// steps_birth.cpp: Puffs carried onto the "Sticks Pile" and "Pre_foodbin", the world and the
+// carried creature checked on the grabs, two Puffs paired until one is born.
+std::vector<Step> BirthSteps();
+
 }  // namespace e2e

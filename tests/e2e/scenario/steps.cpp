@@ -323,6 +323,7 @@ std::vector<Step> FirstStartSteps() {
     Append(steps, PanelDialogSteps());
     Append(steps, PlaySteps());
     Append(steps, PlayOnSteps());
+    Append(steps, BirthSteps());
     Append(steps, LeaveSteps());
     return steps;
 }

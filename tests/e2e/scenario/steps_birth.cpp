@@ -1,0 +1,466 @@
+// The first start's carrying and growing tribe (README.md of tests/e2e), as a player does it:
+// a Puff picked up with the mouse (pressed, moved with the button held), the camera moved with a
+// preset key while it is carried, and dropped on the "Sticks Pile"; another on "Pre_foodbin";
+// then one Puff dropped on another, which pairs them, and play until a Puff is born: the
+// population on the panel one more, the birth icon at the top left, its click selecting the
+// newborn (the panel's name line), and the history listing the birth.
+//
+// The grabs are checked against the layouts, the built pictures and the level's picture
+// (worldchecks.h): every creature on screen shows its ink where its view stands, and the carried
+// one under the pointer. The world and the window tree are read only to aim (where a Puff or a
+// place stands, where the camera is) and to wait (a creature held, one more creature).
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "scenario.h"
+#include "screens/gamearea.h"
+#include "simulation/creature.h"
+#include "simulation/location.h"
+#include "simulation/schedule/scheduletask.h"
+#include "simulation/taskkind.h"
+#include "simulation/views/worldobject.h"
+#include "simulation/world.h"
+#include "stepkit.h"
+
+namespace e2e {
+namespace {
+
+using testing_support::ArgbImage;
+
+// The camera's nine places and their keys (the top left of the view, world pixels).
+struct Preset {
+    testing_support::XKeySym key;
+    int x;
+    int y;
+};
+constexpr Preset kPresets[] = {{XK_7, 0, 150},  {XK_8, 800, 150},  {XK_9, 1600, 150},
+                               {XK_4, 0, 650},  {XK_5, 800, 650},  {XK_6, 1600, 650},
+                               {XK_1, 0, 1150}, {XK_2, 800, 1150}, {XK_3, 1600, 1150}};
+// Where a creature must stand on the screen to be pressed, and where the pointer goes while it
+// carries one: inside the box that the carried creature is kept in (x 20 to 780, y 30 to 470),
+// and away from the edges that scroll the view.
+constexpr Rect kAim{60, 80, 740, 440};
+// The body of a creature, above the point it stands on, is where a press takes it.
+constexpr int kBodyLift = 25;
+// The windows of the play screen drawn over the play area where the world checks look.
+const char* const kOverPlayArea[] = {"icon_birth", "ScrollArrowUp", "ScrollArrowDown",
+                                     "ScrollArrowLeft", "ScrollArrowRight"};
+constexpr char kPuff[] = "BasicPuff";
+constexpr char kSticksPile[] = "Sticks Pile";
+constexpr char kFoodBin[] = "Pre_foodbin";
+
+// What the steps of this part share: the Puff carried now, where the pointer was put, the Puffs
+// that already had their turn, the tribe before the pairing and the newborn.
+struct Play {
+    GCreature* carried = nullptr;
+    GCreature* partner = nullptr;
+    std::vector<GCreature*> used;
+    int pointerX = 0;
+    int pointerY = 0;
+    size_t population = 0;
+    std::string newborn;
+    bool iconClicked = false;
+};
+using Shared = std::shared_ptr<Play>;
+
+GGameAreaWindow* Area() {
+    return GGameAreaWindow::Current();
+}
+
+bool Alive(const GCreature* creature) {
+    for (const auto& member : GWorld::Instance().GetCreatures())
+        if (member.get() == creature) return creature->GetView() != nullptr;
+    return false;
+}
+
+// Where a creature stands, in world pixels.
+TVec2 PlaceOf(const GObject& object) {
+    return object.GetView()->GetPosition();
+}
+
+const GLocation* FindPlace(const char* name) {
+    for (const auto& place : GWorld::Instance().GetLocations())
+        if (place->GetFullName() == str(name) && place->GetView() != nullptr) return place.get();
+    return nullptr;
+}
+
+bool Inside(const Rect& rect, double x, double y) {
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+// The preset that shows the world point inside the aim box; null when none does.
+const Preset* PresetFor(const TVec2& point) {
+    for (const Preset& preset : kPresets)
+        if (Inside(kAim, point.x - preset.x, point.y - preset.y)) return &preset;
+    return nullptr;
+}
+
+// The camera has come to rest at the preset.
+bool CameraAt(const Preset& preset) {
+    if (Area() == nullptr) return false;
+    const GVViewPort& camera = Area()->GetScene().GetViewPort();
+    return camera.GetStepsLeft() == 0 && std::fabs(camera.GetRect().left - preset.x) < 1 &&
+           std::fabs(camera.GetRect().top - preset.y) < 1;
+}
+
+// A world point on the screen, through the camera.
+TVec2 OnScreen(const TVec2& point) {
+    const GVRect& camera = Area()->GetScene().GetViewPort().GetRect();
+    return {point.x - camera.left, point.y - camera.top};
+}
+
+// A Puff that may be taken: alive, not held, not in a birth, not yet used by this part.
+bool Free(const Play& play, const GCreature& creature) {
+    if (!(creature.GetFullName() == str(kPuff)) || !Alive(&creature)) return false;
+    if (GWorld::Instance().GetHeldCreature() == &creature) return false;
+    if (creature.GetTask() != nullptr && creature.GetTask()->GetKind() == kTaskBreed) return false;
+    return std::find(play.used.begin(), play.used.end(), &creature) == play.used.end() &&
+           PresetFor(PlaceOf(creature)) != nullptr;
+}
+
+// The free Puff nearest to the point (other than the one to leave out).
+GCreature* NearestPuff(const Play& play, const TVec2& point, const GCreature* besides = nullptr) {
+    GCreature* nearest = nullptr;
+    double best = 0;
+    for (const auto& creature : GWorld::Instance().GetCreatures()) {
+        if (creature.get() == besides || !Free(play, *creature)) continue;
+        const TVec2 place = PlaceOf(*creature);
+        const double distance = std::hypot(place.x - point.x, place.y - point.y);
+        if (nearest == nullptr || distance < best) {
+            nearest = creature.get();
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+// A place of the world stands in front of the creature, near enough to hide it: drawn later
+// (further down) and within the reach of a place's picture.
+bool BehindAPlace(const GCreature& creature) {
+    constexpr float kReachX = 110, kReachY = 140;
+    const TVec2 at = PlaceOf(creature);
+    for (const auto& place : GWorld::Instance().GetLocations()) {
+        if (place->GetView() == nullptr) continue;
+        const TVec2 front = PlaceOf(*place);
+        if (front.y > at.y && front.y - at.y < kReachY && std::fabs(front.x - at.x) < kReachX)
+            return true;
+    }
+    return false;
+}
+
+// The play screen's view of the world at the moment of a grab: the camera and the windows
+// over the play area, as the layout places them.
+WorldView ViewNow(const Layout& game) {
+    WorldView view;
+    const GVRect& camera = Area()->GetScene().GetViewPort().GetRect();
+    view.left = camera.left;
+    view.top = camera.top;
+    view.area = {0, 0, static_cast<int>(Area()->GetAreaWidth()),
+                 static_cast<int>(Area()->GetAreaHeight())};
+    for (const char* name : kOverPlayArea)
+        if (const LayoutWindow* window = game.Find(name)) view.covered.push_back(window->screen);
+    return view;
+}
+
+// Every creature on screen shows its ink where its view stands, over the level seen under the
+// camera; left out are a carried one, the pair of a birth (which its task hides), one that
+// stands close behind a place, and one too much behind the level's art or a window.
+void CheckWorld(Scenario& s, const ArgbImage& grab, const std::string& label) {
+    const Layout* game = s.LayoutOf(kGameScreen, true);
+    std::string error;
+    const LevelPicture* level = s.Expect().Level(&error);
+    if (game == nullptr || level == nullptr || Area() == nullptr) {
+        s.Check(label + ": the level's picture", false, error);
+        return;
+    }
+    const WorldView view = ViewNow(*game);
+    s.Check(label + ": the play area shows the level under the camera",
+            ExpectLevel(grab, s.Map(), *level, view));
+    int checked = 0, hidden = 0, away = 0;
+    for (const auto& creature : GWorld::Instance().GetCreatures()) {
+        if (creature->GetView() == nullptr) continue;
+        const TVec2 at = OnScreen(PlaceOf(*creature));
+        if (!Inside(view.area, at.x, at.y)) continue;
+        if (GWorld::Instance().GetHeldCreature() == creature.get() ||
+            (creature->GetTask() != nullptr && creature->GetTask()->GetKind() == kTaskBreed) ||
+            BehindAPlace(*creature)) {
+            ++away;
+            continue;
+        }
+        const CreatureInk ink = ExpectCreatureAt(grab, s.Map(), *level, view, at.x, at.y);
+        if (ink.hidden) {
+            ++hidden;
+            continue;
+        }
+        ++checked;
+        s.Check(label + ": " + creature->GetNickName().c_str() + " stands where its view is (" +
+                    std::to_string(static_cast<int>(at.x)) + ", " +
+                    std::to_string(static_cast<int>(at.y)) + ")",
+                ink.outcome);
+    }
+    std::printf(
+        "%s: %d creature(s) on screen checked, %d behind the level's art or a window, "
+        "%d carried, in a birth or behind a place\n",
+        label.c_str(), checked, hidden, away);
+}
+
+// The carried creature under the pointer.
+void CheckCarried(Scenario& s, const ArgbImage& grab, const Play& play, const std::string& label) {
+    const Layout* game = s.LayoutOf(kGameScreen, true);
+    std::string error;
+    const LevelPicture* level = s.Expect().Level(&error);
+    if (game == nullptr || level == nullptr || Area() == nullptr) {
+        s.Check(label + ": the level's picture", false, error);
+        return;
+    }
+    const CreatureInk ink =
+        ExpectCreatureAt(grab, s.Map(), *level, ViewNow(*game), play.pointerX, play.pointerY, true);
+    s.Check(label + ": the carried Puff under the pointer at (" + std::to_string(play.pointerX) +
+                ", " + std::to_string(play.pointerY) + ")",
+            ink.outcome);
+}
+
+void PointerTo(Scenario& s, Play& play, const TVec2& point) {
+    play.pointerX = std::clamp(static_cast<int>(point.x), kAim.left, kAim.right);
+    play.pointerY = std::clamp(static_cast<int>(point.y), kAim.top, kAim.bottom);
+    s.PointAt(play.pointerX, play.pointerY);
+}
+
+// A Puff carried onto a target as a player does it: the camera brought to the Puff with its
+// preset key, the Puff pressed and moved with the button held (picked up), the camera brought
+// to the target with its key while the Puff is carried, the pointer moved over the target and
+// the button released. Grabs "<name>-start", "<name>-carried", "<name>" and "<name>-dropped".
+struct Carry {
+    std::string what;
+    std::string name;
+    // The Puff to carry (null while none can be taken).
+    std::function<GCreature*(Play&)> choose;
+    // Where it is dropped, in world pixels; false while there is no such place.
+    std::function<bool(const Play&, TVec2*)> target;
+};
+
+std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
+    std::vector<Step> steps;
+    steps.push_back({carry.what + ": the camera on a Puff",
+                     [play, carry](Scenario& s) {
+                         if (!OnPlayScreen(s)) return false;
+                         play->carried = carry.choose(*play);
+                         TVec2 target;
+                         return play->carried != nullptr && carry.target(*play, &target);
+                     },
+                     [play](Scenario& s) { s.Tap(PresetFor(PlaceOf(*play->carried))->key); }});
+    steps.push_back({carry.what + ": the Puff pressed and moved with the button held",
+                     [play](Scenario& s) {
+                         if (!OnPlayScreen(s) || !Alive(play->carried)) return false;
+                         const Preset* preset = PresetFor(PlaceOf(*play->carried));
+                         return preset != nullptr && CameraAt(*preset);
+                     },
+                     [play, carry](Scenario& s) {
+                         CheckWorld(s, s.Grab(carry.name + "-start"), carry.what);
+                         const TVec2 at = OnScreen(PlaceOf(*play->carried));
+                         const int x = static_cast<int>(at.x),
+                                   y = static_cast<int>(at.y) - kBodyLift;
+                         s.PressAt(x, y);
+                         s.PointAt(x + 4, y + 4);
+                         PointerTo(s, *play, {at.x + 16.0f, at.y - 8.0f});
+                         play->used.push_back(play->carried);
+                     }});
+    steps.push_back(
+        {carry.what + ": the Puff picked up",
+         [play](Scenario&) { return GWorld::Instance().GetHeldCreature() == play->carried; },
+         [play, carry](Scenario& s) {
+             CheckCarried(s, s.Grab(carry.name + "-carried"), *play, carry.what);
+             TVec2 target;
+             if (carry.target(*play, &target) && PresetFor(target) != nullptr)
+                 s.Tap(PresetFor(target)->key);
+         }});
+    steps.push_back({carry.what + ": carried with the camera to it",
+                     [play, carry](Scenario&) {
+                         TVec2 target;
+                         return GWorld::Instance().GetHeldCreature() == play->carried &&
+                                carry.target(*play, &target) && PresetFor(target) != nullptr &&
+                                CameraAt(*PresetFor(target));
+                     },
+                     [play, carry](Scenario& s) {
+                         TVec2 target;
+                         carry.target(*play, &target);
+                         PointerTo(s, *play, OnScreen(target));
+                     }});
+    steps.push_back(
+        {carry.what + ": dropped on it",
+         [play](Scenario&) { return GWorld::Instance().GetHeldCreature() == play->carried; },
+         [play, carry](Scenario& s) {
+             CheckCarried(s, s.Grab(carry.name), *play, carry.what);
+             // A target that walks is aimed at once more, just before the release.
+             TVec2 target;
+             if (carry.target(*play, &target)) PointerTo(s, *play, OnScreen(target));
+             s.Release();
+         }});
+    steps.push_back(
+        {carry.what + ": the Puff put down",
+         [](Scenario& s) {
+             return OnPlayScreen(s) && GWorld::Instance().GetHeldCreature() == nullptr;
+         },
+         [carry](Scenario& s) { CheckWorld(s, s.Grab(carry.name + "-dropped"), carry.what); }});
+    return steps;
+}
+
+// A place of the world as a drop target: a little above the point it stands on, inside its
+// picture.
+std::function<bool(const Play&, TVec2*)> PlaceTarget(const char* name) {
+    return [name](const Play&, TVec2* target) {
+        const GLocation* place = FindPlace(name);
+        if (place == nullptr || PresetFor(PlaceOf(*place)) == nullptr) return false;
+        *target = PlaceOf(*place);
+        target->y -= 10;
+        return true;
+    };
+}
+
+std::function<GCreature*(Play&)> PuffNear(const char* name) {
+    return [name](Play& play) -> GCreature* {
+        const GLocation* place = FindPlace(name);
+        return place != nullptr ? NearestPuff(play, PlaceOf(*place)) : nullptr;
+    };
+}
+
+// The event icon at the top left after the birth: the birth's, unless a hyena is on the island
+// (the tutorial's, which Skip brings when its step has not run), whose icon comes first.
+const char* TopLeftIcon() {
+    return GWorld::Instance().GetMonsters().empty() ? "icon_birth" : "hyena";
+}
+
+// The steps after the birth: the panel, the icon and its click, the history.
+std::vector<Step> BornSteps(const Shared& play) {
+    std::vector<Step> steps;
+    steps.push_back(
+        {"a Puff is born: the population one more, the event icon at the top left",
+         [play](Scenario& s) {
+             // The panel shows the new count from the next world step on.
+             return OnPlayScreen(s) &&
+                    GWorld::Instance().GetCreatures().size() > play->population &&
+                    s.TextOf("population") == std::to_string(play->population + 1) &&
+                    s.Shown(TopLeftIcon()) != nullptr;
+         },
+         [play](Scenario& s) {
+             play->newborn = GWorld::Instance().GetCreatures().back()->GetNickName().c_str();
+             const std::string icon = TopLeftIcon();
+             const auto grab = s.Grab("born");
+             if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
+                 s.Check("the population on the panel, one more",
+                         s.Expect().TextOf(grab, s.Map(), *game, "population",
+                                           std::to_string(play->population + 1)));
+                 // The three event icons share their place: the one shown is not covered by
+                 // the others, which the layout has after it.
+                 const LayoutWindow* window = game->Find(icon);
+                 const drawkit::Image* picture =
+                     window != nullptr ? s.Expect().Picture(window->image) : nullptr;
+                 s.Check(icon == "hyena" ? "the hyena's icon at the top left, before the birth's"
+                                         : "the birth icon at the top left",
+                         picture != nullptr
+                             ? ExpectImage(grab, s.Map(), window->screen, *picture, {})
+                             : CheckOutcome{false, "no picture for " + icon});
+             }
+             CheckWorld(s, grab, "born");
+             if (icon == "icon_birth") {
+                 play->iconClicked = true;
+                 s.Click("icon_birth");
+             } else {
+                 std::printf("the birth icon waits behind the hyena's: its click is not tried\n");
+             }
+         },
+         std::chrono::seconds(150)});
+    steps.push_back(
+        {"the birth icon's click selects the newborn",
+         [play](Scenario& s) {
+             return OnPlayScreen(s) &&
+                    (!play->iconClicked || s.TextOf("selected_creature_info") == play->newborn);
+         },
+         [play](Scenario& s) {
+             if (play->iconClicked) {
+                 const auto grab = s.Grab("newborn");
+                 if (const Layout* game = s.LayoutOf(kGameScreen, true))
+                     s.Check("the name line shows the newborn " + play->newborn,
+                             s.Expect().TextOf(grab, s.Map(), *game, "selected_creature_info",
+                                               play->newborn));
+             }
+             s.Click("history");
+         }});
+    steps.push_back({"the history lists the birth",
+                     [](Scenario& s) {
+                         return s.TopModal() != kGame && s.Shown("history_body") != nullptr &&
+                                s.Shown("close") != nullptr;
+                     },
+                     [play](Scenario& s) {
+                         const auto grab = s.Grab("history-birth");
+                         if (const Layout* history = s.LayoutOf(kHistoryDialog, true)) {
+                             // The newest record first, in the first row.
+                             std::string text = s.Expect().Text("history_birth_text");
+                             const size_t name = text.find("$NAME$");
+                             if (name != std::string::npos) text.replace(name, 6, play->newborn);
+                             s.Check("the history's newest row: the birth",
+                                     s.Expect().TextOf(grab, s.Map(), *history, "Name",
+                                                       s.Expect().Text("history_birth")));
+                             s.Check("the history's newest row: " + text,
+                                     s.Expect().TextOf(grab, s.Map(), *history, "Text", text));
+                         }
+                         s.Click("close");
+                     }});
+    steps.push_back({"the history closed: back on the play screen",
+                     [](Scenario& s) { return OnPlayScreen(s); }, [](Scenario&) {}});
+    return steps;
+}
+
+void Append(std::vector<Step>& steps, std::vector<Step> more) {
+    std::move(more.begin(), more.end(), std::back_inserter(steps));
+}
+
+}  // namespace
+
+std::vector<Step> BirthSteps() {
+    auto play = std::make_shared<Play>();
+    std::vector<Step> steps = CarrySteps(play, {"a Puff onto the Sticks Pile", "carry-pile",
+                                                PuffNear(kSticksPile), PlaceTarget(kSticksPile)});
+    Append(steps, CarrySteps(play, {"a Puff onto Pre_foodbin", "carry-foodbin", PuffNear(kFoodBin),
+                                    PlaceTarget(kFoodBin)}));
+    // One Puff onto another: the nearest free pair.
+    Carry pairing{"a Puff onto another", "pair",
+                  [](Play& p) -> GCreature* {
+                      p.partner = nullptr;
+                      GCreature* best = nullptr;
+                      double nearest = 0;
+                      for (const auto& creature : GWorld::Instance().GetCreatures()) {
+                          if (!Free(p, *creature)) continue;
+                          GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get());
+                          if (other == nullptr) continue;
+                          const TVec2 a = PlaceOf(*creature), b = PlaceOf(*other);
+                          const double distance = std::hypot(a.x - b.x, a.y - b.y);
+                          if (best == nullptr || distance < nearest) {
+                              best = creature.get();
+                              p.partner = other;
+                              nearest = distance;
+                          }
+                      }
+                      p.population = GWorld::Instance().GetCreatures().size();
+                      return best;
+                  },
+                  [](const Play& p, TVec2* target) {
+                      if (p.partner == nullptr || !Alive(p.partner)) return false;
+                      *target = PlaceOf(*p.partner);
+                      target->y -= kBodyLift;
+                      return true;
+                  }};
+    Append(steps, CarrySteps(play, pairing));
+    Append(steps, BornSteps(play));
+    return steps;
+}
+
+}  // namespace e2e
