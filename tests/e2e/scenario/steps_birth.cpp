@@ -170,17 +170,25 @@ WorldView ViewNow(const Layout& game) {
     return view;
 }
 
+// What the world checks compare with: the play screen's layout and the level's picture (a
+// failed check when one cannot be read).
+bool WorldExpected(Scenario& s, const std::string& label, const Layout** game,
+                   const LevelPicture** level) {
+    *game = s.LayoutOf(kGameScreen, true);
+    std::string error;
+    *level = s.Expect().Level(&error);
+    if (*game != nullptr && *level != nullptr && Area() != nullptr) return true;
+    s.Check(label + ": the level's picture", false, error);
+    return false;
+}
+
 // Every creature on screen shows its ink where its view stands, over the level seen under the
 // camera; left out are a carried one, the pair of a birth (which its task hides), one that
 // stands close behind a place, and one too much behind the level's art or a window.
 void CheckWorld(Scenario& s, const ArgbImage& grab, const std::string& label) {
-    const Layout* game = s.LayoutOf(kGameScreen, true);
-    std::string error;
-    const LevelPicture* level = s.Expect().Level(&error);
-    if (game == nullptr || level == nullptr || Area() == nullptr) {
-        s.Check(label + ": the level's picture", false, error);
-        return;
-    }
+    const Layout* game = nullptr;
+    const LevelPicture* level = nullptr;
+    if (!WorldExpected(s, label, &game, &level)) return;
     const WorldView view = ViewNow(*game);
     s.Check(label + ": the play area shows the level under the camera",
             ExpectLevel(grab, s.Map(), *level, view));
@@ -214,13 +222,9 @@ void CheckWorld(Scenario& s, const ArgbImage& grab, const std::string& label) {
 
 // The carried creature under the pointer.
 void CheckCarried(Scenario& s, const ArgbImage& grab, const Play& play, const std::string& label) {
-    const Layout* game = s.LayoutOf(kGameScreen, true);
-    std::string error;
-    const LevelPicture* level = s.Expect().Level(&error);
-    if (game == nullptr || level == nullptr || Area() == nullptr) {
-        s.Check(label + ": the level's picture", false, error);
-        return;
-    }
+    const Layout* game = nullptr;
+    const LevelPicture* level = nullptr;
+    if (!WorldExpected(s, label, &game, &level)) return;
     const CreatureInk ink =
         ExpectCreatureAt(grab, s.Map(), *level, ViewNow(*game), play.pointerX, play.pointerY, true);
     s.Check(label + ": the carried Puff under the pointer at (" + std::to_string(play.pointerX) +
