@@ -29,6 +29,7 @@
 #include "simulation/views/worldobject.h"
 #include "simulation/world.h"
 #include "stepkit.h"
+#include "ui/image.h"
 
 namespace e2e {
 namespace {
@@ -342,6 +343,14 @@ const char* TopLeftIcon() {
     return GWorld::Instance().GetMonsters().empty() ? "icon_birth" : "hyena";
 }
 
+// The event icon shown and near the top of its pulse (its alpha goes from 0.5 to 1 and back),
+// so that the grab shows its colours.
+bool AtItsBrightest(Scenario& s, const char* icon) {
+    constexpr float kBright = 0.9f;
+    auto* image = TWindow::CastTo<TImage>(s.Shown(icon));
+    return image != nullptr && image->GetAlpha() >= kBright;
+}
+
 // The steps after the birth: the panel, the icon and its click, the history.
 std::vector<Step> BornSteps(const Shared& play) {
     std::vector<Step> steps;
@@ -352,7 +361,7 @@ std::vector<Step> BornSteps(const Shared& play) {
              return OnPlayScreen(s) &&
                     GWorld::Instance().GetCreatures().size() > play->population &&
                     s.TextOf("population") == std::to_string(play->population + 1) &&
-                    s.Shown(TopLeftIcon()) != nullptr;
+                    AtItsBrightest(s, TopLeftIcon());
          },
          [play](Scenario& s) {
              play->newborn = GWorld::Instance().GetCreatures().back()->GetNickName().c_str();
@@ -381,7 +390,7 @@ std::vector<Step> BornSteps(const Shared& play) {
                  std::printf("the birth icon waits behind the hyena's: its click is not tried\n");
              }
          },
-         std::chrono::seconds(150)});
+         std::chrono::seconds(150), std::chrono::milliseconds(50)});
     steps.push_back(
         {"the birth icon's click selects the newborn",
          [play](Scenario& s) {
