@@ -52,12 +52,26 @@ bool TextMeasure::Ready() const {
 
 double TextMeasure::Width(const std::string& text, int size) const {
     if (!Ready()) return 0;
-    double units = 0;
+    // From the first glyph's ink to the last one's: the advances, less the space before the
+    // first glyph's ink and after the last one's (which a short text, a name, would otherwise
+    // count as a good part of its width).
+    double pen = 0;
+    double inkStart = 0;
+    double inkEnd = 0;
+    bool inked = false;
     for (unsigned char c : text) {
-        if (FT_Load_Char(mFace->face, c, FT_LOAD_NO_SCALE) == 0)
-            units += static_cast<double>(mFace->face->glyph->advance.x);
+        if (FT_Load_Char(mFace->face, c, FT_LOAD_NO_SCALE) != 0) continue;
+        const FT_Glyph_Metrics& metrics = mFace->face->glyph->metrics;
+        if (metrics.width > 0) {  // a space has no ink
+            const double left = pen + static_cast<double>(metrics.horiBearingX);
+            if (!inked) inkStart = left;
+            inkEnd = left + static_cast<double>(metrics.width);
+            inked = true;
+        }
+        pen += static_cast<double>(mFace->face->glyph->advance.x);
     }
-    return units * size * kLineFraction / mFace->glyphHeight;
+    if (!inked) return 0;
+    return (inkEnd - inkStart) * size * kLineFraction / mFace->glyphHeight;
 }
 
 }  // namespace e2e

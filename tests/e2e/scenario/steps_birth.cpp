@@ -24,6 +24,7 @@
 #include "screens/gamearea.h"
 #include "simulation/creature.h"
 #include "simulation/location.h"
+#include "simulation/monster.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
@@ -69,6 +70,8 @@ struct Play {
     size_t population = 0;
     std::string newborn;
     bool iconClicked = false;
+    // The carry under way is left out (not wanted).
+    bool leftOut = false;
 };
 using Shared = std::shared_ptr<Play>;
 
@@ -118,21 +121,25 @@ TVec2 OnScreen(const TVec2& point) {
     return {point.x - camera.left, point.y - camera.top};
 }
 
-// A Puff that may be taken: alive, not held, not in a birth, not yet used by this part.
-bool Free(const Play& play, const GCreature& creature) {
+// A Puff that may be taken: alive, not held, not in a birth, not yet used by this part (unless
+// again is set), and where a preset shows it.
+bool Free(const Play& play, const GCreature& creature, bool again = false) {
     if (!(creature.GetFullName() == str(kPuff)) || !Alive(&creature)) return false;
     if (GWorld::Instance().GetHeldCreature() == &creature) return false;
-    if (creature.GetTask() != nullptr && creature.GetTask()->GetKind() == kTaskBreed) return false;
-    return std::find(play.used.begin(), play.used.end(), &creature) == play.used.end() &&
+    // A Puff in a birth is hidden; one that runs (from a hyena) is too quick to press.
+    const int kind = creature.GetTask() != nullptr ? creature.GetTask()->GetKind() : 0;
+    if (kind == kTaskBreed || kind == kTaskRunAway) return false;
+    return (again || std::find(play.used.begin(), play.used.end(), &creature) == play.used.end()) &&
            PresetFor(PlaceOf(creature)) != nullptr;
 }
 
 // The free Puff nearest to the point (other than the one to leave out).
-GCreature* NearestPuff(const Play& play, const TVec2& point, const GCreature* besides = nullptr) {
+GCreature* NearestPuff(const Play& play, const TVec2& point, const GCreature* besides = nullptr,
+                       bool again = false) {
     GCreature* nearest = nullptr;
     double best = 0;
     for (const auto& creature : GWorld::Instance().GetCreatures()) {
-        if (creature.get() == besides || !Free(play, *creature)) continue;
+        if (creature.get() == besides || !Free(play, *creature, again)) continue;
         const TVec2 place = PlaceOf(*creature);
         const double distance = std::hypot(place.x - point.x, place.y - point.y);
         if (nearest == nullptr || distance < best) {
@@ -239,6 +246,8 @@ void PointerTo(Scenario& s, Play& play, const TVec2& point) {
     s.PointAt(play.pointerX, play.pointerY);
 }
 
+void Append(std::vector<Step>& steps, std::vector<Step> more);
+
 // A Puff carried onto a target as a player does it: the camera brought to the Puff with its
 // preset key, the Puff pressed and moved with the button held (picked up), the camera brought
 // to the target with its key while the Puff is carried, the pointer moved over the target and
@@ -250,18 +259,50 @@ struct Carry {
     std::function<GCreature*(Play&)> choose;
     // Where it is dropped, in world pixels; false while there is no such place.
     std::function<bool(const Play&, TVec2*)> target;
+    // Whether the carry is wanted, asked once at its start (none: always); a carry not wanted
+    // is left out whole.
+    std::function<bool()> wanted;
+    // Whether its grabs are kept and checked (a carry repeated is done, not checked again).
+    bool checked = true;
+    // Whether the Puff carried is not taken again by a later carry.
+    bool once = true;
 };
+
+Carry Onto(std::string what, std::string name, std::function<GCreature*(Play&)> choose,
+           std::function<bool(const Play&, TVec2*)> target) {
+    Carry carry;
+    carry.what = std::move(what);
+    carry.name = std::move(name);
+    carry.choose = std::move(choose);
+    carry.target = std::move(target);
+    return carry;
+}
+
+// A step of a carry, left out (ready at once, doing nothing) when the carry is.
+Step OrLeftOut(const Shared& play, Step step) {
+    auto ready = step.ready;
+    auto act = step.act;
+    step.ready = [play, ready](Scenario& s) { return play->leftOut || ready(s); };
+    step.act = [play, act](Scenario& s) {
+        if (!play->leftOut) act(s);
+    };
+    return step;
+}
 
 std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
     std::vector<Step> steps;
     steps.push_back({carry.what + ": the camera on a Puff",
                      [play, carry](Scenario& s) {
+                         play->leftOut = carry.wanted && !carry.wanted();
+                         if (play->leftOut) return true;
                          if (!OnPlayScreen(s)) return false;
                          play->carried = carry.choose(*play);
                          TVec2 target;
                          return play->carried != nullptr && carry.target(*play, &target);
                      },
-                     [play](Scenario& s) { s.Tap(PresetFor(PlaceOf(*play->carried))->key); }});
+                     [play](Scenario& s) {
+                         if (!play->leftOut) s.Tap(PresetFor(PlaceOf(*play->carried))->key);
+                     }});
     steps.push_back({carry.what + ": the Puff pressed and moved with the button held",
                      [play](Scenario& s) {
                          if (!OnPlayScreen(s) || !Alive(play->carried)) return false;
@@ -269,20 +310,21 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                          return preset != nullptr && CameraAt(*preset);
                      },
                      [play, carry](Scenario& s) {
-                         CheckWorld(s, s.Grab(carry.name + "-start"), carry.what);
+                         if (carry.checked)
+                             CheckWorld(s, s.Grab(carry.name + "-start"), carry.what);
                          const TVec2 at = OnScreen(PlaceOf(*play->carried));
                          const int x = static_cast<int>(at.x),
                                    y = static_cast<int>(at.y) - kBodyLift;
                          s.PressAt(x, y);
                          s.PointAt(x + 4, y + 4);
                          PointerTo(s, *play, {at.x + 16.0f, at.y - 8.0f});
-                         play->used.push_back(play->carried);
+                         if (carry.once) play->used.push_back(play->carried);
                      }});
     steps.push_back(
         {carry.what + ": the Puff picked up",
          [play](Scenario&) { return GWorld::Instance().GetHeldCreature() == play->carried; },
          [play, carry](Scenario& s) {
-             CheckCarried(s, s.Grab(carry.name + "-carried"), *play, carry.what);
+             if (carry.checked) CheckCarried(s, s.Grab(carry.name + "-carried"), *play, carry.what);
              TVec2 target;
              if (carry.target(*play, &target) && PresetFor(target) != nullptr)
                  s.Tap(PresetFor(target)->key);
@@ -303,18 +345,22 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
         {carry.what + ": dropped on it",
          [play](Scenario&) { return GWorld::Instance().GetHeldCreature() == play->carried; },
          [play, carry](Scenario& s) {
-             CheckCarried(s, s.Grab(carry.name), *play, carry.what);
+             if (carry.checked) CheckCarried(s, s.Grab(carry.name), *play, carry.what);
              // A target that walks is aimed at once more, just before the release.
              TVec2 target;
              if (carry.target(*play, &target)) PointerTo(s, *play, OnScreen(target));
              s.Release();
          }});
-    steps.push_back(
-        {carry.what + ": the Puff put down",
-         [](Scenario& s) {
-             return OnPlayScreen(s) && GWorld::Instance().GetHeldCreature() == nullptr;
-         },
-         [carry](Scenario& s) { CheckWorld(s, s.Grab(carry.name + "-dropped"), carry.what); }});
+    steps.push_back({carry.what + ": the Puff put down",
+                     [](Scenario& s) {
+                         return OnPlayScreen(s) && GWorld::Instance().GetHeldCreature() == nullptr;
+                     },
+                     [carry](Scenario& s) {
+                         if (carry.checked)
+                             CheckWorld(s, s.Grab(carry.name + "-dropped"), carry.what);
+                     }});
+    for (size_t i = 1; i < steps.size(); ++i)
+        steps[i] = OrLeftOut(play, std::move(steps[i]));
     return steps;
 }
 
@@ -432,6 +478,46 @@ std::vector<Step> BornSteps(const Shared& play) {
     return steps;
 }
 
+// The hyena on the island (the tutorial's, which Skip brings when its step has not run), while
+// it has not turned to run home.
+const GMonster* Hyena() {
+    for (const auto& monster : GWorld::Instance().GetMonsters())
+        if (monster->GetView() != nullptr &&
+            (monster->GetTask() == nullptr || monster->GetTask()->GetKind() != kTaskRunAway))
+            return monster.get();
+    return nullptr;
+}
+
+// Puffs dropped on the hyena, one at a time, each fighting it (a hyena in a fight takes no
+// other), until it has had enough and runs home: its icon would hold the top left, where the
+// birth's is to show. The first round's grabs are checked ("defend*.png").
+std::vector<Step> DefenceSteps(const Shared& play) {
+    constexpr int kRounds = 14;
+    std::vector<Step> steps;
+    for (int round = 0; round < kRounds; ++round) {
+        Carry defence = Onto(
+            "a Puff onto the hyena", round == 0 ? "defend" : "defend-again",
+            [](Play& p) -> GCreature* {
+                const GMonster* hyena = Hyena();
+                return hyena != nullptr ? NearestPuff(p, PlaceOf(*hyena), nullptr, true) : nullptr;
+            },
+            [](const Play&, TVec2* target) {
+                const GMonster* hyena = Hyena();
+                if (hyena == nullptr || PresetFor(PlaceOf(*hyena)) == nullptr ||
+                    (hyena->GetTask() != nullptr && hyena->GetTask()->GetKind() == kTaskDefend))
+                    return false;
+                *target = PlaceOf(*hyena);
+                target->y -= kBodyLift;
+                return true;
+            });
+        defence.wanted = [] { return Hyena() != nullptr; };
+        defence.checked = round == 0;
+        defence.once = false;
+        Append(steps, CarrySteps(play, defence));
+    }
+    return steps;
+}
+
 void Append(std::vector<Step>& steps, std::vector<Step> more) {
     std::move(more.begin(), more.end(), std::back_inserter(steps));
 }
@@ -440,37 +526,40 @@ void Append(std::vector<Step>& steps, std::vector<Step> more) {
 
 std::vector<Step> BirthSteps() {
     auto play = std::make_shared<Play>();
-    std::vector<Step> steps = CarrySteps(play, {"a Puff onto the Sticks Pile", "carry-pile",
-                                                PuffNear(kSticksPile), PlaceTarget(kSticksPile)});
-    Append(steps, CarrySteps(play, {"a Puff onto Pre_foodbin", "carry-foodbin", PuffNear(kFoodBin),
-                                    PlaceTarget(kFoodBin)}));
+    std::vector<Step> steps =
+        CarrySteps(play, Onto("a Puff onto the Sticks Pile", "carry-pile", PuffNear(kSticksPile),
+                              PlaceTarget(kSticksPile)));
+    Append(steps, CarrySteps(play, Onto("a Puff onto Pre_foodbin", "carry-foodbin",
+                                        PuffNear(kFoodBin), PlaceTarget(kFoodBin))));
     // One Puff onto another: the nearest free pair.
-    Carry pairing{"a Puff onto another", "pair",
-                  [](Play& p) -> GCreature* {
-                      p.partner = nullptr;
-                      GCreature* best = nullptr;
-                      double nearest = 0;
-                      for (const auto& creature : GWorld::Instance().GetCreatures()) {
-                          if (!Free(p, *creature)) continue;
-                          GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get());
-                          if (other == nullptr) continue;
-                          const TVec2 a = PlaceOf(*creature), b = PlaceOf(*other);
-                          const double distance = std::hypot(a.x - b.x, a.y - b.y);
-                          if (best == nullptr || distance < nearest) {
-                              best = creature.get();
-                              p.partner = other;
-                              nearest = distance;
-                          }
-                      }
-                      p.population = GWorld::Instance().GetCreatures().size();
-                      return best;
-                  },
-                  [](const Play& p, TVec2* target) {
-                      if (p.partner == nullptr || !Alive(p.partner)) return false;
-                      *target = PlaceOf(*p.partner);
-                      target->y -= kBodyLift;
-                      return true;
-                  }};
+    const Carry pairing = Onto(
+        "a Puff onto another", "pair",
+        [](Play& p) -> GCreature* {
+            p.partner = nullptr;
+            GCreature* best = nullptr;
+            double nearest = 0;
+            for (const auto& creature : GWorld::Instance().GetCreatures()) {
+                if (!Free(p, *creature)) continue;
+                GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get());
+                if (other == nullptr) continue;
+                const TVec2 a = PlaceOf(*creature), b = PlaceOf(*other);
+                const double distance = std::hypot(a.x - b.x, a.y - b.y);
+                if (best == nullptr || distance < nearest) {
+                    best = creature.get();
+                    p.partner = other;
+                    nearest = distance;
+                }
+            }
+            p.population = GWorld::Instance().GetCreatures().size();
+            return best;
+        },
+        [](const Play& p, TVec2* target) {
+            if (p.partner == nullptr || !Alive(p.partner)) return false;
+            *target = PlaceOf(*p.partner);
+            target->y -= kBodyLift;
+            return true;
+        });
+    Append(steps, DefenceSteps(play));
     Append(steps, CarrySteps(play, pairing));
     Append(steps, BornSteps(play));
     return steps;

@@ -222,6 +222,10 @@ TEST(TextMeasure, WidthsGrowWithTheTextAndTheSize) {
     EXPECT_LT(ann, 60.0);
     EXPECT_GT(measure.Width("Annabel", 22), ann * 2);
     EXPECT_NEAR(measure.Width("Ann", 44), 2 * ann, 0.001);
+    // From ink to ink: spaces around a text add nothing, and "l" is far narrower than its
+    // advance with the space it keeps on either side.
+    EXPECT_NEAR(measure.Width("  Ann ", 22), ann, 0.001);
+    EXPECT_LT(measure.Width("l", 22), 0.15 * 22);
     // A proportional font: an "m" is wider than an "i".
     EXPECT_GT(measure.Width("mmmm", 22), 2 * measure.Width("iiii", 22));
 }
