@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -49,7 +50,10 @@ constexpr Preset kPresets[] = {{XK_7, 0, 150},  {XK_8, 800, 150},  {XK_9, 1600, 
 // Where a creature must stand on the screen to be pressed, and where the pointer goes while it
 // carries one: inside the box that the carried creature is kept in (x 20 to 780, y 30 to 470),
 // and away from the edges that scroll the view.
-constexpr Rect kAim{60, 80, 740, 440};
+constexpr Rect kAim{50, 70, 750, 450};
+using Clock = std::chrono::steady_clock;
+// How long a carried Puff waits for its target to come where a preset shows it.
+constexpr auto kPatience = std::chrono::seconds(15);
 // The body of a creature, above the point it stands on, is where a press takes it.
 constexpr int kBodyLift = 25;
 // The windows of the play screen drawn over the play area where the world checks look.
@@ -72,6 +76,8 @@ struct Play {
     bool iconClicked = false;
     // The carry under way is left out (not wanted).
     bool leftOut = false;
+    // When the Puff carried now was picked up.
+    std::chrono::steady_clock::time_point pickedUp;
 };
 using Shared = std::shared_ptr<Play>;
 
@@ -266,6 +272,9 @@ struct Carry {
     bool checked = true;
     // Whether the Puff carried is not taken again by a later carry.
     bool once = true;
+    // Whether a target that walks out of the presets' reach ends the carry as a matter of
+    // course (it is tried again), not as a failed check.
+    bool mayMiss = false;
 };
 
 Carry Onto(std::string what, std::string name, std::function<GCreature*(Play&)> choose,
@@ -328,18 +337,30 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
              TVec2 target;
              if (carry.target(*play, &target) && PresetFor(target) != nullptr)
                  s.Tap(PresetFor(target)->key);
+             play->pickedUp = Clock::now();
          }});
     steps.push_back({carry.what + ": carried with the camera to it",
                      [play, carry](Scenario&) {
+                         if (GWorld::Instance().GetHeldCreature() != play->carried) return false;
                          TVec2 target;
-                         return GWorld::Instance().GetHeldCreature() == play->carried &&
-                                carry.target(*play, &target) && PresetFor(target) != nullptr &&
-                                CameraAt(*PresetFor(target));
+                         const bool there = carry.target(*play, &target) &&
+                                            PresetFor(target) != nullptr &&
+                                            CameraAt(*PresetFor(target));
+                         return there || Clock::now() - play->pickedUp > kPatience;
                      },
                      [play, carry](Scenario& s) {
                          TVec2 target;
-                         carry.target(*play, &target);
-                         PointerTo(s, *play, OnScreen(target));
+                         if (carry.target(*play, &target) && PresetFor(target) != nullptr &&
+                             CameraAt(*PresetFor(target))) {
+                             PointerTo(s, *play, OnScreen(target));
+                             return;
+                         }
+                         // A target that walked where no preset shows it (or went away): the Puff
+                         // is put down where it is, and the carry ends here.
+                         s.Check(carry.what + ": the target in view", carry.mayMiss,
+                                 "not where a preset shows it; the Puff put down where it is");
+                         s.Release();
+                         play->leftOut = true;
                      }});
     steps.push_back(
         {carry.what + ": dropped on it",
@@ -395,6 +416,33 @@ bool AtItsBrightest(Scenario& s, const char* icon) {
     constexpr float kBright = 0.9f;
     auto* image = TWindow::CastTo<TImage>(s.Shown(icon));
     return image != nullptr && image->GetAlpha() >= kBright;
+}
+
+// The history's row of the birth (the newest first; later news may stand above it), found by
+// the texts the dialog gave its rows, and checked on the grab at the layout's place of that row:
+// its title and its text with the newborn's name.
+void CheckBirthRow(Scenario& s, const ArgbImage& grab, const Layout& history, const Play& play) {
+    const std::string title = s.Expect().Text("history_birth");
+    std::string text = s.Expect().Text("history_birth_text");
+    const size_t name = text.find("$NAME$");
+    if (name != std::string::npos) text.replace(name, 6, play.newborn);
+    for (int row = 0;; ++row) {
+        const std::string element = "element_" + std::to_string(row);
+        const LayoutWindow* window = history.Find(element);
+        if (window == nullptr || s.Shown(element.c_str()) == nullptr) break;
+        if (s.TextOf("Name", element.c_str()) != title || s.TextOf("Text", element.c_str()) != text)
+            continue;
+        for (const LayoutWindow& part : window->children) {
+            if (part.name == "Name")
+                s.Check("the history's row " + std::to_string(row) + ": " + title,
+                        s.Expect().TextOf(grab, s.Map(), part, title));
+            if (part.name == "Text")
+                s.Check("the history's row " + std::to_string(row) + ": " + text,
+                        s.Expect().TextOf(grab, s.Map(), part, text));
+        }
+        return;
+    }
+    s.Check("the birth among the history's rows", false, "no row holds \"" + text + "\"");
 }
 
 // The steps after the birth: the panel, the icon and its click, the history.
@@ -460,17 +508,8 @@ std::vector<Step> BornSteps(const Shared& play) {
                      },
                      [play](Scenario& s) {
                          const auto grab = s.Grab("history-birth");
-                         if (const Layout* history = s.LayoutOf(kHistoryDialog, true)) {
-                             // The newest record first, in the first row.
-                             std::string text = s.Expect().Text("history_birth_text");
-                             const size_t name = text.find("$NAME$");
-                             if (name != std::string::npos) text.replace(name, 6, play->newborn);
-                             s.Check("the history's newest row: the birth",
-                                     s.Expect().TextOf(grab, s.Map(), *history, "Name",
-                                                       s.Expect().Text("history_birth")));
-                             s.Check("the history's newest row: " + text,
-                                     s.Expect().TextOf(grab, s.Map(), *history, "Text", text));
-                         }
+                         if (const Layout* history = s.LayoutOf(kHistoryDialog, true))
+                             CheckBirthRow(s, grab, *history, *play);
                          s.Click("close");
                      }});
     steps.push_back({"the history closed: back on the play screen",
@@ -492,7 +531,11 @@ const GMonster* Hyena() {
 // other), until it has had enough and runs home: its icon would hold the top left, where the
 // birth's is to show. The first round's grabs are checked ("defend*.png").
 std::vector<Step> DefenceSteps(const Shared& play) {
-    constexpr int kRounds = 14;
+    // Ten fights beat the hyena at the normal speed; a drop that lands on a place in front of
+    // it (the Big Tree) is a round lost.
+    constexpr int kRounds = 16;
+    // Its lower body, which is seldom behind a tree's crown.
+    constexpr float kHyenaLift = 12;
     std::vector<Step> steps;
     for (int round = 0; round < kRounds; ++round) {
         Carry defence = Onto(
@@ -507,12 +550,13 @@ std::vector<Step> DefenceSteps(const Shared& play) {
                     (hyena->GetTask() != nullptr && hyena->GetTask()->GetKind() == kTaskDefend))
                     return false;
                 *target = PlaceOf(*hyena);
-                target->y -= kBodyLift;
+                target->y -= kHyenaLift;
                 return true;
             });
         defence.wanted = [] { return Hyena() != nullptr; };
         defence.checked = round == 0;
         defence.once = false;
+        defence.mayMiss = true;
         Append(steps, CarrySteps(play, defence));
     }
     return steps;
@@ -560,7 +604,22 @@ std::vector<Step> BirthSteps() {
             return true;
         });
     Append(steps, DefenceSteps(play));
-    Append(steps, CarrySteps(play, pairing));
+    // Tried again while no pair has started a family (the partner may walk out of reach).
+    constexpr int kPairings = 3;
+    for (int attempt = 0; attempt < kPairings; ++attempt) {
+        Carry again = pairing;
+        again.checked = attempt == 0;
+        again.mayMiss = true;
+        again.wanted = [play] {
+            const auto& tribe = GWorld::Instance().GetCreatures();
+            if (play->population != 0 && tribe.size() > play->population) return false;
+            for (const auto& creature : tribe)
+                if (creature->GetTask() != nullptr && creature->GetTask()->GetKind() == kTaskBreed)
+                    return false;
+            return true;
+        };
+        Append(steps, CarrySteps(play, again));
+    }
     Append(steps, BornSteps(play));
     return steps;
 }
