@@ -357,8 +357,14 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                          }
                          // A target that walked where no preset shows it (or went away): the Puff
                          // is put down where it is, and the carry ends here.
-                         s.Check(carry.what + ": the target in view", carry.mayMiss,
-                                 "not where a preset shows it; the Puff put down where it is");
+                         if (carry.mayMiss)
+                             std::printf(
+                                 "%s: the target is not where a preset shows it: the "
+                                 "Puff put down where it is, to be tried again\n",
+                                 carry.what.c_str());
+                         else
+                             s.Check(carry.what + ": the target where a preset shows it", false,
+                                     "waited " + std::to_string(kPatience.count()) + " s");
                          s.Release();
                          play->leftOut = true;
                      }});
@@ -575,7 +581,8 @@ std::vector<Step> BirthSteps() {
                               PlaceTarget(kSticksPile)));
     Append(steps, CarrySteps(play, Onto("a Puff onto Pre_foodbin", "carry-foodbin",
                                         PuffNear(kFoodBin), PlaceTarget(kFoodBin))));
-    // One Puff onto another: the nearest free pair.
+    // One Puff onto another: the nearest pair of Puffs, those carried before among them (a
+    // defender may have become the tribe's first Lion).
     const Carry pairing = Onto(
         "a Puff onto another", "pair",
         [](Play& p) -> GCreature* {
@@ -583,8 +590,8 @@ std::vector<Step> BirthSteps() {
             GCreature* best = nullptr;
             double nearest = 0;
             for (const auto& creature : GWorld::Instance().GetCreatures()) {
-                if (!Free(p, *creature)) continue;
-                GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get());
+                if (!Free(p, *creature, true)) continue;
+                GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get(), true);
                 if (other == nullptr) continue;
                 const TVec2 a = PlaceOf(*creature), b = PlaceOf(*other);
                 const double distance = std::hypot(a.x - b.x, a.y - b.y);
