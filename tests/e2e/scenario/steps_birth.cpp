@@ -1,9 +1,10 @@
 // The first start's carrying and growing tribe (README.md of tests/e2e), as a player does it:
 // a Puff picked up with the mouse (pressed, moved with the button held), the camera moved with a
 // preset key while it is carried, and dropped on the "Sticks Pile"; another on "Pre_foodbin";
-// then one Puff dropped on another, which pairs them, and play until a Puff is born: the
-// population on the panel one more, the birth icon at the top left, its click selecting the
-// newborn (the panel's name line), and the history listing the birth.
+// the tutorial's hyena fought off with Puffs dropped on it (its icon would hold the top left,
+// where the birth's is to show); then one Puff dropped on another, which pairs them, and play
+// until a Puff is born: the population on the panel one more, the birth icon at the top left,
+// its click selecting the newborn (the panel's name line), and the history listing the birth.
 //
 // The grabs are checked against the layouts, the built pictures and the level's picture
 // (worldchecks.h): every creature on screen shows its ink where its view stands, and the carried
@@ -77,7 +78,7 @@ struct Play {
     // The carry under way is left out (not wanted).
     bool leftOut = false;
     // When the Puff carried now was picked up.
-    std::chrono::steady_clock::time_point pickedUp;
+    Clock::time_point pickedUp;
 };
 using Shared = std::shared_ptr<Play>;
 
@@ -91,7 +92,7 @@ bool Alive(const GCreature* creature) {
     return false;
 }
 
-// Where a creature stands, in world pixels.
+// Where an object of the world stands, in world pixels.
 TVec2 PlaceOf(const GObject& object) {
     return object.GetView()->GetPosition();
 }
