@@ -77,8 +77,10 @@ struct Play {
     bool iconClicked = false;
     // The carry under way is left out (not wanted).
     bool leftOut = false;
-    // When the Puff carried now was picked up.
-    Clock::time_point pickedUp;
+    // The last carry that was not left out ended with its Puff dropped on the target.
+    bool succeeded = false;
+    // When the carry's last step began to wait.
+    Clock::time_point since;
 };
 using Shared = std::shared_ptr<Play>;
 
@@ -114,18 +116,28 @@ const Preset* PresetFor(const TVec2& point) {
     return nullptr;
 }
 
-// The camera has come to rest at the preset.
-bool CameraAt(const Preset& preset) {
+// The camera has come to rest: no scroll under way, and where it was at the last turn.
+bool CameraAtRest() {
+    static GVRect last;
     if (Area() == nullptr) return false;
     const GVViewPort& camera = Area()->GetScene().GetViewPort();
-    return camera.GetStepsLeft() == 0 && std::fabs(camera.GetRect().left - preset.x) < 1 &&
-           std::fabs(camera.GetRect().top - preset.y) < 1;
+    const GVRect now = camera.GetRect();
+    const bool still = now.left == last.left && now.top == last.top;
+    last = now;
+    return still && camera.GetStepsLeft() == 0;
 }
 
 // A world point on the screen, through the camera.
 TVec2 OnScreen(const TVec2& point) {
     const GVRect& camera = Area()->GetScene().GetViewPort().GetRect();
     return {point.x - camera.left, point.y - camera.top};
+}
+
+// The world point shows inside the aim box, the camera at rest.
+bool InView(const TVec2& point) {
+    if (!CameraAtRest()) return false;
+    const TVec2 at = OnScreen(point);
+    return Inside(kAim, at.x, at.y);
 }
 
 // A Puff that may be taken: alive, not held, not in a birth, not yet used by this part (unless
@@ -273,9 +285,6 @@ struct Carry {
     bool checked = true;
     // Whether the Puff carried is not taken again by a later carry.
     bool once = true;
-    // Whether a target that walks out of the presets' reach ends the carry as a matter of
-    // course (it is tried again), not as a failed check.
-    bool mayMiss = false;
 };
 
 Carry Onto(std::string what, std::string name, std::function<GCreature*(Play&)> choose,
@@ -299,27 +308,44 @@ Step OrLeftOut(const Shared& play, Step step) {
     return step;
 }
 
+// A carry that cannot go on (a Puff or a target that walked away, a press that missed): told
+// as a line, the button let go when it is down, and the rest of the carry's steps left out (a
+// later attempt tries again).
+void GiveUp(Scenario& s, Play& play, const Carry& carry, const std::string& why, bool release) {
+    std::printf("%s: %s (%d s): the carry is given up\n", carry.what.c_str(), why.c_str(),
+                static_cast<int>(kPatience.count()));
+    if (release) s.Release();
+    play.leftOut = true;
+}
+
 std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
     std::vector<Step> steps;
     steps.push_back({carry.what + ": the camera on a Puff",
                      [play, carry](Scenario& s) {
                          play->leftOut = carry.wanted && !carry.wanted();
                          if (play->leftOut) return true;
+                         play->succeeded = false;
                          if (!OnPlayScreen(s)) return false;
                          play->carried = carry.choose(*play);
                          TVec2 target;
                          return play->carried != nullptr && carry.target(*play, &target);
                      },
                      [play](Scenario& s) {
-                         if (!play->leftOut) s.Tap(PresetFor(PlaceOf(*play->carried))->key);
+                         if (play->leftOut) return;
+                         s.Tap(PresetFor(PlaceOf(*play->carried))->key);
+                         play->since = Clock::now();
                      }});
     steps.push_back({carry.what + ": the Puff pressed and moved with the button held",
                      [play](Scenario& s) {
-                         if (!OnPlayScreen(s) || !Alive(play->carried)) return false;
-                         const Preset* preset = PresetFor(PlaceOf(*play->carried));
-                         return preset != nullptr && CameraAt(*preset);
+                         if (!OnPlayScreen(s)) return false;
+                         return !Alive(play->carried) || InView(PlaceOf(*play->carried)) ||
+                                Clock::now() - play->since > kPatience;
                      },
                      [play, carry](Scenario& s) {
+                         if (!Alive(play->carried) || !InView(PlaceOf(*play->carried))) {
+                             GiveUp(s, *play, carry, "the Puff walked out of view", false);
+                             return;
+                         }
                          if (carry.checked)
                              CheckWorld(s, s.Grab(carry.name + "-start"), carry.what);
                          const TVec2 at = OnScreen(PlaceOf(*play->carried));
@@ -329,45 +355,41 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                          s.PointAt(x + 4, y + 4);
                          PointerTo(s, *play, {at.x + 16.0f, at.y - 8.0f});
                          if (carry.once) play->used.push_back(play->carried);
+                         play->since = Clock::now();
                      }});
-    steps.push_back(
-        {carry.what + ": the Puff picked up",
-         [play](Scenario&) { return GWorld::Instance().GetHeldCreature() == play->carried; },
-         [play, carry](Scenario& s) {
-             if (carry.checked) CheckCarried(s, s.Grab(carry.name + "-carried"), *play, carry.what);
-             TVec2 target;
-             if (carry.target(*play, &target) && PresetFor(target) != nullptr)
-                 s.Tap(PresetFor(target)->key);
-             play->pickedUp = Clock::now();
-         }});
+    steps.push_back({carry.what + ": the Puff picked up",
+                     [play](Scenario&) {
+                         return GWorld::Instance().GetHeldCreature() == play->carried ||
+                                Clock::now() - play->since > kPatience;
+                     },
+                     [play, carry](Scenario& s) {
+                         if (GWorld::Instance().GetHeldCreature() != play->carried) {
+                             GiveUp(s, *play, carry, "the press missed the Puff", true);
+                             return;
+                         }
+                         if (carry.checked)
+                             CheckCarried(s, s.Grab(carry.name + "-carried"), *play, carry.what);
+                         TVec2 target;
+                         if (carry.target(*play, &target) && PresetFor(target) != nullptr)
+                             s.Tap(PresetFor(target)->key);
+                         play->since = Clock::now();
+                     }});
     steps.push_back({carry.what + ": carried with the camera to it",
                      [play, carry](Scenario&) {
                          if (GWorld::Instance().GetHeldCreature() != play->carried) return false;
                          TVec2 target;
-                         const bool there = carry.target(*play, &target) &&
-                                            PresetFor(target) != nullptr &&
-                                            CameraAt(*PresetFor(target));
-                         return there || Clock::now() - play->pickedUp > kPatience;
+                         return (carry.target(*play, &target) && InView(target)) ||
+                                Clock::now() - play->since > kPatience;
                      },
                      [play, carry](Scenario& s) {
                          TVec2 target;
-                         if (carry.target(*play, &target) && PresetFor(target) != nullptr &&
-                             CameraAt(*PresetFor(target))) {
+                         if (carry.target(*play, &target) && InView(target)) {
                              PointerTo(s, *play, OnScreen(target));
                              return;
                          }
                          // A target that walked where no preset shows it (or went away): the Puff
-                         // is put down where it is, and the carry ends here.
-                         if (carry.mayMiss)
-                             std::printf(
-                                 "%s: the target is not where a preset shows it: the "
-                                 "Puff put down where it is, to be tried again\n",
-                                 carry.what.c_str());
-                         else
-                             s.Check(carry.what + ": the target where a preset shows it", false,
-                                     "waited " + std::to_string(kPatience.count()) + " s");
-                         s.Release();
-                         play->leftOut = true;
+                         // is put down where it is.
+                         GiveUp(s, *play, carry, "the target is not where a preset shows it", true);
                      }});
     steps.push_back(
         {carry.what + ": dropped on it",
@@ -383,12 +405,33 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                      [](Scenario& s) {
                          return OnPlayScreen(s) && GWorld::Instance().GetHeldCreature() == nullptr;
                      },
-                     [carry](Scenario& s) {
+                     [play, carry](Scenario& s) {
+                         play->succeeded = true;
                          if (carry.checked)
                              CheckWorld(s, s.Grab(carry.name + "-dropped"), carry.what);
                      }});
     for (size_t i = 1; i < steps.size(); ++i)
         steps[i] = OrLeftOut(play, std::move(steps[i]));
+    return steps;
+}
+
+// A carry tried up to three times (a Puff may walk away before it is picked up), its grabs
+// checked on the first; then whether one of them dropped its Puff on the target.
+std::vector<Step> Attempts(const Shared& play, const Carry& carry) {
+    constexpr int kAttempts = 3;
+    std::vector<Step> steps;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Carry again = carry;
+        again.checked = attempt == 0;
+        if (attempt > 0) again.wanted = [play] { return !play->succeeded; };
+        Append(steps, CarrySteps(play, again));
+    }
+    steps.push_back({carry.what + ": done", [](Scenario&) { return true; },
+                     [play, carry](Scenario& s) {
+                         s.Check(carry.what + ": the Puff dropped on it", play->succeeded,
+                                 "within " + std::to_string(kAttempts) + " attempts");
+                     },
+                     std::chrono::seconds(60), std::chrono::milliseconds(0)});
     return steps;
 }
 
@@ -563,7 +606,6 @@ std::vector<Step> DefenceSteps(const Shared& play) {
         defence.wanted = [] { return Hyena() != nullptr; };
         defence.checked = round == 0;
         defence.once = false;
-        defence.mayMiss = true;
         Append(steps, CarrySteps(play, defence));
     }
     return steps;
@@ -577,11 +619,10 @@ void Append(std::vector<Step>& steps, std::vector<Step> more) {
 
 std::vector<Step> BirthSteps() {
     auto play = std::make_shared<Play>();
-    std::vector<Step> steps =
-        CarrySteps(play, Onto("a Puff onto the Sticks Pile", "carry-pile", PuffNear(kSticksPile),
-                              PlaceTarget(kSticksPile)));
-    Append(steps, CarrySteps(play, Onto("a Puff onto Pre_foodbin", "carry-foodbin",
-                                        PuffNear(kFoodBin), PlaceTarget(kFoodBin))));
+    std::vector<Step> steps = Attempts(play, Onto("a Puff onto the Sticks Pile", "carry-pile",
+                                                  PuffNear(kSticksPile), PlaceTarget(kSticksPile)));
+    Append(steps, Attempts(play, Onto("a Puff onto Pre_foodbin", "carry-foodbin",
+                                      PuffNear(kFoodBin), PlaceTarget(kFoodBin))));
     // One Puff onto another: the nearest pair of Puffs, those carried before among them (a
     // defender may have become the tribe's first Lion).
     const Carry pairing = Onto(
@@ -617,7 +658,6 @@ std::vector<Step> BirthSteps() {
     for (int attempt = 0; attempt < kPairings; ++attempt) {
         Carry again = pairing;
         again.checked = attempt == 0;
-        again.mayMiss = true;
         again.wanted = [play] {
             const auto& tribe = GWorld::Instance().GetCreatures();
             if (play->population != 0 && tribe.size() > play->population) return false;
