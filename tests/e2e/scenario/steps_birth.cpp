@@ -169,18 +169,30 @@ GCreature* NearestPuff(const Play& play, const TVec2& point, const GCreature* be
     return nearest;
 }
 
-// A place of the world stands in front of the creature, near enough to hide it: drawn later
-// (further down) and within the reach of a place's picture.
-bool BehindAPlace(const GCreature& creature) {
+// A place of the world stands near the creature, within the reach of a place's picture: in
+// front of it (drawn later, further down) when inFront, else on either side.
+bool PlaceNear(const GCreature& creature, bool inFront) {
     constexpr float kReachX = 110, kReachY = 140;
     const TVec2 at = PlaceOf(creature);
     for (const auto& place : GWorld::Instance().GetLocations()) {
         if (place->GetView() == nullptr) continue;
-        const TVec2 front = PlaceOf(*place);
-        if (front.y > at.y && front.y - at.y < kReachY && std::fabs(front.x - at.x) < kReachX)
+        const TVec2 other = PlaceOf(*place);
+        const float below = other.y - at.y;
+        if ((inFront ? below > 0 && below < kReachY : std::fabs(below) < kReachY) &&
+            std::fabs(other.x - at.x) < kReachX)
             return true;
     }
     return false;
+}
+
+// The creature may be hidden behind a place.
+bool BehindAPlace(const GCreature& creature) {
+    return PlaceNear(creature, true);
+}
+
+// A drop aimed at the creature may land on a place near it, which the drop prefers.
+bool NearAPlace(const GCreature& creature) {
+    return PlaceNear(creature, false);
 }
 
 // The play screen's view of the world at the moment of a grab: the camera and the windows
@@ -634,7 +646,7 @@ std::vector<Step> BirthSteps() {
             for (const auto& creature : GWorld::Instance().GetCreatures()) {
                 if (!Free(p, *creature, true)) continue;
                 GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get(), true);
-                if (other == nullptr) continue;
+                if (other == nullptr || NearAPlace(*other)) continue;
                 const TVec2 a = PlaceOf(*creature), b = PlaceOf(*other);
                 const double distance = std::hypot(a.x - b.x, a.y - b.y);
                 if (best == nullptr || distance < nearest) {

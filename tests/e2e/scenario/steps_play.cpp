@@ -42,8 +42,6 @@ struct Preset {
 constexpr Preset kPresetFive{"5", XK_5, TVec2(800, 650)};
 constexpr Preset kPresetSeven{"7", XK_7, TVec2(0, 150)};
 
-// The landscape: its pictures as the level file places them.
-constexpr char kLevelFile[] = "xml/level1.xml";
 // The game's rules, which list the hints.
 constexpr char kLogicFile[] = "xml/logic/main.xml";
 // Where the pointer keeps clear of the edge scroller while it aims into the play area.
@@ -143,39 +141,21 @@ double ChangedShare(const ArgbImage& a, const ArgbImage& b, const ScreenMap& map
     return compared > 0 ? static_cast<double>(changed) / compared : 1;
 }
 
-// ---- The landscape as the player should see it at a camera place: its tile pictures, placed as
-// the level file says, cut to the play area.
-struct Tile {
-    std::string picture;
-    int x = 0;
-    int y = 0;
-};
-
-std::vector<Tile> LandscapeTiles(const std::string& folder) {
-    const std::string level = testing_support::ReadFileBytes(folder + "/assets/" + kLevelFile);
-    static const std::regex kTile(
-        R"re(<obj id="tile\d+" deltaX="(-?\d+)" deltaY="(-?\d+)"[^>]*>\s*<images><img name="([^"]+)")re");
-    std::vector<Tile> tiles;
-    for (std::sregex_iterator it(level.begin(), level.end(), kTile), end; it != end; ++it)
-        tiles.push_back(
-            {"anim/" + (*it)[3].str(), std::stoi((*it)[1].str()), std::stoi((*it)[2].str())});
-    return tiles;
-}
-
+// ---- The landscape as the player should see it at a camera place: the level's picture
+// (worldchecks.h: its tiles and still decor as the level file places them), cut to the play area.
 drawkit::Image LandscapeAt(LayoutExpect& expect, const TVec2& topLeft, const Rect& area) {
-    static const std::vector<Tile> tiles = LandscapeTiles(expect.Folder());
     drawkit::Image view(area.Width(), area.Height());
-    for (const Tile& tile : tiles) {
-        const drawkit::Image* picture = expect.Picture(tile.picture);
-        if (picture == nullptr) continue;
-        for (int y = 0; y < view.height; ++y)
-            for (int x = 0; x < view.width; ++x) {
-                const int tx = static_cast<int>(topLeft.x) + x - tile.x;
-                const int ty = static_cast<int>(topLeft.y) + y - tile.y;
-                if (tx < 0 || ty < 0 || tx >= picture->width || ty >= picture->height) continue;
-                std::copy_n(picture->At(tx, ty), 4, view.At(x, y));
-            }
-    }
+    std::string error;
+    const LevelPicture* level = expect.Level(&error);
+    if (level == nullptr) return view;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            const int lx = static_cast<int>(topLeft.x) + x;
+            const int ly = static_cast<int>(topLeft.y) + y;
+            if (lx < 0 || ly < 0 || lx >= level->picture.width || ly >= level->picture.height)
+                continue;
+            std::copy_n(level->picture.At(lx, ly), 4, view.At(x, y));
+        }
     return view;
 }
 
