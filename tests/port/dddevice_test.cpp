@@ -7,6 +7,7 @@
 
 #include "displayfixture.h"
 #include "port/display/control.h"
+#include "port/window/input.h"
 #include "port/window/metrics.h"
 #include "port/window/window.h"
 
@@ -408,6 +409,107 @@ TEST_F(ExclusiveTest, LeavingTheExclusiveLevelOrReleasingTheObjectPutsTheModeBac
     EXPECT_EQ(Messages(WM_DISPLAYCHANGE, mWindow).size(), 1u);
     // The hold ended with it: the first object may take exclusive mode again.
     EXPECT_EQ(mDraw->SetCooperativeLevel(mWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+RECT WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT PrimaryMonitor() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+}
+
+// The game's full screen: its window made before the mode (a pop-up of 480 x 360, centred on the
+// desktop), with the monitors a desktop reports.
+class FullScreenWindowTest : public ExclusiveTest {
+protected:
+    void SetUp() override {
+        ExclusiveTest::SetUp();
+        port::control::SetMonitors(
+            {{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}, "\\\\.\\DISPLAY1", true}});
+        mGame = MakeWindow(WS_POPUP, 0, true, kBefore);
+        ASSERT_EQ(mDraw->SetCooperativeLevel(mGame, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    }
+    static constexpr RECT kBefore{272, 204, 752, 564};
+    HWND mGame = nullptr;
+};
+
+TEST_F(FullScreenWindowTest, TheWindowCoversTheModeAndEveryClickInItReachesTheWindow) {
+    ClearLog();
+    ASSERT_EQ(mDraw->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
+    EXPECT_TRUE(SameRect(WindowRect(mGame), RECT{0, 0, 800, 600}));
+    EXPECT_TRUE(SameRect(PrimaryMonitor(), RECT{0, 0, 800, 600}));
+    // The program hears of the mode before its window is sized to it.
+    std::vector<window_testing::Seen> seen = window_testing::Log();
+    auto first = [&](UINT message) {
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i].window == mGame && seen[i].message == message) return i;
+        }
+        return seen.size();
+    };
+    EXPECT_LT(first(WM_DISPLAYCHANGE), first(WM_WINDOWPOSCHANGED));
+    EXPECT_LT(first(WM_WINDOWPOSCHANGED), seen.size());
+
+    // Anywhere in the mode, also outside the window's place before it (OK of a dialog at
+    // (300, 390), the corners).
+    for (POINT point : {POINT{0, 0}, POINT{799, 599}, POINT{300, 390}, POINT{20, 580},
+                        POINT{780, 20}, POINT{400, 300}}) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        port::control::InjectMouseMove(point.x, point.y);
+        ClearLog();
+        port::control::InjectButton(port::MouseButton::Left, true);
+        port::control::InjectButton(port::MouseButton::Left, false);
+        Pump();
+        std::vector<window_testing::Seen> presses = Messages(WM_LBUTTONDOWN, mGame);
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0].lParam, MAKELPARAM(point.x, point.y));
+    }
+}
+
+TEST_F(FullScreenWindowTest, TheEndOfTheHoldPutsBackTheWindowsPlaceAndTheMonitor) {
+    for (const char* end : {"RestoreDisplayMode", "the normal level", "the object's release"}) {
+        SCOPED_TRACE(end);
+        if (mDraw == nullptr) {
+            ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&mDraw),
+                                         IID_IDirectDraw7, nullptr),
+                      DD_OK);
+        }
+        ASSERT_EQ(mDraw->SetCooperativeLevel(mGame, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+        // A second mode in the hold covers again; the place before the first comes back.
+        ASSERT_EQ(mDraw->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
+        ASSERT_EQ(mDraw->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+        EXPECT_TRUE(SameRect(WindowRect(mGame), RECT{0, 0, 640, 480}));
+        if (std::string(end) == "RestoreDisplayMode") {
+            EXPECT_EQ(mDraw->RestoreDisplayMode(), DD_OK);
+        } else if (std::string(end) == "the normal level") {
+            EXPECT_EQ(mDraw->SetCooperativeLevel(mGame, DDSCL_NORMAL), DD_OK);
+        } else {
+            mDraw->Release();
+            mDraw = nullptr;
+        }
+        EXPECT_TRUE(SameRect(WindowRect(mGame), kBefore));
+        EXPECT_TRUE(SameRect(PrimaryMonitor(), RECT{0, 0, 1024, 768}));
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    }
+}
+
+TEST_F(FullScreenWindowTest, AWindowMinimisedDuringTheHoldStaysMinimised) {
+    ASSERT_EQ(mDraw->SetDisplayMode(800, 600, 32, 0, 0), DD_OK);
+    ShowWindow(mGame, SW_MINIMIZE);
+    RECT minimised = WindowRect(mGame);
+    ASSERT_EQ(mDraw->RestoreDisplayMode(), DD_OK);
+    EXPECT_TRUE(IsIconic(mGame));
+    EXPECT_TRUE(SameRect(WindowRect(mGame), minimised));
+    EXPECT_TRUE(SameRect(PrimaryMonitor(), RECT{0, 0, 1024, 768}));
 }
 
 // ---- Cooperative levels

@@ -1,5 +1,6 @@
 // The desktop: metrics, the work area, monitors with and without the run-time monitor
 // functions, the screen's capabilities and display changes.
+#include <algorithm>
 #include <cstring>
 
 #include "port/system/lasterror.h"
@@ -100,6 +101,66 @@ TEST_F(WindowTest, WorkAreaAndMonitors) {
     EXPECT_EQ(plain.dwFlags, MONITORINFOF_PRIMARY);
     plain.cbSize = 3;
     EXPECT_FALSE(GetMonitorInfoA(primary, &plain));
+}
+
+TEST_F(WindowTest, ThePrimaryMonitorTakesTheSizeOfTheDisplayMode) {
+    // Monitors as a desktop reports them: the primary with a panel of 30 at its bottom.
+    port::control::SetDesktop(1280, 720, 32);
+    const port::MonitorSpec primary{RECT{0, 0, 1280, 720}, RECT{0, 0, 1280, 690}, "\\\\.\\DISPLAY1",
+                                    true};
+    const port::MonitorSpec second{RECT{1280, 0, 2560, 1024}, RECT{1280, 0, 2560, 1024},
+                                   "\\\\.\\DISPLAY2", false};
+    port::control::SetMonitors({primary, second});
+    auto infoAt = [](POINT point) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        HMONITOR monitor = MonitorFromPoint(point, MONITOR_DEFAULTTONULL);
+        if (monitor == nullptr || !GetMonitorInfoA(monitor, &info)) info.cbSize = 0;
+        return info;
+    };
+    struct Case {
+        const char* what;
+        RECT primaryWork;
+        int width, height;
+        RECT area, work;
+    } cases[] = {
+        {"a smaller mode: the panel as thick", RECT{0, 0, 1280, 690}, 800, 600,
+         RECT{0, 0, 800, 600}, RECT{0, 0, 800, 570}},
+        {"a panel at the top and left", RECT{40, 25, 1280, 720}, 640, 480, RECT{0, 0, 640, 480},
+         RECT{40, 25, 640, 480}},
+        {"margins that leave nothing: the whole monitor", RECT{0, 0, 1280, 200}, 640, 480,
+         RECT{0, 0, 640, 480}, RECT{0, 0, 640, 480}},
+        {"a larger mode", RECT{0, 0, 1280, 690}, 1600, 1200, RECT{0, 0, 1600, 1200},
+         RECT{0, 0, 1600, 1170}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        port::control::SetWorkArea(c.primaryWork);
+        port::control::InjectDisplayChange(c.width, c.height, 32);
+        MONITORINFO info = infoAt(POINT{0, 0});
+        ASSERT_EQ(info.cbSize, sizeof info);
+        EXPECT_TRUE(SameRect(info.rcMonitor, c.area));
+        EXPECT_TRUE(SameRect(info.rcWork, c.work));
+        RECT work{};
+        ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+        EXPECT_TRUE(SameRect(work, c.work));
+        // The other monitor stays as it was.
+        info = infoAt(POINT{1700, 10});
+        ASSERT_EQ(info.cbSize, sizeof info);
+        EXPECT_TRUE(SameRect(info.rcMonitor, second.area));
+        EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 2560);
+        EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), std::max(1024, c.height));
+    }
+    // Between the smaller mode and the second monitor lies no monitor.
+    port::control::InjectDisplayChange(800, 600, 32);
+    EXPECT_EQ(MonitorFromPoint(POINT{1000, 10}, MONITOR_DEFAULTTONULL), nullptr);
+    // The desktop's own mode again: the monitor as reported.
+    port::control::SetWorkArea(primary.work);
+    port::control::InjectDisplayChange(1280, 720, 32);
+    MONITORINFO info = infoAt(POINT{1000, 10});
+    ASSERT_EQ(info.cbSize, sizeof info);
+    EXPECT_TRUE(SameRect(info.rcMonitor, primary.area));
+    EXPECT_TRUE(SameRect(info.rcWork, primary.work));
 }
 
 TEST_F(WindowTest, MonitorFallbackWithoutTheRunTimeFunctions) {

@@ -13,6 +13,7 @@
 #include "port/window/cursor.h"
 #include "port/window/input.h"
 #include "port/window/messages.h"
+#include "port/window/metrics.h"
 #include "port/window/windowpos.h"
 #include "smokeexpect.h"
 #include "smokescene.h"
@@ -276,6 +277,37 @@ bool Covers(XSession& x, XWindowId window, int left, int top, int width, int hei
            gotTop == top && gotWidth == width && gotHeight == height;
 }
 
+// Whether the X window is where the window model has the window's client area.
+bool XAgrees(XSession& x, HWND window, XWindowId gameWindow) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin = ClientOrigin(window);
+    return Covers(x, gameWindow, origin.x, origin.y, client.right, client.bottom);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The primary monitor's area as the window model reports it.
+RECT PrimaryMonitor() {
+    POINT corner{0, 0};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromPoint(corner, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+}
+
+// A left click at a point of the screen, and the press the window got (-1: none).
+long ClickAt(XSession& x, int screenX, int screenY) {
+    x.MovePointer(screenX, screenY);
+    PumpFor(30);
+    size_t from = Mark();
+    x.Click();
+    WaitFor(from, WM_LBUTTONUP);
+    return Find(from, WM_LBUTTONDOWN);
+}
+
 void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {
     IDirectDraw7* draw = display.draw;
     display.CloseSurfaces();
@@ -313,6 +345,11 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
     bool covers =
         PumpUntil([&] { return Covers(x, gameWindow, 0, 0, kScreenWidth, kScreenHeight); }, kWait);
     Expect(covers, "the full-screen window covers the whole screen (0, 0, 1280 x 720)");
+    RECT covering{};
+    GetWindowRect(window, &covering);
+    const RECT mode{0, 0, kModeWidth, kModeHeight};
+    Expect(SameRect(covering, mode) && SameRect(PrimaryMonitor(), mode),
+           "in the model the window covers the mode at (0, 0), the monitor has the mode's size");
     const Placed scaled{kScaledLeft, 0, kScaledWidth, kScreenHeight};
     ArgbImage grab;
     std::string why = WaitForScene(x, x.Root(), scaled, &grab);
@@ -328,19 +365,22 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
     WritePng(grab, "sdl_smoke_fullscreen.png");
 
     // The pointer, mapped from the screen into the mode and back.
-    x.MovePointer(kScreenWidth / 2, kScreenHeight / 2);
-    PumpFor(30);
-    from = Mark();
-    x.Click();
-    WaitFor(from, WM_LBUTTONUP);
-    long press = Find(from, WM_LBUTTONDOWN);
+    POINT shown = ClientOrigin(window);
+    long press = ClickAt(x, kScreenWidth / 2, kScreenHeight / 2);
     POINT cursor{};
     GetCursorPos(&cursor);
     Expect(
         press >= 0 &&
-            At(press).lParam == MAKELPARAM(kModeWidth / 2 - origin.x, kModeHeight / 2 - origin.y) &&
+            At(press).lParam == MAKELPARAM(kModeWidth / 2 - shown.x, kModeHeight / 2 - shown.y) &&
             cursor.x == kModeWidth / 2 && cursor.y == kModeHeight / 2,
         "a click at the screen's centre arrives at (400, 300) of the mode");
+    // Near the mode's corners, far outside the window's size before full screen (below its
+    // caption): the mode's (20, 580) shows at (184, 696), its (780, 40) at (1096, 48).
+    press = ClickAt(x, kScaledLeft + 24, 696);
+    long corner = ClickAt(x, kScaledLeft + 936, 48);
+    Expect(press >= 0 && At(press).lParam == MAKELPARAM(20 - shown.x, 580 - shown.y) &&
+               corner >= 0 && At(corner).lParam == MAKELPARAM(780 - shown.x, 40 - shown.y),
+           "clicks near the mode's corners reach the window, at (20, 580) and (780, 40)");
     SetCursorPos(200, 150);
     PumpFor(30);
     int pointerX = 0, pointerY = 0;
@@ -381,13 +421,58 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
     bool placed = PumpUntil(
         [&] { return Covers(x, gameWindow, origin.x, origin.y, kClientWidth, kClientHeight); },
         kWait);
-    Expect(restored && DisplayChanged(from, kScreenWidth, kScreenHeight) && placed,
+    Expect(restored && DisplayChanged(from, kScreenWidth, kScreenHeight) && placed &&
+               SameRect(ClientOnScreen(window), RECT{origin.x, origin.y, origin.x + kClientWidth,
+                                                     origin.y + kClientHeight}) &&
+               SameRect(PrimaryMonitor(), RECT{0, 0, kScreenWidth, kScreenHeight}),
            "RestoreDisplayMode: WM_DISPLAYCHANGE (32, 1280 x 720), the window back at its size "
-           "and place");
+           "and place in the model and on the X server, the monitor the screen again");
     scene.Close();
     back->Release();
     front->Release();
-    Expect(draw->SetCooperativeLevel(window, DDSCL_NORMAL) == DD_OK, "back to the normal level");
+
+    // Full screen again, left through the normal level, and the window placed by the program
+    // before the backend has looked at the events (as Alt+Enter does: the window fitted to the
+    // new display, then centred): the X window ends where the model has it, and stays there.
+    RECT first{};
+    GetWindowRect(window, &first);
+    bool again =
+        draw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) == DD_OK &&
+        draw->SetDisplayMode(kModeWidth, kModeHeight, 32, 0, 0) == DD_OK &&
+        PumpUntil([&] { return Covers(x, gameWindow, 0, 0, kScreenWidth, kScreenHeight); }, kWait);
+    bool normal = draw->SetCooperativeLevel(window, DDSCL_NORMAL) == DD_OK;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 40,
+                 outer.bottom - outer.top + 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, 150, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT wanted{};
+    GetWindowRect(window, &wanted);
+    bool agree = PumpUntil([&] { return XAgrees(x, window, gameWindow); }, kWait);
+    PumpFor(200);
+    RECT after{};
+    GetWindowRect(window, &after);
+    Expect(again && normal && agree && XAgrees(x, window, gameWindow) && SameRect(after, wanted),
+           "full screen left at the normal level and the window sized and moved at once: the X "
+           "window and the model agree on its place and size (window at (150, 70))");
+
+    // Full screen left while the window is minimised: it takes its place when restored.
+    again =
+        draw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) == DD_OK &&
+        draw->SetDisplayMode(kModeWidth, kModeHeight, 32, 0, 0) == DD_OK &&
+        PumpUntil([&] { return Covers(x, gameWindow, 0, 0, kScreenWidth, kScreenHeight); }, kWait);
+    ShowWindow(window, SW_MINIMIZE);
+    normal = draw->SetCooperativeLevel(window, DDSCL_NORMAL) == DD_OK;
+    PumpFor(50);
+    ShowWindow(window, SW_RESTORE);
+    agree = PumpUntil([&] { return XAgrees(x, window, gameWindow); }, kWait);
+    Expect(again && normal && agree,
+           "full screen left while minimised, then restored: the X window and the model agree");
+
+    SetWindowPos(window, nullptr, first.left, first.top, first.right - first.left,
+                 first.bottom - first.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Expect(PumpUntil([&] { return XAgrees(x, window, gameWindow); }, kWait),
+           "the window back at its first place");
 }
 
 HRESULT CollectMode(DDSURFACEDESC2* desc, void* context) {

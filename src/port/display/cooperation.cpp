@@ -18,7 +18,7 @@ struct State {
     std::mutex mutex;
     std::map<uint32_t, Cooperator> objects;
     uint32_t owner = 0;  // the object holding exclusive mode
-    std::optional<DesktopMode> savedMode;
+    std::optional<KeptDesktop> saved;
     bool otherHolds = false;
     HRESULT forced = DD_OK;
     HRESULT restoreAll = DD_OK;
@@ -30,10 +30,10 @@ State& TheState() {
 }
 
 // With the mutex held: ends the object's hold of exclusive mode.
-std::optional<DesktopMode> EndHoldLocked(State& state, uint32_t object) {
+std::optional<KeptDesktop> EndHoldLocked(State& state, uint32_t object) {
     if (state.owner != object || object == 0) return std::nullopt;
     state.owner = 0;
-    return std::exchange(state.savedMode, std::nullopt);
+    return std::exchange(state.saved, std::nullopt);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void AddCooperator(uint32_t object) {
     state.objects[object] = Cooperator{};
 }
 
-std::optional<DesktopMode> RemoveCooperator(uint32_t object) {
+std::optional<KeptDesktop> RemoveCooperator(uint32_t object) {
     State& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.objects.erase(object);
@@ -69,7 +69,7 @@ HRESULT SetExclusive(uint32_t object, HWND window) {
     return DD_OK;
 }
 
-std::optional<DesktopMode> SetNormal(uint32_t object, HWND window) {
+std::optional<KeptDesktop> SetNormal(uint32_t object, HWND window) {
     State& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto found = state.objects.find(object);
@@ -104,17 +104,17 @@ HRESULT ExclusiveStatus(uint32_t object) {
     return DD_OK;
 }
 
-void KeepDesktopMode(uint32_t object, const DesktopMode& mode) {
+void KeepDesktop(uint32_t object, const KeptDesktop& desktop) {
     State& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.owner == object && !state.savedMode) state.savedMode = mode;
+    if (state.owner == object && !state.saved) state.saved = desktop;
 }
 
-std::optional<DesktopMode> TakeDesktopMode(uint32_t object) {
+std::optional<KeptDesktop> TakeKeptDesktop(uint32_t object) {
     State& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.owner != object) return std::nullopt;
-    return std::exchange(state.savedMode, std::nullopt);
+    return std::exchange(state.saved, std::nullopt);
 }
 
 FullScreenHold CurrentFullScreenHold() {
@@ -122,7 +122,7 @@ FullScreenHold CurrentFullScreenHold() {
     std::lock_guard<std::mutex> lock(state.mutex);
     FullScreenHold hold;
     auto found = state.objects.find(state.owner);
-    if (found == state.objects.end() || !state.savedMode) return hold;
+    if (found == state.objects.end() || !state.saved) return hold;
     hold.held = true;
     hold.focusLost = found->second.focusLost;
     return hold;
@@ -182,7 +182,7 @@ void ResetCooperation() {
     for (auto& entry : state.objects)
         entry.second = Cooperator{};
     state.owner = 0;
-    state.savedMode.reset();
+    state.saved.reset();
     state.otherHolds = false;
     state.forced = DD_OK;
     state.restoreAll = DD_OK;

@@ -13,29 +13,39 @@
 #include <optional>
 
 #include "port/display/ddraw.h"
+#include "port/win32types.h"
 #include "port/window/desktop.h"
 
 namespace port::display {
 
+// What an exclusive hold changed, to be put back at its end: the desktop mode it started from,
+// and the place its window had before it was made to cover the mode (placed: it was).
+struct KeptDesktop {
+    DesktopMode mode{};
+    HWND window = nullptr;
+    bool placed = false;
+    RECT place{};
+};
+
 void AddCooperator(uint32_t object);
-// The object's last release. When it held exclusive mode, the hold ends and the desktop mode it
-// changed, if any, is handed back for the caller to put back.
-std::optional<DesktopMode> RemoveCooperator(uint32_t object);
+// The object's last release. When it held exclusive mode, the hold ends and what it changed, if
+// anything, is handed back for the caller to put back.
+std::optional<KeptDesktop> RemoveCooperator(uint32_t object);
 
 // SetCooperativeLevel with checked flags: exclusive (with full screen) or normal. Going back to
-// normal from exclusive hands back the desktop mode to put back, as RemoveCooperator does.
+// normal from exclusive hands back what to put back, as RemoveCooperator does.
 HRESULT SetExclusive(uint32_t object, HWND window);
-std::optional<DesktopMode> SetNormal(uint32_t object, HWND window);
+std::optional<KeptDesktop> SetNormal(uint32_t object, HWND window);
 
 // TestCooperativeLevel's answer.
 HRESULT CooperationStatus(uint32_t object);
 // Whether the object holds exclusive mode with the focus: DD_OK, or DDERR_NOEXCLUSIVEMODE.
 HRESULT ExclusiveStatus(uint32_t object);
 
-// Before the exclusive holder sets a display mode: keeps the desktop mode to put back (the first
-// one of its hold). After RestoreDisplayMode: hands it back, once.
-void KeepDesktopMode(uint32_t object, const DesktopMode& mode);
-std::optional<DesktopMode> TakeDesktopMode(uint32_t object);
+// Before the exclusive holder sets a display mode: keeps the desktop to put back (the first one
+// of its hold). After RestoreDisplayMode: hands it back, once.
+void KeepDesktop(uint32_t object, const KeptDesktop& desktop);
+std::optional<KeptDesktop> TakeKeptDesktop(uint32_t object);
 
 // The exclusive holder's full screen: held from its SetDisplayMode until the mode is put back or
 // the hold ends; focusLost while its window is out of the foreground.

@@ -13,6 +13,7 @@
 #include "port/window/events.h"
 #include "port/window/watch.h"
 #include "port/window/window.h"
+#include "port/window/windowpos.h"
 
 // Identifiers of our own.
 const IID IID_IDirectDraw7 = {
@@ -54,9 +55,19 @@ bool IsTopLevel(HWND window) {
 
 }  // namespace
 
-void PutBackDesktopMode(const DesktopMode& mode) {
-    DeliverRefreshRate(mode.refreshRate);
-    DeliverDisplayChange(mode.width, mode.height, mode.bitsPerPixel);
+void CoverTheMode(HWND window, int width, int height) {
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PutBackDesktop(const KeptDesktop& desktop) {
+    DeliverRefreshRate(desktop.mode.refreshRate);
+    DeliverDisplayChange(desktop.mode.width, desktop.mode.height, desktop.mode.bitsPerPixel);
+    // A window minimised meanwhile keeps the place it comes back to.
+    if (desktop.placed && IsWindow(desktop.window) && !IsIconic(desktop.window)) {
+        const RECT& place = desktop.place;
+        SetWindowPos(desktop.window, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 DirectDraw::DirectDraw(std::shared_ptr<const Adapter> adapter)
@@ -66,7 +77,7 @@ DirectDraw::DirectDraw(std::shared_ptr<const Adapter> adapter)
 }
 
 DirectDraw::~DirectDraw() {
-    if (std::optional<DesktopMode> mode = RemoveCooperator(mId)) PutBackDesktopMode(*mode);
+    if (std::optional<KeptDesktop> kept = RemoveCooperator(mId)) PutBackDesktop(*kept);
 }
 
 HRESULT DirectDraw::QueryInterface(const IID& iid, void** object) {
@@ -93,7 +104,7 @@ HRESULT DirectDraw::DoSetCooperativeLevel(HWND window, DWORD flags) {
         if (result != DD_OK) return result;
     } else if (level == DDSCL_NORMAL) {
         if (window != nullptr && !IsWindow(window)) return DDERR_INVALIDPARAMS;
-        if (std::optional<DesktopMode> mode = SetNormal(mId, window)) PutBackDesktopMode(*mode);
+        if (std::optional<KeptDesktop> kept = SetNormal(mId, window)) PutBackDesktop(*kept);
     } else {
         return DDERR_INVALIDPARAMS;
     }

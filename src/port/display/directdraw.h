@@ -1,9 +1,9 @@
 // Internal: the DirectDraw object of a display device (adapter.h). It makes surfaces (the windowed
 // primary, full-screen flip chains, plain surfaces, textures and z-buffers, each placed in video
 // memory within the device's budget or in system memory) and clippers; it holds a cooperative
-// level (cooperation.h), sets display modes through the window model's desktop change, and
-// restores its lost surfaces. Its last Release ends its exclusive hold and puts back the desktop
-// mode it changed.
+// level (cooperation.h), sets display modes through the window model's desktop change with its
+// exclusive window over the whole mode, and restores its lost surfaces. Its last Release ends its
+// exclusive hold and puts back the desktop mode it changed and its window's place.
 //
 // Any thread may call it, except the calls that change the desktop (SetDisplayMode,
 // RestoreDisplayMode, SetCooperativeLevel back to normal, the last Release of an exclusive
@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "port/display/adapter.h"
+#include "port/display/cooperation.h"
 #include "port/display/ddraw.h"
 #include "port/refcounted.h"
 #include "port/display/surfaceshape.h"
@@ -73,7 +74,11 @@ private:
 // (port/device) makes it; DirectDraw only hands the request on.
 HRESULT CreateDirect3D(DirectDraw* draw, void** object);
 
-// Puts a desktop mode back (the window model's desktop change, WM_DISPLAYCHANGE included).
-void PutBackDesktopMode(const DesktopMode& mode);
+// The exclusive window over the whole of a display mode just set, at the screen's origin, as the
+// full-screen window the player sees.
+void CoverTheMode(HWND window, int width, int height);
+// Puts back what an exclusive hold changed: the desktop mode (the window model's desktop change,
+// WM_DISPLAYCHANGE included), then its window's former place.
+void PutBackDesktop(const KeptDesktop& desktop);
 
 }  // namespace port::display

@@ -10,6 +10,7 @@
 #include "port/failinjection.h"
 #include "port/window/desktop.h"
 #include "port/window/events.h"
+#include "port/window/windowpos.h"
 
 namespace port::display {
 namespace {
@@ -145,16 +146,24 @@ HRESULT DirectDraw::DoSetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPix
         }
     }
     if (chosen == nullptr) return DDERR_INVALIDMODE;
-    // The desktop the hold started from comes back at its end.
-    KeepDesktopMode(mId, CurrentDesktopMode());
+    HWND window = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        window = mWindow;
+    }
+    // The desktop the hold started from, and its window's place, come back at its end.
+    KeptDesktop kept{CurrentDesktopMode(), window};
+    kept.placed = GetWindowRect(window, &kept.place) != FALSE;
+    KeepDesktop(mId, kept);
     DeliverRefreshRate(chosen->refreshRate);
     DeliverDisplayChange(chosen->width, chosen->height, chosen->bitsPerPixel);
+    if (kept.placed) CoverTheMode(window, chosen->width, chosen->height);
     return DD_OK;
 }
 
 HRESULT DirectDraw::RestoreDisplayMode() {
     return TracedCall("RestoreDisplayMode", {{"object", mId}}, [&] {
-        if (std::optional<DesktopMode> mode = TakeDesktopMode(mId)) PutBackDesktopMode(*mode);
+        if (std::optional<KeptDesktop> kept = TakeKeptDesktop(mId)) PutBackDesktop(*kept);
         return DD_OK;
     });
 }

@@ -42,8 +42,45 @@ RECT DefaultWorkLocked(const DesktopState& state) {
     return RECT{0, 0, state.mode.width, std::max(0, state.mode.height - kPanelHeight)};
 }
 
+// A coordinate moved by an offset, held within the int range.
+LONG Shifted(LONG value, long long by) {
+    return static_cast<LONG>(std::clamp<long long>(value + by, INT32_MIN, INT32_MAX));
+}
+
+// The primary monitor shows the desktop's mode: while the program has set a mode of another size
+// than the monitor the desktop reported (full screen), the monitor takes the mode's size at its
+// place, and its work area keeps its margins (a panel stays as thick at the same edge; margins
+// that leave nothing give the whole monitor).
+MonitorSpec PrimaryInModeLocked(const DesktopState& state, MonitorSpec monitor) {
+    RECT& area = monitor.area;
+    RECT& work = monitor.work;
+    if (area.right - static_cast<long long>(area.left) == state.mode.width &&
+        area.bottom - static_cast<long long>(area.top) == state.mode.height) {
+        return monitor;
+    }
+    long long left = std::max<long long>(0, static_cast<long long>(work.left) - area.left);
+    long long top = std::max<long long>(0, static_cast<long long>(work.top) - area.top);
+    long long right = std::max<long long>(0, static_cast<long long>(area.right) - work.right);
+    long long bottom = std::max<long long>(0, static_cast<long long>(area.bottom) - work.bottom);
+    area.right = Shifted(area.left, state.mode.width);
+    area.bottom = Shifted(area.top, state.mode.height);
+    if (left + right < state.mode.width && top + bottom < state.mode.height) {
+        work = RECT{Shifted(area.left, left), Shifted(area.top, top), Shifted(area.right, -right),
+                    Shifted(area.bottom, -bottom)};
+    } else {
+        work = area;
+    }
+    return monitor;
+}
+
 std::vector<MonitorSpec> MonitorsLocked(const DesktopState& state) {
-    if (!state.monitors.empty()) return state.monitors;
+    if (!state.monitors.empty()) {
+        std::vector<MonitorSpec> monitors = state.monitors;
+        for (MonitorSpec& monitor : monitors) {
+            if (monitor.primary) monitor = PrimaryInModeLocked(state, monitor);
+        }
+        return monitors;
+    }
     MonitorSpec primary;
     primary.area = RECT{0, 0, state.mode.width, state.mode.height};
     primary.work = DefaultWorkLocked(state);
