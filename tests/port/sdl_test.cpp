@@ -286,11 +286,13 @@ TEST_F(SdlEventTest, WindowEventsAsTheDesktopsDoings) {
     EXPECT_EQ(origin.x, 200);
     EXPECT_EQ(origin.y, 150);
     EXPECT_EQ(Messages(WM_WINDOWPOSCHANGED, mWindow).size(), 2u);
+    // The desktop's memory at the new place holds nothing of the window's: it is painted anew.
+    EXPECT_EQ(Taken({WM_PAINT}).size(), 1u);
     // The same place again (the echo of the program's own move) sends nothing.
     WindowEvent(SDL_WINDOWEVENT_MOVED, 200, 150);
     EXPECT_EQ(Messages(WM_WINDOWPOSCHANGED, mWindow).size(), 2u);
+    EXPECT_TRUE(Taken({WM_PAINT}).empty());
 
-    Pump();
     WindowEvent(SDL_WINDOWEVENT_EXPOSED);
     EXPECT_EQ(Taken({WM_PAINT}).size(), 1u);
 

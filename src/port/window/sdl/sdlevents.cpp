@@ -13,17 +13,20 @@ namespace port::sdl {
 namespace {
 
 // The user moved or sized the real window: the model follows, with the messages Windows sends.
+// The window shows the desktop's memory at its client area, which at a new place holds nothing of
+// the window's: a move is painted anew, as Windows does with a move that copies no bits.
 void PlaceClient(HWND window, int x, int y, bool move, int width, int height, bool size) {
     RECT outer{};
+    bool moved = false;
     {
         WorldLock lock = LockWorld();
         Window* found = FindLocked(World(), window);
         if (found == nullptr || (found->style & WS_MINIMIZE) != 0) return;
         RECT client = ClientScreenRectLocked(World(), *found);
-        bool sameMove = !move || (client.left == x && client.top == y);
+        moved = move && (client.left != x || client.top != y);
         bool sameSize =
             !size || (client.right - client.left == width && client.bottom - client.top == height);
-        if (sameMove && sameSize) return;
+        if (!moved && sameSize) return;
         Frame frame = FrameLocked(*found);
         outer =
             RECT{x - frame.left, y - frame.top, x + width + frame.right, y + height + frame.bottom};
@@ -31,6 +34,7 @@ void PlaceClient(HWND window, int x, int y, bool move, int width, int height, bo
     SetWindowPosInternal(
         window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
         SWP_NOZORDER | SWP_NOACTIVATE | (move ? 0 : SWP_NOMOVE) | (size ? 0 : SWP_NOSIZE));
+    if (moved) DeliverExpose(window);
 }
 
 bool ProgramInFront() {
