@@ -164,9 +164,7 @@ std::vector<Step> MenuSteps() {
                              s.Check(
                                  "the typed name in the field",
                                  s.Expect().TextOf(grab, s.Map(), *dialog, "nameedit", kPlayer));
-                         // Confirmed as the dialog's default, with Return: under Xvfb a click on
-                         // OK is not taken while the first start is in full screen (README.md).
-                         s.Tap(XK_Return);
+                         s.Click("ok");
                      }});
     steps.push_back({std::string("the menu greets ") + kPlayer,
                      [](Scenario& s) { return Greets(s, kPlayer); },
