@@ -427,6 +427,13 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
                SameRect(PrimaryMonitor(), RECT{0, 0, kScreenWidth, kScreenHeight}),
            "RestoreDisplayMode: WM_DISPLAYCHANGE (32, 1280 x 720), the window back at its size "
            "and place in the model and on the X server, the monitor the screen again");
+    PumpFor(50);
+    GetCursorPos(&cursor);
+    x.PointerPosition(&pointerX, &pointerY);
+    Expect(cursor.x == pointerX && cursor.y == pointerY,
+           "the pointer is where the X server has it, (" + std::to_string(pointerX) + ", " +
+               std::to_string(pointerY) + "), not moved by SDL's motions of the full screen (at (" +
+               std::to_string(cursor.x) + ", " + std::to_string(cursor.y) + "))");
     scene.Close();
     back->Release();
     front->Release();

@@ -165,6 +165,9 @@ std::vector<Step> MenuSteps() {
                                  "the typed name in the field",
                                  s.Expect().TextOf(grab, s.Map(), *dialog, "nameedit", kPlayer));
                          s.Click("ok");
+                         // Then away from the menu's buttons, which light up under the pointer
+                         // (in full screen and in the window Alt+Enter makes).
+                         s.PointAt(700, 100);
                      }});
     steps.push_back({std::string("the menu greets ") + kPlayer,
                      [](Scenario& s) { return Greets(s, kPlayer); },

@@ -316,6 +316,7 @@ public:
             (x != screen.x || y != screen.y || width != screen.w || height != screen.h)) {
             PlaceOnServer(mWindow, screen.x, screen.y, screen.w, screen.h, true);
         }
+        ReadPointerAgain();
         return true;
     }
 
@@ -339,9 +340,24 @@ public:
              shownHeight != height)) {
             PlaceOnServer(mWindow, look.client.left, look.client.top, width, height, false);
         }
+        ReadPointerAgain();
     }
 
 private:
+    // Pointer motions not yet taken were measured against the window's place and size before
+    // full screen started or ended (SDL also puts the pointer back where it was in the window
+    // then, which the server reports as a motion): they go, also those the server has sent and
+    // SDL not read yet, and the pointer is read again where the server has the window now.
+    void ReadPointerAgain() {
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!ServerGeometry(mWindow, &x, &y, &width, &height)) return;
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        int pointerX = 0, pointerY = 0;
+        SDL_GetGlobalMouseState(&pointerX, &pointerY);
+        mTranslator.MovePointer(pointerX - x, pointerY - y);
+    }
+
     static bool HasDisplay() {
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
             const char* value = SDL_getenv(variable);
@@ -455,8 +471,8 @@ private:
     ScreenScale mScale;  // on while full screen
     bool mShownOnScreen = false;
     bool mHidePending = false;  // hidden in the model, still shown on the screen
-    bool mInFront = false;   // the model's foreground window when last followed
-    bool mCaptured = false;  // SDL holds the pointer for the model's capture
+    bool mInFront = false;      // the model's foreground window when last followed
+    bool mCaptured = false;     // SDL holds the pointer for the model's capture
     HWND mShown = nullptr;
     std::string mTitle;
     EventTranslator mTranslator;

@@ -16,6 +16,7 @@
 // window manager does it) and shows the display mode scaled to fit (sdlscale.h); the SDL window
 // stops following the model window's geometry, pointer positions are mapped into the mode, and
 // SetCursorPos maps back. Windowed again, the SDL window takes the model window's client area.
+// Either way the pointer is read again in the window's new geometry.
 //
 // The thread that runs the windows calls it, as SDL's video functions require, except where
 // noted.

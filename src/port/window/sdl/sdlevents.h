@@ -36,11 +36,12 @@ public:
     void SetScale(const ScreenScale& scale) { mScale = scale; }
 
     void Translate(const SDL_Event& event);
+    // Moves the pointer to a point of the SDL window (mapped as the scale says), when it is not
+    // there already.
+    void MovePointer(int x, int y);
 
 private:
     void TranslateWindowEvent(const SDL_WindowEvent& event);
-    // Moves the pointer to a point of the client area, when it is not there already.
-    void MovePointer(int x, int y);
 
     void TranslateKey(const SDL_KeyboardEvent& event);
 
