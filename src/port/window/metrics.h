@@ -4,9 +4,9 @@
 // monitors and a work area (the desktop without its panels; by default all but 30 pixels at the
 // bottom). The primary monitor has the size of the desktop's mode: while the program has set a
 // mode of another size than the monitor the desktop reported, the monitor takes the mode's size
-// and its work area keeps its margins. The metrics have the values of a classic Windows theme (caption 19, sizing frame 4,
-// fixed frame 3, edge 2, border 1, minimised window 160 x 24), and tests may change any of
-// them.
+// and its work area keeps its margins. The metrics have the values of a classic Windows theme
+// (caption 19, sizing frame 4, fixed frame 3, edge 2, border 1, minimised window 160 x 24), and
+// tests may change any of them.
 //
 // The monitor calls behave as the program's multi-monitor stubs do: when the run-time monitor
 // functions are there (the default) they answer from the desktop's monitors; when a test
