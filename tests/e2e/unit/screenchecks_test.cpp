@@ -91,24 +91,8 @@ TEST(ScreenChecks, AMovedPictureIsFoundOnlyWithinTheSlack) {
     EXPECT_TRUE(ExpectImage(grab, {}, rect, picture, compare).ok);
 }
 
-TEST(ScreenChecks, TellsTheGreyOfADisabledButtonFromItsColours) {
-    const drawkit::Image picture = Bands();
-    const Rect rect{10, 10, 26, 18};
-    ArgbImage greyGrab = Blank(100, 50);
-    Paint(&greyGrab, {}, rect, picture, true);
-    ArgbImage colourGrab = Blank(100, 50);
-    Paint(&colourGrab, {}, rect, picture);
-    ImageCompare grey;
-    grey.grey = true;
-    EXPECT_TRUE(ExpectImage(greyGrab, {}, rect, picture, grey).ok);
-    EXPECT_FALSE(ExpectImage(greyGrab, {}, rect, picture, {}).ok);
-    EXPECT_TRUE(ExpectImage(colourGrab, {}, rect, picture, {}).ok);
-    EXPECT_FALSE(ExpectImage(colourGrab, {}, rect, picture, grey).ok);
-}
-
-// A pale picture, every colour within a channel's tolerance of its grey, still shows which look
-// the grab has: its pixels lie nearer one look than the other.
-TEST(ScreenChecks, TellsThePaleGreyOfADisabledButtonFromItsPaleColours) {
+// A 16 x 8 picture of two pale colours, each within a channel's tolerance of its grey.
+drawkit::Image PaleBands() {
     drawkit::Image picture(16, 8);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -120,21 +104,32 @@ TEST(ScreenChecks, TellsThePaleGreyOfADisabledButtonFromItsPaleColours) {
             p[3] = 255;
         }
     }
+    return picture;
+}
+
+// A grab of a disabled button (the picture's grey) and of an enabled one (its colours) are each
+// seen in their own look only; a pale picture too, where either look lies within the tolerance of
+// the other: its pixels are nearer the one drawn.
+TEST(ScreenChecks, TellsTheGreyOfADisabledButtonFromItsColours) {
     const Rect rect{10, 10, 26, 18};
-    ArgbImage greyGrab = Blank(100, 50);
-    Paint(&greyGrab, {}, rect, picture, true);
-    ArgbImage colourGrab = Blank(100, 50);
-    Paint(&colourGrab, {}, rect, picture);
     ImageCompare grey;
     grey.grey = true;
-    // Within the tolerance either way...
-    EXPECT_DOUBLE_EQ(ImageMatch(greyGrab, {}, rect, picture, {}), 1.0);
-    EXPECT_DOUBLE_EQ(ImageMatch(colourGrab, {}, rect, picture, grey), 1.0);
-    // ...but each grab is seen in its own look only.
-    EXPECT_TRUE(ExpectImage(greyGrab, {}, rect, picture, grey).ok);
-    EXPECT_FALSE(ExpectImage(greyGrab, {}, rect, picture, {}).ok);
-    EXPECT_TRUE(ExpectImage(colourGrab, {}, rect, picture, {}).ok);
-    EXPECT_FALSE(ExpectImage(colourGrab, {}, rect, picture, grey).ok);
+    for (const bool pale : {false, true}) {
+        SCOPED_TRACE(pale ? "pale" : "bright");
+        const drawkit::Image picture = pale ? PaleBands() : Bands();
+        ArgbImage greyGrab = Blank(100, 50);
+        Paint(&greyGrab, {}, rect, picture, true);
+        ArgbImage colourGrab = Blank(100, 50);
+        Paint(&colourGrab, {}, rect, picture);
+        if (pale) {
+            EXPECT_DOUBLE_EQ(ImageMatch(greyGrab, {}, rect, picture, {}), 1.0);
+            EXPECT_DOUBLE_EQ(ImageMatch(colourGrab, {}, rect, picture, grey), 1.0);
+        }
+        EXPECT_TRUE(ExpectImage(greyGrab, {}, rect, picture, grey).ok);
+        EXPECT_FALSE(ExpectImage(greyGrab, {}, rect, picture, {}).ok);
+        EXPECT_TRUE(ExpectImage(colourGrab, {}, rect, picture, {}).ok);
+        EXPECT_FALSE(ExpectImage(colourGrab, {}, rect, picture, grey).ok);
+    }
 }
 
 // A pale picture over a pale background, every channel within the seen check's tolerance of it:
