@@ -57,14 +57,12 @@ double MeanDifference(const testing_support::ArgbImage& a, const testing_support
     int count = 0;
     for (int y = rect.top; y < rect.bottom; ++y) {
         for (int x = rect.left; x < rect.right; ++x) {
-            const int gx = static_cast<int>(map.left + (x + 0.5) * map.scale);
-            const int gy = static_cast<int>(map.top + (y + 0.5) * map.scale);
-            if (gx < 0 || gy < 0 || gx >= a.width || gy >= a.height || gx >= b.width ||
-                gy >= b.height)
+            uint32_t first = 0, second = 0;
+            if (!GrabAt(a, map, x + 0.5, y + 0.5, &first) ||
+                !GrabAt(b, map, x + 0.5, y + 0.5, &second))
                 continue;
             for (int shift = 0; shift < 24; shift += 8)
-                sum += std::abs(static_cast<int>((a.At(gx, gy) >> shift) & 0xFF) -
-                                static_cast<int>((b.At(gx, gy) >> shift) & 0xFF));
+                sum += std::abs(Channel(first, shift) - Channel(second, shift));
             count += 3;
         }
     }
