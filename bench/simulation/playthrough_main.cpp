@@ -1,0 +1,83 @@
+// playthrough: new games played headless on the game's own data by a scripted player, faster
+// than real time, and their timelines (support/playthrough.h).
+//
+//   playthrough [--policy none|casual] [--seed N] [--minutes M] [--away]
+//
+// Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
+// every 10 minutes, the tribe's size, births, deaths, stores and share of idle creatures. With
+// --away, the game at M minutes is also left for an hour, 8 hours, a day and a week (each from
+// the same game, played again), and the tribe found on coming back is printed.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/playthrough.h"
+
+namespace {
+
+using testing_support::Playthrough;
+using testing_support::PlaythroughOptions;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--away]\n");
+    return 2;
+}
+
+void Away(const PlaythroughOptions& options, uint32_t played, uint32_t away, const char* label) {
+    Playthrough game(options);
+    game.Play(played);
+    const int before = game.Population();
+    const int birthsBefore = game.Births();
+    int causes[Playthrough::kCauseCount];
+    for (int cause = 0; cause < Playthrough::kCauseCount; ++cause)
+        causes[cause] = game.DeathsOf(cause);
+    game.AwayFor(away);
+    for (int cause = 0; cause < Playthrough::kCauseCount; ++cause)
+        causes[cause] = game.DeathsOf(cause) - causes[cause];
+    std::printf("away %-7s: population %d -> %d, births %d, deaths of hunger %d, thirst %d, "
+                "disease %d, old age %d, fights %d\n",
+                label, before, game.Population(), game.Births() - birthsBefore, causes[1],
+                causes[2], causes[3], causes[4], causes[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PlaythroughOptions options;
+    uint32_t minutes = 360;
+    bool away = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--policy" && hasValue) {
+            if (!testing_support::ParsePlayerPolicy(argv[++i], &options.policy)) return Usage();
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--minutes" && hasValue) {
+            minutes = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--away") {
+            away = true;
+        } else {
+            return Usage();
+        }
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    Playthrough game(options);
+    const bool sound = game.Play(minutes * 60);
+    std::fputs(game.Report().c_str(), stdout);
+    if (!sound) std::printf("the world driver's check failed: %s\n", game.Driver().Problem().c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%u minutes of play in %.1f s of wall time\n", minutes, seconds);
+    if (away) {
+        constexpr uint32_t kHour = 3600;
+        Away(options, minutes * 60, kHour, "1 hour");
+        Away(options, minutes * 60, 8 * kHour, "8 hours");
+        Away(options, minutes * 60, 24 * kHour, "1 day");
+        Away(options, minutes * 60, 7 * 24 * kHour, "1 week");
+    }
+    return sound ? 0 : 1;
+}

@@ -1,0 +1,395 @@
+#include "support/playthrough.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "simulation/itemkind.h"
+#include "simulation/params/localtext.h"
+#include "simulation/taskkind.h"
+#include "simulation/worldpass.h"
+
+namespace testing_support {
+
+namespace {
+
+using worldpass::NameOf;
+using worldpass::TaskKindOf;
+
+// The play screen's skip: the flags of the tutorial's steps and the tutorial's hyena.
+constexpr int kStepHyena = 21;
+constexpr int kTutorialHyena = 32;
+constexpr int kPiranhasEvent = 16;
+constexpr int kTutorialHyenaDelay = 5;
+// The labels of the death causes, in the world's order of causes.
+constexpr const char* kCauseLabels[] = {"death_default_str", "death_hunger_str", "death_thirst_str",
+                                        "death_disease_str", "death_age_str"};
+constexpr int kDiseaseCount = 5;
+const char* const kSpecies[] = {"Lion", "Giraffe", "Elephant", "Gorilla", "Zebra"};
+const int kPopulationMarks[] = {8, 12, 20, 30, 40};
+
+bool IsIdleKind(int kind) {
+    return kind == kTaskNone || kind == kTaskFlakeOut || kind == kTaskRest ||
+           kind == kTaskCelebrate || kind == kTaskSpecialFlakeOut;
+}
+
+// A creature idling: no task, flaking out, resting, partying, visiting a point of interest, or
+// walking to do one of these.
+bool Idles(const GCreature& creature) {
+    const int kind = TaskKindOf(&creature);
+    if (kind == kTaskGoToTarget) return IsIdleKind(creature.GetLastTask());
+    return IsIdleKind(kind);
+}
+
+// Kinds a drop may end in that are no work: the creature stays idle, or refused.
+bool IsWork(int kind) {
+    return !IsIdleKind(kind) && kind != kTaskBeIll && kind != kTaskFailure &&
+           kind != kTaskFailure2 && kind != kTaskDrop;
+}
+
+std::string Clock(uint32_t tick) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%u:%02u:%02u", tick / 3600, tick / 60 % 60, tick % 60);
+    return text;
+}
+
+bool Unbuilt(const GLocation* location) {
+    return location != nullptr && location->GetResourceQuantity(kResourceBuild) > 0;
+}
+
+// The location whose item record produces the item; none when no place does.
+GLocation* SourceOf(GWorld& world, int item) {
+    for (const auto& location : world.GetLocations()) {
+        const GLocationData* data = location->GetLocationData();
+        if (data == nullptr) continue;
+        for (const GResourceRecord& record : data->resources)
+            if (record.type == kResourceItem && record.productionItem == item)
+                return location.get();
+    }
+    return nullptr;
+}
+
+// The place other than the store with the most of the resource.
+GLocation* Richest(GWorld& world, int resource, const GLocation* store) {
+    GLocation* best = nullptr;
+    for (const auto& location : world.GetLocations()) {
+        if (location.get() == store || location->GetResourceQuantity(resource) <= 0) continue;
+        if (best == nullptr ||
+            location->GetResourceQuantity(resource) > best->GetResourceQuantity(resource))
+            best = location.get();
+    }
+    return best;
+}
+
+}  // namespace
+
+bool ParsePlayerPolicy(const std::string& name, PlayerPolicy* policy) {
+    if (name == "none") {
+        *policy = PlayerPolicy::kNone;
+    } else if (name == "casual") {
+        *policy = PlayerPolicy::kCasual;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* PlayerPolicyName(PlayerPolicy policy) {
+    return policy == PlayerPolicy::kNone ? "none" : "casual";
+}
+
+Playthrough::Playthrough(const PlaythroughOptions& options) : mOptions(options) {
+    mDriver = std::make_unique<WorldDriver>();
+    World().GetRandom().Seed(options.seed);
+    SkipTutorial();
+    mStart = Now();
+    mBirthsAtStart = World().GetGlobalData().tribeMembersCreated;
+    mEventsSeen = World().GetEvents().size();
+    Observe();
+}
+
+Playthrough::~Playthrough() = default;
+
+uint32_t Playthrough::Now() const {
+    return mDriver->World().GetPlay().currentTime;
+}
+
+int Playthrough::Population() const {
+    return static_cast<int>(mDriver->World().GetCreatures().size());
+}
+
+int Playthrough::Births() const {
+    return mDriver->World().GetGlobalData().tribeMembersCreated - mBirthsAtStart;
+}
+
+int Playthrough::DeathsOf(int cause) const {
+    return cause >= 0 && cause < kCauseCount ? mCauses[cause] : 0;
+}
+
+int Playthrough::IdlePercent() const {
+    return mCreatureTicks == 0 ? 0 : static_cast<int>(mIdleTicks * 100 / mCreatureTicks);
+}
+
+int64_t Playthrough::MilestoneTick(const std::string& name) const {
+    for (const auto& [milestone, tick] : mMilestones)
+        if (milestone == name) return tick;
+    return -1;
+}
+
+void Playthrough::SkipTutorial() {
+    GWorld& world = World();
+    GlobalData& data = world.GetGlobalData();
+    if (!data.IsTutorialEventSet(data.piranhasAppearAfter))
+        world.SetGlobalTimer(data.piranhasAppearTime, kPiranhasEvent);
+    world.StopCelebrations();
+    const bool hyenaUnseen = !data.IsTutorialEventSet(kStepHyena);
+    for (int id = 0; id < GlobalData::kTutorialEventCount; ++id)
+        data.SetTutorialEventFlag(id, true);
+    data.currentTutorialEvent = 0;
+    if (hyenaUnseen) {
+        data.SetTutorialEventFlag(kTutorialHyena, false);
+        world.SetTutorialEvent(kTutorialHyenaDelay, kTutorialHyena);
+    }
+}
+
+bool Playthrough::Play(uint32_t ticks) {
+    for (uint32_t i = 0; i < ticks; ++i) {
+        if (mOptions.policy == PlayerPolicy::kCasual && mOptions.playerPeriod > 0 &&
+            (Now() - mStart) % static_cast<uint32_t>(mOptions.playerPeriod) == 0)
+            CasualLook();
+        if (!mDriver->Tick()) return false;
+        Observe();
+        if (mOptions.samplePeriod > 0 &&
+            (Now() - mStart) % static_cast<uint32_t>(mOptions.samplePeriod) == 0)
+            TakeSample();
+    }
+    return true;
+}
+
+void Playthrough::AwayFor(uint32_t ticks) {
+    GWorld& world = World();
+    world.BeginCatchUp(Now() + ticks);
+    const int steps = world.GetPlay().stepCount;
+    while (!world.CatchUpStep(steps)) {
+    }
+    Observe();
+    TakeSample();
+}
+
+void Playthrough::Reach(const std::string& name) {
+    if (mReached.insert(name).second) mMilestones.emplace_back(name, Now() - mStart);
+}
+
+void Playthrough::Observe() {
+    GWorld& world = World();
+    GlobalData& data = world.GetGlobalData();
+    for (int id = 1; id < GlobalData::kEventCount; ++id) {
+        if (!data.IsEventSet(id)) continue;
+        const str label = GlobalData::GetEventTitleLabel(id);
+        Reach("event " + std::to_string(id) +
+              (label.Length() > 0 ? " " + std::string(label.c_str()) : std::string()));
+    }
+    if (!world.GetMonsters().empty()) Reach("first hyena");
+    const int population = Population();
+    for (int mark : kPopulationMarks)
+        if (population >= mark) Reach("population " + std::to_string(mark));
+
+    std::map<const GCreature*, int> diseases;
+    for (const auto& creature : world.GetCreatures()) {
+        const str name = NameOf(creature.get());
+        for (const char* species : kSpecies)
+            if (name == str(species)) Reach(std::string("first ") + species);
+        const auto before = mDiseases.find(creature.get());
+        if (before != mDiseases.end() && before->second != 0 && creature->GetDisease() == 0)
+            Reach(std::string("first cure of ") +
+                  world.GetNames().GetDiseaseName(before->second).c_str());
+        if (creature->GetDisease() > 0 && creature->GetDisease() <= kDiseaseCount)
+            Reach(std::string("first ") +
+                  world.GetNames().GetDiseaseName(creature->GetDisease()).c_str());
+        diseases[creature.get()] = creature->GetDisease();
+        ++mCreatureTicks;
+        ++mCreatureTicksSample;
+        if (Idles(*creature)) {
+            ++mIdleTicks;
+            ++mIdleTicksSample;
+        }
+    }
+    mDiseases = std::move(diseases);
+
+    const std::vector<GEventRecord>& events = world.GetEvents();
+    if (events.size() < mEventsSeen) mEventsSeen = 0;
+    const str death = GetLocalizedText("Death");
+    for (; mEventsSeen < events.size(); ++mEventsSeen) {
+        const GEventRecord& record = events[mEventsSeen];
+        if (record.name != death) continue;
+        ++mDeaths;
+        int cause = 0;
+        for (int c = kCauseCount - 1; c > 0; --c) {
+            if (record.text.Find(GetLocalizedText(kCauseLabels[c])) != str::npos) {
+                cause = c;
+                break;
+            }
+        }
+        ++mCauses[cause];
+        if (cause == 1) Reach("first death of hunger");
+        if (cause == 2) Reach("first death of thirst");
+    }
+    if (population == 0) Reach("tribe gone");
+}
+
+void Playthrough::TakeSample() {
+    GWorld& world = World();
+    PlaySample sample;
+    sample.tick = Now() - mStart;
+    sample.population = Population();
+    sample.births = Births();
+    sample.deaths = mDeaths;
+    sample.food = world.GetFoodNum();
+    sample.water = world.GetWaterNum();
+    sample.idlePercent = mCreatureTicksSample == 0
+                             ? 0
+                             : static_cast<int>(mIdleTicksSample * 100 / mCreatureTicksSample);
+    mIdleTicksSample = 0;
+    mCreatureTicksSample = 0;
+    mSamples.push_back(sample);
+}
+
+// --- The casual player.
+
+bool Playthrough::TryDrop(GCreature* creature, GObject* target) {
+    GWorld& world = World();
+    if (creature == nullptr || target == nullptr || !world.IsInWorld(creature)) return false;
+    if (!world.TakeCreature(creature)) return false;
+    if (!world.Hover(target)) {
+        world.TakeCreature(nullptr);
+        return false;
+    }
+    world.DropHeldCreature();
+    return world.IsInWorld(creature) && IsWork(TaskKindOf(creature));
+}
+
+bool Playthrough::BirthAllowed() {
+    GWorld& world = World();
+    const GlobalData& data = world.GetGlobalData();
+    const int tribe = Population() + world.GetSchedule().CountTasksOfKind(kTaskBreed);
+    if (tribe >= data.maxPopulation) return false;
+    const auto next = static_cast<unsigned>(tribe + 1);
+    const int food = static_cast<int>(static_cast<float>(next * data.needFood) * data.breedFoodCoef);
+    const int water =
+        static_cast<int>(static_cast<float>(next * data.needWater) * data.breedWaterCoef);
+    return world.GetFoodNum() >= food && world.GetWaterNum() >= water;
+}
+
+bool Playthrough::PairPuffs() {
+    GWorld& world = World();
+    std::vector<GCreature*> puffs;
+    for (const auto& creature : world.GetCreatures()) {
+        if (NameOf(creature.get()) == str("Puff") && Idles(*creature) && !creature->IsIll())
+            puffs.push_back(creature.get());
+    }
+    if (puffs.size() < 2) return false;
+    const int kind = TaskKindOf(puffs[0]);
+    if (kind == kTaskBreed) return false;
+    return TryDrop(puffs[0], puffs[1]);
+}
+
+GCreature* Playthrough::NextIdle() {
+    GWorld& world = World();
+    const size_t count = world.GetCreatures().size();
+    for (size_t i = 0; i < count; ++i) {
+        GCreature* creature = world.GetCreatures()[(mIdleTurn + i) % count].get();
+        if (Idles(*creature) && !creature->IsIll()) {
+            mIdleTurn = (mIdleTurn + i + 1) % count;
+            return creature;
+        }
+    }
+    return nullptr;
+}
+
+bool Playthrough::TryBuild(GCreature* creature, GLocation* site) {
+    if (!Unbuilt(site)) return false;
+    if (TryDrop(creature, site)) return true;
+    // The site needs what the creature does not hold: the player fetches it from its source,
+    // a stick first when the tool is made with one.
+    GWorld& world = World();
+    for (int item : {kItemStick, kItemTomahawk, kItemHammer, kItemShovel, kItemNail, kItemStone,
+                     kItemStone2, kItemWood}) {
+        if (!site->HasWorkFor(item) || creature->GetItemType() == item) continue;
+        GLocation* source = SourceOf(world, item);
+        if (source != nullptr && TryDrop(creature, source)) return true;
+        if (creature->GetItemType() != kItemStick &&
+            TryDrop(creature, world.GetPlace(GWorld::kSticksPile)))
+            return true;
+    }
+    return false;
+}
+
+bool Playthrough::PutToWork(GCreature* creature) {
+    GWorld& world = World();
+    // A hyena among the creatures.
+    for (const auto& monster : world.GetMonsters())
+        if (TryDrop(creature, monster.get())) return true;
+    // A sick creature.
+    for (const auto& patient : world.GetCreatures())
+        if (patient->IsIll() && patient.get() != creature && TryDrop(creature, patient.get()))
+            return true;
+    // A tool or material in hand goes where it is needed.
+    if (creature->GetItemType() != kItemNone) {
+        for (const auto& location : world.GetLocations())
+            if (Unbuilt(location.get()) && location->HasWorkFor(creature->GetItemType()) &&
+                TryDrop(creature, location.get()))
+                return true;
+    }
+    // The next unfinished building: the food bin, the water tank and the hospital in turn,
+    // then the rest in the island's order.
+    bool storesBuilt = true;
+    for (GWorld::Role role : {GWorld::kFoodBin, GWorld::kWaterTank, GWorld::kHospital}) {
+        GLocation* store = world.GetPlace(role);
+        if (!Unbuilt(store)) continue;
+        storesBuilt = false;
+        if (TryBuild(creature, store)) return true;
+        break;
+    }
+    if (storesBuilt) {
+        for (const auto& location : world.GetLocations())
+            if (TryBuild(creature, location.get())) return true;
+    }
+    // An empty store: the richest field or water place.
+    GLocation* bin = world.GetPlace(GWorld::kFoodBin);
+    GLocation* tank = world.GetPlace(GWorld::kWaterTank);
+    const int need = 6 * (Population() + 1);
+    if (world.GetFoodNum() < need && TryDrop(creature, Richest(world, kResourceFood, bin)))
+        return true;
+    if (world.GetWaterNum() < need && TryDrop(creature, Richest(world, kResourceWater, tank)))
+        return true;
+    return false;
+}
+
+void Playthrough::CasualLook() {
+    if (World().GetHeldCreature() != nullptr) return;
+    if (BirthAllowed()) PairPuffs();
+    if (GCreature* creature = NextIdle()) PutToWork(creature);
+}
+
+std::string Playthrough::Report() const {
+    std::string text = std::string("policy ") + PlayerPolicyName(mOptions.policy) + ", seed " +
+                       std::to_string(mOptions.seed) + "\nmilestones (time from the skip):\n";
+    for (const auto& [name, tick] : mMilestones)
+        text += "  " + Clock(tick) + "  " + name + "\n";
+    text += "samples:\n      time  pop births deaths  food water idle%\n";
+    char line[128];
+    for (const PlaySample& sample : mSamples) {
+        std::snprintf(line, sizeof(line), "  %8s %4d %6d %6d %5d %5d %5d\n",
+                      Clock(sample.tick).c_str(), sample.population, sample.births, sample.deaths,
+                      sample.food, sample.water, sample.idlePercent);
+        text += line;
+    }
+    std::snprintf(line, sizeof(line),
+                  "deaths: %d (defending %d, hunger %d, thirst %d, disease %d, old age %d); "
+                  "idle %d%% of creature time\n",
+                  mDeaths, mCauses[0], mCauses[1], mCauses[2], mCauses[3], mCauses[4],
+                  IdlePercent());
+    text += line;
+    return text;
+}
+
+}  // namespace testing_support

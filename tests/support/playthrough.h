@@ -1,0 +1,128 @@
+// A new game played headless on the game's own data, faster than real time, by a scripted player,
+// and its timeline: the world tick (one second of play at normal speed) at which each milestone
+// is first reached, and every sample period the tribe's size, births, deaths, stores and the
+// share of creatures idling. It runs on the world driver (worlddriver.h), with the tutorial
+// skipped as the play screen's "skip" does at the start of the game.
+//
+// The players:
+// - none: does nothing after the skip.
+// - casual: every 30 ticks looks once at the island: pairs two Puffs when the stores allow a
+//   birth, and takes one idle creature and drops it where it can work on what the tribe needs
+//   most (a hyena, a sick creature, the next unfinished building or its material, an empty
+//   store), trying the places in that order as the hover hints would tell it.
+//
+// Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
+// tells them.
+//
+// GoogleTest-free: the playthrough tool and the tests share it. One at a time; main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/worlddriver.h"
+
+class GCreature;
+class GObject;
+class GLocation;
+
+namespace testing_support {
+
+enum class PlayerPolicy { kNone, kCasual };
+
+// "none" or "casual"; false for another name.
+bool ParsePlayerPolicy(const std::string& name, PlayerPolicy* policy);
+const char* PlayerPolicyName(PlayerPolicy policy);
+
+struct PlaythroughOptions {
+    PlayerPolicy policy = PlayerPolicy::kCasual;
+    // The world's random generator is seeded with it after the new game.
+    uint32_t seed = 1;
+    // Ticks between two samples of the tribe.
+    int samplePeriod = 600;
+    // Ticks between two looks of the casual player.
+    int playerPeriod = 30;
+};
+
+// The tribe at one moment.
+struct PlaySample {
+    uint32_t tick = 0;
+    int population = 0;
+    int births = 0;
+    int deaths = 0;
+    int food = 0;
+    int water = 0;
+    // Percent of the creature-ticks since the last sample spent idling.
+    int idlePercent = 0;
+};
+
+class Playthrough {
+public:
+    // Death causes as the world counts them: defending, hunger, thirst, disease, old age.
+    static constexpr int kCauseCount = 5;
+
+    explicit Playthrough(const PlaythroughOptions& options);
+    ~Playthrough();
+    Playthrough(const Playthrough&) = delete;
+    Playthrough& operator=(const Playthrough&) = delete;
+
+    // Plays the ticks (the player looking every period); false when the driver's check failed.
+    bool Play(uint32_t ticks);
+    // The player away for the ticks: the catch-up as Continue runs it, then one sample.
+    void AwayFor(uint32_t ticks);
+
+    // The tick a milestone was first reached; -1 when not (yet).
+    int64_t MilestoneTick(const std::string& name) const;
+    // Milestones in the order they were reached.
+    const std::vector<std::pair<std::string, uint32_t>>& Milestones() const { return mMilestones; }
+    const std::vector<PlaySample>& Samples() const { return mSamples; }
+    int Births() const;
+    int Deaths() const { return mDeaths; }
+    int DeathsOf(int cause) const;
+    // Percent of all creature-ticks played (not away) spent idling.
+    int IdlePercent() const;
+    uint32_t Now() const;
+    int Population() const;
+
+    // The timeline as text: one line per milestone, then one per sample.
+    std::string Report() const;
+
+    WorldDriver& Driver() { return *mDriver; }
+    GWorld& World() { return mDriver->World(); }
+
+private:
+    void SkipTutorial();
+    void Observe();
+    void Reach(const std::string& name);
+    void TakeSample();
+    void CasualLook();
+    bool PairPuffs();
+    bool BirthAllowed();
+    bool PutToWork(GCreature* creature);
+    bool TryDrop(GCreature* creature, GObject* target);
+    bool TryBuild(GCreature* creature, GLocation* site);
+    GCreature* NextIdle();
+
+    PlaythroughOptions mOptions;
+    std::unique_ptr<WorldDriver> mDriver;
+    uint32_t mStart = 0;
+    size_t mEventsSeen = 0;
+    int mDeaths = 0;
+    int mCauses[kCauseCount] = {};
+    int mBirthsAtStart = 0;
+    int64_t mIdleTicks = 0;
+    int64_t mCreatureTicks = 0;
+    int64_t mIdleTicksSample = 0;
+    int64_t mCreatureTicksSample = 0;
+    size_t mIdleTurn = 0;
+    std::map<const GCreature*, int> mDiseases;
+    std::set<std::string> mReached;
+    std::vector<std::pair<std::string, uint32_t>> mMilestones;
+    std::vector<PlaySample> mSamples;
+};
+
+}  // namespace testing_support
