@@ -67,6 +67,12 @@ bool GSaveSlots::Save(GWorld& world) {
                   user);
         return false;
     }
+    // Writing the tree counts the time played up to now; a tree that is not kept gives it back,
+    // so that the next save still counts it.
+    GWorldPlay& play = world.GetPlay();
+    const uint32_t spentTime = play.spentTime;
+    const int64_t saveRealTime = play.saveRealTime;
+    const int64_t realTimeStamp = play.realTimeStamp;
     TXmlNode node("World");
     if (!world.Save(&node)) return false;
     const str text = node.ToString();
@@ -76,6 +82,9 @@ bool GSaveSlots::Save(GWorld& world) {
     if (!prefsfile::PairFits(key, text.Length() + 1)) {
         LogPrintf("The saved world of %zu bytes does not fit the preference file: not saved",
                   static_cast<size_t>(text.Length()));
+        play.spentTime = spentTime;
+        play.saveRealTime = saveRealTime;
+        play.realTimeStamp = realTimeStamp;
         return false;
     }
     mPrefs->SetString(key, text, user, false);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/random.h"
 #include "foundation/prefs/stringtable.h"
+#include "foundation/random.h"
 #include "foundation/xml/xmlnode.h"
-#include "simulation/params/localtext.h"
 #include "simulation/data/savedvalues.h"
+#include "simulation/params/localtext.h"
 #include "simulation/world.h"
 #include "support/printers.h"
 #include "xmlfixture.h"
@@ -276,6 +276,41 @@ TEST_F(GlobalDataTest, LoadingDamagedOrOldSaves) {
     TXmlNode savedAgain("GlobalData");
     again.Save(&savedAgain);
     EXPECT_EQ(savedAgain.FindChild("iSpeedCoef")->GetAttribute("iSpeedCoef"), str("2147483647"));
+}
+
+// Every flag and value a save leaves out reads as 0: nothing of the game played before the load
+// (its events, tutorial, seen progress, statistics) carries over into the loaded one.
+TEST_F(GlobalDataTest, ALoadKeepsNothingOfTheGamePlayedBefore) {
+    const char* const kSaves[] = {
+        "<GlobalData/>",
+        "<GlobalData><GlobalEvents><Event v=\"0\"/></GlobalEvents>"
+        "<TutorialEvents><Event v=\"0\"/></TutorialEvents>"
+        "<SeenProgressEvents><Event v=\"0\"/></SeenProgressEvents></GlobalData>",
+    };
+    for (const char* save : kSaves) {
+        SCOPED_TRACE(save);
+        for (int id : {0, 3, 55})
+            data.SetEvent(id, true);
+        for (int id : {0, 32})
+            data.SetTutorialEventFlag(id, true);
+        data.currentTutorialEvent = 7;
+        data.SetSeenProgressEvent(0, 4);
+        data.SetSeenProgressEvent(19, 5);
+        data.achievementsNum = 9;
+        data.previousTreasureMapOpenPartsNum = 3;
+
+        XmlDoc doc(save);
+        data.Load(doc.Top());
+        for (int id = 0; id < 56; ++id)
+            EXPECT_FALSE(data.IsEventSet(id)) << id;
+        for (int id = 0; id < 33; ++id)
+            EXPECT_FALSE(data.IsTutorialEventSet(id)) << id;
+        EXPECT_EQ(data.currentTutorialEvent, 0);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(data.GetSeenProgressEvent(i), 0) << i;
+        EXPECT_EQ(data.achievementsNum, 0);
+        EXPECT_EQ(data.previousTreasureMapOpenPartsNum, 0);
+    }
 }
 
 TEST(LocalTextTest, FormatParamsAndLookups) {

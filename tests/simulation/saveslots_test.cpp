@@ -172,12 +172,18 @@ TEST_F(SlotsTest, ASaveTooLargeForTheFileIsNotStored) {
     const str before = Slot(0);
     // The file takes no value of 64 MiB.
     world.GetEvents().push_back(GEventRecord{1, "Big", std::string(64 << 20, 'a').c_str(), ""});
+    // The time played since the kept save stays owed to the next one.
+    port::control::AdvanceTime(90 * 1000);
+    const GWorldPlay played = world.GetPlay();
     testing_support::LogCapture log;
     EXPECT_FALSE(Slots().Save(world));
     EXPECT_EQ(NextSlot(), 1);
     EXPECT_EQ(Slot(1), str(""));
     EXPECT_EQ(Slot(0), before);
     EXPECT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(world.GetPlay().spentTime, played.spentTime);
+    EXPECT_EQ(world.GetPlay().saveRealTime, played.saveRealTime);
+    EXPECT_EQ(world.GetPlay().realTimeStamp, played.realTimeStamp);
 }
 
 // A player number the store has no place for ("curuser" from a damaged file): the store would

@@ -286,6 +286,9 @@ void GlobalData::Save(TXmlNode* node) const {
 }
 
 void GlobalData::Load(TXmlNode* node) {
+    // A list or attribute the save lacks reads as 0, never as what the game played before held.
+    ResetRunTime();
+    currentTutorialEvent = 0;
     if (TXmlNode* events = node->FindChild("GlobalEvents")) {
         LoadFlags(events, mEvents, kEventCount);
     }
