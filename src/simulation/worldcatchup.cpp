@@ -42,11 +42,13 @@ bool GWorld::CatchUpStep(int count) {
     for (int pass = 0; pass < count; ++pass) {
         const uint32_t endTime = mSchedule.NextEndTime();
         const uint64_t now = mPlay.currentTime;
+        const bool longAbsence = mPlay.catchUpTarget - mPlay.currentTime > kLongAbsence;
         uint64_t next = endTime;
-        if (mPlay.catchUpTarget - mPlay.currentTime > kLongAbsence && next <= now + kLeastJump)
-            next = now + kLeastJump;
+        if (longAbsence && next <= now + kLeastJump) next = now + kLeastJump;
         if (next < now) next = now + 1;
-        if (endTime == 0 || mCreatures.empty()) next = mPlay.catchUpTarget;
+        // A tribe without tasks still lives through more than an hour left, 20 ticks a pass
+        // (it grows hungry, old, ill); only the last hour is let go at once.
+        if ((endTime == 0 && !longAbsence) || mCreatures.empty()) next = mPlay.catchUpTarget;
         if (next >= mPlay.catchUpTarget) {
             EndCatchUp();
             return true;

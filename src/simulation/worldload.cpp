@@ -36,8 +36,13 @@ int SavedCoordinate(const TXmlNode* element, const char* name, int limit) {
     return value >= 0 && value <= limit ? value : -1;
 }
 
+// A clock value: the save holds its bits as a signed integer, and a text that writes it unsigned
+// (up to 4294967295) means the same clock; anything outside both ranges is held at its nearer end.
 uint32_t ReadClock(const TXmlNode* node, const char* name) {
-    return static_cast<uint32_t>(ReadIntAttribute(node, name));
+    const int64_t value = ReadInt64Attribute(node, name);
+    if (value > static_cast<int64_t>(UINT32_MAX)) return UINT32_MAX;
+    if (value < INT32_MIN) return static_cast<uint32_t>(INT32_MIN);
+    return static_cast<uint32_t>(value);
 }
 
 // A float of the text; false for one that is no finite number ("nan", "inf").

@@ -119,6 +119,29 @@ TEST_F(CatchUpTest, EachPassTicksAtTheNextTaskEndWithTheJumpRule) {
     }
 }
 
+// A tribe whose schedule is empty lives through more than an hour left 20 ticks a pass; only the
+// last hour is let go in one jump.
+TEST_F(CatchUpTest, ATribeWithoutTasksLivesThroughALongAbsence) {
+    const uint32_t now = 1000;
+    const struct {
+        uint32_t left;
+        bool ended;
+        uint32_t clockAfter;
+    } kRows[] = {{5000, false, now + 20}, {3601, false, now + 20}, {3600, true, now + 3600}};
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.left);
+        world.GetPlay().currentTime = now;
+        for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
+            world.CancelTasks(creature.get());
+        ASSERT_EQ(world.GetSchedule().GetTaskCount(), 0u);
+        world.BeginCatchUp(now + row.left);
+        const int ticks = Ticks();
+        EXPECT_EQ(world.CatchUpStep(1), row.ended);
+        EXPECT_EQ(world.GetPlay().currentTime, row.clockAfter);
+        EXPECT_EQ(Ticks(), row.ended ? ticks : ticks + 1);
+    }
+}
+
 TEST_F(CatchUpTest, ATargetAtTheEndOfTheClockDoesNotWrap) {
     constexpr uint32_t kLast = 0xFFFFFFFFu;
     GWorldPlay& play = world.GetPlay();

@@ -3,6 +3,8 @@
 // no real time, or 0, starts play with nothing to catch up.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -81,6 +83,48 @@ TEST_F(CatchUpLoadTest, TheLoadStartsPlayAndCatchesUpTheHourAway) {
     EXPECT_EQ(world.GetPlay().currentTime, savedTime + kHour);
     EXPECT_EQ(world.GetPlay().lastAutoSaveTime, savedTime + kHour);
     EXPECT_TRUE(driver.Ticks(20)) << driver.Problem();
+}
+
+// A world whose clock nears its end, saved and loaded an hour or two later: the load asks for the
+// hour (or the clock's last tick, never a wrapped time) and the catch-up reaches it, whether the
+// text holds the clock's bits as a signed integer, as the save writes them, or unsigned.
+TEST_F(CatchUpLoadTest, AClockNearItsEndIsCaughtUpThroughALoad) {
+    constexpr uint32_t kLast = 0xFFFFFFFFu;
+    GWorldPlay& play = world.GetPlay();
+    play.currentTime = kLast - 5000;
+    play.lastCycleTime = play.currentTime;
+    play.lastPeriodicTime = play.currentTime;
+    play.lastAutoSaveTime = play.currentTime;
+    for (const std::unique_ptr<GCreature>& creature : world.GetCreatures())
+        world.CancelTasks(creature.get());
+    TXmlNode node("World");
+    ASSERT_TRUE(world.Save(&node));
+    const std::string signedText = node.ToString().c_str();
+    ASSERT_NE(signedText.find("CurrentTime=\"-5001\""), std::string::npos);
+    std::string unsignedText =
+        Replace(signedText, "CurrentTime=\"-5001\"", "CurrentTime=\"4294962295\"");
+    unsignedText = Replace(unsignedText, "LastCycleTime=\"-5001\"", "LastCycleTime=\"4294962295\"");
+
+    const struct {
+        int hoursAway;
+        uint32_t target;
+    } kRows[] = {{1, kLast - 5000 + kHour}, {1, kLast}};  // one hour away, then two
+    for (size_t row = 0; row < std::size(kRows); ++row) {
+        const std::string* const texts[] = {&signedText, &unsignedText};
+        for (const std::string* text : texts) {
+            SCOPED_TRACE(testing::Message()
+                         << "row " << row << (text == &signedText ? " signed" : " unsigned"));
+            if (text == &signedText)
+                port::control::AdvanceTime(kRows[row].hoursAway * kHour * 1000);
+            TXmlNode root;
+            ASSERT_TRUE(LoadAndFill(world, *text, root));
+            EXPECT_EQ(play.lastCycleTime, kLast - 5000);
+            EXPECT_EQ(play.catchUpTarget, kRows[row].target);
+            RunCatchUp(world);
+            EXPECT_EQ(play.currentTime, kRows[row].target);
+            EXPECT_EQ(play.worldState, GWorldPlay::kRunning);
+        }
+    }
 }
 
 }  // namespace
