@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "audio/memdatasource.h"
 #include "audio/oggcallbacks.h"
@@ -53,9 +55,26 @@ bool TOggDataSource::Open(const str& name, bool stream) {
         return false;
     }
 
-    vorbis_info* info = ov_info(decoder.get(), -1);
-    double length = ov_time_total(decoder.get(), -1);
-    ogg_int64_t samples = ov_pcm_total(decoder.get(), -1);
+    vorbis_info* info = ov_info(decoder.get(), 0);
+    double length = 0.0;
+    ogg_int64_t samples = 0;
+    // A chained file is one sound while its links keep the first one's rate and channels; a
+    // link of another shape ends it (its frames would be heard as noise at the wrong pitch).
+    const long links = ov_seekable(decoder.get()) ? ov_streams(decoder.get()) : 1;
+    for (long link = 0; info != nullptr && link < links; ++link) {
+        const vorbis_info* linkInfo = ov_info(decoder.get(), static_cast<int>(link));
+        if (linkInfo == nullptr || linkInfo->channels != info->channels ||
+            linkInfo->rate != info->rate)
+            break;
+        const double linkLength = ov_time_total(decoder.get(), static_cast<int>(link));
+        const ogg_int64_t linkSamples = ov_pcm_total(decoder.get(), static_cast<int>(link));
+        if (!(linkLength >= 0.0) || linkSamples < 0) {
+            samples = -1;
+            break;
+        }
+        length += linkLength;
+        samples = linkSamples > INT64_MAX - samples ? INT64_MAX : samples + linkSamples;
+    }
     if (info == nullptr || info->channels < 1 || info->channels > kMostChannels || info->rate < 1 ||
         info->rate > INT_MAX || !(length >= 0.0) || samples < 0) {
         ov_clear(decoder.get());  // closes the file or frees the memory copy
@@ -65,7 +84,11 @@ bool TOggDataSource::Open(const str& name, bool stream) {
     mSampleRate = static_cast<uint32_t>(info->rate);
     mChannels = static_cast<uint32_t>(info->channels);
     mLength = length;
-    mTotalBytes = static_cast<uint64_t>(samples) * mChannels * 2;
+    // A damaged last page may declare any count: the product is held at its largest whole frame
+    // rather than wrapped round to a short sound.
+    const uint64_t frameBytes = uint64_t{mChannels} * 2;
+    mTotalBytes =
+        std::min<uint64_t>(static_cast<uint64_t>(samples), UINT64_MAX / frameBytes) * frameBytes;
     mPositionKnown = ov_pcm_seek(decoder.get(), 0) == 0;
     mDecodePosition = 0;
     mDecoder = std::move(decoder);
@@ -98,11 +121,22 @@ uint32_t TOggDataSource::Read(uint8_t* destination, uint32_t offset, uint32_t co
             ReportReadError(got);
             break;
         }
+        if (!IsFirstShape(section)) {
+            // A chained link of another shape: its frames are not this sound's.
+            std::memset(destination + done, 0, static_cast<size_t>(got));
+            break;
+        }
         holes = 0;
         done += static_cast<uint32_t>(got);
     }
     mDecodePosition += done;
     return done;
+}
+
+bool TOggDataSource::IsFirstShape(int link) const {
+    const vorbis_info* info = ov_info(mDecoder.get(), link);
+    return info != nullptr && static_cast<uint32_t>(info->channels) == mChannels &&
+           static_cast<uint32_t>(info->rate) == mSampleRate;
 }
 
 void TOggDataSource::ReportReadError(long error) {

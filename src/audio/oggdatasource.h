@@ -37,6 +37,8 @@ public:
     double GetLength() const override { return mLength; }
 
 private:
+    // Whether the chained link has the rate and channels of the first one.
+    bool IsFirstShape(int link) const;
     // Logs a read error the first time one happens.
     void ReportReadError(long error);
 

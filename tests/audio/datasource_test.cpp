@@ -240,6 +240,65 @@ TEST_F(DataSourceTest, ASoundDeclaringMoreThan256MiBIsNeverDecodedWhole) {
     }
 }
 
+// A count whose bytes do not fit 64 bits is held at the largest whole frame, never wrapped round
+// to a short sound (2^62 stereo frames would make 0 bytes); the sound is what its pages hold.
+TEST_F(DataSourceTest, ACountBeyondSixtyFourBitsOfBytesIsHeldNotWrapped) {
+    std::string small = SweepOgg(3.0);
+    const size_t real = DecodeOgg(small).samples.size() * 2;
+    for (int64_t frames : {int64_t{1} << 62, INT64_MAX - 1}) {
+        Put("claims.ogg", oggfile::WithLastGranule(small, frames));
+        for (bool stream : {true, false}) {
+            std::shared_ptr<TSoundDataSource> source = CreateSoundDataSource("claims.ogg", stream);
+            ASSERT_TRUE(IsOgg(source)) << frames;
+            EXPECT_EQ(source->GetTotalBytes(), UINT64_MAX / 4 * 4) << frames;
+            size_t heard = ReadAll(*source).size() * 2;
+            EXPECT_GE(heard, real) << frames;
+            EXPECT_LT(heard, real + 4096) << frames;
+        }
+    }
+}
+
+// A chained file is one sound while its links keep the first one's rate and channels: the
+// length and bytes count those links, and the reads end where a link of another shape begins.
+TEST_F(DataSourceTest, AChainedFileEndsWhereALinkChangesItsShape) {
+    const auto link = [](int rate, int channels, int serial) {
+        oggfile::OggSound sound;
+        sound.rate = rate;
+        sound.channels = channels;
+        sound.serial = serial;
+        sound.samples = oggfile::Sweep(rate, channels, FramesOf(2.5, rate));
+        return oggfile::WriteOgg(sound);
+    };
+    const std::string first = link(44100, 2, 1);
+    const std::vector<int16_t> firstSamples = DecodeOgg(first).samples;
+    std::vector<int16_t> twice = firstSamples;
+    twice.insert(twice.end(), firstSamples.begin(), firstSamples.end());
+    const struct {
+        const char* what;
+        std::string bytes;
+        const std::vector<int16_t>& heard;
+    } kRows[] = {
+        {"the same shape twice: one sound", first + link(44100, 2, 2), twice},
+        {"then mono", first + link(44100, 1, 2), firstSamples},
+        {"then another rate", first + link(22050, 2, 2), firstSamples},
+        {"then mono, then the first shape again", first + link(44100, 1, 2) + link(44100, 2, 3),
+         firstSamples},
+    };
+    for (const auto& row : kRows) {
+        Put("chained.ogg", row.bytes);
+        for (bool stream : {true, false}) {
+            SCOPED_TRACE(testing::Message() << row.what << (stream ? ", streamed" : ""));
+            std::shared_ptr<TSoundDataSource> source = CreateSoundDataSource("chained.ogg", stream);
+            ASSERT_TRUE(IsOgg(source));
+            EXPECT_EQ(source->GetChannels(), 2u);
+            EXPECT_EQ(source->GetSampleRate(), 44100u);
+            EXPECT_EQ(source->GetTotalBytes(), row.heard.size() * 2);
+            EXPECT_NEAR(source->GetLength(), row.heard.size() / 2 / 44100.0, 0.001);
+            EXPECT_EQ(ReadAll(*source), row.heard);
+        }
+    }
+}
+
 TEST_F(DataSourceTest, AMemorySourceOfAShortDecodeIsSilentAfterWhatCame) {
     auto source = std::make_shared<PatternSource>(44100, 2, 1000);
     source->Delivering(600);
