@@ -224,8 +224,9 @@ void TSoundManager::DispatchCallbacks() {
     for (const std::weak_ptr<TSoundStream>& entry : LiveSnapshot()) {
         std::shared_ptr<TSoundStream> stream = StillLive(entry);
         if (stream == nullptr) continue;
-        if (std::shared_ptr<TStreamNotify> ended = stream->GetEndedNotify()) {
-            ended->OnStreamDone(stream.get());
+        for (const std::weak_ptr<TStreamNotify>& target : stream->TakeEndedNotifies()) {
+            if (std::shared_ptr<TStreamNotify> ended = target.lock())
+                ended->OnStreamDone(stream.get());
         }
     }
 }

@@ -86,7 +86,7 @@ public:
     void StopGroup(int group);
     // The main thread's turn (the event pump's idle turns): destroys the finished streams, which
     // delivers their end notifications, then tells the targets of sounds that a queued
-    // continuation replaced on a live stream (TSoundStream::GetEndedNotify).
+    // continuation replaced on a live stream (TSoundStream::TakeEndedNotifies), each once.
     void DispatchCallbacks();
 
     // Streams come and go through these (soundstream.h). AddStream takes ownership of a stream

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "audio/soundhooks.h"
 #include "audio/soundinstance.h"
@@ -41,7 +42,10 @@ TSoundStream::TSoundStream(TSoundManager* manager, std::unique_ptr<TStreamSpoole
 TSoundStream::~TSoundStream() {
     TSoundLock lock(mManager);
     mSpooler.reset();
-    for (std::weak_ptr<TStreamNotify>* target : {&mEndedNotify, &mNotify, &mNextNotify}) {
+    for (const std::weak_ptr<TStreamNotify>& target : TakeEndedNotifies()) {
+        if (std::shared_ptr<TStreamNotify> told = target.lock()) told->OnStreamDone(this);
+    }
+    for (std::weak_ptr<TStreamNotify>* target : {&mNotify, &mNextNotify}) {
         if (std::shared_ptr<TStreamNotify> told = target->lock()) told->OnStreamDone(this);
     }
     mNextSpooler.reset();
@@ -236,12 +240,26 @@ bool TSoundStream::QueueNext(const std::shared_ptr<TStreamNotify>& next,
     return true;
 }
 
+std::shared_ptr<TStreamNotify> TSoundStream::GetEndedNotify() const {
+    return mEndedNotify.empty() ? nullptr : mEndedNotify.front().lock();
+}
+
+std::vector<std::weak_ptr<TStreamNotify>> TSoundStream::TakeEndedNotifies() {
+    return std::exchange(mEndedNotify, {});
+}
+
+void TSoundStream::SetEndedNotify(const std::weak_ptr<TStreamNotify>& target) {
+    mEndedNotify.clear();
+    if (!target.expired()) mEndedNotify.push_back(target);
+}
+
 void TSoundStream::SwitchToNext() {
     mSpooler = std::move(mNextSpooler);
     mExhausted = false;
     // The drain of the new data runs its full course, whatever the old one had counted.
     mRemaining = static_cast<int>(mBufferSize);
-    mEndedNotify = mNotify;
+    // A sound without a target (a continuation queued with none) has nobody to tell.
+    if (!mNotify.expired()) mEndedNotify.push_back(mNotify);
     if (std::shared_ptr<TSoundInstance> instance = mInstance.lock()) instance->MoveToNext(this);
     mNotify = mNextNotify;
     mNextNotify.reset();

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "audio/streamspooler.h"
 #include "foundation/task/clock.h"
@@ -79,10 +80,14 @@ public:
     bool QueueNext(const std::shared_ptr<TStreamNotify>& next,
                    std::unique_ptr<TStreamSpooler>&& spooler);
 
-    // No lock of their own. The ended-notify target is the one a continuation replaced; its
-    // notification (DispatchCallbacks) clears it with SetEndedNotify({}).
-    std::shared_ptr<TStreamNotify> GetEndedNotify() const { return mEndedNotify.lock(); }
-    void SetEndedNotify(const std::weak_ptr<TStreamNotify>& target) { mEndedNotify = target; }
+    // No lock of their own. The ended-notify targets are those continuations replaced, oldest
+    // first: two continuations may follow one another before the main thread's next dispatch,
+    // and each replaced sound is told. GetEndedNotify answers the oldest; DispatchCallbacks
+    // takes them all (TakeEndedNotifies) and tells each once; SetEndedNotify({}), the receiver's
+    // clear, forgets any still waiting, and a target sets it as the only one.
+    std::shared_ptr<TStreamNotify> GetEndedNotify() const;
+    std::vector<std::weak_ptr<TStreamNotify>> TakeEndedNotifies();
+    void SetEndedNotify(const std::weak_ptr<TStreamNotify>& target);
     std::shared_ptr<TStreamNotify> GetNotify() const { return mNotify.lock(); }
     void SetInstance(const std::shared_ptr<TSoundInstance>& instance) { mInstance = instance; }
     std::shared_ptr<TSoundInstance> GetInstance() const { return mInstance.lock(); }
@@ -120,7 +125,7 @@ private:
     std::unique_ptr<TStreamSpooler> mNextSpooler;
     std::weak_ptr<TStreamNotify> mNotify;
     std::weak_ptr<TStreamNotify> mNextNotify;
-    std::weak_ptr<TStreamNotify> mEndedNotify;
+    std::vector<std::weak_ptr<TStreamNotify>> mEndedNotify;
     IDirectSoundBuffer* mBuffer = nullptr;
     TNotifyPart mNotifyPart;
     std::weak_ptr<TSoundInstance> mInstance;

@@ -326,6 +326,30 @@ TEST_F(SoundStreamTest, AContinuationFollowsWithinTheHalf) {
                             [](int16_t s) { return s == 0; }));
 }
 
+// Two continuations between two dispatches (the main thread busy while the worker moves on
+// twice): each sound a continuation replaced hears of it once, in order.
+TEST_F(SoundStreamTest, TwoContinuationsBeforeADispatchTellBothReplacedSounds) {
+    auto first = std::make_shared<RecordingNotify>();
+    auto second = std::make_shared<RecordingNotify>();
+    auto third = std::make_shared<RecordingNotify>();
+    std::vector<RecordingNotify*> order;
+    for (RecordingNotify* notify : {first.get(), second.get(), third.get()})
+        notify->onDone = [&order, notify](TSoundStream*) { order.push_back(notify); };
+    TSoundStream* stream = PlaySound(Pattern(2.3), false, 0, first);
+    ASSERT_TRUE(stream->QueueNext(second, std::make_unique<TStreamSpooler>(Pattern(0.5))));
+    Run(1500);  // the second follows within the half filled at 1,100 ms
+    EXPECT_EQ(stream->GetNotify(), second);
+    ASSERT_TRUE(stream->QueueNext(third, std::make_unique<TStreamSpooler>(Pattern(3.0))));
+    Run(1000);  // the third begins the half filled at 2,100 ms
+    EXPECT_EQ(stream->GetNotify(), third);
+    EXPECT_TRUE(order.empty());
+    mManager->DispatchCallbacks();
+    EXPECT_EQ(order, (std::vector<RecordingNotify*>{first.get(), second.get()}));
+    mManager->DispatchCallbacks();
+    EXPECT_EQ(order.size(), 2u);
+    EXPECT_TRUE(third->told.empty());
+}
+
 // A continuation queued while the first sound already drains is heard whole: the drain starts
 // over for it.
 TEST_F(SoundStreamTest, AContinuationQueuedDuringTheDrainIsHeardToItsEnd) {
