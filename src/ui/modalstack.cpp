@@ -75,6 +75,8 @@ void TWindowManager::PopTop() {
     TModalWindow* top = GetTopModal();
     if (mScript) mScript->ResetWindowStack(top);
     if (top != nullptr) {
+        // Uncovered, it runs again (its timers, its text fields' carets), whoever popped.
+        top->GetClock().Start();
         SetFocusWindow(top);
         // The popped modal has left the tree: the windows still in it hear of the pop.
         TModalPoppedSpider spider;
@@ -115,6 +117,8 @@ void TWindowManager::ForgetModal(TModalWindow* modal) {
     TModalWindow* top = GetTopModal();
     if (mScript) mScript->ResetWindowStack(top);
     if (top != nullptr) {
+        // Uncovered, it runs again (its timers, its text fields' carets), whoever popped.
+        top->GetClock().Start();
         SetFocusWindow(top);
         top->GetClock().Start();
     }

@@ -93,8 +93,8 @@ TEST_F(ModalStackTest, PopTellsTheWindowsBelowChildrenFirstButNotThePoppedModal)
     EXPECT_EQ(mManager->GetFocusWindow(), lower);
     EXPECT_TRUE(mManager->IsPopped());
     EXPECT_TRUE(mManager->IsRedrawNeeded());
-    // PopModal leaves the clock of the new top as it was.
-    EXPECT_TRUE(lower->GetClock().IsPaused());
+    // Uncovered, the new top runs again (its carets and timers), by PopModal as by DoPopModal.
+    EXPECT_FALSE(lower->GetClock().IsPaused());
 
     int live = TTestModal::sLive;
     mManager->DeleteQueued();
@@ -157,15 +157,23 @@ TEST_F(ModalStackTest, DoPopModalPopsDownToTheNamedModal) {
 }
 
 TEST_F(ModalStackTest, ACoveredModalsClockLosesTheTimeItWasCovered) {
-    TTestModal* lower = Push("lower");
-    Advance(100);
-    TTestModal* upper = Push("upper");
-    Advance(5000);
-    EXPECT_EQ(lower->GetClock().GetTime(), 100u);
-    mManager->DoPopModal(upper->GetIdString());
-    EXPECT_EQ(lower->GetClock().GetTime(), 100u);
-    Advance(50);
-    EXPECT_EQ(lower->GetClock().GetTime(), 150u);
+    for (bool byName : {true, false}) {
+        SCOPED_TRACE(byName ? "DoPopModal" : "PopModal");
+        TTestModal* lower = Push("lower");
+        Advance(100);
+        TTestModal* upper = Push("upper");
+        Advance(5000);
+        EXPECT_EQ(lower->GetClock().GetTime(), 100u);
+        if (byName) {
+            mManager->DoPopModal(upper->GetIdString());
+        } else {
+            mManager->PopModal();
+        }
+        EXPECT_EQ(lower->GetClock().GetTime(), 100u);
+        Advance(50);
+        EXPECT_EQ(lower->GetClock().GetTime(), 150u);
+        mManager->PopModal();
+    }
 }
 
 TEST_F(ModalStackTest, CloseWindowMessages) {
