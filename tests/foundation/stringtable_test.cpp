@@ -155,6 +155,22 @@ TEST_F(StringTableTest, LogLines) {
     EXPECT_EQ(CountInLog("Missing string for label 'SALE'"), 0u);
 }
 
+// A label looked up every frame would fill the log: each failing label is written once, the
+// first time, and every lookup still answers "#####".
+TEST_F(StringTableTest, EachFailingLabelIsLoggedOnce) {
+    LoadRows({{"SIXTH", "%6%"}});
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(mTable.GetString("ABSENT"), str("#####"));
+        EXPECT_EQ(mTable.GetString("SIXTH"), str("#####"));
+        EXPECT_EQ(mTable.GetString(""), str("#####"));
+    }
+    EXPECT_EQ(mTable.GetString("OTHER"), str("#####"));
+    EXPECT_EQ(CountInLog("Missing string for label 'ABSENT'"), 1u);
+    EXPECT_EQ(CountInLog("Missing string for label 'SIXTH'"), 1u);
+    EXPECT_EQ(CountInLog("Missing string for label ''"), 1u);
+    EXPECT_EQ(CountInLog("Missing string for label 'OTHER'"), 1u);
+}
+
 TEST_F(StringTableTest, TestModeMasksEveryCharacterButBlanks) {
     LoadRows({{"TWO", "Hello World"}, {"ARG", "Got %1%!"}});
     TSettingsMap::GetInstance().Set("stringtest", "1");

@@ -13,6 +13,7 @@
 #include "simulation/data/savedvalues.h"
 #include "simulation/params/localtext.h"
 #include "simulation/world.h"
+#include "support/logcapture.h"
 #include "support/printers.h"
 #include "xmlfixture.h"
 
@@ -335,6 +336,21 @@ TEST(LocalTextTest, FormatParamsAndLookups) {
     EXPECT_EQ(GetLocalizedText("hello"), str("Hi"));
     EXPECT_EQ(GetLocalizedText("missing_label"), str("missing_label"));
     SetStringTable(nullptr);
+}
+
+// An empty text is no label: it comes back empty without a lookup, so nothing is logged (a
+// creature row without a task asked for it many times a second).
+TEST(LocalTextTest, EmptyTextIsNotLookedUp) {
+    testing_support::LogCapture log;
+    TStringTable table;
+    simtest::FillTable(table, {{"hello", "Hi"}});
+    SetStringTable(&table);
+    EXPECT_EQ(GetLocalizedText(""), str(""));
+    EXPECT_EQ(GetLocalizedText("absent"), str("absent"));
+    SetStringTable(nullptr);
+    const std::vector<std::string> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("'absent'"), std::string::npos);
 }
 
 }  // namespace

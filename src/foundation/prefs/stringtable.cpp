@@ -51,6 +51,7 @@ bool IsTestMode() {
 
 bool TStringTable::LoadFile(const str& name) {
     mStrings.clear();
+    mLoggedFailures.clear();
     return Load(name);
 }
 
@@ -139,7 +140,8 @@ str TStringTable::GetString(const str& label, const str& arg1, const str& arg2, 
     auto it = mStrings.find(label);
     str result;
     if (it == mStrings.end() || !Expand(label, it->second, args, result)) {
-        LogPrintf(" ##### : Missing string for label '%s'", label.c_str());
+        if (mLoggedFailures.insert(label).second)
+            LogPrintf(" ##### : Missing string for label '%s'", label.c_str());
         return str(kFailed);
     }
     if (IsTestMode()) {

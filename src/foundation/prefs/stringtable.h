@@ -7,7 +7,8 @@
 //
 // A text may hold placeholders: "%1%" to "%5%" take the caller's arguments, "%LABEL%" the text of
 // another label (not expanded further), "%%" a percent sign. A missing label or a bad placeholder
-// is logged and gives "#####". With the setting "stringtest" on, every character of a text but
+// is logged and gives "#####": the first time only for each label, so that a label looked up many
+// times a second cannot crowd the log (which keeps only its start and a rolling tail). With the setting "stringtest" on, every character of a text but
 // the blank comes back as "x", so that texts that do not come from the table stand out.
 //
 // The application object owns the one table. Filled once, then only read; main thread only.
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,4 +73,6 @@ private:
     bool ExpandArgument(const str& argument, str& out) const;
 
     std::map<str, str> mStrings;
+    // The labels whose failed lookup was logged already.
+    mutable std::set<str> mLoggedFailures;
 };

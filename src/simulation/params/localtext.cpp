@@ -17,7 +17,8 @@ const TStringTable* GetStringTable() {
 }
 
 str GetLocalizedText(const str& label) {
-    if (gTable == nullptr) return label;
+    // An empty text is no label: answered as it stands, without a lookup that would only fail.
+    if (gTable == nullptr || label.Length() == 0) return label;
     const str text = gTable->GetString(label);
     return text == str("#####") ? label : text;
 }
