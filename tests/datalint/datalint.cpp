@@ -512,6 +512,7 @@ std::vector<Finding> Run() {
     CheckLayout(c);
     CheckArt(c);
     CheckTexts(c);
+    CheckLabelUses(c);
     CheckMessages(c);
     CheckInstallFile(c);
     return std::move(c.findings);

@@ -85,6 +85,8 @@ void CheckLocations(Context& c);
 void CheckParameters(Context& c);
 void CheckLayout(Context& c);
 void CheckTexts(Context& c);
+// Runs after CheckTexts, whose rows it reads.
+void CheckLabelUses(Context& c);
 void CheckMessages(Context& c);
 void CheckInstallFile(Context& c);
 

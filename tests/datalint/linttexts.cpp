@@ -8,6 +8,7 @@
 
 #include "foundation/file/file.h"
 #include "foundation/xml/xmlreference.h"
+#include "labeluses.h"
 #include "lintcontext.h"
 
 namespace datalint {
@@ -142,6 +143,23 @@ void CheckTexts(Context& c) {
             }
         }
     }
+    // The creature rows show a task's short form (its label followed by "_short"); the rows of
+    // the tribe list have room for a few words only, and a text that names the target would show
+    // its placeholder when the task has none.
+    std::vector<std::string> rowKeys = {"specialflakout"};
+    for (const LabelGroup& group : RequiredLabels()) {
+        if (group.group == 'H' || group.group == 'I')
+            rowKeys.insert(rowKeys.end(), group.labels.begin(), group.labels.end());
+    }
+    for (const std::string& key : rowKeys) {
+        const std::string shortLabel = key + "_short";
+        const auto cell = cells.find(shortLabel);
+        if (cell == cells.end()) {
+            c.Report(kStrings, "Row " + shortLabel, "24", "the label is missing");
+        } else if (cell->second.find('$') != std::string::npos) {
+            c.Report(kStrings, "Row " + shortLabel, "25", "a short task label holds no $");
+        }
+    }
     for (const GHint& hint : c.params.hints) {
         if (cells.count(hint.id.c_str()) == 0) {
             c.Report(kMain, "Hint " + std::string(hint.id.c_str()), "24", "no such label");
@@ -183,6 +201,18 @@ void CheckTexts(Context& c) {
         if (cells.count(nickname) != 0) {
             c.Report(kNames, element, "25", "equals a label: the death text would localise it");
         }
+    }
+}
+
+// Check 24 for the labels found in the scripts, the logic data and the sources: each one must be
+// a row of the table. Guards every lookup that names its label outright.
+void CheckLabelUses(Context& c) {
+    std::set<std::string> labels;
+    for (const auto& row : c.rows)
+        labels.insert(row.first);
+    for (const LabelUse& use : AllLabelUses("assets", UMBRAVA_SOURCES)) {
+        if (labels.count(use.label) == 0)
+            c.Report(use.where, "Label " + use.label, "24", "no row of strings.xml has it");
     }
 }
 

@@ -75,6 +75,9 @@ const PlantedFault kFaults[] = {
      "<Row><Cell><Data>hint_wood</Data></Cell><Cell><Data>Only gorillas chop wood; the later ark "
      "parts need wiser gorillas.</Data></Cell></Row>",
      "", "24", "Row hint_wood"},
+    {"MissingShortTaskLabel", "strings.xml",
+     "<Row><Cell><Data>celebrate_short</Data></Cell><Cell><Data>Partying</Data></Cell></Row>", "",
+     "24", "Row celebrate_short"},
     {"LowerCaseCreatureState", "xml/logic/messages.xml", "StateRequired=\"Sick\"",
      "StateRequired=\"sick\"", "26", "Message Hover 131"},
     {"NicknameEqualToALabel", "xml/logic/names.xml", "Value=\"Abbet\"", "Value=\"waiting\"", "25",
