@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 
 #include "port/control.h"
 
@@ -48,11 +48,20 @@ TEST_F(FakeClockTest, TheCalendarFollowsTheFakeClock) {
     EXPECT_EQ(CalendarTime(), port::control::kDefaultCalendarTime);
 }
 
+// The system's time read the way the calendar reads it: std::time reads the kernel's coarse
+// clock, which lags the fine one by up to a scheduler tick, so that just after a second turns it
+// can still say the second before.
+int64_t SystemSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TEST(ClockTest, TheRealCalendarIsTheSystemsTime) {
-    const int64_t before = std::time(nullptr);
+    const int64_t before = SystemSeconds();
     const int64_t now = CalendarTime();
     EXPECT_GE(now, before);
-    EXPECT_LE(now, std::time(nullptr));
+    EXPECT_LE(now, SystemSeconds());
 }
 
 TEST(ClockTest, RealClockDoesNotGoBack) {
