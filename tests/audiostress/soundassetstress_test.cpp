@@ -282,8 +282,11 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
         }
     });
 
-    // The loop runs for its time, and on a slow machine (a sanitizer, a loaded CI runner) a little
-    // longer, until it has made enough instances for the checks at the end to mean something.
+    // The loop runs for its time, and on a slow machine (a sanitizer, a loaded CI runner) longer,
+    // until it has made enough instances for the checks at the end to mean something: how many
+    // it makes in a second is the machine's speed (each turn waits for the sound lock, which the
+    // worker holds while it decodes), so the loop waits for the count, within a generous limit
+    // that only a loop that stopped making instances reaches.
     auto loopingCount = [&] {
         size_t count = 0;
         for (const auto& entry : tracked) {
@@ -295,7 +298,7 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
     Clock::duration longestWait{};
     const auto length = std::chrono::milliseconds(static_cast<int>(StressSeconds() * 1000));
     const Clock::time_point end = Clock::now() + length;
-    const Clock::time_point lastChance = end + 3 * length;
+    const Clock::time_point lastChance = end + std::chrono::minutes(3);
     int turns = 0;
     while (Clock::now() < end || (!madeEnough() && Clock::now() < lastChance)) {
         iterationStart = Clock::now().time_since_epoch().count();
@@ -412,8 +415,11 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
         ++turns;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::printf("%d turns; the longest wait of the main thread for the sound lock: %.3f ms\n",
-                turns, std::chrono::duration<double, std::milli>(longestWait).count());
+    std::printf(
+        "%d turns, %zu instances tracked (%zu looping); the longest wait of the main thread for "
+        "the sound lock: %.3f ms\n",
+        turns, tracked.size(), loopingCount(),
+        std::chrono::duration<double, std::milli>(longestWait).count());
 
     // Every group stopped: nothing is left in the manager, every instance that ended or was
     // stopped while registered was told exactly once, and once the sounds are let go every
@@ -476,7 +482,10 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
     mHooks.SetManager(nullptr);
     manager.reset();
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
-    EXPECT_LT(took.count(), 200);
+    // It does not wait for its sounds: the looping ones never end and "stream3.ogg" lasts ten
+    // seconds. How long one worker pass takes is the machine's business; the limit is far above
+    // it and far below the sounds.
+    EXPECT_LT(took.count(), 3000);
     EXPECT_EQ(told(), toldBefore);
     for (const auto& instance : held)
         EXPECT_EQ(instance->GetStream(), nullptr);
