@@ -1,5 +1,7 @@
 #include "screens/worldhooks.h"
 
+#include "screens/worldtickscale.h"
+
 #include "gamesound/gamesounds.h"
 #include "simulation/params/localtext.h"
 #include "simulation/world.h"
@@ -28,9 +30,11 @@ void LendGameToWorld(const TStringTable* strings, TPrefs* prefs, TScript* script
     world.SetScript(script);
     SetWorldWindows(&windows);
     InstallGameSounds();
+    ApplyWorldTickScale();
 }
 
 void TakeGameFromWorld() {
+    ResetWorldTickScale();
     RemoveGameSounds();
     SetWorldWindows(nullptr);
     GWorld& world = GWorld::Instance();

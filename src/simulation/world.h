@@ -136,8 +136,13 @@ public:
     // manager gives it to every new view.
     float GetSpeedFactor() const { return mSpeedFactor; }
     void SetSpeedFactor(float factor) { mSpeedFactor = factor; }
-    // The world step's period at the speed factor 1.0, in milliseconds.
+    // The world step's period at the speed factor 1.0, in milliseconds: a second, unless a test
+    // runs the island's clock faster (a period not above 0 puts the second back).
+    static constexpr float kBaseTickPeriod = 1000.0f;
     float GetBaseTickPeriod() const { return mBaseTickPeriod; }
+    void SetBaseTickPeriod(float milliseconds) {
+        mBaseTickPeriod = milliseconds > 0.0f ? milliseconds : kBaseTickPeriod;
+    }
     // The speed level: 0 slow, 1 normal, 2 fast; any other index is the normal one.
     void SetSpeedIndex(int index) {
         mPlay.speedLevel = static_cast<int16_t>(index >= 0 && index <= 2 ? index : 1);
@@ -822,7 +827,7 @@ private:
     // The views whose arrival the world is handling, innermost last.
     std::vector<const GVWorldObject*> mArrivingViews;
     float mSpeedFactor = 1.0f;
-    float mBaseTickPeriod = 1000.0f;
+    float mBaseTickPeriod = kBaseTickPeriod;
     float mViewScale = 1.0f;
     TScript* mScript = nullptr;
     std::unique_ptr<TLuaBindings> mLuaBindings;

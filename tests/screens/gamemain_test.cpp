@@ -2,6 +2,7 @@
 // sees them, what the world is lent while the loop runs, and what is put back after it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "screens/gamemain.h"
 #include "screens/gamesettings.h"
 #include "screens/windowtypes.h"
+#include "screens/worldtickscale.h"
 #include "simulation/params/localtext.h"
 #include "simulation/world.h"
 #include "simulation/worldmusic.h"
@@ -50,6 +52,7 @@ struct Seen {
     std::string worldLuaRan;
     int worldUser = -99;
     std::string worldText;
+    float tickPeriod = 0.0f;
 };
 Seen gSeen;
 
@@ -82,6 +85,7 @@ int Probe(lua_State*) {
     gSeen.worldLuaRan = Eval("gWorldRan").text;
     gSeen.worldUser = GWorld::Instance().GetPrefs().GetCurrentUser();
     gSeen.worldText = GetLocalizedText("windowtitle").c_str();
+    gSeen.tickPeriod = GWorld::Instance().GetBaseTickPeriod();
     return 0;
 }
 
@@ -96,6 +100,7 @@ struct After {
     std::string topModalName;
     bool musicReached = true;
     int exitStatus = -1;
+    float tickPeriod = 0.0f;
 };
 
 class GameMainRun : public GameMainTest {
@@ -119,6 +124,7 @@ protected:
             after.topModalName = WorldWindows().GetTopModalName().c_str();
             after.musicReached = WorldMusic().IsCurrentTrack(-1);
             after.exitStatus = GameExitStatus();
+            after.tickPeriod = GWorld::Instance().GetBaseTickPeriod();
         });
         return after;
     }
@@ -206,6 +212,45 @@ TEST_F(GameMainRun, AMainLoopScriptThatFailsIsLoggedAndTheLoopRuns) {
         EXPECT_FALSE(after.settings);
         EXPECT_NE(Log().find("failed to load or run"), std::string::npos);
     }
+}
+
+// The setting for tests that runs the island's clock faster: the world's base tick period while
+// the loop runs, a value it cannot use logged and left out, the second put back after the loop.
+TEST_F(GameMainRun, TheWorldTickScaleSettingScalesTheBaseTickPeriodWhileTheLoopRuns) {
+    struct Row {
+        const char* value;  // null: unset
+        float period;
+        bool refused;
+    };
+    const std::vector<Row> rows = {
+        {nullptr, 1000.0f, false}, {"0.25", 250.0f, false}, {"0.1", 100.0f, false},
+        {"1", 1000.0f, false},     {"0", 1000.0f, true},    {"-0.5", 1000.0f, true},
+        {"2", 1000.0f, true},      {"fast", 1000.0f, true}, {"0.25x", 1000.0f, true},
+        {"0.0001", 1000.0f, true}, {"nan", 1000.0f, true},
+    };
+    const char* before = std::getenv(kWorldTickScaleVariable);
+    const std::string kept = before != nullptr ? before : "";
+    WriteAsset("scripts/mainloop.lua", std::string("Probe()\n") + kQuit);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value != nullptr ? row.value : "(unset)");
+        if (row.value != nullptr)
+            setenv(kWorldTickScaleVariable, row.value, 1);
+        else
+            unsetenv(kWorldTickScaleVariable);
+        const After after = RunGameMain();
+        ASSERT_EQ(gSeen.calls, 1);
+        EXPECT_EQ(gSeen.tickPeriod, row.period);
+        EXPECT_EQ(after.tickPeriod, GWorld::kBaseTickPeriod);
+        if (row.value == nullptr) continue;
+        const std::string named = std::string(kWorldTickScaleVariable) + "=" + row.value;
+        EXPECT_NE(Log().find(named + (row.refused ? " is no scale" : " (a setting for tests)")),
+                  std::string::npos)
+            << Log();
+    }
+    if (before != nullptr)
+        setenv(kWorldTickScaleVariable, kept.c_str(), 1);
+    else
+        unsetenv(kWorldTickScaleVariable);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "screens/gamemain.h"
 #include "screens/identity.h"
 #include "screens/programentry.h"
+#include "screens/worldtickscale.h"
 #include "stepkit.h"
 #include "support/boxanswerer.h"
 #include "support/tempdir.h"
@@ -50,6 +51,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// How much of a second the world's tick lasts in the scenario's starts.
+constexpr char kTickScale[] = "0.25";
 
 std::string gPart;
 std::string gRunFolder;
@@ -173,6 +177,9 @@ int RunPart(char* program) {
         setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
                path.c_str(), 1);
     }
+    // The island's clock runs faster than real time (a setting for tests the program logs), unless
+    // the environment asks for another pace: every check waits on world ticks, not seconds.
+    setenv(kWorldTickScaleVariable, kTickScale, 0);
     // The sound goes to a file of the run folder (raw 16-bit stereo, as the game opens its device).
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", AudioFile(gPart).c_str(), 1);
@@ -197,6 +204,15 @@ int RunPart(char* program) {
     char* arguments[] = {program, nullptr};
     const int status = RunProgram(1, arguments, &ScenarioMain);
     int failures = gOutcome.failures;
+    const char* scale = std::getenv(kWorldTickScaleVariable);
+    if (scale != nullptr && *scale != '\0') {
+        const std::string line =
+            std::string(kWorldTickScaleVariable) + "=" + scale + " (a setting for tests)";
+        const bool logged =
+            testing_support::ReadLogBelow(UserFolder()).find(line) != std::string::npos;
+        std::printf("%s the game logged \"%s\"\n", logged ? "ok" : "FAIL", line.c_str());
+        if (!logged) ++failures;
+    }
     const std::vector<std::string> answered = boxes.Answered();
     for (const std::string& box : answered) {
         std::printf("FAIL a message box: %s\n", box.c_str());

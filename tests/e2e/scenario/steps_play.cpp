@@ -558,10 +558,12 @@ void HintSteps(std::vector<Step>& steps) {
                          s.Click("hint");
                          s.PointAt(kRestX, kRestY);
                      }});
+    // The hint shows for five ticks, which the scenario's faster clock makes little more than a
+    // second: the grab follows the frame that shows it at once.
     steps.push_back({"a hint given, the hint button disabled",
                      [](Scenario& s) {
                          return OnPlayScreen(s) && s.Shown("hint") != nullptr &&
-                                !PanelButtonEnabled(s, "hint");
+                                !PanelButtonEnabled(s, "hint") && !s.TextOf("message_info").empty();
                      },
                      [](Scenario& s) {
                          const auto grab = s.Grab("hint");
@@ -577,7 +579,8 @@ void HintSteps(std::vector<Step>& steps) {
                          if (const GCreature* creature = Selected())
                              CheckNameLine(s, grab, creature->GetNickName().c_str(),
                                            "the name line beside the hint");
-                     }});
+                     },
+                     std::chrono::seconds(60), std::chrono::milliseconds(100)});
 }
 
 }  // namespace
