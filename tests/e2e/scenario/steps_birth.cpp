@@ -67,6 +67,11 @@ constexpr char kFoodBin[] = "Pre_foodbin";
 // What the steps of this part share: the Puff carried now, where the pointer was put, the Puffs
 // that already had their turn, the tribe before the pairing and the newborn.
 struct Play {
+    // The nickname of the creature the first start renamed and gave a preferred task, which the
+    // start again expects to find with it: never carried (a Puff that fights the hyena becomes a
+    // Lion, which cannot build, and its preferred task goes with its form; a birth would take
+    // it from its work too).
+    std::string spared;
     GCreature* carried = nullptr;
     GCreature* partner = nullptr;
     std::vector<GCreature*> used;
@@ -140,10 +145,11 @@ bool InView(const TVec2& point) {
     return Inside(kAim, at.x, at.y);
 }
 
-// A Puff that may be taken: alive, not held, not in a birth, not yet used by this part (unless
-// again is set), and where a preset shows it.
+// A Puff that may be taken: alive, not held, not in a birth, not the spared one, not yet used by
+// this part (unless again is set), and where a preset shows it.
 bool Free(const Play& play, const GCreature& creature, bool again = false) {
     if (!(creature.GetFullName() == str(kPuff)) || !Alive(&creature)) return false;
+    if (!play.spared.empty() && creature.GetNickName() == str(play.spared.c_str())) return false;
     if (GWorld::Instance().GetHeldCreature() == &creature) return false;
     // A Puff in a birth is hidden; one that runs (from a hyena) is too quick to press.
     const int kind = creature.GetTask() != nullptr ? creature.GetTask()->GetKind() : 0;
@@ -338,12 +344,15 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                          if (play->leftOut) return true;
                          play->succeeded = false;
                          if (!OnPlayScreen(s)) return false;
+                         play->spared = Noted(s.RunFolder(), kNoteRenamed);
                          play->carried = carry.choose(*play);
                          TVec2 target;
                          return play->carried != nullptr && carry.target(*play, &target);
                      },
-                     [play](Scenario& s) {
+                     [play, what = carry.what](Scenario& s) {
                          if (play->leftOut) return;
+                         std::printf("%s: %s\n", what.c_str(),
+                                     play->carried->GetNickName().c_str());
                          s.Tap(PresetFor(PlaceOf(*play->carried))->key);
                          play->since = Clock::now();
                      }});
