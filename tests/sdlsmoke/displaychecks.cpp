@@ -195,9 +195,16 @@ void CheckControlPlaneLoss(XSession& x, HWND window, XWindowId gameWindow,
     PumpFor(30);
     x.Move(cover, kScreenWidth - 40, kScreenHeight - 40);
     x.Focus(gameWindow);
-    PumpFor(100);
-    ArgbImage grab = x.Grab(gameWindow);
-    std::string why = SceneMismatch(grab, Placed{0, 0, kClientWidth, kClientHeight});
+    // The part the cover left is drawn again at the program's next look at its events.
+    ArgbImage grab;
+    std::string why;
+    PumpUntil(
+        [&] {
+            grab = x.Grab(gameWindow);
+            why = SceneMismatch(grab, Placed{0, 0, kClientWidth, kClientHeight});
+            return why.empty();
+        },
+        kWait);
     Expect(why.empty(), "while lost, the window keeps its last frame " + why);
     Expect(display.draw->RestoreAllSurfaces() == DD_OK && display.front->IsLost() == DD_OK &&
                display.Show(window),
@@ -316,7 +323,7 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
     bool exclusive =
         draw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) == DD_OK &&
         draw->SetDisplayMode(kModeWidth, kModeHeight, 32, 0, 0) == DD_OK;
-    PumpFor(10);
+    PumpUntil([&] { return DisplayChanged(from, kModeWidth, kModeHeight); }, kWait);
     Expect(exclusive && DisplayChanged(from, kModeWidth, kModeHeight),
            "exclusive level and 800 x 600 x 32: WM_DISPLAYCHANGE (32, 800 x 600)");
     DDSURFACEDESC2 desc =
@@ -382,9 +389,13 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
                corner >= 0 && At(corner).lParam == MAKELPARAM(780 - shown.x, 40 - shown.y),
            "clicks near the mode's corners reach the window, at (20, 580) and (780, 40)");
     SetCursorPos(200, 150);
-    PumpFor(30);
     int pointerX = 0, pointerY = 0;
-    x.PointerPosition(&pointerX, &pointerY);
+    PumpUntil(
+        [&] {
+            x.PointerPosition(&pointerX, &pointerY);
+            return pointerX == kScaledLeft + 240 && pointerY == 180;
+        },
+        kWait);
     GetCursorPos(&cursor);
     Expect(pointerX == kScaledLeft + 240 && pointerY == 180 && cursor.x == 200 && cursor.y == 150,
            "SetCursorPos(200, 150) puts the X pointer at (400, 180), where the mode's (200, 150) "
@@ -427,6 +438,15 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
                SameRect(PrimaryMonitor(), RECT{0, 0, kScreenWidth, kScreenHeight}),
            "RestoreDisplayMode: WM_DISPLAYCHANGE (32, 1280 x 720), the window back at its size "
            "and place in the model and on the X server, the monitor the screen again");
+    // The program reads the pointer again once the window is back: waited for, then a moment
+    // more in which a stray motion of the full screen would still move it.
+    PumpUntil(
+        [&] {
+            GetCursorPos(&cursor);
+            x.PointerPosition(&pointerX, &pointerY);
+            return cursor.x == pointerX && cursor.y == pointerY;
+        },
+        kWait);
     PumpFor(50);
     GetCursorPos(&cursor);
     x.PointerPosition(&pointerX, &pointerY);

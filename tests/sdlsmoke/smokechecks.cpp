@@ -155,7 +155,10 @@ void CheckFocus(XSession& x, HWND window, XWindowId gameWindow) {
     from = Mark();
     x.Click();
     WaitFor(from, WM_LBUTTONUP);
-    PumpFor(50);  // the backend gives its window the input focus at the next look
+    // The backend gives its window the input focus at its next look at the X server.
+    PumpUntil(
+        [&] { return Find(from, WM_ACTIVATEAPP, 1) >= 0 && x.FocusedWindow() == gameWindow; },
+        kWait);
     long activate = Find(from, WM_MOUSEACTIVATE);
     long press = Find(from, WM_LBUTTONDOWN);
     Expect(activate >= 0 && press > activate && Find(from, WM_ACTIVATEAPP, 1) >= 0,

@@ -11,7 +11,9 @@
 
 namespace smoke {
 
-constexpr int kWait = 3000;  // milliseconds any one thing may take to arrive
+// Milliseconds any one thing may take to arrive: generous, for a machine busy with other work
+// and a sanitizer's slower program; a wait ends as soon as the thing has come.
+constexpr int kWait = 30000;
 
 // Prints "ok" or "FAIL" with what was expected, and counts the failures.
 void Expect(bool ok, const std::string& what);
