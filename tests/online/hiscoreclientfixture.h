@@ -46,14 +46,20 @@ protected:
         TPlatform::SetConfig("encryptionkey", kKey);
         TPlatform::SetConfig("bvgamehandle", kGame);
         TPlatform::SetConfig("version", "1.2");
-        // Short enough that a stalled service fails a test within seconds, long enough that the
-        // fake service's answers arrive in time on a machine busy with the whole suite.
-        port::control::HttpTimeouts timeouts;
-        timeouts.connectMs = 2000;
-        timeouts.idleMs = 1500;
-        timeouts.requestMs = 3000;
-        port::control::SetHttpTimeouts(timeouts);
+        UseTimeouts(false);
         PointAt(mService.Url() + "\r\n");
+    }
+
+    // The client's time limits. The fake service answers at once, but on a machine busy with the
+    // whole suite (a sanitizer's build among it) an answer can take seconds: the limits are
+    // generous, and a wait for an answer ends as soon as it has come. A case whose service stalls
+    // on purpose takes a short limit without a received byte, which no answer has to meet.
+    static void UseTimeouts(bool forAStall) {
+        port::control::HttpTimeouts timeouts;
+        timeouts.connectMs = 10000;
+        timeouts.idleMs = forAStall ? 1500 : 10000;
+        timeouts.requestMs = 30000;
+        port::control::SetHttpTimeouts(timeouts);
     }
 
     // The "hiscoreserver.txt" of the current folder.
@@ -77,7 +83,7 @@ protected:
     // them.
     int Finish(TBvHiscores& client, std::string* error = nullptr, bool* entered = nullptr) {
         char buffer[256] = "untouched";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int state = TBvHiscores::kRunning;
         while ((state = client.Poll(buffer, sizeof buffer, entered)) == TBvHiscores::kRunning &&
                std::chrono::steady_clock::now() < deadline)

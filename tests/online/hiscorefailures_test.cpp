@@ -29,7 +29,12 @@ TEST_F(HiscoreFailureTest, EveryFailureEndsWithATextAndLeavesTheStore) {
         {"no network: the built-in address", [&] { std::remove("hiscoreserver.txt"); }, true,
          kUnableToConnect},
         {"a closed port", [&] { PointAt(closedPort); }, true, kUnableToConnect},
-        {"a stall", [&] { mService.AnswerStall(); }, true, kUnableToConnect},
+        {"a stall",
+         [&] {
+             UseTimeouts(true);
+             mService.AnswerStall();
+         },
+         true, kUnableToConnect},
         {"a reset mid-reply", [&] { mService.AnswerReset(); }, true, kUnableToConnect},
         {"an HTML error page", [&] { mService.AnswerHtmlError(); }, true, kUnableToConnect},
         {"malformed XML", [&] { mService.AnswerMalformed(); }, true, kUnableToConnect},
@@ -49,6 +54,7 @@ TEST_F(HiscoreFailureTest, EveryFailureEndsWithATextAndLeavesTheStore) {
         SCOPED_TRACE(c.what);
         PointAt(mService.Url());
         std::remove("hiscore.xml");
+        UseTimeouts(false);
         c.arrange();
         auto client = MakeClient();
         if (c.submit) {

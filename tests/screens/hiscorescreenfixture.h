@@ -70,13 +70,7 @@ protected:
         std::filesystem::create_directories(mDir.File("user"));
         TPlatform::SetConfig("encryptionkey", kHiscoreKey);
         TPlatform::SetConfig("bvgamehandle", "umbrava");
-        // Short enough that a stalled service fails a test within seconds, long enough that the
-        // fake service's answers arrive in time on a machine busy with the whole suite.
-        port::control::HttpTimeouts timeouts;
-        timeouts.connectMs = 2000;
-        timeouts.idleMs = 1500;
-        timeouts.requestMs = 3000;
-        port::control::SetHttpTimeouts(timeouts);
+        UseTimeouts(false);
         PointAt(mService.Url());
         // The labels of the shipped string table.
         mStrings = testing_support::ReadFileBytes(GAME_ASSETS "/strings.xml");
@@ -116,6 +110,18 @@ protected:
         mService.AnswerText(200, testing_support::HiscoreReply(inner + "</scores>" + submitted));
     }
 
+    // The client's time limits. The fake service answers at once, but on a machine busy with the
+    // whole suite (a sanitizer's build among it) an answer can take seconds: the limits are
+    // generous, and a wait for an answer ends as soon as it has come. A case whose service stalls
+    // on purpose takes a short limit without a received byte, which no answer has to meet.
+    static void UseTimeouts(bool forAStall) {
+        port::control::HttpTimeouts timeouts;
+        timeouts.connectMs = 10000;
+        timeouts.idleMs = forAStall ? 1500 : 10000;
+        timeouts.requestMs = 30000;
+        port::control::SetHttpTimeouts(timeouts);
+    }
+
     void PointAt(const std::string& address) {
         ASSERT_TRUE(testing_support::WriteFileBytes(mDir.File("hiscoreserver.txt"), address));
     }
@@ -146,10 +152,10 @@ protected:
         return screen->OnMessage(&message);
     }
 
-    // Runs the modal's timers on the fake clock, 20 ms a turn, until done answers true (10 s of
+    // Runs the modal's timers on the fake clock, 20 ms a turn, until done answers true (a minute of
     // real time at most, for the service's worker).
     bool RunUntil(TModalWindow* modal, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             Advance(THiscore::kPollInterval);

@@ -129,7 +129,12 @@ TEST_F(HiscoreWindowTest, EveryFailureEndsInTheErrorState) {
         std::string error;
     } cases[] = {
         {"a closed port", [&] { PointAt(closedPort); }, kUnableToConnect},
-        {"a stall past the time limit", [&] { mService.AnswerStall(); }, kUnableToConnect},
+        {"a stall past the time limit",
+         [&] {
+             UseTimeouts(true);
+             mService.AnswerStall();
+         },
+         kUnableToConnect},
         {"a message", [&] { mService.AnswerMessage("The tables are resting"); },
          "The tables are resting"},
         {"an HTML page", [&] { mService.AnswerHtmlError(); }, kUnableToConnect},
@@ -139,6 +144,7 @@ TEST_F(HiscoreWindowTest, EveryFailureEndsInTheErrorState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PointAt(mService.Url());
+        UseTimeouts(false);
         c.arrange();
         THiscore* screen = OpenScreen();
         ASSERT_NE(screen, nullptr);
