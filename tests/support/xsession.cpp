@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "support/imagewriter.h"
 
@@ -106,6 +108,38 @@ int EndOnLostServer(Display* display) {
     std::_Exit(1);
 }
 
+// The sessions' own connections. Another client (the game) makes and destroys its windows
+// while a session looks at them from its thread: a window found by one request can be gone at
+// the next, which then fails with BadWindow or BadDrawable. The X library's default answer to an
+// error prints it and ends the process; on a session's connection the request fails instead and
+// the call answers its failure (a window not found, no grab), which the callers check. Errors on
+// other connections (SDL's) go to the handler that was there before.
+std::mutex gSessionsLock;
+std::set<Display*> gSessions;
+XErrorHandler gEarlierHandler = nullptr;
+
+int FailTheRequestOnASession(Display* display, XErrorEvent* error) {
+    {
+        std::lock_guard<std::mutex> lock(gSessionsLock);
+        if (gSessions.count(display) != 0) return 0;
+    }
+    return gEarlierHandler != nullptr ? gEarlierHandler(display, error) : 0;
+}
+
+void AddSession(Display* display) {
+    std::lock_guard<std::mutex> lock(gSessionsLock);
+    if (gSessions.empty()) {
+        XErrorHandler earlier = XSetErrorHandler(&FailTheRequestOnASession);
+        if (earlier != &FailTheRequestOnASession) gEarlierHandler = earlier;
+    }
+    gSessions.insert(display);
+}
+
+void RemoveSession(Display* display) {
+    std::lock_guard<std::mutex> lock(gSessionsLock);
+    gSessions.erase(display);
+}
+
 }  // namespace
 
 XSession::XSession() : mConnection(std::make_unique<Connection>()) {
@@ -125,7 +159,9 @@ XSession::XSession() : mConnection(std::make_unique<Connection>()) {
         mWhyNot = "the X server has no XTEST extension";
         XCloseDisplay(mConnection->display);
         mConnection->display = nullptr;
+        return;
     }
+    AddSession(mConnection->display);
 }
 
 XSession::~XSession() {
@@ -133,6 +169,8 @@ XSession::~XSession() {
     if (display == nullptr) return;
     for (Window window : mConnection->windows)
         XDestroyWindow(display, window);
+    XSync(display, False);
+    RemoveSession(display);
     XCloseDisplay(display);
 }
 
