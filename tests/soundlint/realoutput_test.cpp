@@ -13,14 +13,18 @@
 // late by more than the 50 ms a half ring then lasts, a half plays twice and a sound is heard a
 // second late.
 //
-// A sound shorter than its stream's two-second buffer plays once from the buffer, which the
-// worker never refills: those play at 1 ms a block. The longer ones go round the ring and play
-// at the worker's pace. The release build plays every one of them; under a sanitizer, which
+// A sound shorter than its stream's two-second buffer plays once from the buffer: the stream
+// fills its first half as it starts, and the worker the second at its next pass, which the game
+// gives a second; at twenty times real time a busy machine's worker can come after the first
+// half has played, so the mixer waits (a gate of the sound device's control plane) until every
+// buffer that plays once is whole. Those play at 1 ms a block. The longer ones go round the ring
+// and play at the worker's pace. The release build plays every one of them; under a sanitizer, which
 // slows that pace further, the longer effects and the first music track stand for the other
 // tracks (the same streaming path, over other bytes), and the release run checks every track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -79,6 +83,26 @@ constexpr size_t kGapBlocks = 3;
 constexpr double kExact = 0.99999;
 // The largest sample of silence: -60 dBFS.
 constexpr double kSilence = 32768.0 / 1000.0;
+
+// Set when the gate below waited in vain.
+std::atomic<bool> gGateGaveUp{false};
+
+// The mixer's gate: it mixes once every buffer that plays once holds its whole sound, both
+// halves filled (within a limit far above a worker's pass).
+void UntilOneShotBuffersAreWhole() {
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        bool whole = true;
+        for (const port::control::SoundBufferInfo& buffer : port::control::SoundBuffers())
+            if (buffer.playing && !buffer.looping && buffer.committed < buffer.size) whole = false;
+        if (whole) return;
+        if (Clock::now() > until) {
+            gGateGaveUp = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // Turns the main loop's idle work until done holds or the limit passes.
 template <typename Done>
@@ -148,7 +172,8 @@ using Choice = std::function<bool(const Generated& file, double seconds)>;
 
 // Plays the chosen files one after another, the driver waiting the delay after each block, and
 // checks the capture (kept as NAME.wav beside the program) against the decoded files.
-void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::string& name) {
+void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::string& name,
+                    port::control::SoundMixerGate gate = nullptr) {
     const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string raw = folder + "/" + name + ".raw";
     const std::string wave = folder + "/" + name + ".wav";
@@ -169,6 +194,8 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
         if (choice(file, source->GetLength())) files.push_back(file);
     }
     ASSERT_FALSE(files.empty());
+    gGateGaveUp = false;
+    port::control::SetSoundMixerGate(gate);
     ASSERT_TRUE(application->InitSound());
     TSoundManager* manager = application->GetSoundManager();
     manager->SetWorkerPace(kWorkerPace);
@@ -191,6 +218,8 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
     }
     // The device closes, and its file with it, when the application object goes.
     application.reset();
+    port::control::SetSoundMixerGate(nullptr);
+    EXPECT_FALSE(gGateGaveUp) << "a buffer that plays once was not whole within 10 s";
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     // The game's folder went with it: indexed again for the decoding.
     ASSERT_TRUE(IndexGameFolder());
@@ -257,7 +286,8 @@ bool GoesRoundTheRing(const Generated&, double seconds) {
 }
 
 TEST(RealOutput, EverySoundShorterThanItsBufferPlaysThroughTheDiskDriverAsDecoded) {
-    PlayAndMeasure(&FitsInTheBuffer, kBufferDelayMs, "soundlint_disk_short");
+    PlayAndMeasure(&FitsInTheBuffer, kBufferDelayMs, "soundlint_disk_short",
+                   &UntilOneShotBuffersAreWhole);
 }
 
 TEST(RealOutput, EveryLongerSoundPlaysThroughTheDiskDriverAsDecodedInRelease) {

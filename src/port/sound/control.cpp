@@ -37,6 +37,7 @@ void ResetSound() {
     SetSoundMemoryBudget(kDefaultSoundMemoryBudget);
     ClearSoundCapture();
     ClearSoundMixerCalls();
+    SetSoundMixerGate(nullptr);
 }
 
 }  // namespace port::control

@@ -90,8 +90,15 @@ struct MixerCalls {
 MixerCalls SoundMixerCalls();
 void ClearSoundMixerCalls();
 
+// A test's hold on the mixer: called at the start of every mix, on the mixing thread, before the
+// mixer takes any lock, so that it may keep the output waiting (SDL's disk driver writes nothing
+// meanwhile) until the buffers hold what the test is to hear, whatever the machine's speed. It
+// must return within a limit of its own. Null for none.
+using SoundMixerGate = void (*)();
+void SetSoundMixerGate(SoundMixerGate gate);
+
 // Puts the sound device's settings back as a process starts: the backend following the window
-// system's, the pump on, the default budget, no capture, the mixer's calls cleared. Devices and
+// system's, the pump on, the default budget, no capture, the mixer's calls cleared, no gate. Devices and
 // buffers that a test still holds live on.
 void ResetSound();
 

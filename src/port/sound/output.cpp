@@ -32,6 +32,7 @@ struct Output {
 
     std::atomic<uint64_t> mixCalls{0};
     std::atomic<uint64_t> longestMixMicroseconds{0};
+    std::atomic<control::SoundMixerGate> gate{nullptr};
 };
 
 Output& TheOutput() {
@@ -128,8 +129,9 @@ std::vector<control::SoundDeviceInfo> ObserveDevices() {
 }
 
 void MixOutput(int16_t* out, size_t frames) {
-    auto start = std::chrono::steady_clock::now();
     Output& output = TheOutput();
+    if (control::SoundMixerGate gate = output.gate.load()) gate();
+    auto start = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> lock(output.mixLock);
         if (out == nullptr) output.away.resize(2 * kBlockFrames);
@@ -159,6 +161,10 @@ void ClearSoundMixerCalls() {
     sound::Output& output = sound::TheOutput();
     output.mixCalls.store(0);
     output.longestMixMicroseconds.store(0);
+}
+
+void SetSoundMixerGate(SoundMixerGate gate) {
+    sound::TheOutput().gate.store(gate);
 }
 
 }  // namespace port::control
