@@ -8,10 +8,10 @@
 #include "foundation/file/datafolder.h"
 #include "foundation/log.h"
 #include "foundation/prefs/stringtable.h"
-#include "platform/draw/bvminivecdraw.h"
-#include "platform/font/fontcache.h"
 #include "platform/commandline.h"
 #include "platform/display/dxcontext.h"
+#include "platform/draw/bvminivecdraw.h"
+#include "platform/font/fontcache.h"
 #include "platform/platform.h"
 #include "platform/platformdata.h"
 #include "platform/settingkeys.h"
@@ -29,6 +29,7 @@
 #include "port/window/gdi.h"
 #include "port/window/menu.h"
 #include "port/window/metrics.h"
+#include "port/window/queue.h"
 #include "port/window/window.h"
 #include "port/window/windowpos.h"
 
@@ -154,6 +155,10 @@ void TWin32Platform::TakeInstanceLock(bool severalInstances) {
     if (first != nullptr) {
         SetForegroundWindow(first);
         ShowWindow(first, SW_SHOWNORMAL);
+    } else {
+        // The first start's window belongs to another process: the holder of the lock is asked
+        // to bring it to the front itself.
+        KnockOnInstanceA(lockName.c_str());
     }
     // What the construction has made so far goes before the process ends (a test's exit handler
     // may unwind instead of ending it).
@@ -175,10 +180,11 @@ void TWin32Platform::ReadVersionData() {
             UINT length = 0;
             if (VerQueryValueA(block.get(), "\\", &data, &length) && data != nullptr) {
                 const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(data);
-                mVersion = str::Format("%d.%d.%d.%d", static_cast<int>(fixed->dwFileVersionMS >> 16),
-                                       static_cast<int>(fixed->dwFileVersionMS & 0xFFFF),
-                                       static_cast<int>(fixed->dwFileVersionLS >> 16),
-                                       static_cast<int>(fixed->dwFileVersionLS & 0xFFFF));
+                mVersion =
+                    str::Format("%d.%d.%d.%d", static_cast<int>(fixed->dwFileVersionMS >> 16),
+                                static_cast<int>(fixed->dwFileVersionMS & 0xFFFF),
+                                static_cast<int>(fixed->dwFileVersionLS >> 16),
+                                static_cast<int>(fixed->dwFileVersionLS & 0xFFFF));
             }
             if (VerQueryValueA(block.get(), "\\StringFileInfo\\040904b0\\ProductName", &data,
                                &length) &&
@@ -250,13 +256,28 @@ void TWin32Platform::CreateMainWindow(void* application) {
     auto brush = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     if (mUnicodeMode) {
         std::u16string className = port::Utf8ToUtf16(gClassName.c_str());
-        WNDCLASSW windowClass{CS_HREDRAW | CS_VREDRAW, &TWin32Platform::WindowProc, 0, 4,
-                              mInstance, icon, arrow, brush, nullptr,
+        WNDCLASSW windowClass{CS_HREDRAW | CS_VREDRAW,
+                              &TWin32Platform::WindowProc,
+                              0,
+                              4,
+                              mInstance,
+                              icon,
+                              arrow,
+                              brush,
+                              nullptr,
                               reinterpret_cast<const WCHAR*>(className.c_str())};
         RegisterClassW(&windowClass);
     } else {
-        WNDCLASSA windowClass{CS_HREDRAW | CS_VREDRAW, &TWin32Platform::WindowProc, 0, 4,
-                              mInstance, icon, arrow, brush, nullptr, gClassName.c_str()};
+        WNDCLASSA windowClass{CS_HREDRAW | CS_VREDRAW,
+                              &TWin32Platform::WindowProc,
+                              0,
+                              4,
+                              mInstance,
+                              icon,
+                              arrow,
+                              brush,
+                              nullptr,
+                              gClassName.c_str()};
         RegisterClassA(&windowClass);
     }
 
@@ -278,13 +299,20 @@ void TWin32Platform::CreateMainWindow(void* application) {
                                       reinterpret_cast<const WCHAR*>(title.c_str()), style, 0, 0,
                                       480, 360, mHostWindow, nullptr, mInstance, nullptr);
     } else {
-        mMainWindow = CreateWindowExA(exStyle, gClassName.c_str(), "Brisvel", style, 0, 0, 480,
-                                      360, mHostWindow, nullptr, mInstance, nullptr);
+        mMainWindow = CreateWindowExA(exStyle, gClassName.c_str(), "Brisvel", style, 0, 0, 480, 360,
+                                      mHostWindow, nullptr, mInstance, nullptr);
     }
 
+    // A second start's knock arrives on the lock's own thread: the window hears of it through
+    // its queue. Inside a host page the host decides what is in front.
+    if (mInstanceLock != nullptr && mHostWindow == nullptr) {
+        HWND window = mMainWindow;
+        SetInstanceKnockHandler(mInstanceLock,
+                                [window] { PostMessageA(window, kShowForSecondStart, 0, 0); });
+    }
     mHostParent = GetParent(mMainWindow);
-    TPlatform::SetConfig("hwnd",
-                         str::Format("%d", static_cast<int>(reinterpret_cast<intptr_t>(mMainWindow))));
+    TPlatform::SetConfig(
+        "hwnd", str::Format("%d", static_cast<int>(reinterpret_cast<intptr_t>(mMainWindow))));
 
     if (commandline::HasOption(mCommandLine.c_str(), "--axtest")) {
         RECT client{};

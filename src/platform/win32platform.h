@@ -20,8 +20,8 @@
 
 #include "foundation/random.h"
 #include "foundation/str.h"
-#include "platform/mainwindowstate.h"
 #include "platform/eventpumpstate.h"
+#include "platform/mainwindowstate.h"
 #include "port/win32types.h"
 
 class TAssetManager;
@@ -48,8 +48,8 @@ public:
     static TWin32Platform* Create(const char* commandLine = "", bool severalInstances = true,
                                   int showCommand = 1, HINSTANCE instance = nullptr);
 
-    TWin32Platform(const char* commandLine = "", bool severalInstances = true,
-                   int showCommand = 1, HINSTANCE instance = nullptr);
+    TWin32Platform(const char* commandLine = "", bool severalInstances = true, int showCommand = 1,
+                   HINSTANCE instance = nullptr);
     ~TWin32Platform();
     TWin32Platform(const TWin32Platform&) = delete;
     TWin32Platform& operator=(const TWin32Platform&) = delete;
@@ -71,6 +71,9 @@ public:
     // window data (index 0); while that is 0 (during creation, after Shutdown) every message
     // that needs it gets the default.
     static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Posted to the main window when a second start of the program knocked: the window comes
+    // to the front (restored when minimised) with the input focus.
+    static constexpr UINT kShowForSecondStart = 0x0400 + 101;  // WM_USER + 101
     // The window became active or inactive: the sound manager is told, and unless the display is
     // full screen and the change is not forced, the active flag changes and an activation event
     // is pending (two changes before the next turn cancel out).

@@ -12,6 +12,7 @@
 #include "platform/win32platform.h"
 #include "platform/windowsystemhooks.h"
 #include "port/system/process.h"
+#include "port/window/activation.h"
 #include "port/window/input.h"
 #include "port/window/menu.h"
 #include "port/window/metrics.h"
@@ -185,6 +186,11 @@ LRESULT TWin32Platform::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
             return 1;
         case WM_USER_QUIET:
             return 1;
+        case kShowForSecondStart:
+            if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+            SetForegroundWindow(window);
+            BringWindowToTop(window);
+            return 0;
         default:
             break;
     }

@@ -6,10 +6,12 @@
 #include "platform/display/dxcontext.h"
 #include "platform/draw/renderer.h"
 #include "port/system/control.h"
+#include "port/window/activation.h"
 #include "port/window/cursor.h"
 #include "port/window/input.h"
 #include "port/window/menu.h"
 #include "port/window/metrics.h"
+#include "port/window/queue.h"
 #include "pumpfixture.h"
 
 namespace {
@@ -32,10 +34,10 @@ TEST_F(WindowProcTest, NoSizingByTheMouse) {
         LRESULT hit;
     } cases[] = {
         {client.x + 10, client.y + 10, HTCLIENT},
-        {frame.left + 1, client.y + 50, HTNOWHERE},       // left border
-        {frame.right - 1, frame.bottom - 1, HTNOWHERE},   // bottom-right corner
-        {client.x + 50, frame.top + 1, HTNOWHERE},        // top border
-        {client.x + 50, client.y - 5, HTCAPTION},         // the caption stays
+        {frame.left + 1, client.y + 50, HTNOWHERE},      // left border
+        {frame.right - 1, frame.bottom - 1, HTNOWHERE},  // bottom-right corner
+        {client.x + 50, frame.top + 1, HTNOWHERE},       // top border
+        {client.x + 50, client.y - 5, HTCAPTION},        // the caption stays
     };
     for (const auto& c : cases) {
         LRESULT hit = SendMessageA(mWindow, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y));
@@ -54,7 +56,7 @@ protected:
     }
     TRect Locked() const {
         return TRect{0, 0, 640 + 2 * GetSystemMetrics(SM_CXSIZEFRAME),
-                    480 + 2 * GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYCAPTION)};
+                     480 + 2 * GetSystemMetrics(SM_CYSIZEFRAME) + GetSystemMetrics(SM_CYCAPTION)};
     }
 };
 
@@ -100,7 +102,8 @@ TEST_F(WindowProcTest, MinimisedTheWindowIsLostInTheBackground) {
     std::vector<TPlatformEvent> events = Settle();
     std::vector<TPlatformEvent> activation = OfType(events, kEventActivation);
     ASSERT_FALSE(activation.empty());
-    for (const TPlatformEvent& event : activation) EXPECT_EQ(event.value, 0);
+    for (const TPlatformEvent& event : activation)
+        EXPECT_EQ(event.value, 0);
     EXPECT_TRUE(Pump().lostInBackground);
     EXPECT_FALSE(Pump().appActive);
     EXPECT_FALSE(mPlatform->IsActive());
@@ -113,6 +116,33 @@ TEST_F(WindowProcTest, MinimisedTheWindowIsLostInTheBackground) {
     EXPECT_FALSE(Pump().lostInBackground);
     EXPECT_TRUE(Pump().appActive);
     EXPECT_TRUE(mPlatform->IsActive());
+}
+
+// A second start's knock reaches the window as a message: minimised, it is restored; behind
+// another program's window, it comes to the front and the application is active again.
+TEST_F(WindowProcTest, ASecondStartBringsTheWindowToTheFront) {
+    Start();
+    port::control::ForeignWindowSpec spec;
+    spec.title = "another program";
+    HWND other = port::control::CreateForeignWindow(spec);
+    for (bool minimised : {true, false}) {
+        SCOPED_TRACE(minimised ? "minimised" : "covered");
+        if (minimised) port::control::InjectMinimise(mWindow);
+        SetForegroundWindow(other);
+        port::control::RaiseWindow(other);
+        Settle();
+        ASSERT_NE(GetForegroundWindow(), mWindow);
+        EXPECT_EQ(IsIconic(mWindow) != FALSE, minimised);
+
+        PostMessageA(mWindow, TWin32Platform::kShowForSecondStart, 0, 0);
+        Settle();
+        EXPECT_FALSE(IsIconic(mWindow));
+        EXPECT_EQ(GetForegroundWindow(), mWindow);
+        EXPECT_EQ(GetWindow(mWindow, GW_HWNDFIRST), mWindow);
+        EXPECT_FALSE(Pump().lostInBackground);
+        EXPECT_TRUE(mPlatform->IsActive());
+    }
+    port::control::DestroyForeignWindow(other);
 }
 
 TEST_F(WindowProcTest, MovedFarOffScreenCountsAsMinimised) {

@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -121,6 +124,52 @@ TEST_F(InstanceLockTest, NamesThatLookAlikeOrRunLongAreStillTheirOwnLocks) {
     CloseHandle(again);
     for (HANDLE handle : held)
         CloseHandle(handle);
+}
+
+// A second start knocks on the holder's socket: the holder's handler runs (on the lock's own
+// thread), also for a knock that came before the handler was set, and also from another
+// process; without a holder, or once the lock is closed, nobody answers.
+TEST_F(InstanceLockTest, ASecondStartKnocksAndTheHolderHears) {
+    const char* kName = "C/PROGRAMS/UMBRAVA.EXE_MUTEX";
+    EXPECT_FALSE(KnockOnInstanceA(kName));
+    HANDLE first = CreateInstanceMutexA(kName);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(GetLastError(), ERROR_SUCCESS);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int knocks = 0;
+    const auto waitFor = [&](int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] { return knocks >= count; });
+    };
+    // Before a handler: kept for it.
+    EXPECT_TRUE(KnockOnInstanceA(kName));
+    SetInstanceKnockHandler(first, [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++knocks;
+        changed.notify_all();
+    });
+    EXPECT_TRUE(waitFor(1));
+    EXPECT_TRUE(KnockOnInstanceA(kName));
+    EXPECT_TRUE(waitFor(2));
+
+    // A handle that holds nothing listens to nothing: the holder still hears.
+    HANDLE second = CreateInstanceMutexA(kName);
+    ASSERT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    SetInstanceKnockHandler(second, [] { ADD_FAILURE() << "the second handle heard a knock"; });
+    pid_t child = fork();
+    if (child == 0) _exit(KnockOnInstanceA(kName) ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(waitFor(3));
+    CloseHandle(second);
+
+    EXPECT_FALSE(KnockOnInstanceA("OTHER_MUTEX"));
+    CloseHandle(first);
+    EXPECT_FALSE(KnockOnInstanceA(kName));
+    EXPECT_EQ(knocks, 3);
 }
 
 TEST_F(InstanceLockTest, InjectedFailure) {

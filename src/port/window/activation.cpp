@@ -2,6 +2,7 @@
 
 #include "port/failinjection.h"
 #include "port/system/lasterror.h"
+#include "port/window/backend.h"
 #include "port/window/messages.h"
 #include "port/window/watch.h"
 #include "port/window/windowinternal.h"
@@ -119,6 +120,23 @@ BOOL SetForegroundWindow(HWND window) {
         return FALSE;
     }
     port::ChangeForeground(window, false);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND window) {
+    bool ownTop = false;
+    {
+        WorldLock lock = LockWorld();
+        port::WindowWorld& world = World();
+        port::Window* found = port::FindLocked(world, window);
+        if (found == nullptr) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        port::RaiseLocked(world, window);
+        ownTop = found->parent == nullptr && !found->foreign;
+    }
+    if (ownTop) port::Backend().WindowRaised(window);
     return TRUE;
 }
 

@@ -16,6 +16,10 @@
 
 BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
+// Puts a window at the top of the z-order; a top-level window of the program is also brought in
+// front of the desktop's other windows (the backend raises it even where the model counted it
+// in front already, as after another program's window covered it without taking the focus).
+BOOL BringWindowToTop(HWND window);
 // Activates a top-level window of the program. While another program has the foreground, it
 // only becomes the window to activate when the program comes back. Answers the previous one.
 HWND SetActiveWindow(HWND window);

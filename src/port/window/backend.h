@@ -34,6 +34,9 @@ public:
     // state, title, z-order) or destroyed.
     virtual void WindowChanged(HWND) {}
     virtual void WindowDestroyed(HWND) {}
+    // A top-level window of the program was brought to the top (BringWindowToTop): in front of
+    // the desktop's other windows, with the input focus.
+    virtual void WindowRaised(HWND) {}
 
     // What the pointer shows over the program's client areas: the cursor image (null: none)
     // and whether the cursor is shown at all.

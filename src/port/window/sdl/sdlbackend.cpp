@@ -218,6 +218,12 @@ public:
         if (!look.minimised && sdlMinimised) SDL_RestoreWindow(mWindow);
     }
 
+    void WindowRaised(HWND handle) override {
+        if (handle != mShown || mWindow == nullptr || !mShownOnScreen) return;
+        SDL_RaiseWindow(mWindow);
+        SDL_SetWindowInputFocus(mWindow);
+    }
+
     void WindowDestroyed(HWND handle) override {
         if (handle != mShown) return;
         if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
