@@ -243,6 +243,12 @@ LRESULT TWin32Platform::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
             const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
             if (position->cx != 0 && position->cy != 0 && position->x >= kOffScreenLimit &&
                 position->y >= kOffScreenLimit) {
+                // Pointer positions are measured against the window's place on the screen: a
+                // move the program makes without a redraw would leave them measured against the
+                // old one until the next frame.
+                if (TPlatformData* display = platform->GetPlatformData()) {
+                    display->GetContext()->OnWindowMoved();
+                }
                 pump.lostInBackground = false;
                 if (gOffScreen) {
                     OnActivateApp(window, true);

@@ -145,6 +145,29 @@ TEST_F(WindowProcTest, ASecondStartBringsTheWindowToTheFront) {
     port::control::DestroyForeignWindow(other);
 }
 
+// A window the program moves without drawing a frame: a click right after is measured against
+// its new place on the screen.
+TEST_F(WindowProcTest, AClickAfterAMoveWithoutARedrawIsMeasuredWhereTheWindowIsNow) {
+    Start();
+    TDXContext* context = MakeDisplay()->GetContext();
+    Settle();
+    const auto clientOrigin = [this] {
+        POINT origin{0, 0};
+        ClientToScreen(mWindow, &origin);
+        return origin;
+    };
+    POINT before = clientOrigin();
+    SetCursorPos(before.x + 40, before.y + 30);
+    EXPECT_EQ(context->UpdateMousePosition().x, 40);
+    SetWindowPos(mWindow, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT after = clientOrigin();
+    ASSERT_NE(after.x, before.x);
+    SetCursorPos(after.x + 40, after.y + 30);
+    const POINT position = context->UpdateMousePosition();
+    EXPECT_EQ(position.x, 40);
+    EXPECT_EQ(position.y, 30);
+}
+
 TEST_F(WindowProcTest, MovedFarOffScreenCountsAsMinimised) {
     Start();
     SetWindowPos(mWindow, nullptr, -10001, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
