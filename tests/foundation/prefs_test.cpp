@@ -270,6 +270,21 @@ TEST_F(PrefsTest, InstallationFileReadAsText) {
     EXPECT_EQ(prefs.GetInstallKey(), str("abc\n"));
 }
 
+// The log says where the installation key came from, once per start, and never the key.
+TEST_F(PrefsTest, TheLogNamesTheInstallationFileItRead) {
+    const std::string kLine = "Installation key: install.txt read from /";
+    { TPrefs prefs(false); }
+    EXPECT_EQ(LogText().find("Installation key:"), std::string::npos);
+    PutInstallFile("Secret-Key");
+    { TPrefs second(false); }
+    const std::string log = LogText();
+    const size_t line = log.find(kLine);
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_EQ(log.find(kLine, line + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("assets/install.txt", line), std::string::npos) << log;
+    EXPECT_EQ(log.find("Secret-Key"), std::string::npos) << log;
+}
+
 TEST_F(PrefsTest, EmptyInstallationFileTakesTheFilesFirstKey) {
     PutPrefs(FileBuilder()
                  .Install("First-Key")

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "foundation/file/file.h"
 #include "foundation/file/fileindex.h"
@@ -64,7 +66,15 @@ TPrefs::InstallFile TPrefs::ReadInstallFile(str& text) {
 void TPrefs::Load() {
     str text;
     const InstallFile install = ReadInstallFile(text);
-    if (install == InstallFile::kRead) mInstallKey = text;
+    if (install == InstallFile::kRead) {
+        mInstallKey = text;
+        // Where the key came from, so that a log shows which data folder the program used (the
+        // key itself is not written).
+        std::error_code error;
+        const std::filesystem::path file =
+            std::filesystem::absolute(ResolvePath(kInstallFileName, true).c_str(), error);
+        LogPrintf("Installation key: %s read from %s", kInstallFileName, file.c_str());
+    }
     mInstallKey.ToLower();
     SelectCurrent();
 
