@@ -165,7 +165,8 @@ void TButton::Toggle() {
 
 void TButton::SetSound(const str& name, int entry) {
     if (name.Length() == 0 || entry < 1 || entry > 2) return;
-    mSounds[static_cast<size_t>(entry)] = TSound::Get(name, false, 0);
+    // Loaded whole ahead, so that the first click is heard at once rather than streamed.
+    mSounds[static_cast<size_t>(entry)] = TSound::Get(name, true, 0);
 }
 
 void TButton::SetMask(const std::shared_ptr<TTexture>& texture) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound.h"
 #include "foundation/file/fileindex.h"
 #include "imagefiles.h"
 #include "oggwriter.h"
@@ -313,6 +314,21 @@ TEST_F(ButtonTest, RolloverSoundOnlyWhenVisibleAndTheClickFromDoAction) {
     button->SetState(TButton::kPressed);
     button->DoAction();
     EXPECT_EQ(Plays(log), 0u);
+}
+
+// The click and rollover sounds are loaded whole ahead of the first press (preload, group 0):
+// the sound a button holds is the one asked for by that name, preload and group.
+TEST_F(ButtonTest, TheSoundsAreLoadedAheadInGroupZero) {
+    Make("b",
+         "x = 10, y = 10, sound = 'click.ogg', rolloversound = 'roll.ogg', "
+         "graphics = { 'a.png' }");
+    for (const char* name : {"click.ogg", "roll.ogg"}) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<TSound> preloaded = TSound::Get(name, true, 0);
+        ASSERT_NE(preloaded, nullptr);
+        EXPECT_EQ(preloaded->GetGroup(), 0);
+        EXPECT_EQ(preloaded.use_count(), 2);  // the button's and this one
+    }
 }
 
 TEST_F(ButtonTest, ALaterChildIsShownInEveryState) {
