@@ -103,6 +103,21 @@ TEST_F(HiscoreWindowTest, ViewLeadsToTheTableAndItsPages) {
     EXPECT_EQ(GGameSettings::Get()->gameMode, 0);
 }
 
+// The screen asks the service through the game settings' one hiscore client: what the settings
+// told that client (here the name of the game mode) is in the screen's requests.
+TEST_F(HiscoreWindowTest, TheScreenAsksThroughTheGameSettingsClient) {
+    THiscore* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(GGameSettings::Get()->hiscores, nullptr);
+    GGameSettings::Get()->hiscores->SetParameter(TBvHiscores::kGameMode, "told-by-the-settings");
+    AnswerEverything(ServiceRows(3));
+    EXPECT_FALSE(Press(screen, "view"));
+    EXPECT_EQ(StatesUntilSettled(screen), (std::vector<int>{1, 2, 4}));
+    const auto requests = mService.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Field("type"), "told-by-the-settings");
+}
+
 // A skin without any of the named children: every step skips what is missing.
 TEST_F(HiscoreWindowTest, ASkinWithoutChildren) {
     SaveLocal({LocalScore(1, "Ann", 900, "g1")});
