@@ -52,9 +52,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How much of a second the world's tick lasts in the scenario's starts.
-constexpr char kTickScale[] = "0.25";
-
 std::string gPart;
 std::string gRunFolder;
 std::string gProgram = UMBRAVA_PROGRAM;
@@ -177,9 +174,11 @@ int RunPart(char* program) {
         setenv(std::string(folder) == "user" ? "UMBRAVA_USER_DATA_DIR" : "UMBRAVA_COMMON_DATA_DIR",
                path.c_str(), 1);
     }
-    // The island's clock runs faster than real time (a setting for tests the program logs), unless
-    // the environment asks for another pace: every check waits on world ticks, not seconds.
-    setenv(kWorldTickScaleVariable, kTickScale, 0);
+    // The start again runs the island's clock faster than real time from its start (a setting for
+    // tests the program logs), unless the environment asks for another pace: every check waits on
+    // world ticks, not seconds. The first start plays its tutorial at the player's pace and runs
+    // the clock faster from Skip on (kTickScale, stepkit.h).
+    if (gPart == "again") setenv(kWorldTickScaleVariable, e2e::kTickScaleText, 0);
     // The sound goes to a file of the run folder (raw 16-bit stereo, as the game opens its device).
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", AudioFile(gPart).c_str(), 1);

@@ -59,6 +59,12 @@ inline constexpr char kCharacterDialog[] = "scripts/ub_character.lua";
 inline constexpr char kCharacter[] = "character";
 inline constexpr char kRenamed[] = "Bo";
 inline constexpr char kPreferredTask[] = "build";
+// How much of a second the world's tick lasts where the scenario runs the island's clock faster
+// (screens/worldtickscale.h): in the start again from its start, in the first from Skip on (the
+// tutorial's first steps race the scroller's start: its scroll hint ends while the view still
+// moves, which at the player's pace it has stopped doing by the first tick).
+inline constexpr double kTickScale = 0.25;
+inline constexpr char kTickScaleText[] = "0.25";
 // The world ticks the first start plays at least (a tick is a second at every speed the options
 // offer).
 inline constexpr uint32_t kPlayTicks = 180;

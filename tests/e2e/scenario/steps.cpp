@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "scenario.h"
+#include "screens/worldtickscale.h"
 #include "simulation/world.h"
 #include "stepkit.h"
 
@@ -293,6 +295,15 @@ std::vector<Step> TutorialSteps() {
                              s.Check("no tutorial window",
                                      s.Expect().NoImageOf(grab, s.Map(), *game, "TutorialWindow"));
                              CheckPanelButtons(s, grab, *game, "11111");
+                         }
+                         // From here on the island's clock runs faster, as the setting for tests
+                         // would have it; the world step takes the period at the next change of
+                         // speed (the options' fast speed, soon after).
+                         if (std::getenv(kWorldTickScaleVariable) == nullptr) {
+                             GWorld::Instance().SetBaseTickPeriod(
+                                 static_cast<float>(GWorld::kBaseTickPeriod * kTickScale));
+                             std::printf("the world's tick from now on: %.0f ms at the normal speed\n",
+                                         GWorld::kBaseTickPeriod * kTickScale);
                          }
                      }});
     return steps;
