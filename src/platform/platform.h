@@ -167,3 +167,5 @@ bool IsEnabled(const str& key);
 
 // Whether "legacylinewrap" has ever been set in this process (read by text layout).
 bool IsLegacyLineWrap();
+// The legacy line-wrap mode off again, as in a new process; for tests.
+void ForgetLegacyLineWrap();

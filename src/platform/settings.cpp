@@ -49,3 +49,7 @@ bool IsEnabled(const str& key) {
 bool IsLegacyLineWrap() {
     return gLegacyLineWrap.load();
 }
+
+void ForgetLegacyLineWrap() {
+    gLegacyLineWrap.store(false);
+}

@@ -20,6 +20,7 @@
 #include "platform/display/setdisplayrun.h"
 #include "platform/draw/renderer.h"
 #include "platform/onlinehooks.h"
+#include "platform/platform.h"
 #include "platform/texture/memorytexturedata.h"
 #include "platform/win32platform.h"
 #include "port/control.h"
@@ -89,6 +90,7 @@ void ProcessState::Reset() const {
     ForgetFiles();
     TSettingsMap::GetInstance().SetObserver(nullptr);
     TSettingsMap::GetInstance().Clear();
+    ForgetLegacyLineWrap();
     SetLogFile(nullptr);
     SetApplicationTimeSource(nullptr);
     SetAssetManager(nullptr);
