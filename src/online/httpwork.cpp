@@ -4,8 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <new>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "foundation/file/file.h"
 #include "foundation/log.h"
@@ -23,12 +26,21 @@ constexpr size_t kMaxDownloadBytes = 1024 * 1024 * 1024;
 // How long the program waits at exit for workers still transferring.
 constexpr auto kExitWait = std::chrono::seconds(1);
 
-// The workers still transferring, for the exit guard. Never destroyed: a worker may still
-// report to it while the process exits.
+// A worker's thread, joined once its function has returned: a thread that ends also frees what
+// the network library keeps per thread (the TLS library's state), which must happen before the
+// process ends, not during its exit.
+struct WorkerThread {
+    std::thread thread;
+    bool returned = false;
+};
+
+// The workers still transferring and the workers' threads, for the exit guard. Never destroyed:
+// a worker may still report to it while the process exits.
 struct Workers {
     std::mutex mutex;
     std::condition_variable ended;
     std::set<HttpWork*> running;
+    std::list<WorkerThread> threads;
 };
 
 Workers& TheWorkers() {
@@ -36,15 +48,36 @@ Workers& TheWorkers() {
     return *workers;
 }
 
-// At exit, workers still transferring are stopped, and the program waits a moment for them, so
-// that none is still inside the network library when the process tears it down.
+// Joins the threads whose function has returned; with the lock held. The join waits only for
+// the thread's own end.
+void JoinReturnedLocked(Workers& workers) {
+    for (auto it = workers.threads.begin(); it != workers.threads.end();) {
+        if (!it->returned) {
+            ++it;
+            continue;
+        }
+        it->thread.join();
+        it = workers.threads.erase(it);
+    }
+}
+
+// At exit, workers still transferring are stopped, and the program waits a moment for their
+// threads to end, so that none is still inside the network library when the process tears it
+// down. A thread that has not ended by then (its owner never let go of its request) is left.
 struct ExitGuard {
     ~ExitGuard() {
         Workers& workers = TheWorkers();
         std::unique_lock<std::mutex> lock(workers.mutex);
         for (HttpWork* work : workers.running)
             work->stop.Raise();
-        workers.ended.wait_for(lock, kExitWait, [&] { return workers.running.empty(); });
+        workers.ended.wait_for(lock, kExitWait, [&] {
+            return std::all_of(workers.threads.begin(), workers.threads.end(),
+                               [](const WorkerThread& worker) { return worker.returned; });
+        });
+        JoinReturnedLocked(workers);
+        for (WorkerThread& worker : workers.threads)
+            worker.thread.detach();
+        workers.threads.clear();
     }
 };
 
@@ -239,8 +272,7 @@ int Transfer(HttpWork& work) {
     return state;
 }
 
-DWORD RunHttpWork(void* parameter) {
-    auto* work = static_cast<HttpWork*>(parameter);
+void RunHttpWork(HttpWork* work) {
     port::SetThreadInternetStop(&work->stop);
     int state = Transfer(*work);
     port::SetThreadInternetStop(nullptr);
@@ -257,7 +289,6 @@ DWORD RunHttpWork(void* parameter) {
         work->released.wait(lock, [work] { return work->abandoned.load(); });
     }
     delete work;
-    return 0;
 }
 
 }  // namespace
@@ -288,17 +319,25 @@ HINTERNET SharedInternetSession() {
 
 bool StartHttpWork(HttpWork* work) {
     Workers& workers = TheWorkers();
-    {
-        std::lock_guard<std::mutex> lock(workers.mutex);
-        workers.running.insert(work);
-    }
-    HANDLE thread = CreateThread(nullptr, 0, &RunHttpWork, work, 0, nullptr);
-    if (thread == nullptr) {
-        std::lock_guard<std::mutex> lock(workers.mutex);
+    std::lock_guard<std::mutex> lock(workers.mutex);
+    JoinReturnedLocked(workers);
+    workers.running.insert(work);
+    workers.threads.emplace_back();
+    WorkerThread* worker = &workers.threads.back();
+    try {
+        // The thread looks at its entry only under the lock, which is held until it is made.
+        worker->thread = std::thread([worker, work] {
+            RunHttpWork(work);
+            Workers& all = TheWorkers();
+            std::lock_guard<std::mutex> done(all.mutex);
+            worker->returned = true;
+            all.ended.notify_all();
+        });
+    } catch (const std::system_error&) {
+        workers.threads.pop_back();
         workers.running.erase(work);
         return false;
     }
-    CloseHandle(thread);
     return true;
 }
 

@@ -62,8 +62,9 @@ struct HttpWork {
 // The shared session, opened when it is not open yet (null when it cannot be).
 HINTERNET SharedInternetSession();
 
-// Runs the work on a detached thread of its own; false (the work untouched) when no thread could
-// be started.
+// Runs the work on a thread of its own, joined once it has returned (at the next start, or by
+// the exit guard, which waits a moment for every worker at exit); false (the work untouched)
+// when no thread could be started.
 bool StartHttpWork(HttpWork* work);
 // Stops the work's waits and lets its worker free it. Owner only, once.
 void AbandonHttpWork(HttpWork* work);
