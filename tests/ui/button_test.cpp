@@ -331,6 +331,28 @@ TEST_F(ButtonTest, TheSoundsAreLoadedAheadInGroupZero) {
     }
 }
 
+// A button on the screen itself, the bottom modal and the top one, released under the pointer:
+// it stays lit (rollover), with or without a command, as one in a dialog does.
+TEST_F(ButtonTest, AButtonOnTheScreenShowsRolloverAfterItsRelease) {
+    mManager->DoPopModal(mDialog->GetName());
+    ASSERT_EQ(mManager->GetTopModal(), mManager->GetScreen());
+    for (const char* fields : {"x = 10, y = 10, graphics = { 'a.png', 'b.png', 'c.png' }",
+                               "x = 10, y = 10, graphics = { 'a.png', 'b.png', 'c.png' }, "
+                               "command = function() end"}) {
+        SCOPED_TRACE(fields);
+        TButton* button = Make("s", fields);
+        ASSERT_EQ(button->GetParent(), mManager->GetScreen());
+        Pointer(kEventMouseMove, button, 5, 5);
+        EXPECT_EQ(button->GetState(), TButton::kRollover);
+        Click(button);
+        mManager->Update();
+        EXPECT_EQ(button->GetState(), TButton::kRollover);
+        EXPECT_EQ(Shown(button), (std::vector<std::string>{"image2"}));
+        button->GetParent()->RemoveChild(button);
+        delete button;
+    }
+}
+
 TEST_F(ButtonTest, ALaterChildIsShownInEveryState) {
     TButton* button =
         Make("b", "x = 10, y = 10, type = 1, graphics = { 'a.png', 'b.png', 'c.png', 'd.png' }");
