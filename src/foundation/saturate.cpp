@@ -11,12 +11,6 @@ constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-int32_t SaturateToInt(int64_t value) {
-    if (value < kIntMin) return static_cast<int32_t>(kIntMin);
-    if (value > kIntMax) return static_cast<int32_t>(kIntMax);
-    return static_cast<int32_t>(value);
-}
-
 int32_t TruncateToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value <= static_cast<double>(kIntMin)) return static_cast<int32_t>(kIntMin);

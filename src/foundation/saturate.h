@@ -7,8 +7,12 @@
 
 #include "foundation/str.h"
 
-// A 64-bit value clamped to the int range.
-int32_t SaturateToInt(int64_t value);
+// A 64-bit value clamped to the int range. Inline: window geometry uses it on every frame.
+inline int32_t SaturateToInt(int64_t value) {
+    if (value < INT32_MIN) return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
 // A float truncated toward zero to an int: saturated at the int range, NaN gives 0.
 int32_t TruncateToInt(double value);
 // A text's number by atoi's rules (blanks, sign, digits; no digits: 0), saturated to 32 bits.

@@ -11,7 +11,11 @@ struct TRect {
 
     // The overlap of a and b. An empty result (right < left or bottom < top) is returned as it
     // is, not normalised: callers test it.
-    static TRect Intersect(const TRect& a, const TRect& b);
+    static TRect Intersect(const TRect& a, const TRect& b) {
+        return TRect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                     a.right < b.right ? a.right : b.right,
+                     a.bottom < b.bottom ? a.bottom : b.bottom};
+    }
 
     // Right and bottom are exclusive.
     bool Contains(const TPoint& p) const {

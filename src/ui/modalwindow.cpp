@@ -61,8 +61,8 @@ void TModalWindow::SetDefaultFocus(TWindow* window) {
     if (manager != nullptr && manager->GetFocusWindow() == this) manager->SetFocusWindow(window);
 }
 
-void TModalWindow::SetCovered(TWindow* window, bool covers) {
-    // Looked up first: most reports (every window, before every frame) change nothing.
+void TModalWindow::UpdateCover(TWindow* window, bool covers) {
+    // Looked up first: most reports change nothing.
     auto entry = mCoverSet.find(window);
     bool changed = covers != (entry != mCoverSet.end());
     if (changed && covers) {

@@ -75,13 +75,21 @@ public:
     // Enters the window into the cover set or takes it out; the modal is opaque (kOpaque, set
     // through SetFlags, so a covered modal reports to its own modal in turn) exactly while the
     // set is not empty.
-    void SetCovered(TWindow* window, bool covers);
+    // Inline for the commonest report (every window, before every frame): a window that does not
+    // cover, to a modal that nothing covers, changes nothing and needs no look-up.
+    void SetCovered(TWindow* window, bool covers) {
+        if (!covers && mCoverSet.empty() && (GetFlags() & kOpaque) == 0) return;
+        UpdateCover(window, covers);
+    }
     bool IsCoveredBy(TWindow* window) const { return mCoverSet.count(window) != 0; }
 
     // The time base of every task in the task manager.
     TClock& GetClock() { return mClock; }
 
 private:
+    // SetCovered's general path.
+    void UpdateCover(TWindow* window, bool covers);
+
     std::unique_ptr<TTaskManager> mTasks;
     // Canonical key text to button name.
     std::map<str, str> mHotKeys;

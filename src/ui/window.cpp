@@ -126,14 +126,6 @@ void TWindow::SetRect(const TBounds& rect) {
     mRect = rect;
 }
 
-int TWindow::GetWidth() const {
-    return SaturateToInt(int64_t{mRect.right} - mRect.left);
-}
-
-int TWindow::GetHeight() const {
-    return SaturateToInt(int64_t{mRect.bottom} - mRect.top);
-}
-
 void TWindow::MoveTo(int x, int y) {
     {
         int width = GetWidth();

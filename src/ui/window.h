@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 
+#include "foundation/saturate.h"
 #include "foundation/str.h"
 #include "math/point.h"
 #include "math/rect.h"
@@ -161,8 +162,8 @@ public:
     // Sets the rectangle as it is: no redraw, no cover set.
     void SetRect(const TBounds& rect);
     // right - left and bottom - top (saturated: rectangles from scripts may be absurd).
-    int GetWidth() const;
-    int GetHeight() const;
+    int GetWidth() const { return SaturateToInt(int64_t{mRect.right} - mRect.left); }
+    int GetHeight() const { return SaturateToInt(int64_t{mRect.bottom} - mRect.top); }
     // Keeps the size; asks for a redraw.
     void MoveTo(int x, int y);
     // Keeps the left and top; asks for a redraw; the window enters its modal's cover set when

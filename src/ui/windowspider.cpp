@@ -6,15 +6,27 @@
 
 bool TWindowClearFlags::Visit(TWindow* window) {
     TModalWindow* modal = mModalKnown ? mModal : window->GetModalParent();
-    window->SetFlagsUnder(window->GetFlags() & mMask, modal);
-    if (!mRecursive) return true;
-    TWindowClearFlags children(mMask, true);
-    children.mModalKnown = true;
-    children.mModal = (window->GetFlags() & TWindow::kModalRoot) != 0
-                          ? TWindow::CastTo<TModalWindow>(window)
-                          : modal;
-    window->ForEachChild(children);
+    if (!mRecursive) {
+        window->SetFlagsUnder(window->GetFlags() & mMask, modal);
+        return true;
+    }
+    ClearTree(window, mMask, modal);
     return true;
+}
+
+// The walk before every frame goes over every window: a plain recursion over the children lists
+// in ForEachChild's order (the window, then each child's subtree, newest first), with no visitor
+// made for each window.
+void TWindowClearFlags::ClearTree(TWindow* window, uint32_t mask, TModalWindow* modal) {
+    window->SetFlagsUnder(window->GetFlags() & mask, modal);
+    TModalWindow* below = (window->GetFlags() & TWindow::kModalRoot) != 0
+                              ? TWindow::CastTo<TModalWindow>(window)
+                              : modal;
+    for (TWindow* child = window->mFirstChild; child != nullptr;) {
+        TWindow* next = child->mNextSibling;
+        ClearTree(child, mask, below);
+        child = next;
+    }
 }
 
 bool TModalPoppedSpider::Visit(TWindow* window) {

@@ -24,6 +24,9 @@ public:
     bool Visit(TWindow* window) override;
 
 private:
+    // The window and its whole subtree, each under the modal handed down.
+    static void ClearTree(TWindow* window, uint32_t mask, TModalWindow* modal);
+
     uint32_t mMask;
     bool mRecursive;
     // Below the first level the modal parent of the windows visited is known: the walk hands it

@@ -179,6 +179,48 @@ TEST_F(FrameDrawTest, TheWalkBeforeEveryFrameHasEachWindowReportItsCover) {
     EXPECT_NE(dialog->GetFlags() & TWindow::kOpaque, 0u);
 }
 
+TEST_F(FrameDrawTest, TheWalkBeforeEveryFrameAgreesWithEachWindowsOwnReport) {
+    // The walk hands each window's modal down, a modal inside a dialog among them, and skips the
+    // cover set's look-up when nothing covers and nothing is covered: the same flags and cover
+    // sets as each window reporting on its own. The dialog is covered through its inner modal;
+    // the spare modal's kOpaque, set by hand with nothing covering it, is taken back.
+    TTestModal* dialog = Push("dialog", {0, 0, 320, 240});
+    TTestWindow* panel = Add(dialog, {0, 0, 320, 240}, "panel");
+    auto* inner = new TTestModal("inner");
+    inner->SetRect({0, 0, 320, 240});
+    panel->AddChild(inner, false);
+    TTestWindow* plain = Add(inner, {0, 0, 100, 100}, "plain");
+    TTestWindow* cover = Add(inner, {0, 0, 10, 10}, "cover");
+    TTestModal* spare = Push("spare", {0, 0, 200, 100});
+    TTestWindow* lone = Add(spare, {0, 0, 50, 50}, "lone");
+    const std::vector<TWindow*> windows{dialog, panel, inner, plain, cover, spare, lone};
+
+    auto arrange = [&] {
+        inner->SetFlags(inner->GetFlags() | TWindow::kOpaque);
+        cover->SetFlags(cover->GetFlags() | TWindow::kOpaque);
+        cover->SetSize(320, 240);  // compared with the screen: covers nothing yet
+        spare->SetFlags(spare->GetFlags() | TWindow::kOpaque);
+    };
+    auto flags = [&] {
+        std::vector<uint32_t> all;
+        for (TWindow* window : windows) all.push_back(window->GetFlags());
+        all.push_back(inner->IsCoveredBy(cover));
+        all.push_back(dialog->IsCoveredBy(inner));
+        return all;
+    };
+    arrange();
+    for (TWindow* window : windows) window->SetFlags(window->GetFlags());
+    const std::vector<uint32_t> reported = flags();
+    arrange();
+    mManager->MarkDirty();
+    IdleAfterInterval();
+    ASSERT_EQ(mSink.frames, 1);
+    EXPECT_EQ(flags(), reported);
+    EXPECT_TRUE(inner->IsCoveredBy(cover));
+    EXPECT_TRUE(dialog->IsCoveredBy(inner));
+    EXPECT_EQ(spare->GetFlags() & TWindow::kOpaque, 0u);
+}
+
 class DrawModalsTest : public FrameDrawTest {
 protected:
     void SetUp() override {

@@ -11,15 +11,6 @@
 #include "platform/text/textlayout.h"
 #include "platform/texture/texture.h"
 
-namespace {
-
-TRenderer* gRenderer = nullptr;
-
-// What PopState answers without a sink: E_FAIL.
-constexpr int32_t kNoDisplay = static_cast<int32_t>(0x80004005u);
-
-}  // namespace
-
 TDrawState::~TDrawState() {
     TTextLayout::Delete(mStatsLayout);
     mStatsLayout = nullptr;
@@ -31,14 +22,14 @@ TRenderer::~TRenderer() {
     delete mState;
 }
 
-[[gnu::hot]] TRenderer* TRenderer::GetInstance() {
-    if (gRenderer == nullptr) gRenderer = new TRenderer();
-    return gRenderer;
+TRenderer* TRenderer::MakeInstance() {
+    if (sInstance == nullptr) sInstance = new TRenderer();
+    return sInstance;
 }
 
 void TRenderer::DestroyInstance() {
-    delete gRenderer;
-    gRenderer = nullptr;
+    delete sInstance;
+    sInstance = nullptr;
 }
 
 bool TRenderer::BeginDraw(bool keepFrontBuffer) {
@@ -210,35 +201,12 @@ void TRenderer::SetOption(const str& key, const str& value) {
     if (mSink != nullptr) mSink->SetOption(key, value);
 }
 
-bool TRenderer::PushViewport(const TRect& rect) {
-    mState->mViewports.push_back(rect);
-    return mSink == nullptr || mSink->SetViewport(rect);
-}
-
-void TRenderer::PopViewport() {
-    if (mState->mViewports.size() <= 1) return;
-    mState->mViewports.pop_back();
-    if (mSink != nullptr) mSink->SetViewport(mState->mViewports.back());
-}
-
-TRect TRenderer::GetTopViewport() const {
-    return mState->mViewports.empty() ? TRect{} : mState->mViewports.back();
-}
-
 size_t TRenderer::GetViewportCount() const {
     return mState->mViewports.size();
 }
 
 TRect TRenderer::GetViewport() const {
     return mSink != nullptr ? mSink->GetClipRect() : TRect{};
-}
-
-void TRenderer::SetViewport(const TRect& rect) {
-    if (mSink != nullptr) mSink->PushState(rect);
-}
-
-int32_t TRenderer::PopState() {
-    return mSink != nullptr ? mSink->PopState() : kNoDisplay;
 }
 
 bool TRenderer::ToggleStats() {

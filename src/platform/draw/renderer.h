@@ -22,6 +22,8 @@
 #include "foundation/str.h"
 #include "math/rect.h"
 #include "math/vec4.h"
+#include "platform/draw/drawstate.h"
+#include "platform/draw/rendersink.h"
 
 class TRenderSink;
 class TTexture;
@@ -30,6 +32,9 @@ struct TDrawState;
 
 class TRenderer {
 public:
+    // What PopState answers without a sink: E_FAIL.
+    static constexpr int32_t kNoDisplay = static_cast<int32_t>(0x80004005u);
+
     // The primitive types DrawVertices is given.
     enum Primitive : int {
         kLineList = 2,
@@ -38,7 +43,8 @@ public:
         kTriangleFan = 6,
     };
 
-    static TRenderer* GetInstance();
+    // Inline: every window's drawing asks for it, several times a window.
+    static TRenderer* GetInstance() { return sInstance != nullptr ? sInstance : MakeInstance(); }
     // Destroys the draw state (the overlay's layout, the viewport stack, the bound texture) and
     // the instance; the next GetInstance makes a new one.
     static void DestroyInstance();
@@ -110,17 +116,29 @@ public:
     // own rectangles around their drawing. PushViewport makes the rectangle the display's
     // viewport and answers the display's result; PopViewport never removes the bottom entry and
     // applies the new top; GetTopViewport answers zeros while the stack is empty.
-    bool PushViewport(const TRect& rect);
-    void PopViewport();
-    TRect GetTopViewport() const;
+    // Inline, with SetViewport and PopState: each window's drawing calls them.
+    bool PushViewport(const TRect& rect) {
+        mState->mViewports.push_back(rect);
+        return mSink == nullptr || mSink->SetViewport(rect);
+    }
+    void PopViewport() {
+        if (mState->mViewports.size() <= 1) return;
+        mState->mViewports.pop_back();
+        if (mSink != nullptr) mSink->SetViewport(mState->mViewports.back());
+    }
+    TRect GetTopViewport() const {
+        return mState->mViewports.empty() ? TRect{} : mState->mViewports.back();
+    }
     size_t GetViewportCount() const;
     // The display's current clip rectangle (zeros without a sink).
     TRect GetViewport() const;
     // Saves the display's clip rectangle on its own list (apart from the viewport stack) and
     // applies the new one; PopState takes the newest back (the display's result: 0 done, negative
     // failed, also when nothing was saved).
-    void SetViewport(const TRect& rect);
-    int32_t PopState();
+    void SetViewport(const TRect& rect) {
+        if (mSink != nullptr) mSink->PushState(rect);
+    }
+    int32_t PopState() { return mSink != nullptr ? mSink->PopState() : kNoDisplay; }
 
     // Shows or hides the statistics overlay (Alt+F1); answers true when it is now hidden.
     bool ToggleStats();
@@ -133,6 +151,9 @@ private:
     ~TRenderer();
     TRenderer(const TRenderer&) = delete;
     TRenderer& operator=(const TRenderer&) = delete;
+
+    static TRenderer* MakeInstance();
+    static inline TRenderer* sInstance = nullptr;
 
     // rendererstats.cpp: the frame-rate stamp of one EndDraw, and the overlay.
     void MeasureFrameRate();
