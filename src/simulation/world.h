@@ -352,8 +352,11 @@ public:
     // has counted the timer down.
     void SetTutorialEvent(int timer, int id);
     // The global event of the item produced last (GWorldPlay::lastProduct) with its history
-    // record, or the tutorial's stick event armed; the item is forgotten.
+    // record; the item is forgotten.
     void FlushProductEvent();
+    // The tutorial's food-bin lesson armed for the next tick when the maker of a stick is the
+    // lesson's creature and the Sticks Pile's lesson shows (once per game).
+    void ArmFirstStickLesson(const GCreature* maker);
     // The global event the first of the item raises (a tomahawk, shovel, hammer or nail); 0 for
     // other items.
     static int ProductEventOf(int item);

@@ -352,6 +352,7 @@ void GWorld::RecordProduct(GCreature* maker) {
     if (const int event = ProductEventOf(item); event != 0 && !IsEventSet(event))
         WorldSounds().PlayEvent(maker, 0.0f, 0.0f, kSoundFinished, VoiceOf(maker));
     FlushProductEvent();
+    if (item == kItemStick) ArmFirstStickLesson(maker);
     const GCreatureData* data = maker->GetCreatureData();
     if (item == kItemTomahawk && data != nullptr && data->name == str("Lion"))
         mGlobalData.SetEvent(kEventLionTomahawk, true);

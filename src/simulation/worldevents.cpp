@@ -2,6 +2,7 @@
 // the item produced last and the ark full. A world event sets its flag and has its effects
 // (worldeffects.cpp); diseases break out in worlddisease.cpp. The timed treasure map, hidden
 // bonus and hyena waves are in worldtimed.cpp.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,10 @@ constexpr int kEventTribeGone = 54;
 constexpr int kEventFoodBinBuilt = 1;
 constexpr int kEventArkFull = 30;
 constexpr int kTutorialFirstStick = 10;
+// The lesson that sends the tutorial's creature to the Sticks Pile, and that creature's place in
+// the tribe (the one the food bin's lesson stages next).
+constexpr int kStepSticksPile = 9;
+constexpr size_t kLessonCreature = 2;
 constexpr int kEventFirstArkPart = 26;
 constexpr int kEventFirstTreasureFound = 35;
 
@@ -98,13 +103,19 @@ void GWorld::FlushProductEvent() {
     mPlay.lastProduct = kItemNone;
     if (const int event = ProductEventOf(item); event != 0) {
         if (!IsEventSet(event)) SetEventWithRecord(event);
-        return;
     }
-    // The first stick made moves the tutorial on in the next tick.
-    if (item == kItemStick && !mGlobalData.IsTutorialEventSet(kTutorialFirstStick)) {
-        mPlay.tutorialEvent = kTutorialFirstStick;
-        mPlay.tutorialTimer = 1;
-    }
+}
+
+void GWorld::ArmFirstStickLesson(const GCreature* maker) {
+    // The food bin's lesson names its creature and says it has a stick: only that creature's
+    // stick, made while the Sticks Pile's lesson is on screen, moves the tutorial on (in the next
+    // tick). A stick another Puff makes on its own would strand the player with a creature that
+    // holds nothing, and would overwrite the lesson's own armed event.
+    if (mGlobalData.IsTutorialEventSet(kTutorialFirstStick)) return;
+    if (mGlobalData.currentTutorialEvent != kStepSticksPile) return;
+    if (maker == nullptr || maker != CreatureAt(kLessonCreature)) return;
+    mPlay.tutorialEvent = kTutorialFirstStick;
+    mPlay.tutorialTimer = 1;
 }
 
 void GWorld::OnArkFull() {

@@ -485,5 +485,36 @@ TEST_F(CompletionTest, TheFirstOfEachToolIsHeardAndALionsTomahawkIsKnown) {
     EXPECT_EQ(world.GetEvents().size(), records);
 }
 
+TEST_F(CompletionTest, OnlyTheLessonsCreatureMovesTheTutorialOnWithItsStick) {
+    // The tribe of a new game: the Sticks Pile's lesson is on screen for the third creature.
+    GCreature* first = Puff();
+    GCreature* second = Puff();
+    GCreature* lessons = Puff();
+    world.GetGlobalData().currentTutorialEvent = 9;
+    world.GetPlay().tutorialEvent = 0;
+    world.GetPlay().tutorialTimer = 0;
+    for (GCreature* other : {first, second}) {
+        other->SetItemInWork(kItemStick);
+        Complete(kTaskProductItem, other);
+        EXPECT_EQ(world.GetPlay().tutorialEvent, 0) << "another Puff's stick";
+    }
+    // Before the lesson (the hover lesson, say) even the lesson's creature's stick waits.
+    world.GetGlobalData().currentTutorialEvent = 8;
+    lessons->SetItemInWork(kItemStick);
+    Complete(kTaskProductItem, lessons);
+    EXPECT_EQ(world.GetPlay().tutorialEvent, 0);
+
+    world.GetGlobalData().currentTutorialEvent = 9;
+    Complete(kTaskProductItem, lessons);
+    EXPECT_EQ(world.GetPlay().tutorialEvent, 10);
+    EXPECT_EQ(world.GetPlay().tutorialTimer, 1);
+
+    // Once the food bin's lesson was shown a stick is no news.
+    world.GetPlay().tutorialEvent = 0;
+    world.GetGlobalData().SetTutorialEventFlag(10, true);
+    Complete(kTaskProductItem, lessons);
+    EXPECT_EQ(world.GetPlay().tutorialEvent, 0);
+}
+
 }  // namespace
 }  // namespace worldtest

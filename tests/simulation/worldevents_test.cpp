@@ -176,13 +176,7 @@ TEST_F(EventsTest, TheItemProducedLastRaisesItsEventOnce) {
     }
     EXPECT_EQ(History(), (std::vector<int>{6, 7, 14, 15}));
 
-    // The first stick moves the tutorial on in the next tick, while it waits for it.
-    world.GetPlay().lastProduct = kItemStick;
-    world.FlushProductEvent();
-    EXPECT_EQ(world.GetPlay().tutorialEvent, 10);
-    EXPECT_EQ(world.GetPlay().tutorialTimer, 1);
-    world.GetPlay().tutorialEvent = 0;
-    world.GetGlobalData().SetTutorialEventFlag(10, true);
+    // A stick is no world event: the tutorial hears of it from its maker (worldcompletion).
     for (int item : {kItemStick, kItemFertilizer}) {
         world.GetPlay().lastProduct = item;
         world.FlushProductEvent();
