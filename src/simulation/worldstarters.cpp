@@ -170,7 +170,7 @@ bool GWorld::StartBreeding(int kind, GObject* subject, GObject* partner) {
     }
     CancelTasks(subject);
     CancelTasks(partner);
-    const int duration = mPlay.tutorialEvent == kTutorialBreeding
+    const int duration = mGlobalData.currentTutorialEvent == kTutorialBreeding
                              ? mGlobalData.defaultTask
                              : CreatureDuration(AsCreature(subject), kTaskBreed);
     ScheduleTask(kind, GScheduleTask::kByTime, subject, partner, true, true, duration);
@@ -235,7 +235,7 @@ bool GWorld::MayWorkOn(int kind, const GCreature* creature, const GLocation* pla
         if (mPlay.treasureSearchState != kTreasureHidden) return false;
         GLocation* treasure = GetPlace(kTreasure);
         if (treasure != nullptr && mSchedule.CountTasksOf(treasure, true) > 0) return false;
-        if (mPlay.tutorialEvent == kTutorialExplore) duration = kTutorialExploreTicks;
+        if (mGlobalData.currentTutorialEvent == kTutorialExplore) duration = kTutorialExploreTicks;
         if (treasure != nullptr) {
             if (GVWorldObject* view = treasure->GetView(); view != nullptr && view->GetSprite())
                 view->GetSprite()->SetStateRecursive(WorldKeys().normal, true, false);

@@ -253,11 +253,18 @@ TEST_F(StartersTest, BreedingCountsThePendingBirthsAgainstTheLimit) {
     EXPECT_EQ(StateOf(mother), WorldKeys().breed);
     EXPECT_EQ(StateOf(father), WorldKeys().hidden);
 
-    // In the tutorial's breeding step the default time.
+    // While the tutorial's breeding lesson shows, the default time. The delayed tutorial event
+    // (empty while a lesson shows, or the next lesson armed) does not count.
     world.CancelTasks(mother);
     world.GetPlay().tutorialEvent = 5;
     ASSERT_TRUE(world.StartTask(kTaskBreed, mother, father));
+    EXPECT_EQ(mother->GetTask()->GetDuration(), 1u);
+    world.CancelTasks(mother);
+    world.GetPlay().tutorialEvent = 0;
+    world.GetGlobalData().currentTutorialEvent = 5;
+    ASSERT_TRUE(world.StartTask(kTaskBreed, mother, father));
     EXPECT_EQ(mother->GetTask()->GetDuration(), static_cast<uint32_t>(kDefault));
+    world.GetGlobalData().currentTutorialEvent = 0;
 }
 
 TEST_F(StartersTest, FailingTellsThePlayerOnlyOfTheSelectedCreature) {

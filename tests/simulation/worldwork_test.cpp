@@ -71,10 +71,17 @@ TEST_F(WorkTest, ExploringByTheSearchState) {
     GCreature* second = MakeCreature("BasicPuff");
     EXPECT_FALSE(world.StartTask(kTaskExplore, second, treasure));
     world.CancelTasks(puff);
+    // The treasure lesson on screen makes it short; the delayed tutorial event does not.
     world.GetPlay().tutorialEvent = 18;
+    ASSERT_TRUE(world.StartTask(kTaskExplore, puff, treasure));
+    EXPECT_EQ(puff->GetTask()->GetDuration(), 20u);
+    world.CancelTasks(puff);
+    world.GetPlay().tutorialEvent = 0;
+    world.GetGlobalData().currentTutorialEvent = 18;
     ASSERT_TRUE(world.StartTask(kTaskExplore, puff, treasure));
     EXPECT_EQ(puff->GetTask()->GetDuration(), 3u);
     world.CancelTasks(puff);
+    world.GetGlobalData().currentTutorialEvent = 0;
 
     // State 1 with TreasureNum 2: a build on "Ark Part Place 3".
     world.GetPlay().treasureSearchState = 1;
