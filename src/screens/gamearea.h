@@ -105,6 +105,12 @@ public:
     // --- The world and its speed (gameareaspeed.cpp).
     void SetCurrentGameSpeedLevel(int level);
     void SetGamePausedInstantly();
+    // The pause menu holds the world still while it is open (it says "Paused") and lets it go on
+    // when it closes, unless the player paused it before or chose the pause in the menu's
+    // options. Speeds chosen there are applied at once and run when the menu closes.
+    void HoldWorldForMenu();
+    void ReleaseWorldAfterMenu();
+    bool IsWorldHeldByMenu() const { return mMenuHold; }
     // The stored speed level and pause state given to the world; the task period is untouched.
     void ApplyStoredSpeed();
     // trunc(B / F) for the world's base tick period B and speed factor F (not above 0: 1.0);
@@ -462,6 +468,8 @@ private:
     bool mSpeedLocked = true;
     bool mSpeedPending = false;
     int32_t mPendingSpeedLevel = -2;
+    bool mMenuHold = false;
+    bool mResumeAfterMenu = false;
     bool mMapOpenRequested = false;
     bool mTourPlaying = false;
     bool mCameraMoved = false;

@@ -64,6 +64,12 @@ void OnOpenMapWindow() {
 void SetGamePausedInstantly() {
     OnScreen(&GGameAreaWindow::SetGamePausedInstantly);
 }
+void HoldWorldForPauseMenu() {
+    OnScreen(&GGameAreaWindow::HoldWorldForMenu);
+}
+void ReleaseWorldAfterPauseMenu() {
+    OnScreen(&GGameAreaWindow::ReleaseWorldAfterMenu);
+}
 bool IsTutOver() {
     GGameAreaWindow* screen = GGameAreaWindow::Current();
     return screen != nullptr && screen->IsTutOver();
@@ -106,6 +112,8 @@ void BindGameAreaGlobals(TLuaBindings& owned) {
     bind("PostCharWndClose", &PostCharWndClose);
     bind("OnOpenMapWindow", &OnOpenMapWindow);
     bind("SetGamePausedInstantly", &SetGamePausedInstantly);
+    bind("HoldWorldForPauseMenu", &HoldWorldForPauseMenu);
+    bind("ReleaseWorldAfterPauseMenu", &ReleaseWorldAfterPauseMenu);
     bind("IsTutOver", &IsTutOver);
     bind("IsTutorialZoomEventActive", &IsTutorialZoomEventActive);
     bind("IsArkFullWorldEventActive", &IsArkFullWorldEventActive);

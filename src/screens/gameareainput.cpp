@@ -68,8 +68,10 @@ constexpr CameraPreset kPresets[] = {
 constexpr char kCharacterText[] =
     "SetPanelButtonsEnabled(false);PreCharWndOpen();DoModal('scripts/ub_character.lua');"
     "PostCharWndClose();SetFocus('game_area');SetPanelButtonsEnabled(true);";
+// The pause menu says "Paused": the world stands still under it.
 constexpr char kPauseText[] =
-    "SetPanelButtonsEnabled(false); DoModal('scripts/pause.lua'); SetPanelButtonsEnabled(true);";
+    "SetPanelButtonsEnabled(false); HoldWorldForPauseMenu(); DoModal('scripts/pause.lua'); "
+    "ReleaseWorldAfterPauseMenu(); SetPanelButtonsEnabled(true);";
 
 bool IsRunning() {
     return GWorld::Instance().GetPlay().worldState >= GWorldPlay::kRunning;

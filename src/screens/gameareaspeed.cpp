@@ -81,6 +81,10 @@ void GGameAreaWindow::SetCurrentGameSpeedLevel(int level) {
         prefs.SetInt("gamespeedlevel_pause", 0, true);
     }
     world.SetPaused(false);
+    if (mMenuHold) {
+        mResumeAfterMenu = true;
+        world.SetPaused(true, false);
+    }
     mSpeedLocked = true;
 }
 
@@ -92,7 +96,22 @@ void GGameAreaWindow::SetGamePausedInstantly() {
     }
     mSpeedPending = false;
     GWorld::Instance().SetPaused(true);
+    mResumeAfterMenu = false;
     mSpeedLocked = true;
+}
+
+void GGameAreaWindow::HoldWorldForMenu() {
+    if (mMenuHold) return;
+    GWorld& world = GWorld::Instance();
+    mMenuHold = true;
+    mResumeAfterMenu = !world.GetPlay().paused;
+    if (mResumeAfterMenu) world.SetPaused(true, false);
+}
+
+void GGameAreaWindow::ReleaseWorldAfterMenu() {
+    if (!mMenuHold) return;
+    mMenuHold = false;
+    if (mResumeAfterMenu) GWorld::Instance().SetPaused(false);
 }
 
 void GGameAreaWindow::ApplyStoredSpeed() {

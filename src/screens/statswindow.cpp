@@ -52,7 +52,7 @@ void GStatsWindow::FillRows() {
     GWorld& world = GWorld::Instance();
     GlobalData& data = world.GetGlobalData();
     const GWorldPlay& play = world.GetPlay();
-    const int64_t real = CalendarTime() + static_cast<int64_t>(play.spentTime) - play.realTimeStamp;
+    const int64_t real = world.RealSecondsPlayed(CalendarTime());
     data.realHoursPlayed = static_cast<int>(real);
     data.totalHoursPlayed = static_cast<int>(
         std::max(static_cast<uint32_t>(play.currentTime), static_cast<uint32_t>(real)));

@@ -241,7 +241,15 @@ public:
     void Clear();
     // One tick to newTime (at least one tick counts).
     void Update(uint32_t newTime);
-    void SetPaused(bool paused);
+    // Paused: the world stands still, and so does the count of real seconds played (SpentTime).
+    // The player's choice is kept in the preference "game_paused" unless remember is false (a
+    // dialog that holds the world still for a while).
+    void SetPaused(bool paused, bool remember = true);
+    // The real seconds played up to the calendar second now: SpentTime plus, unless paused, the
+    // seconds since the real-time stamp.
+    int64_t RealSecondsPlayed(int64_t now) const;
+    // SpentTime brought up to date at now, which becomes the real-time stamp.
+    void CountRealSeconds(int64_t now);
     void BindLocations();
     // The water fall's sound again (the program came back to the foreground): false without a
     // "Water Fall" or once global event 5 is set.

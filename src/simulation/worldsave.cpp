@@ -7,8 +7,6 @@
 // less the ticks not yet simulated, so that the next load simulates them again) and SpentTime grows
 // by the calendar seconds since it was last brought up to date (never by a calendar that went
 // back).
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "foundation/log.h"
@@ -113,11 +111,8 @@ bool GWorld::Save(TXmlNode* node) {
     int64_t realTime = now;
     if (OwesCatchUp()) realTime -= static_cast<int64_t>(mPlay.catchUpTarget - mPlay.currentTime);
     node->SetAttribute("RealTime", str::Format("%lld", static_cast<long long>(realTime)));
-    const int64_t spent =
-        static_cast<int64_t>(mPlay.spentTime) + std::max<int64_t>(0, now - mPlay.realTimeStamp);
-    mPlay.spentTime = static_cast<uint32_t>(std::min<int64_t>(spent, INT_MAX));
+    CountRealSeconds(now);
     mPlay.saveRealTime = now;
-    mPlay.realTimeStamp = now;
     node->SetAttributeInt("SpentTime", AsSaved(mPlay.spentTime));
     node->SetAttributeInt("FreezeSelection", mPlay.freezeSelection ? 1 : 0);
 

@@ -7,10 +7,12 @@
 // with saturation, a year length below 1 counts as 100 (ageing never divides by zero), and a
 // view that is missing makes the step that needs it do nothing.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "gv/gvobject.h"
+#include "port/system/clock.h"
 #include "simulation/data/saturate.h"
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
@@ -39,6 +41,9 @@ constexpr int kTutorialTreasure = 20;
 constexpr int kTutorialHyenaShown = 21;
 constexpr int kTutorialHyenasRolled = 28;
 constexpr int kTutorialHyena = 32;
+// The stored game speed level that runs the world four times as fast, and its factor.
+constexpr int kFourfoldSpeedLevel = 3;
+constexpr float kFourfoldSpeedFactor = 4.0f;
 // The tutorial step during which the parked creatures stay where they are.
 constexpr int kStepParkedStays = 25;
 constexpr int kDiseaseTumrot = 2;
@@ -313,7 +318,19 @@ void GWorld::ShowLastMonster() {
     GetMessageListener().QueueTutorialEvent(kTutorialHyenaShown);
 }
 
-void GWorld::SetPaused(bool paused) {
+int64_t GWorld::RealSecondsPlayed(int64_t now) const {
+    const int64_t since = mPlay.paused ? 0 : std::max<int64_t>(0, now - mPlay.realTimeStamp);
+    return static_cast<int64_t>(mPlay.spentTime) + since;
+}
+
+void GWorld::CountRealSeconds(int64_t now) {
+    mPlay.spentTime = static_cast<uint32_t>(std::min<int64_t>(RealSecondsPlayed(now), INT_MAX));
+    mPlay.realTimeStamp = now;
+}
+
+void GWorld::SetPaused(bool paused, bool remember) {
+    // The seconds up to now count as they were (played or paused); from now on as asked.
+    CountRealSeconds(CalendarTime());
     mPlay.paused = paused;
     if (paused) {
         mSpeedFactor = 0.0f;
@@ -321,8 +338,10 @@ void GWorld::SetPaused(bool paused) {
         const int level = mPrefs.GetInt("gamespeedlevel", 1);
         mPlay.speedLevel = level == 0 || level == 2 ? static_cast<int16_t>(level) : 1;
         mGlobalData.speedCoef = 1.0f;
-        mSpeedFactor = 1.0f;
+        // The stored level's own factor comes back with the world: the fourfold speed of level 3
+        // (the play screen's step keeps its period for it) is not lost by a pause.
+        mSpeedFactor = level == kFourfoldSpeedLevel ? kFourfoldSpeedFactor : 1.0f;
     }
     if (mViewManager != nullptr) mViewManager->SetAnimationSpeed(mSpeedFactor);
-    mPrefs.SetInt("game_paused", paused ? 1 : 0, false);
+    if (remember) mPrefs.SetInt("game_paused", paused ? 1 : 0, false);
 }

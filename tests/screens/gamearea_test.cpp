@@ -35,6 +35,8 @@ const char* const kGlobals[] = {
     "PostCharWndClose",
     "OnOpenMapWindow",
     "SetGamePausedInstantly",
+    "HoldWorldForPauseMenu",
+    "ReleaseWorldAfterPauseMenu",
     "IsTutOver",
     "IsTutorialZoomEventActive",
     "IsArkFullWorldEventActive",
@@ -70,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(GameAreaTest, CreationBindsTheTwentyGlobalsAndRegistersTheType) {
+TEST_F(GameAreaTest, CreationBindsTheGlobalsAndRegistersTheType) {
     bool listed = false;
     for (const GWindowType& type : GameWindowTypes())
         listed |= std::string(type.name) == "GGameAreaWindow" &&
@@ -210,6 +212,13 @@ TEST_F(GameAreaTest, LevelsZeroToThreeSetFactorIndexPeriodAndPreferences) {
         auto reloaded = Reloaded();
         EXPECT_EQ(reloaded->GetInt("gamespeedlevel", -1, 0), row.level);
         EXPECT_EQ(reloaded->GetInt("gamespeedlevel_pause", -1, 0), 0);
+        // A pause and its end (Space) give the world its speed back, factor and all.
+        GWorld::Instance().SetPaused(true);
+        GWorld::Instance().SetPaused(false);
+        EXPECT_EQ(GWorld::Instance().GetSpeedFactor(), row.factor);
+        EXPECT_EQ(GWorld::Instance().GetPlay().speedLevel, row.index);
+        EXPECT_EQ(mScreen->WorldStepPeriod(), row.period);
+        EXPECT_EQ(WorldStepPeriod(), row.period);
     }
 }
 
@@ -271,6 +280,57 @@ TEST_F(GameAreaTest, ParkedLevelsThreeAndFourOnlyReleaseTheLock) {
     EXPECT_EQ(WorldStepPeriod(), 1000u);
     mScreen->SetGamePausedInstantly();
     EXPECT_TRUE(GWorld::Instance().GetPlay().paused);
+}
+
+TEST_F(GameAreaTest, ThePauseMenuHoldsTheWorldStillAndLeavesItAsThePlayerChose) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    Unlock();
+    GWorld& world = GWorld::Instance();
+    GWorldPlay& play = world.GetPlay();
+    const auto heldSteps = [&]() {
+        const uint32_t time = play.currentTime;
+        Steps(3);
+        return play.currentTime - time;
+    };
+
+    // A running world stands still under the menu and runs again after it; the player's own
+    // pause setting is not touched by the menu.
+    world.SetPaused(false);
+    ASSERT_EQ(Run("HoldWorldForPauseMenu()"), "");
+    EXPECT_TRUE(play.paused);
+    EXPECT_TRUE(mScreen->IsWorldHeldByMenu());
+    EXPECT_EQ(heldSteps(), 0u);
+    EXPECT_EQ(UserInt("game_paused", -1), 0);
+    ASSERT_EQ(Run("ReleaseWorldAfterPauseMenu()"), "");
+    EXPECT_FALSE(play.paused);
+    EXPECT_EQ(heldSteps(), 3u);
+
+    // Paused before the menu (Space): paused after it.
+    world.SetPaused(true);
+    ASSERT_EQ(Run("HoldWorldForPauseMenu()"), "");
+    ASSERT_EQ(Run("ReleaseWorldAfterPauseMenu()"), "");
+    EXPECT_TRUE(play.paused);
+
+    // A speed chosen in the menu's options waits for the menu to close, then runs at its factor.
+    Release();
+    ASSERT_EQ(Run("HoldWorldForPauseMenu()"), "");
+    mScreen->SetCurrentGameSpeedLevel(3);
+    EXPECT_TRUE(play.paused);
+    EXPECT_EQ(heldSteps(), 0u);
+    EXPECT_EQ(UserInt("game_paused", -1), 0);
+    ASSERT_EQ(Run("ReleaseWorldAfterPauseMenu()"), "");
+    EXPECT_FALSE(play.paused);
+    EXPECT_EQ(world.GetSpeedFactor(), 4.0f);
+    EXPECT_EQ(WorldStepPeriod(), 250u);
+
+    // The pause chosen in the menu's options stays once the menu closes.
+    Release();
+    ASSERT_EQ(Run("HoldWorldForPauseMenu()"), "");
+    mScreen->SetGamePausedInstantly();
+    ASSERT_EQ(Run("ReleaseWorldAfterPauseMenu()"), "");
+    EXPECT_TRUE(play.paused);
+    EXPECT_EQ(UserInt("game_paused", -1), 1);
+    EXPECT_FALSE(mScreen->IsWorldHeldByMenu());
 }
 
 TEST_F(GameAreaTest, StoredSpeedWithGamePausedOnlyPausesTheWorld) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "foundation/xml/xmlnode.h"
+#include "port/system/clock.h"
 #include "port/system/control.h"
 #include "screens/statswindow.h"
 #include "support/playscreenfixture.h"
@@ -120,6 +122,33 @@ TEST_F(StatsWindowTest, FrozenTimesAreShownWhileTheRunningOnesAreStillUpdated) {
     EXPECT_EQ(Value(3), "00:01:01");
     EXPECT_EQ(Data().realHoursPlayed, 50);
     EXPECT_EQ(Data().totalHoursPlayed, 50);
+}
+
+TEST_F(StatsWindowTest, PausedSecondsAreNeitherPlayedNorSpentInTheWorld) {
+    GWorld& world = GWorld::Instance();
+    GWorldPlay& play = world.GetPlay();
+    world.SetPaused(false);
+    play.realTimeStamp = kCalendar;
+    play.spentTime = 0;
+    play.currentTime = 0;
+    // 10 s played, a pause of 20 s, 5 s played again, then the dialog during a second pause.
+    port::control::SetCalendarTime(kCalendar + 10);
+    world.SetPaused(true);
+    port::control::SetCalendarTime(kCalendar + 30);
+    world.SetPaused(false);
+    port::control::SetCalendarTime(kCalendar + 35);
+    world.SetPaused(true);
+    port::control::SetCalendarTime(kCalendar + 95);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Value(2), "00:00:15");
+    EXPECT_EQ(Value(3), "00:00:15");
+    // A save during the pause keeps the count as it is; the time after the pause counts again.
+    TXmlNode saved("World");
+    ASSERT_TRUE(world.Save(&saved));
+    EXPECT_EQ(play.spentTime, 15u);
+    world.SetPaused(false);
+    port::control::SetCalendarTime(kCalendar + 100);
+    EXPECT_EQ(world.RealSecondsPlayed(CalendarTime()), 20);
 }
 
 TEST_F(StatsWindowTest, AShorterLayoutAndARowWithoutItsTextAreFilledAsFarAsTheyGo) {

@@ -416,17 +416,21 @@ TEST_F(TickTest, PauseStopsTheViewsAndIsRemembered) {
     EXPECT_EQ(world.GetSpeedFactor(), 0.0f);
     EXPECT_EQ(prefs.GetInt("game_paused", -1, -1), 1);
 
+    // Resumed at each stored level, after a pause each time: the fourfold speed keeps its factor.
     const struct {
         int stored;
         int level;
-    } rows[] = {{0, 0}, {2, 2}, {1, 1}, {3, 1}, {-1, 1}};
+        float factor;
+    } rows[] = {{0, 0, 1.0f}, {2, 2, 1.0f}, {1, 1, 1.0f}, {3, 1, 4.0f}, {-1, 1, 1.0f}};
     for (const auto& row : rows) {
         prefs.SetInt("gamespeedlevel", row.stored, -1, false);
+        world.SetPaused(true);
+        EXPECT_EQ(world.GetSpeedFactor(), 0.0f);
         world.GetGlobalData().speedCoef = 3.0f;
         world.SetPaused(false);
         EXPECT_EQ(world.GetPlay().speedLevel, row.level) << row.stored;
         EXPECT_EQ(world.GetGlobalData().speedCoef, 1.0f);
-        EXPECT_EQ(world.GetSpeedFactor(), 1.0f);
+        EXPECT_EQ(world.GetSpeedFactor(), row.factor) << row.stored;
         EXPECT_EQ(prefs.GetInt("game_paused", -1, -1), 0);
     }
     // The current player's values: "curuser" names the player.
