@@ -199,6 +199,49 @@ TEST_F(PngDecoderTest, FailuresLeaveTheOutputsAndFreeEverything) {
     }
 }
 
+// The chunks' CRCs guard the bytes; the zlib stream's own trailing checksum is not checked. A
+// file whose last image chunk ends in a wrong zlib checksum, with that chunk's CRC made right,
+// decodes to the same pixels as the good file; the same change without the CRC made right fails.
+TEST_F(PngDecoderTest, TheChunkChecksumsGuardTheImageDataNotTheZlibChecksum) {
+    const std::string good = WritePng(Gradient(23, 17, PNG_COLOR_TYPE_RGB_ALPHA));
+    // The last IDAT chunk: its data's last byte is the last byte of the zlib checksum.
+    size_t lastData = 0;
+    size_t lastLength = 0;
+    for (size_t at = 8; at + 12 <= good.size();) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(good.data() + at);
+        const size_t length = (size_t{bytes[0]} << 24) | (size_t{bytes[1]} << 16) |
+                              (size_t{bytes[2]} << 8) | bytes[3];
+        if (good.compare(at + 4, 4, "IDAT") == 0) {
+            lastData = at + 8;
+            lastLength = length;
+        }
+        at += 12 + length;
+    }
+    ASSERT_GT(lastLength, 4u);
+    std::string wrongSum = good;
+    wrongSum[lastData + lastLength - 1] = static_cast<char>(wrongSum[lastData + lastLength - 1] ^ 1);
+    Put("wrongcrc.png", wrongSum);
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(wrongSum.data() + lastData - 4), lastLength + 4);
+    for (int i = 0; i < 4; ++i)
+        wrongSum[lastData + lastLength + i] = static_cast<char>(crc >> (24 - 8 * i));
+    Put("good.png", good);
+    Put("wrongsum.png", wrongSum);
+
+    Decoded a(Decoded::kPng);
+    Decoded b(Decoded::kPng);
+    Decoded c(Decoded::kPng);
+    Png("good.png", &a);
+    Png("wrongsum.png", &b);
+    Png("wrongcrc.png", &c);
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(b.ok);
+    EXPECT_FALSE(c.ok);
+    ASSERT_EQ(a.side, b.side);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(a.pixels), SquareBufferSize(a.side)),
+              std::string(reinterpret_cast<char*>(b.pixels), SquareBufferSize(b.side)));
+}
+
 // The header is refused before anything of the image's size is allocated (the sanitizer build
 // runs this with a low allocation ceiling).
 TEST_F(PngDecoderTest, TooLargeImageFailsRightAfterItsHeader) {

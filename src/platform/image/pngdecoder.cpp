@@ -62,6 +62,10 @@ bool RunPngDecode(PngDecode* decode) {
 
     png_set_read_fn(png, decode, PngReadData);
     png_set_sig_bytes(png, 8);
+    // The image data's own zlib checksum is left unchecked: every chunk's CRC is still checked
+    // (a damaged byte fails the decode), and the zlib checksum cost a quarter of the inflating,
+    // a tenth of the game's start.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     // libpng refuses a larger image while reading the header, before any row is allocated.
     png_uint_32 limit = static_cast<png_uint_32>(
         decode->largestSide < kImageSideCeiling ? decode->largestSide : kImageSideCeiling);
