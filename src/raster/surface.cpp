@@ -10,7 +10,8 @@ void TSurface::TFree::operator()(uint8_t* p) const {
     if (owned) std::free(p);
 }
 
-bool TSurface::Create(int width, int height, TPixelFormat format, int rowAlignment) {
+bool TSurface::Allocate(int width, int height, TPixelFormat format, int rowAlignment,
+                        bool clear) {
     Destroy();
     const TFormatInfo& info = GetFormatInfo(format);
     if (info.bytesPerPixel == 0 || width < 1 || height < 1 || width > kMaxSide ||
@@ -24,7 +25,7 @@ bool TSurface::Create(int width, int height, TPixelFormat format, int rowAlignme
     size_t rounded = (bytes + 63) & ~static_cast<size_t>(63);
     auto* memory = static_cast<uint8_t*>(std::aligned_alloc(64, rounded));
     if (memory == nullptr) return false;
-    std::memset(memory, 0, rounded);
+    std::memset(clear ? memory : memory + bytes, 0, clear ? rounded : rounded - bytes);
     mPixels = std::unique_ptr<uint8_t[], TFree>(memory, TFree{true});
     mWidth = width;
     mHeight = height;

@@ -44,7 +44,15 @@ public:
     // rowAlignment bytes. Fails (and leaves the surface empty) for a side below 1 or above
     // kMaxSide, an Unknown format, a row alignment that is not a power of two from 1 to
     // kMaxRowAlignment, or when memory runs out.
-    bool Create(int width, int height, TPixelFormat format, int rowAlignment = 4);
+    bool Create(int width, int height, TPixelFormat format, int rowAlignment = 4) {
+        return Allocate(width, height, format, rowAlignment, true);
+    }
+    // Create for a caller that writes every row (pitch x height bytes) at once, as the noise of
+    // a new device surface does: the rows are left as the allocator gave them, the rounding
+    // after the last row is 0.
+    bool CreateUncleared(int width, int height, TPixelFormat format, int rowAlignment) {
+        return Allocate(width, height, format, rowAlignment, false);
+    }
     // Makes the surface a view over width x height pixels of the format at `pixels`, rows
     // `pitch` bytes apart (at least width x bytes per pixel; any alignment). Nothing is cleared
     // or copied, and the memory is not freed by this surface. Fails (and leaves the surface
@@ -86,6 +94,8 @@ private:
         bool owned;
         void operator()(uint8_t* p) const;
     };
+    bool Allocate(int width, int height, TPixelFormat format, int rowAlignment, bool clear);
+
     std::unique_ptr<uint8_t[], TFree> mPixels;
     int mWidth = 0;
     int mHeight = 0;

@@ -203,6 +203,34 @@ TEST(Noise, NewMemoryLooksUsedAndDependsOnlyOnTheSeed) {
     EXPECT_LT(zeros, 100 * 7 * 3 / 64);  // about 1 in 256 by chance
 }
 
+TEST(Noise, AnUnclearedSurfaceUnderNoiseEqualsAClearedOne) {
+    // The device's new surfaces skip the clearing that the noise overwrites: every byte of every
+    // row, the padding of each row included, and the zeros after the last row up to the
+    // allocation's 64-byte rounding, are those of a cleared surface filled with the same noise.
+    struct Case {
+        int width, height;
+        TPixelFormat format;
+        int alignment;
+    } cases[] = {{1, 1, TPixelFormat::R8G8B8, 1},     {100, 7, TPixelFormat::R8G8B8, 64},
+                 {37, 21, TPixelFormat::A8R8G8B8, 4}, {5, 3, TPixelFormat::R5G6B5, 8},
+                 {13, 9, TPixelFormat::R8G8B8, 1},    {64, 64, TPixelFormat::X8R8G8B8, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.alignment);
+        TSurface cleared;
+        TSurface uncleared;
+        ASSERT_TRUE(cleared.Create(c.width, c.height, c.format, c.alignment));
+        ASSERT_TRUE(uncleared.CreateUncleared(c.width, c.height, c.format, c.alignment));
+        ASSERT_EQ(cleared.Pitch(), uncleared.Pitch());
+        FillNoise(cleared, 42);
+        FillNoise(uncleared, 42);
+        const size_t bytes = static_cast<size_t>(cleared.Pitch()) * c.height;
+        const size_t rounded = (bytes + 63) / 64 * 64;
+        EXPECT_EQ(std::memcmp(cleared.Pixels(), uncleared.Pixels(), rounded), 0);
+        for (size_t i = bytes; i < rounded; ++i)
+            ASSERT_EQ(uncleared.Pixels()[i], 0) << i;
+    }
+}
+
 TEST(WordCopy, KeepCopiesTheWordsBetweenX8R8G8B8AndA8R8G8B8) {
     struct Case {
         TPixelFormat from, to;

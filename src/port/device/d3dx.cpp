@@ -129,7 +129,7 @@ HRESULT CreateTexture(Device& device, DWORD* width, DWORD* height, D3DX_SURFACEF
     for (raster::TSurface& level : lower) {
         lw = std::max(1, lw / 2);
         lh = std::max(1, lh / 2);
-        if (!level.Create(lw, lh, pixels, display::kRowAlignment)) return E_OUTOFMEMORY;
+        if (!level.CreateUncleared(lw, lh, pixels, display::kRowAlignment)) return E_OUTOFMEMORY;
         raster::FillNoise(level, display::NextNoiseSeed());
         bytes += display::StoreBytes(lw, lh, pixels);
     }

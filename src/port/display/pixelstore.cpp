@@ -13,7 +13,8 @@ uint64_t StoreBytes(int width, int height, raster::TPixelFormat format) {
 
 std::shared_ptr<PixelStore> MakeStore(int width, int height, raster::TPixelFormat format) {
     auto store = std::make_shared<PixelStore>();
-    if (!store->pixels.Create(width, height, format, kRowAlignment)) return nullptr;
+    // The noise writes every row: no clearing before it.
+    if (!store->pixels.CreateUncleared(width, height, format, kRowAlignment)) return nullptr;
     FillWithNoise(*store);
     return store;
 }
