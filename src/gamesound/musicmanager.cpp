@@ -53,9 +53,25 @@ TRandom& GetMusicRandom() {
     return random;
 }
 
+namespace {
+
+// Made on the first Get, so that the process's exit destroys it in the same turn as a
+// function-static manager would be.
+std::unique_ptr<GMusicManager>& Instance() {
+    static std::unique_ptr<GMusicManager> instance;
+    return instance;
+}
+
+}  // namespace
+
 GMusicManager& GMusicManager::Get() {
-    static GMusicManager manager;
-    return manager;
+    std::unique_ptr<GMusicManager>& instance = Instance();
+    if (instance == nullptr) instance = std::make_unique<GMusicManager>();
+    return *instance;
+}
+
+void GMusicManager::ForgetInstance() {
+    Instance().reset();
 }
 
 GMusicManager::GMusicManager() {

@@ -54,6 +54,10 @@ public:
 
     // The singleton, made on the first call and destroyed at exit.
     static GMusicManager& Get();
+    // The singleton destroyed now (its Lua functions nil in the window script it bound them in,
+    // its timer forgotten) and made again by the next Get, in the window script and application
+    // object of then, as in a new process; for tests, which make one of each per test.
+    static void ForgetInstance();
 
     // Two empty channels, the timer in the application object's task list (none without one),
     // the Lua functions in the window script (none without one). Tests make managers of their

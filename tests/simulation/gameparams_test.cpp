@@ -206,6 +206,8 @@ TEST_F(GameParamsTest, HintsAndNames) {
 TEST_F(GameParamsTest, TheRunTimePartIsReset) {
     data.SetEvent(5, true);
     data.SetTutorialEventFlag(3, true);
+    // The step a game left on screen: the next game's tutorial starts from none.
+    data.currentTutorialEvent = 6;
     data.SetSeenProgressEvent(2, 9);
     data.lionsNum = 4;
     data.totalHoursPlayed = 12;
@@ -214,6 +216,7 @@ TEST_F(GameParamsTest, TheRunTimePartIsReset) {
     Load("<Game/>");
     EXPECT_FALSE(data.IsEventSet(5));
     EXPECT_FALSE(data.IsTutorialEventSet(3));
+    EXPECT_EQ(data.currentTutorialEvent, 0);
     EXPECT_EQ(data.GetSeenProgressEvent(2), 0);
     EXPECT_EQ(data.lionsNum, 0);
     EXPECT_EQ(data.totalHoursPlayed, 0);

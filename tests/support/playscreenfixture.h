@@ -30,6 +30,7 @@
 #include "foundation/prefs/prefs.h"
 #include "foundation/prefs/stringtable.h"
 #include "foundation/settingsmap.h"
+#include "gamesound/musicmanager.h"
 #include "gv/gvfactory.h"
 #include "screens/gamearea.h"
 #include "screens/gameareascroller.h"
@@ -135,6 +136,14 @@ protected:
         GWorld& world = GWorld::Instance();
         world.SetViews(nullptr, nullptr);
         world.Clear();
+        // The play fields, the run-time data and the generators as the world was made: a new
+        // game the test started leaves the world running (which the program's own way out,
+        // OnExitGame, would have put back), and every draw a test made would move where the next
+        // test's island puts its creatures.
+        world.GetPlay() = GWorldPlay{};
+        world.GetGlobalData().ResetRunTime();
+        world.GetRandom() = TRandom();
+        world.GetGlobalData().GetRandom() = TRandom();
         world.SetScript(nullptr);
         world.SetPrefs(nullptr);
         mSprites.reset();
@@ -142,6 +151,9 @@ protected:
         GVFactory::Instance().SetScene(nullptr);
         SetStringTable(nullptr);
         mPrefs.reset();
+        // The music the play screen started goes with this test's window script and application
+        // object; the next test's play screen makes it again in its own.
+        GMusicManager::ForgetInstance();
         uitest::ScriptTest::TearDown();
         SetUserDataRoot("");
         ClearFileIndex();

@@ -232,6 +232,7 @@ float GlobalData::DrawHundredths(TRandom& random, float min, float max) {
 }
 
 void GlobalData::ResetRunTime() {
+    currentTutorialEvent = 0;
     for (uint8_t& flag : mEvents)
         flag = 0;
     for (uint8_t& flag : mTutorialEvents)
@@ -288,7 +289,6 @@ void GlobalData::Save(TXmlNode* node) const {
 void GlobalData::Load(TXmlNode* node) {
     // A list or attribute the save lacks reads as 0, never as what the game played before held.
     ResetRunTime();
-    currentTutorialEvent = 0;
     if (TXmlNode* events = node->FindChild("GlobalEvents")) {
         LoadFlags(events, mEvents, kEventCount);
     }

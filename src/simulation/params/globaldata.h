@@ -92,8 +92,8 @@ public:
     // 53, not 52, and the span is drawn in 64 bits.
     static float DrawHundredths(TRandom& random, float min, float max);
 
-    // The run-time part back to zero: events, tutorial flags, seen progress events, treasure
-    // map, achievements, hours and counts.
+    // The run-time part back to zero: events, the tutorial's step and flags, seen progress
+    // events, treasure map, achievements, hours and counts.
     void ResetRunTime();
 
     // The saved element "GlobalData".
