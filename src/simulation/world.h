@@ -628,6 +628,8 @@ private:
     // Arrivals (worldarrival.cpp).
     class ArrivalScope;
     void CreatureArrived(GCreature* creature, GVWorldCreature* view);
+    // Walks to a goal past their end time whose views stand: their arrival now.
+    void EndStalledWalks();
     // The next point of the creature's patrol route, else a random point of its area. The
     // route turns back when a draw from 0 to turnRange falls below 20: on arrival the draw
     // takes 101 values, when the wander starts 100.

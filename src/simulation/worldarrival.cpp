@@ -8,7 +8,10 @@
 // the creature in the player's hand. A view reports "stay" from inside GoTo when a new walk has
 // no path, so the rules that send a view walking again (running on, wandering on) could arrive
 // again inside their own arrival without end: an arrival of a view the world is still handling
-// is ignored, and the task ends at its own time.
+// is ignored then. A walk to a goal that began and ended inside such an arrival would wait for a
+// report that never comes (a view reports "stay" once, and a walk to a goal ends only on its
+// report outside catch-up), so each tick a walk to a goal past its end time whose view stands
+// arrives then (EndStalledWalks).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -130,6 +133,22 @@ void GWorld::CreatureArrived(GCreature* creature, GVWorldCreature* view) {
         if (mover != nullptr && mover->GetState() == WorldKeys().walk &&
             view->GetFollowed() == nullptr)
             view->Follow(mover, view->GetPosition() + -mover->GetPosition());
+    }
+}
+
+void GWorld::EndStalledWalks() {
+    for (GCreature* creature : worldpass::ListCopy(mCreatures)) {
+        if (!IsInWorld(creature) || creature == mHeld) continue;
+        const GScheduleTask* task = creature->GetTask();
+        if (task == nullptr || !IsWalkToGoal(task->GetKind()) ||
+            task->GetEndTime() > mPlay.currentTime)
+            continue;
+        GVWorldCreature* view = creature->GetCreatureView();
+        if (view == nullptr || view->GetState() != WorldKeys().stay ||
+            view->GetFollowed() != nullptr)
+            continue;
+        ArrivalScope scope(mArrivingViews, view);
+        CreatureArrived(creature, view);
     }
 }
 

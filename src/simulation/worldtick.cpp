@@ -99,6 +99,7 @@ void GWorld::Update(uint32_t newTime) {
     if (mPlay.hyenaCountdown > 0 && --mPlay.hyenaCountdown == 0) SpawnHyena();
     if (mPlay.simulating) return;
 
+    EndStalledWalks();
     CountDownGraves();
     DeleteQueuedObjects();
     if (mPlay.messageCountdown > 0 && --mPlay.messageCountdown == 0)
