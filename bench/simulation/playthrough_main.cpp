@@ -1,12 +1,14 @@
 // playthrough: new games played headless on the game's own data by a scripted player, faster
 // than real time, and their timelines (support/playthrough.h).
 //
-//   playthrough [--policy none|casual] [--seed N] [--minutes M] [--away]
+//   playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--away]
 //
 // Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
 // every 10 minutes, the tribe's size, births, deaths, stores and share of idle creatures. With
 // --away, the game at M minutes is also left for an hour, 8 hours, a day and a week (each from
-// the same game, played again), and the tribe found on coming back is printed.
+// the same game, played again), and the tribe found on coming back is printed. --island M prints
+// every creature and place at minute M.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,7 @@ using testing_support::PlaythroughOptions;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--away]\n");
+                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--away]\n");
     return 2;
 }
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     PlaythroughOptions options;
     uint32_t minutes = 360;
     bool away = false;
+    uint32_t islandAt = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--minutes" && hasValue) {
             minutes = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--island" && hasValue) {
+            islandAt = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--away") {
             away = true;
         } else {
@@ -66,7 +71,12 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     Playthrough game(options);
-    const bool sound = game.Play(minutes * 60);
+    bool sound = true;
+    if (islandAt > 0 && islandAt < minutes) {
+        sound = game.Play(islandAt * 60);
+        std::fputs(game.Island().c_str(), stdout);
+    }
+    sound = sound && game.Play((minutes - std::min(islandAt, minutes)) * 60);
     std::fputs(game.Report().c_str(), stdout);
     if (!sound) std::printf("the world driver's check failed: %s\n", game.Driver().Problem().c_str());
     const double seconds =

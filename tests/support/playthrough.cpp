@@ -68,16 +68,16 @@ GLocation* SourceOf(GWorld& world, int item) {
     return nullptr;
 }
 
-// The place other than the store with the most of the resource.
-GLocation* Richest(GWorld& world, int resource, const GLocation* store) {
-    GLocation* best = nullptr;
-    for (const auto& location : world.GetLocations()) {
-        if (location.get() == store || location->GetResourceQuantity(resource) <= 0) continue;
-        if (best == nullptr ||
-            location->GetResourceQuantity(resource) > best->GetResourceQuantity(resource))
-            best = location.get();
-    }
-    return best;
+// The places other than the store that hold the resource, the richest first.
+std::vector<GLocation*> ByStock(GWorld& world, int resource, const GLocation* store) {
+    std::vector<GLocation*> places;
+    for (const auto& location : world.GetLocations())
+        if (location.get() != store && location->GetResourceQuantity(resource) > 0)
+            places.push_back(location.get());
+    std::stable_sort(places.begin(), places.end(), [resource](GLocation* a, GLocation* b) {
+        return a->GetResourceQuantity(resource) > b->GetResourceQuantity(resource);
+    });
+    return places;
 }
 
 }  // namespace
@@ -332,6 +332,9 @@ bool Playthrough::PutToWork(GCreature* creature) {
     for (const auto& patient : world.GetCreatures())
         if (patient->IsIll() && patient.get() != creature && TryDrop(creature, patient.get()))
             return true;
+    // Every other look the stores come first, else the buildings.
+    mStoresFirst = !mStoresFirst;
+    if (mStoresFirst && FillStores(creature)) return true;
     // A tool or material in hand goes where it is needed.
     if (creature->GetItemType() != kItemNone) {
         for (const auto& location : world.GetLocations())
@@ -353,14 +356,25 @@ bool Playthrough::PutToWork(GCreature* creature) {
         for (const auto& location : world.GetLocations())
             if (TryBuild(creature, location.get())) return true;
     }
-    // An empty store: the richest field or water place.
-    GLocation* bin = world.GetPlace(GWorld::kFoodBin);
-    GLocation* tank = world.GetPlace(GWorld::kWaterTank);
+    return !mStoresFirst && FillStores(creature);
+}
+
+bool Playthrough::FillStores(GCreature* creature) {
+    // A store running low, the emptier first: the richest field or water place that takes the
+    // creature.
+    GWorld& world = World();
     const int need = 6 * (Population() + 1);
-    if (world.GetFoodNum() < need && TryDrop(creature, Richest(world, kResourceFood, bin)))
-        return true;
-    if (world.GetWaterNum() < need && TryDrop(creature, Richest(world, kResourceWater, tank)))
-        return true;
+    const int food = world.GetFoodNum();
+    const int water = world.GetWaterNum();
+    const bool waterFirst = water < food;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool forWater = (pass == 0) == waterFirst;
+        if ((forWater ? water : food) >= need) continue;
+        const GWorld::Role store = forWater ? GWorld::kWaterTank : GWorld::kFoodBin;
+        for (GLocation* place :
+             ByStock(world, forWater ? kResourceWater : kResourceFood, world.GetPlace(store)))
+            if (TryDrop(creature, place)) return true;
+    }
     return false;
 }
 
@@ -368,6 +382,30 @@ void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
     if (BirthAllowed()) PairPuffs();
     if (GCreature* creature = NextIdle()) PutToWork(creature);
+}
+
+std::string Playthrough::Island() {
+    GWorld& world = World();
+    std::string text = "island at " + Clock(Now() - mStart) + "\n";
+    char line[200];
+    for (const auto& creature : world.GetCreatures()) {
+        std::snprintf(line, sizeof(line),
+                      "  %-14s task %2d last %2d item %2d hunger %3d thirst %3d disease %d\n",
+                      creature->GetFullName().c_str(), TaskKindOf(creature.get()),
+                      creature->GetLastTask(), creature->GetItemType(), creature->GetHunger(),
+                      creature->GetThirst(), creature->GetDisease());
+        text += line;
+    }
+    for (const auto& location : world.GetLocations()) {
+        const int food = location->GetResourceQuantity(kResourceFood);
+        const int water = location->GetResourceQuantity(kResourceWater);
+        const int work = location->GetResourceQuantity(kResourceBuild);
+        if (food == 0 && water == 0 && work == 0) continue;
+        std::snprintf(line, sizeof(line), "  %-20s food %4d water %4d work %4d\n",
+                      location->GetFullName().c_str(), food, water, work);
+        text += line;
+    }
+    return text;
 }
 
 std::string Playthrough::Report() const {

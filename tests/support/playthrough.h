@@ -90,6 +90,9 @@ public:
 
     // The timeline as text: one line per milestone, then one per sample.
     std::string Report() const;
+    // The island now as text: each creature's task, last task, item, hunger, thirst and
+    // disease, and each place's food, water and remaining work.
+    std::string Island();
 
     WorldDriver& Driver() { return *mDriver; }
     GWorld& World() { return mDriver->World(); }
@@ -103,6 +106,7 @@ private:
     bool PairPuffs();
     bool BirthAllowed();
     bool PutToWork(GCreature* creature);
+    bool FillStores(GCreature* creature);
     bool TryDrop(GCreature* creature, GObject* target);
     bool TryBuild(GCreature* creature, GLocation* site);
     GCreature* NextIdle();
@@ -119,6 +123,7 @@ private:
     int64_t mIdleTicksSample = 0;
     int64_t mCreatureTicksSample = 0;
     size_t mIdleTurn = 0;
+    bool mStoresFirst = false;
     std::map<const GCreature*, int> mDiseases;
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;
