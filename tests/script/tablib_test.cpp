@@ -51,6 +51,24 @@ TEST_F(TableLibTest, InsertAndRemove) {
         {"local t = {1, 2, 3} t[0] = 'z' local r = table.remove(t, 0) "
          "return r, t[0], table.concat(t, ',')",
          "nil, z, 1,2,3"},
+        // Insert and remove read the size and store it back where it was found: a numeric
+        // field "n" of at least 0, else the sizes luaL_setn keeps, as getn and setn one after
+        // the other do.
+        {"local t = {n = -1, 'a'} table.insert(t, 'b') return t.n, table.getn(t), t[2]",
+         "-1, 2, b"},
+        {"local t = {n = 'x'} table.insert(t, 'a') return t.n, table.getn(t)", "x, 1"},
+        {"local t = {} table.setn(t, 5) table.insert(t, 'a') return table.getn(t), t[6]",
+         "6, a"},
+        {"local t = {n = '2'} table.insert(t, 'a') return t.n, type(t.n), t[3]",
+         "3, number, a"},
+        {"local t = {1, 2, 3, n = 3} local r = table.remove(t) return r, t.n, table.getn(t)",
+         "3, 2, 2"},
+        {"local t = {1, 2, 3} table.setn(t, 2) local r = table.remove(t) "
+         "return r, table.getn(t), t[3]",
+         "2, 1, 3"},
+        {"local t = {1, 2, n = -4} local r = table.remove(t, 1) "
+         "return r, t.n, table.getn(t), t[1]",
+         "1, -4, 1, 2"},
         {"local t = {} table.insert(t)",
          "error: test:1: bad argument #2 to `insert' (number expected, got no value)"},
         {"table.insert(nil, 1)",

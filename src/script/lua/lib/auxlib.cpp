@@ -331,7 +331,13 @@ void luaL_setn(lua_State* L, int t, int n) {
     t = abs_index(L, t);
     lua_pushliteral(L, "n");
     lua_rawget(L, t);
-    if (checkint(L, 1) >= 0) {  // a numeric field "n" is kept up to date
+    // A numeric field "n" is kept up to date.
+    luaL_setnwhere(L, t, n, checkint(L, 1) >= 0);
+}
+
+void luaL_setnwhere(lua_State* L, int t, int n, bool inField) {
+    t = abs_index(L, t);
+    if (inField) {
         lua_pushliteral(L, "n");
         lua_pushnumber(L, static_cast<lua_Number>(n));
         lua_rawset(L, t);
@@ -345,10 +351,16 @@ void luaL_setn(lua_State* L, int t, int n) {
 }
 
 int luaL_getn(lua_State* L, int t) {
+    bool inField;
+    return luaL_getnwhere(L, t, &inField);
+}
+
+int luaL_getnwhere(lua_State* L, int t, bool* inField) {
     t = abs_index(L, t);
     lua_pushliteral(L, "n");
     lua_rawget(L, t);
     int n = checkint(L, 1);
+    *inField = n >= 0;
     if (n >= 0) return n;
     getsizes(L);
     lua_pushvalue(L, t);

@@ -60,6 +60,11 @@ void luaL_unref(lua_State* L, int t, int ref);
 // elements from 1 up to the first nil.
 int luaL_getn(lua_State* L, int t);
 void luaL_setn(lua_State* L, int t, int n);
+// luaL_getn that also tells where luaL_setn would store the size (true: the field "n"), and the
+// luaL_setn that stores it there without asking again: the table library's insert and remove
+// read the size and store it back at once, with nothing between that could move it.
+int luaL_getnwhere(lua_State* L, int t, bool* inField);
+void luaL_setnwhere(lua_State* L, int t, int n, bool inField);
 
 int luaL_loadbuffer(lua_State* L, const char* buff, size_t sz, const char* name);
 // Loads a file through the framework's file layer (any name FileOpen takes: asset names,

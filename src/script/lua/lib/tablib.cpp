@@ -55,7 +55,9 @@ int luaB_setn(lua_State* L) {
 
 int luaB_tinsert(lua_State* L) {
     int v = lua_gettop(L);
-    int n = aux_getn(L, 1) + 1;
+    luaL_checktype(L, 1, LUA_TTABLE);
+    bool inField;
+    int n = luaL_getnwhere(L, 1, &inField) + 1;
     int pos;
     if (v == 2) {  // table.insert(t, value): at the end
         pos = n;
@@ -64,7 +66,7 @@ int luaB_tinsert(lua_State* L) {
         if (pos > n) n = pos;  // the table grows up to the position
         v = 3;                 // any further argument is ignored
     }
-    luaL_setn(L, 1, n);
+    luaL_setnwhere(L, 1, n, inField);
     while (--n >= pos) {  // moves the elements above up by one
         lua_rawgeti(L, 1, n);
         lua_rawseti(L, 1, n + 1);
@@ -75,12 +77,14 @@ int luaB_tinsert(lua_State* L) {
 }
 
 int luaB_tremove(lua_State* L) {
-    int n = aux_getn(L, 1);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    bool inField;
+    int n = luaL_getnwhere(L, 1, &inField);
     int pos = luaL_optint(L, 2, n);
     // Outside 1..n there is nothing to remove (an empty table included); the last element
     // stays where it is.
     if (pos < 1 || pos > n) return 0;
-    luaL_setn(L, 1, n - 1);
+    luaL_setnwhere(L, 1, n - 1, inField);
     lua_rawgeti(L, 1, pos);  // the result
     for (; pos < n; pos++) {
         lua_rawgeti(L, 1, pos + 1);
