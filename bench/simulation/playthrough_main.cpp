@@ -1,13 +1,14 @@
 // playthrough: new games played headless on the game's own data by a scripted player, faster
 // than real time, and their timelines (support/playthrough.h).
 //
-//   playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--away]
+//   playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] [--away]
 //
 // Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
 // every 10 minutes, the tribe's size, births, deaths, stores and share of idle creatures. With
 // --away, the game at M minutes is also left for an hour, 8 hours, a day and a week (each from
 // the same game, played again), and the tribe found on coming back is printed. --island M prints
-// every creature and place at minute M.
+// every creature and place at minute M. --check fails (status 1) when the casual player's first
+// hour and a half misses its bounds (MeetsBounds); the test of the same name runs it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +24,7 @@ using testing_support::PlaythroughOptions;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--away]\n");
+                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] [--away]\n");
     return 2;
 }
 
@@ -44,12 +45,46 @@ void Away(const PlaythroughOptions& options, uint32_t played, uint32_t away, con
                 causes[2], causes[3], causes[4], causes[0]);
 }
 
+// The bounds of the casual player's first hour and a half: the stores built in their order in
+// time, the tribe grown, nobody dead of hunger or thirst.
+bool MeetsBounds(const Playthrough& game) {
+    struct Bound {
+        const char* milestone;
+        int64_t latest;
+    };
+    static constexpr Bound kBounds[] = {{"event 1 gleFoodBinBuilt", 25 * 60},
+                                        {"event 2 gleWaterTankBuilt", 45 * 60},
+                                        {"event 3 gleHospitalBuilt", 90 * 60},
+                                        {"population 12", 30 * 60}};
+    bool met = true;
+    for (const Bound& bound : kBounds) {
+        const int64_t tick = game.MilestoneTick(bound.milestone);
+        if (tick < 0 || tick > bound.latest) {
+            std::printf("bound missed: %s by %lld s (reached at %lld)\n", bound.milestone,
+                        static_cast<long long>(bound.latest), static_cast<long long>(tick));
+            met = false;
+        }
+    }
+    for (const char* death : {"first death of hunger", "first death of thirst"}) {
+        if (game.MilestoneTick(death) >= 0) {
+            std::printf("bound missed: %s\n", death);
+            met = false;
+        }
+    }
+    if (game.Population() < 12) {
+        std::printf("bound missed: population %d, at least 12\n", game.Population());
+        met = false;
+    }
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     PlaythroughOptions options;
     uint32_t minutes = 360;
     bool away = false;
+    bool check = false;
     uint32_t islandAt = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -62,6 +97,8 @@ int main(int argc, char** argv) {
             minutes = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--island" && hasValue) {
             islandAt = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--check") {
+            check = true;
         } else if (arg == "--away") {
             away = true;
         } else {
@@ -82,6 +119,7 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%u minutes of play in %.1f s of wall time\n", minutes, seconds);
+    if (check && !MeetsBounds(game)) return 1;
     if (away) {
         constexpr uint32_t kHour = 3600;
         Away(options, minutes * 60, kHour, "1 hour");
