@@ -16,11 +16,14 @@
 // A sound shorter than its stream's two-second buffer plays once from the buffer: the stream
 // fills its first half as it starts, and the worker the second at its next pass, which the game
 // gives a second; at twenty times real time a busy machine's worker can come after the first
-// half has played, so the mixer waits (a gate of the sound device's control plane) until every
-// buffer that plays once is whole. Those play at 1 ms a block. The longer ones go round the ring
-// and play at the worker's pace. The release build plays every one of them; under a sanitizer, which
-// slows that pace further, the longer effects and the first music track stand for the other
-// tracks (the same streaming path, over other bytes), and the release run checks every track.
+// half has played. The longer ones go round the ring, the worker refilling each half as the
+// other plays, and a busy machine's worker can be late by more than a half lasts. So the mixer
+// waits (a gate of the sound device's control plane) until each playing buffer holds the bytes
+// its next block reads: the worker's lateness holds the output back instead of replaying stale
+// bytes. The short ones play at 1 ms a block, the longer ones at the worker's pace. The release
+// build plays every one of them; under a sanitizer, which slows that pace further, the longer
+// effects and the first music track stand for the other tracks (the same streaming path, over
+// other bytes), and the release run checks every track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "audio/sound.h"
@@ -87,15 +91,43 @@ constexpr double kSilence = 32768.0 / 1000.0;
 // Set when the gate below waited in vain.
 std::atomic<bool> gGateGaveUp{false};
 
-// The mixer's gate: it mixes once every buffer that plays once holds its whole sound, both
-// halves filled (within a limit far above a worker's pass).
-void UntilOneShotBuffersAreWhole() {
+// What the gate knows of a buffer: where its play cursor was at the last mix, and how many bytes
+// it has played since it was made (its cursor's moves, round the ring).
+struct Followed {
+    DWORD cursor = 0;
+    uint64_t played = 0;
+};
+std::map<uint32_t, Followed> gFollowed;
+
+// The mixer's gate: it mixes once every playing buffer holds the bytes the block is to read. A
+// stream writes its buffer half after half in ring order (the first as it starts, then one each
+// time its worker finds the play cursor in the other half), so the bytes written so far
+// (committed) are ahead of the bytes played, the write cursor's lead and two blocks when the
+// next block's are there and the worker can still write the half after; the worker's lateness, which a busy machine makes longer than a half lasts at these
+// speeds, only holds the output. Within a limit far above a worker's pass.
+void UntilTheWorkerIsAhead() {
     const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
     for (;;) {
-        bool whole = true;
-        for (const port::control::SoundBufferInfo& buffer : port::control::SoundBuffers())
-            if (buffer.playing && !buffer.looping && buffer.committed < buffer.size) whole = false;
-        if (whole) return;
+        bool ahead = true;
+        for (const port::control::SoundBufferInfo& buffer : port::control::SoundBuffers()) {
+            Followed& followed = gFollowed[buffer.id];
+            if (buffer.size != 0)
+                followed.played += (buffer.playCursor + buffer.size - followed.cursor) % buffer.size;
+            followed.cursor = buffer.playCursor;
+            if (!buffer.playing || buffer.format.nSamplesPerSec == 0) continue;
+            // A block of the output's 1,024 frames at the buffer's rate, and a frame more.
+            const uint64_t block =
+                (uint64_t{1024} * buffer.format.nSamplesPerSec / 44100 + 2) *
+                buffer.format.nBlockAlign;
+            // The write cursor's lead: a half is free to the worker only while the write cursor
+            // has not reached it, so the mixer stops a block short of that.
+            const uint64_t lead =
+                buffer.size != 0
+                    ? (buffer.writeCursor + buffer.size - buffer.playCursor) % buffer.size
+                    : 0;
+            if (buffer.committed < followed.played + lead + 2 * block) ahead = false;
+        }
+        if (ahead) return;
         if (Clock::now() > until) {
             gGateGaveUp = true;
             return;
@@ -195,6 +227,7 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
     }
     ASSERT_FALSE(files.empty());
     gGateGaveUp = false;
+    gFollowed.clear();
     port::control::SetSoundMixerGate(gate);
     ASSERT_TRUE(application->InitSound());
     TSoundManager* manager = application->GetSoundManager();
@@ -219,7 +252,7 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
     // The device closes, and its file with it, when the application object goes.
     application.reset();
     port::control::SetSoundMixerGate(nullptr);
-    EXPECT_FALSE(gGateGaveUp) << "a buffer that plays once was not whole within 10 s";
+    EXPECT_FALSE(gGateGaveUp) << "a buffer's next block was not written within 10 s";
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     // The game's folder went with it: indexed again for the decoding.
     ASSERT_TRUE(IndexGameFolder());
@@ -287,14 +320,14 @@ bool GoesRoundTheRing(const Generated&, double seconds) {
 
 TEST(RealOutput, EverySoundShorterThanItsBufferPlaysThroughTheDiskDriverAsDecoded) {
     PlayAndMeasure(&FitsInTheBuffer, kBufferDelayMs, "soundlint_disk_short",
-                   &UntilOneShotBuffersAreWhole);
+                   &UntilTheWorkerIsAhead);
 }
 
 TEST(RealOutput, EveryLongerSoundPlaysThroughTheDiskDriverAsDecodedInRelease) {
     if (kSanitized)
         GTEST_SKIP() << "release only: under a sanitizer the longer effects and one track play "
                         "(RealOutput.TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers)";
-    PlayAndMeasure(&GoesRoundTheRing, kRingDelayMs, "soundlint_disk_long");
+    PlayAndMeasure(&GoesRoundTheRing, kRingDelayMs, "soundlint_disk_long", &UntilTheWorkerIsAhead);
 }
 
 TEST(RealOutput, TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers) {
@@ -309,7 +342,7 @@ TEST(RealOutput, TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers) {
             return GoesRoundTheRing(file, seconds) &&
                    (file.soundClass != SoundClass::kMusic || file.path == track);
         },
-        kRingDelayMs, "soundlint_disk_long");
+        kRingDelayMs, "soundlint_disk_long", &UntilTheWorkerIsAhead);
 }
 
 }  // namespace
