@@ -15,9 +15,12 @@ local function Trimmed(text)
     return inner or ""
 end
 
+-- The field keeps the keys after a refusal (the OK button took them), and its next edit hides
+-- the line again.
 local function Refuse(label)
     SetLabel("error", GetString(label))
     EnableWindow("error", true)
+    SetFocus("nameedit")
 end
 
 local function Confirm()
@@ -49,7 +52,7 @@ local panel = { name = "panel", x = kCenter, y = kCenter, w = kPanelWidth, h = 3
     TextEdit { name = "nameedit", x = 130, y = 94, w = 300, h = 32, length = 20,
         -- The field shows its text as it is, never as a string-table label.
         label = rename and GetCurrentUserName() or "",
-        clearinitial = true, enablewindow = "ok", font = kMenuFieldFont },
+        clearinitial = true, enablewindow = "ok", hidewindow = "error", font = kMenuFieldFont },
     Text { name = "error", x = 20, y = 150, w = kPanelWidth - 40, h = 30, label = "#",
         flags = kHAlignCenter + kVAlignCenter, font = { "fonts/default.mvec", 20, kMenuError } },
     SmallButton { name = "ok", x = 120, y = 220, default = true, label = "entername_ok",

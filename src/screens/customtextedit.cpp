@@ -30,6 +30,7 @@ void* TCustomTextEdit::Create() {
 void TCustomTextEdit::Init(TWindowStyle& style) {
     mCleared = !style.GetBool("clearinitial", false);
     mEnableWindow = style.GetString("enablewindow", str());
+    mHideWindow = style.GetString("hidewindow", str());
     TTextEdit::Init(style);
 }
 
@@ -55,11 +56,24 @@ bool TCustomTextEdit::CanEdit(int operation, uint8_t ch) {
                 mTypingSounds.GetSound(str::Format(kTypingSoundFormat, n)))
             sound->Play(false);
         UpdateEnableWindow(+1);
+        HideStaleWindow();
         return true;
     }
     if (!TTextEdit::CanEdit(operation, ch)) return false;
-    if (operation == kMove && ch == kBackspace) UpdateEnableWindow(-1);
+    if (operation == kMove && ch == kBackspace) {
+        UpdateEnableWindow(-1);
+        HideStaleWindow();
+    }
     return true;
+}
+
+void TCustomTextEdit::HideStaleWindow() {
+    if (mHideWindow.Length() == 0) return;
+    TModalWindow* modal = GetModalParent();
+    TWindow* window = modal != nullptr ? modal->FindChild(mHideWindow) : nullptr;
+    if (window == nullptr || (window->GetFlags() & TWindow::kVisible) == 0) return;
+    window->SetFlags(window->GetFlags() & ~uint32_t{TWindow::kVisible});
+    if (TWindowManager* manager = TWindowManager::Get()) manager->MarkDirty();
 }
 
 void TCustomTextEdit::UpdateEnableWindow(int delta) {

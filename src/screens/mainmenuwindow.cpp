@@ -1,5 +1,6 @@
 #include "screens/mainmenuwindow.h"
 
+#include "foundation/prefs/prefs.h"
 #include "foundation/prefs/stringtable.h"
 #include "platform/platform.h"
 #include "screens/gamesettings.h"
@@ -14,6 +15,12 @@ constexpr char kOpenNameDialog[] = "DoModal('scripts/entername_v2_v2.lua');";
 constexpr char kGreet[] =
     "SetLabel('welcome', GetString('welcome', GetCurrentUserName()));"
     "EnableWindow('welcome', true);";
+// A player who has never been greeted and has no game yet is new: welcomed, not welcomed back.
+constexpr char kGreetNew[] =
+    "SetLabel('welcome', GetString('welcome_new', GetCurrentUserName()));"
+    "EnableWindow('welcome', true);";
+// Per player: 1 once the player was greeted.
+constexpr char kGreetedKey[] = "greeted";
 
 int OpenPartnerLinkGlobal(lua_State*) {
     GMainMenuWindow::OpenPartnerURL_FromMainMenu();
@@ -64,7 +71,11 @@ void GMainMenuWindow::ShowWelcome() {
     TWindowScript* script = GameWindowScript();
     if (settings == nullptr || script == nullptr) return;
     if (settings->GetNumUsers() < 1 || settings->GetCurrentUserName().Length() == 0) return;
-    script->DoLuaString(kGreet);
+    const int player = settings->GetCurrentUser();
+    TPrefs* prefs = settings->prefs.get();
+    const bool greeted = prefs == nullptr || prefs->GetInt(kGreetedKey, 0, player) != 0;
+    script->DoLuaString(greeted || settings->IsFirstGame() == 0 ? kGreet : kGreetNew);
+    if (!greeted) prefs->SetInt(kGreetedKey, 1, player, true);
     mWelcomeShown = true;
 }
 

@@ -1,7 +1,9 @@
 // GMainMenuWindow: the body of the main menu screen (the window type "GMainMenuWindow"). The menu's
 // buttons and what they answer live in its script; the window places the two logo buttons in the
 // lower corners of their containers, opens the name dialog while no player profile exists, greets
-// the current player once, and gives scripts "OpenPartnerURL_FromMainMenu".
+// the current player once (a player never greeted before and without a game is welcomed, the
+// others welcomed back; the per-player preference "greeted" remembers it), and gives scripts
+// "OpenPartnerURL_FromMainMenu".
 //
 // The windows it looks for (each optional, at any depth): "partner_button_container" with
 // "partner_button", "quorrin_button_container" with "quorrin_button", and the script's "welcome"

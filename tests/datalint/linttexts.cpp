@@ -74,7 +74,8 @@ std::vector<std::pair<std::string, std::string>> ScanRows(const std::string& byt
 }
 
 // The texts that take one argument, as "%1%".
-const std::set<std::string> kArgumentLabels = {"welcome", "yourrank", "hs_submitscore"};
+const std::set<std::string> kArgumentLabels = {"welcome", "welcome_new", "yourrank",
+                                               "hs_submitscore"};
 
 // What a text or nickname must not hold: it ends up in single-quoted script strings, as markup of
 // the text renderer, or as a placeholder.

@@ -11,6 +11,7 @@ const std::vector<LabelGroup>& RequiredLabels() {
          {
              "windowtitle",
              "welcome",
+             "welcome_new",
              "character_age_label",
              "character_level_label",
              "specialflakout",

@@ -220,6 +220,25 @@ TEST_F(TextFieldTest, TheCompanionShowsWhileThereIsText) {
     delete field;
 }
 
+TEST_F(TextFieldTest, AnAcceptedEditHidesTheStaleWindow) {
+    ASSERT_EQ(Run("Window{ name = 'error', x = 0, y = 200, w = 40, h = 20 }()"), "");
+    TWindow* error = mDialog->FindChild("error");
+    ASSERT_NE(error, nullptr);
+    TCustomTextEdit* field = Field("hidewindow = 'error', length = 2");
+    EXPECT_EQ(field->GetHideWindow(), str("error"));
+    mManager->SetFocusWindow(field);
+    // Shown again (a refusal) before each edit: the edit hides it unless it was refused.
+    const struct {
+        const char* typed;
+        bool shown;
+    } steps[] = {{"a", false}, {"\b", false}, {"xy", false}, {"z", true}};
+    for (const auto& step : steps) {
+        error->SetFlags(error->GetFlags() | TWindow::kVisible);
+        Type(step.typed);
+        EXPECT_EQ(Shown(error), step.shown) << step.typed;
+    }
+}
+
 TEST_F(TextFieldTest, EachAcceptedCharacterPlaysOneTypingSound) {
     TCustomTextEdit* field = Field("length = 6");
     for (const char* name : kSoundFiles)

@@ -56,7 +56,8 @@ TEST_F(MainMenuTest, WithoutAPlayerTheNameDialogOpensAtTheFirstTick) {
           Wait(20), Do([&] { greetedBefore += "|" + TextOf("welcome"); })});
     EXPECT_GT(dialogShown, menuShown);
     EXPECT_LE(dialogShown - menuShown, 2 * GMainMenuWindow::kCheckPeriod);
-    EXPECT_EQ(greetedBefore, "Welcome back, Ann!|changed");
+    // Ann is new: welcomed, not welcomed back.
+    EXPECT_EQ(greetedBefore, "Welcome, Ann!|changed");
 }
 
 TEST_F(MainMenuTest, APlayerWithoutANameIsNotGreeted) {

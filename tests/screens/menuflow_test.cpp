@@ -10,6 +10,8 @@
 
 #include "foundation/prefs/prefs.h"
 #include "menufixture.h"
+#include "platform/win32platform.h"
+#include "port/control.h"
 #include "screens/gamesettings.h"
 
 namespace screens_test {
@@ -19,34 +21,80 @@ using ::testing::HasSubstr;
 
 using MenuFlowTest = MenuTest;
 
-// The greeting of the main menu for a player.
+// The greetings of the main menu for a player: the first one of a new player, and the others.
+std::string NewGreeting(const std::string& name) {
+    return "Welcome, " + name + "!";
+}
 std::string Greeting(const std::string& name) {
     return "Welcome back, " + name + "!";
 }
 
+// The menu greets the player, as new or as back.
 Step Greets(const std::string& name) {
     return [name] {
         return TopName() == "scripts/mainmenu.lua" && Shown("welcome") &&
-               TextOf("welcome") == Greeting(name);
+               (TextOf("welcome") == Greeting(name) || TextOf("welcome") == NewGreeting(name));
     };
-}
-
-TEST_F(MenuFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
-    bool refusedShown = true;
-    str stored;
-    Play(std::vector<Step>{Shows("scripts/entername_v2_v2.lua"),
-                           Do([&] { refusedShown = Shown("error"); })} +
-         EnterName("  Ann ") + std::vector<Step>{Greets("Ann"), Do([&] {
-                                                     stored = Reloaded()->GetString("name", "", 0);
-                                                 })});
-    EXPECT_FALSE(refusedShown);
-    EXPECT_EQ(stored, str("Ann"));
-    EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
 }
 
 // Presses the button once the dialog of the file is on top.
 std::vector<Step> PressIn(const std::string& file, const char* button) {
     return {Shows(file), Do([button] { Press(button); })};
+}
+
+TEST_F(MenuFlowTest, TheFirstStartAsksForANameAndGreetsThePlayer) {
+    bool refusedShown = true;
+    str stored;
+    std::vector<std::string> greetings;
+    const auto greeting = [&greetings] { greetings.push_back(TextOf("welcome")); };
+    Play(std::vector<Step>{Shows("scripts/entername_v2_v2.lua"),
+                           Do([&] { refusedShown = Shown("error"); })} +
+         EnterName("  Ann ") +
+         std::vector<Step>{Greets("Ann"), Do([&] {
+                               stored = Reloaded()->GetString("name", "", 0);
+                               greeting();
+                           })} +
+         // The menu again, after a dialog: Ann is welcomed back from now on.
+         PressIn("scripts/mainmenu.lua", "credits") + PressIn("scripts/credits.lua", "back") +
+         std::vector<Step>{Greets("Ann"), Do(greeting)});
+    EXPECT_FALSE(refusedShown);
+    EXPECT_EQ(stored, str("Ann"));
+    EXPECT_THAT(greetings, ::testing::ElementsAre(NewGreeting("Ann"), Greeting("Ann")));
+    EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
+}
+
+// Clicks the top dialog's window of the name with the mouse, in its middle.
+void ClickOn(const char* name) {
+    TWindow* window = Find(name);
+    ASSERT_NE(window, nullptr) << name;
+    const TRect rect = window->GetScreenRect();
+    HWND main = TPlatform::GetInstance()->GetPlatform()->GetMainWindow();
+    port::control::InjectMouseMoveClient(main, (rect.left + rect.right) / 2,
+                                         (rect.top + rect.bottom) / 2);
+    port::control::InjectButton(port::MouseButton::Left, true);
+    port::control::InjectButton(port::MouseButton::Left, false);
+}
+
+TEST_F(MenuFlowTest, AfterARefusalTheFieldKeepsTheKeysAndItsNextEditHidesTheLine) {
+    std::string refusal;
+    std::string typed;
+    bool lineShownAfterTyping = true;
+    Play(std::vector<Step>{Shows("scripts/entername_v2_v2.lua"),
+                           // Blanks only: OK shows, and its click refuses the name.
+                           Do([] { port::control::InjectText("  "); }), Wait(3),
+                           Do([] { ClickOn("ok"); }), Wait(5), Do([&] {
+                               refusal = Shown("error") ? TextOf("error") : "<hidden>";
+                               port::control::InjectText("Bo");
+                           }),
+                           Wait(3), Do([&] {
+                               typed = TextOf("nameedit");
+                               lineShownAfterTyping = Shown("error");
+                               Tap(VK_RETURN);
+                           }),
+                           Greets("Bo")});
+    EXPECT_EQ(refusal, "Please type a name.");
+    EXPECT_EQ(typed, "  Bo");
+    EXPECT_FALSE(lineShownAfterTyping);
 }
 
 TEST_F(MenuFlowTest, RefusedNamesSayWhy) {

@@ -72,8 +72,9 @@ Step PanelDialog(const char* what, const char* dialogFile, const char* body, con
         }};
 }
 
-bool Greets(Scenario& s, const std::string& name) {
-    return s.TopModal() == kMenu && s.TextOf("welcome") == s.Expect().Text("welcome", name);
+bool Greets(Scenario& s, const std::string& name, bool newPlayer) {
+    return s.TopModal() == kMenu &&
+           s.TextOf("welcome") == s.Expect().Text(newPlayer ? "welcome_new" : "welcome", name);
 }
 
 // The menu's picture, its buttons and the greeting of the player, as the layout has them.
@@ -87,9 +88,11 @@ void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::s
                 s.Expect().ImageOf(grab, s.Map(), *menu, "continue"));
     for (const char* button : kMenuButtons)
         s.Check(label + ": the button " + button, s.Expect().ImageOf(grab, s.Map(), *menu, button));
+    // Before the first game the player is new.
+    const char* greeting = saved ? "welcome" : "welcome_new";
     s.Check(
         label + ": the greeting of " + kPlayer,
-        s.Expect().TextOf(grab, s.Map(), *menu, "welcome", s.Expect().Text("welcome", kPlayer)));
+        s.Expect().TextOf(grab, s.Map(), *menu, "welcome", s.Expect().Text(greeting, kPlayer)));
 }
 
 Step QuitThroughTheQuestion() {

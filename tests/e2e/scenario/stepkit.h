@@ -101,8 +101,9 @@ bool OnPlayScreen(Scenario& s);
 // then its close button.
 Step PanelDialog(const char* what, const char* dialogFile, const char* body, const char* title);
 
-// The main menu on top, greeting the player of the name.
-bool Greets(Scenario& s, const std::string& name);
+// The main menu on top, greeting the player of the name: welcomed as new on the first start, else
+// welcomed back.
+bool Greets(Scenario& s, const std::string& name, bool newPlayer = false);
 
 // The menu's picture, its buttons and the greeting of the player, as the layout has them.
 void CheckMenu(Scenario& s, const testing_support::ArgbImage& grab, const std::string& label,

@@ -170,7 +170,7 @@ std::vector<Step> MenuSteps() {
                          s.PointAt(700, 100);
                      }});
     steps.push_back({std::string("the menu greets ") + kPlayer,
-                     [](Scenario& s) { return Greets(s, kPlayer); },
+                     [](Scenario& s) { return Greets(s, kPlayer, true); },
                      [](Scenario& s) {
                          // The menu's music plays from here on (the sound check after the run).
                          s.MarkSound("menu");
@@ -178,7 +178,7 @@ std::vector<Step> MenuSteps() {
                          s.Tap(XK_Return, {XK_Alt_L});
                      }});
     steps.push_back({"Alt+Enter leaves full screen",
-                     [](Scenario& s) { return !s.Fullscreen() && Greets(s, kPlayer); },
+                     [](Scenario& s) { return !s.Fullscreen() && Greets(s, kPlayer, true); },
                      [](Scenario& s) {
                          CheckMenu(s, s.Grab("windowed"), "in a window");
                          // The window dragged into the screen's top left, as a player would, so
