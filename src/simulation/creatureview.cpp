@@ -3,6 +3,7 @@
 // collected prescriptions. Activities go through the view's SetState; work effects and marks are
 // keys switched on the view's sprite and its children. Nothing happens without a creature view.
 #include "gv/gvobject.h"
+#include "simulation/breedingpair.h"
 #include "simulation/creature.h"
 #include "simulation/itemkind.h"
 #include "simulation/nameprefix.h"
@@ -75,8 +76,12 @@ void GCreature::UpdateViewState() {
             break;
         case kTaskBreed: {
             const GTaskData* data = task->GetTaskData();
-            const bool subject = data != nullptr && data->subject == this;
-            view->SetState(subject ? keys.breed : keys.hidden);
+            if (data != nullptr && data->subject == this)
+                view->SetState(keys.breed);
+            else if (data != nullptr)
+                ShowBreedingPair(data->subject, this);
+            else
+                view->SetState(keys.hidden);
             break;
         }
         case kTaskSpecialFlakeOut:

@@ -17,6 +17,7 @@ const GWorldKeyName kWorldKeyNames[] = {
     {"failed", &GWorldKeys::failed},
     {"disappear", &GWorldKeys::disappear},
     {"breed", &GWorldKeys::breed},
+    {"breedM", &GWorldKeys::breedM},
     {"forage", &GWorldKeys::forage},
     {"gather_water", &GWorldKeys::gatherWater},
     {"chop_woods", &GWorldKeys::chopWoods},

@@ -15,7 +15,7 @@
 struct GWorldKeys {
     // Activity states.
     GNameMask normal, work, workM, celebrate, flakeOut, think, fight, hidden, failed, disappear,
-        breed, forage, gatherWater, chopWoods, walk, stay;
+        breed, breedM, forage, gatherWater, chopWoods, walk, stay;
     // Directions and head turns.
     GNameMask dirN, dirNE, dirE, dirSE, dirS, dirSW, dirW, dirNW, headLeft, headRight;
     // Diseases.

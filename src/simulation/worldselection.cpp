@@ -52,7 +52,8 @@ bool BodyIsHidden(const GObject* creature) {
     const GVObject* body = sprite != nullptr ? sprite->GetChild("body") : nullptr;
     if (body == nullptr) return false;
     const GNameMask state = body->GetStateId();
-    return state == WorldKeys().hidden || state == WorldKeys().breed;
+    return state == WorldKeys().hidden || state == WorldKeys().breed ||
+           state == WorldKeys().breedM;
 }
 
 }  // namespace

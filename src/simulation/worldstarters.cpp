@@ -20,6 +20,7 @@
 
 #include "foundation/saturate.h"
 #include "gv/gvobject.h"
+#include "simulation/breedingpair.h"
 #include "simulation/nameprefix.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
@@ -174,11 +175,9 @@ bool GWorld::StartBreeding(int kind, GObject* subject, GObject* partner) {
                              ? mGlobalData.defaultTask
                              : CreatureDuration(AsCreature(subject), kTaskBreed);
     ScheduleTask(kind, GScheduleTask::kByTime, subject, partner, true, true, duration);
-    const GWorldKeys& keys = WorldKeys();
     HideMarks(subject->GetView());
     HideMarks(partner->GetView());
-    if (GVWorldCreature* view = worldpass::CreatureViewOf(subject)) view->SetState(keys.breed);
-    if (GVWorldCreature* view = worldpass::CreatureViewOf(partner)) view->SetState(keys.hidden);
+    ShowBreedingPair(subject, partner);
     return true;
 }
 

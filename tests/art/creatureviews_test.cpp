@@ -14,9 +14,40 @@
 namespace art_test {
 namespace {
 
-// A body draws its own head where the description hides the head child (the breeding pair).
+// A body draws its own head where the description hides the head child (the breeding pair's
+// two halves).
 bool HeadDrawnByTheBody(const std::string& activity) {
-    return activity == "breed";
+    return activity == "breed" || activity == "breedM";
+}
+
+// A breeding pair is two views on one place, each drawing its own half in its own look: the near
+// one (the subject, "breed") and the far one facing it (the partner, "breedM"), to its right.
+TEST_P(CreatureViewTest, ABreedingPairShowsEachCreatureInItsOwnLook) {
+    if (mFigure->species != "Puff" || mFigure->bodies < 2) return;  // only Puffs breed
+    GVWorldCreature* partner = MakeFigure(*mFigure, kX, kY, 1, 1);
+    ASSERT_NE(partner, nullptr);
+    mView->SetState(Key("breed"));
+    partner->SetState(Key("breedM"));
+    const DrawnFrame frame = Draw();
+    const std::vector<DrawnQuad> near = frame.Of(Child("body"));
+    const std::vector<DrawnQuad> far = frame.Of(partner->GetSprite()->GetChild("body2"));
+    ASSERT_FALSE(near.empty());
+    ASSERT_FALSE(far.empty()) << "the partner shows its own half";
+    EXPECT_NE(DrawnFrame::Signature(near), DrawnFrame::Signature(far));
+    // Where the ink of each half lies across: its middle, weighted by the alpha drawn.
+    const auto inkMiddle = [](const std::vector<DrawnQuad>& quads) {
+        float l, t, r, b;
+        if (!DrawnFrame::Bounds(quads, &l, &t, &r, &b)) return 0.0f;
+        double sum = 0, weighted = 0;
+        for (float y = t; y < b; y += 2.0f)
+            for (float x = l; x < r; x += 2.0f) {
+                const float alpha = DrawnFrame::AlphaAt(quads, x, y);
+                sum += alpha;
+                weighted += alpha * x;
+            }
+        return sum > 0 ? float(weighted / sum) : 0.0f;
+    };
+    EXPECT_GT(inkMiddle(far), inkMiddle(near) + 10.0f) << "the far one stands right of the near one";
 }
 
 TEST_P(CreatureViewTest, EveryActivityInEveryDirectionDrawsAndHiddenDrawsNothing) {

@@ -208,7 +208,7 @@ void FigureCheck::CheckAnimal() {
     ExpectHidden("mark", {"mark_normal"}, false);
 
     Ids bodyIds = activities;
-    if (mFigure.species == "Puff") bodyIds.insert("breed");
+    if (mFigure.species == "Puff") bodyIds = bodyIds + Ids{"breed", "breedM"};
     if (mFigure.species == "Gorilla") bodyIds.insert("chop_woods");
     std::vector<std::string> order{"shadow", "mark"};
     for (int i = 0; i < mFigure.bodies; ++i) {

@@ -14,7 +14,7 @@ TEST(WorldKeysTest, EveryKeyIsMadeDistinctAndNamesItsText) {
     const GWorldKeys& keys = WorldKeys();
     GNameMaskRegistry& registry = GNameMaskRegistry::Instance();
     std::set<uint64_t> seen;
-    EXPECT_EQ(kWorldKeyCount, 70u);
+    EXPECT_EQ(kWorldKeyCount, 71u);
     for (size_t i = 0; i < kWorldKeyCount; ++i) {
         const GNameMask key = keys.*kWorldKeyNames[i].key;
         EXPECT_FALSE(key.IsEmpty()) << kWorldKeyNames[i].name;

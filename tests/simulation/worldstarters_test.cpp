@@ -251,7 +251,10 @@ TEST_F(StartersTest, BreedingCountsThePendingBirthsAgainstTheLimit) {
     EXPECT_EQ(task->GetObjectListener(), father);
     EXPECT_EQ(task->GetDuration(), 1u);  // its breed duration of 0, at least one tick
     EXPECT_EQ(StateOf(mother), WorldKeys().breed);
-    EXPECT_EQ(StateOf(father), WorldKeys().hidden);
+    // Each shows its own half of the pair, the partner on the subject's place.
+    EXPECT_EQ(StateOf(father), WorldKeys().breedM);
+    EXPECT_EQ(father->GetView()->GetX(), mother->GetView()->GetX());
+    EXPECT_EQ(father->GetView()->GetY(), mother->GetView()->GetY());
 
     // While the tutorial's breeding lesson shows, the default time. The delayed tutorial event
     // (empty while a lesson shows, or the next lesson armed) does not count.

@@ -147,7 +147,10 @@ std::vector<std::string> ActivitiesOf(const CastFigure& figure) {
     if (figure.kind == CastKind::kCreature) {
         for (const char* activity : {"failed", "flakeOut", "think", "celebrate"})
             list.push_back(activity);
-        if (figure.species == "Puff") list.push_back("breed");
+        if (figure.species == "Puff") {
+            list.push_back("breed");
+            list.push_back("breedM");
+        }
         if (figure.species == "Gorilla") list.push_back("chop_woods");
     }
     return list;

@@ -85,7 +85,21 @@ struct Spec {
     bool hidden = false;
     std::string next;
     int turn = 0;  // -1 head turned left, +1 right (two frames over the motion's first pose)
+    // Of a pair motion: the near one (this state's own figure, with the motion's extra prop) or,
+    // with partner set, the far one, facing it (the state "<id>M"). Each creature of a breeding
+    // pair shows its own half, in its own look.
+    bool partner = false;
 };
+
+// The suffix of a pair state's far half.
+constexpr char kPartnerSuffix[] = "M";
+
+// The extra state's own id, or the far half of its pair.
+bool IsExtraState(const Recipe& recipe, const ExtraState& e, const std::string& id) {
+    if (id == e.id) return true;
+    const Motion* motion = recipe.FindMotion(e.motion);
+    return motion != nullptr && motion->pair && id == e.id + kPartnerSuffix;
+}
 
 constexpr int kOneFrameDelay = 1000;
 constexpr int kTurnDelay = 350;
@@ -179,7 +193,8 @@ private:
                 *error = mRecipe.file + ": no motion " + spec.motion;
                 return false;
             }
-            const std::string key = spec.motion + "/" + spec.view + "/" + std::to_string(spec.turn);
+            const std::string key = spec.motion + "/" + spec.view + "/" +
+                                    std::to_string(spec.turn) + (spec.partner ? "/far" : "");
             auto done = child->rendered.find(key);
             if (done == child->rendered.end()) {
                 std::vector<int> frames;
@@ -187,6 +202,7 @@ private:
                 for (int f = 0; f < count; ++f) {
                     Pose pose = mFigure.Evaluate(*motion, spec.turn != 0 ? 0 : f, spec.view,
                                                  Stride(*motion));
+                    pose.partner = spec.partner;
                     if (spec.turn != 0) {
                         pose.face = f == 0 ? (spec.turn < 0 ? "glanceleft" : "glanceright")
                                            : (spec.turn < 0 ? "left" : "right");
@@ -251,8 +267,14 @@ std::vector<Spec> Builder::BodySpecs() const {
         specs.push_back({"celebrate", "celebrate", "SE"});
     }
     specs.push_back({"fight", "fight", "SE"});
-    for (const ExtraState& e : mRecipe.extraStates)
+    for (const ExtraState& e : mRecipe.extraStates) {
         specs.push_back({e.id, e.motion, "SE"});
+        const Motion* motion = mRecipe.FindMotion(e.motion);
+        if (motion == nullptr || !motion->pair) continue;
+        Spec far(e.id + kPartnerSuffix, e.motion, "SE");
+        far.partner = true;
+        specs.push_back(far);
+    }
     specs.push_back({"hidden", "", "SE", false, true});
     return specs;
 }
@@ -261,7 +283,7 @@ std::vector<Spec> Builder::HeadSpecs() const {
     std::vector<Spec> specs;
     for (Spec s : BodySpecs()) {
         for (const ExtraState& e : mRecipe.extraStates) {
-            if (e.id == s.id && e.headHidden) s.hidden = true;
+            if (IsExtraState(mRecipe, e, s.id) && e.headHidden) s.hidden = true;
         }
         specs.push_back(s);
     }
@@ -277,7 +299,7 @@ std::vector<Spec> Builder::FollowerSpecs(bool ofHead) const {
     std::vector<Spec> specs = ofHead ? HeadSpecs() : BodySpecs();
     for (Spec& s : specs) {
         for (const ExtraState& e : mRecipe.extraStates) {
-            if (e.id == s.id && e.headHidden) s.hidden = true;
+            if (IsExtraState(mRecipe, e, s.id) && e.headHidden) s.hidden = true;
         }
     }
     return specs;
@@ -568,7 +590,7 @@ bool Builder::Creature(const Describe& d, const Definition& def, Description* ou
                     isHead ? mRecipe.headVariants[size_t(i)] : mRecipe.bodyVariants[size_t(i)];
                 for (const auto& kv : variant)
                     look.vars[kv.first] = kv.second;
-                // The breeding pair is drawn by the body with a head of its own.
+                // A half of the breeding pair is drawn by the body with a head of its own.
                 Look headLook = look;
                 for (const auto& kv : mRecipe.headVariants[size_t(i) % mRecipe.headVariants.size()])
                     headLook.vars[kv.first] = kv.second;
@@ -582,16 +604,20 @@ bool Builder::Creature(const Describe& d, const Definition& def, Description* ou
                         &child, specs,
                         [&](cairo_t* cr, const Pose& pose, std::string* e) {
                             if (isHead) return mFigure.DrawLayer(cr, "head", pose, look, e);
-                            if (pose.pair) {
-                                // The partner (its own view hidden meanwhile) faces this one.
+                            if (pose.pair && pose.partner) {
+                                // The far one, facing the near one: the partner's view stands
+                                // on the near one's place and shows this half (no prop).
                                 cairo_save(cr);
                                 cairo_translate(cr, width * 0.95, 0);
                                 cairo_scale(cr, -1, 1);
-                                const bool partner =
+                                const bool drawn =
                                     mFigure.DrawLayer(cr, "body", pose, look, e) &&
                                     mFigure.DrawLayer(cr, "head", pose, headLook, e);
                                 cairo_restore(cr);
-                                if (!partner || !mFigure.DrawLayer(cr, "body", pose, look, e) ||
+                                return drawn;
+                            }
+                            if (pose.pair) {
+                                if (!mFigure.DrawLayer(cr, "body", pose, look, e) ||
                                     !mFigure.DrawLayer(cr, "head", pose, headLook, e))
                                     return false;
                             } else if (!mFigure.DrawLayer(cr, "body", pose, look, e)) {

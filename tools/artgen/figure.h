@@ -34,6 +34,7 @@ struct Pose {
     double toolRot = 0;  // the carried tool's turn, degrees
     double extraDy = 0;  // the motion's extra prop, moved up or down
     bool pair = false;   // the motion draws the breeding pair
+    bool partner = false;  // of the pair, the far one (else the near one)
     std::string extra;   // a prop drawn over the figure, at (extraX, extraY + extraDy)
     double extraX = 0, extraY = 0;
 };

@@ -81,14 +81,18 @@ TEST_F(ModelGlueTest, TheStateAndWorkEffectOfEachTask) {
     EXPECT_EQ(Shown(ViewOf(*idle)), "stay_NE");
 }
 
-TEST_F(ModelGlueTest, BreedingShowsTheSubjectAndHidesThePartner) {
+TEST_F(ModelGlueTest, BreedingShowsEachOfThePairItsOwnHalfOnTheSubjectsPlace) {
     auto subject = Creature();
     auto partner = Creature();
+    ViewOf(*subject)->SetPosition(300.0f, 200.0f);
+    ViewOf(*partner)->SetPosition(340.0f, 210.0f);
     simtest::AddTask(mSchedule, subject.get(), partner.get(), 100, 1);
     subject->UpdateViewState();
     partner->UpdateViewState();
     EXPECT_EQ(ViewOf(*subject)->GetState(), Key("breed"));
-    EXPECT_EQ(ViewOf(*partner)->GetState(), Key("hidden"));
+    EXPECT_EQ(ViewOf(*partner)->GetState(), Key("breedM"));
+    EXPECT_EQ(ViewOf(*partner)->GetX(), 300.0f);
+    EXPECT_EQ(ViewOf(*partner)->GetY(), 200.0f);
 }
 
 TEST_F(ModelGlueTest, WalksGoToTheObjectAndRunForTheDoctor) {
