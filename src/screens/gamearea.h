@@ -117,7 +117,11 @@ public:
     // at least 1 ms.
     uint32_t WorldStepPeriod() const;
     // Into the next slot (false), or both slots emptied (true). False when nothing was stored.
+    // The camera's top-left is kept with the save (per player "game_camera_x" and
+    // "game_camera_y", -1 once the slots are emptied).
     bool SaveWorld(bool discard);
+    // The camera where the last save left it; nothing without one.
+    void RestoreSavedCamera();
     // Now = the calendar plus the world's clock offset kept once per player as the world's
     // frozen time.
     void FreezeWorldClock();

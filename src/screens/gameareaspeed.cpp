@@ -12,6 +12,11 @@
 
 namespace {
 
+// Per player: the camera's top-left at the last save; kNoCamera without a saved game.
+constexpr char kCameraXKey[] = "game_camera_x";
+constexpr char kCameraYKey[] = "game_camera_y";
+constexpr int kNoCamera = -1;
+
 struct SpeedSetting {
     int index;
     float factor;
@@ -129,11 +134,27 @@ void GGameAreaWindow::ApplyStoredSpeed() {
 bool GGameAreaWindow::SaveWorld(bool discard) {
     GWorld& world = GWorld::Instance();
     if (mSlots == nullptr) mSlots = std::make_unique<GSaveSlots>(world.GetPrefs().GetStore());
+    GWorldPrefs& prefs = world.GetPrefs();
     if (discard) {
+        prefs.SetInt(kCameraXKey, kNoCamera, false);
+        prefs.SetInt(kCameraYKey, kNoCamera, false);
         mSlots->Discard();
         return true;
     }
+    // The camera goes with the save (the slots' write saves the file), so that Continue opens
+    // where the player left.
+    const GVRect& view = mScene.GetViewPort().GetRect();
+    prefs.SetInt(kCameraXKey, static_cast<int>(view.left), false);
+    prefs.SetInt(kCameraYKey, static_cast<int>(view.top), false);
     return mSlots->Save(world);
+}
+
+void GGameAreaWindow::RestoreSavedCamera() {
+    const GWorldPrefs& prefs = GWorld::Instance().GetPrefs();
+    const int x = prefs.GetInt(kCameraXKey, kNoCamera);
+    const int y = prefs.GetInt(kCameraYKey, kNoCamera);
+    if (x < 0 || y < 0) return;
+    mScene.GetViewPort().MoveTo(TVec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 void GGameAreaWindow::FreezeWorldClock() {

@@ -60,6 +60,7 @@ bool GGameAreaWindow::LoadSavedWorld() {
     if (mSlots == nullptr) mSlots = std::make_unique<GSaveSlots>(world.GetPrefs().GetStore());
     switch (mSlots->Load(world)) {
         case GSaveSlots::LoadResult::kLoaded:
+            RestoreSavedCamera();
             if (GVObject* root =
                     mViewManager != nullptr ? mViewManager->GetLevelSprite() : nullptr) {
                 root->scaling = 1.0f;

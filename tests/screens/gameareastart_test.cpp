@@ -190,6 +190,40 @@ TEST_F(GameAreaStartTest, ExitWithDiscardEmptiesBothSlotsWithoutItKeepsTheNewest
     EXPECT_TRUE(reloaded->GetString("SavedWorld1", str(), 0).Length() == 0);
 }
 
+TEST_F(GameAreaStartTest, ContinueOpensTheCameraWhereTheLastSaveLeftIt) {
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
+    const GVRect start = mScreen->GetScene().GetViewPort().GetRect();
+    mScreen->GetScene().GetViewPort().MoveTo(TVec2(1200.0f, 900.0f));
+    ASSERT_EQ(Run("OnExitGame(false)"), "");
+    EXPECT_EQ(UserInt("game_camera_x", -9), 1200);
+    EXPECT_EQ(UserInt("game_camera_y", -9), 900);
+    DestroyPlayScreen();
+    mManager->PopModal();
+
+    // Continue: a new play screen loads the save and opens where the player was.
+    GWorld::Instance().Clear();
+    GWorld::Instance().GetPlay().worldState = GWorldPlay::kMade;
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
+    EXPECT_TRUE(FinishLoad());
+    const GVRect& view = mScreen->GetScene().GetViewPort().GetRect();
+    EXPECT_EQ(view.left, 1200.0f);
+    EXPECT_EQ(view.top, 900.0f);
+
+    // A discarded game forgets it: a new island opens where every new island does.
+    ASSERT_EQ(Run("OnExitGame(true)"), "");
+    EXPECT_EQ(UserInt("game_camera_x", -9), -1);
+    DestroyPlayScreen();
+    mManager->PopModal();
+    GWorld::Instance().Clear();
+    GWorld::Instance().GetPlay().worldState = GWorldPlay::kMade;
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
+    EXPECT_EQ(mScreen->GetScene().GetViewPort().GetRect().left, start.left);
+    EXPECT_EQ(mScreen->GetScene().GetViewPort().GetRect().top, start.top);
+}
+
 TEST_F(GameAreaStartTest, ExitAfterTheEndAlwaysSavesAndFreezesTheClockOnce) {
     ASSERT_NE(MakePlayScreen(), nullptr);
     ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
