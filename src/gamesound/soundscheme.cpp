@@ -242,10 +242,10 @@ bool GSoundScheme::Load(TXmlNode* document, const GNameRegistry* names) {
 bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     // The chains point into the table.
     StopAll();
-    // The old entries leave the table now, but their sounds live until the new table holds its
-    // own: a file the scheme names again is then found in the asset registry, not read anew.
-    Table previous;
-    previous.swap(mTable);
+    // The old table and its sounds go before the file is read, so that every sound is read
+    // again: a sound file changed since the last load gives its new sound. Only a sound that
+    // someone else still holds is found alive in the asset registry.
+    mTable.clear();
     TXmlNode* scheme = document != nullptr ? document->FindChild("SoundScheme") : nullptr;
     if (scheme == nullptr || taskKinds == nullptr) return false;
     // A file names a few kinds of object and a few events for many elements: equal type names

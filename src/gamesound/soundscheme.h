@@ -140,8 +140,8 @@ public:
 
     // Stops every chain and empties the table, then reads the document's first "SoundScheme"
     // child: each child element one entry, each of its children one option. False, the table
-    // empty, without that child or without names. The old table's sounds are let go only when
-    // the load ends, so that a file the new table names again is found, not read again.
+    // empty, without that child or without names. The old table's sounds are let go before the
+    // file is read, so a sound file changed since the last load is read anew.
     bool Load(TXmlNode* document, const GNameRegistry* names);
     bool Load(TXmlNode* document, const TaskKinds& taskKinds);
     // The task kind of the name when it is one, else the number of one of the scheme's own

@@ -2,7 +2,7 @@
 // for (voice packs, a missing variant), the kinds and their timing, volumes, skipped options and
 // elements, equal keys, the table's order, numbers read from the start of their text, the event
 // names against the task kinds, what makes a load fail, a compressed file, and a second load
-// (its stops, and the sounds it finds again).
+// (its stops, and the sounds it reads again).
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -392,21 +392,30 @@ TEST_F(SchemeLoadTest, LoadingAgainStopsEverySchemeSound) {
     EXPECT_TRUE(Buffers().empty());
 }
 
-// The sounds of the previous table live until the new one holds its own: a file the new file
-// names again is not read again, and a sound it no longer names goes.
-TEST_F(SchemeLoadTest, ASecondLoadFindsTheSoundsItNamesAgain) {
+// A second load reads its sounds from scratch: the previous table's sounds go first, so every
+// file is read again, a file changed between the loads gives its new sound, one removed drops its
+// option, and a sound the new file no longer names goes.
+TEST_F(SchemeLoadTest, ASecondLoadReadsEverySoundAgain) {
+    Sounds().SetLength("audio/sfx/a.ogg", 0.5);
     ASSERT_TRUE(Load(R"(<E Event="Bonus"><O type="trigger" src="a.ogg"/>
-                                           <O type="trigger" src="b.ogg"/></E>)"));
-    const std::weak_ptr<TSound> a = Entry("", 0.0f, 0.0f, 61)[0].sounds[0];
-    const std::weak_ptr<TSound> b = Entry("", 0.0f, 0.0f, 61)[1].sounds[0];
+                                           <O type="trigger" src="b.ogg"/>
+                                           <O type="trigger" src="d.ogg"/></E>)"));
+    ASSERT_EQ(Entry("", 0.0f, 0.0f, 61).size(), 3u);
+    EXPECT_EQ(Entry("", 0.0f, 0.0f, 61)[0].sounds[0]->GetLength(), 0.5f);
+    const std::weak_ptr<TSound> d = Entry("", 0.0f, 0.0f, 61)[2].sounds[0];
+    Sounds().SetLength("audio/sfx/a.ogg", 1.5);
+    Sounds().SetMissing("audio/sfx/b.ogg");
     Sounds().asked.clear();
     ASSERT_TRUE(Load(R"(<E Event="Birth"><O type="trigger" src="c.ogg"/>
-                                           <O type="trigger" src="a.ogg"/></E>)"));
-    EXPECT_EQ(Sounds().asked, Names{"audio/sfx/c.ogg"});
+                                           <O type="trigger" src="a.ogg"/>
+                                           <O type="trigger" src="b.ogg"/></E>)"));
+    EXPECT_EQ(Sounds().asked, (Names{"audio/sfx/c.ogg", "audio/sfx/a.ogg", "audio/sfx/b.ogg"}));
     const SoundOptionList& options = Entry("", 0.0f, 0.0f, 63);
     ASSERT_EQ(options.size(), 2u);
-    EXPECT_EQ(options[1].sounds[0], a.lock());
-    EXPECT_TRUE(b.expired());
+    ASSERT_NE(options[1].sounds[0], nullptr);
+    EXPECT_EQ(std::string(options[1].sounds[0]->GetName().c_str()), "audio/sfx/a.ogg");
+    EXPECT_EQ(options[1].sounds[0]->GetLength(), 1.5f);
+    EXPECT_TRUE(d.expired());
     EXPECT_EQ(Scheme().GetTable().size(), 1u);
 }
 
