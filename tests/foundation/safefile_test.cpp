@@ -121,7 +121,10 @@ TEST_F(PrefsSafetyTest, DamagedFileKeepsWhatWasReadAndLeavesOneBackup) {
          good + std::string("KVPR") + prefs_testing::LittleEndian32(0x7FFFFFFF), true},
         {"slot out of range", good + FileBuilder().User(1025).Pair("lost", "x").Get(), true},
         {"unknown record", good + FileBuilder().Sealed("JUNK", "x").Get(), true},
-        {"encryption key changed", FileBuilder("SomeOtherKey").Install("test-install").Get() + good,
+        // The records after a first one of another key are whole, and read.
+        {"a first record of another key",
+         FileBuilder("SomeOtherKey").Install("test-install").Get() + good, true},
+        {"encryption key changed", FileBuilder("SomeOtherKey").Install("test-install").Get(),
          false},
         {"first record unreadable", std::string("IKEY") + prefs_testing::LittleEndian32(3) + "abc",
          false},

@@ -1,5 +1,5 @@
-// prefsdump marks the record where the game's loading of a preference file stops, keeps listing
-// the records below it, and ends with status 1, as for a damaged file.
+// prefsdump marks the first damage the game's loading of a preference file meets, keeps listing
+// the records after it, and ends with status 1, as for a damaged file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -48,38 +48,51 @@ std::string LineAfterRecordAt(const std::string& out, size_t offset) {
     return out.substr(next + 1, end - next - 1);
 }
 
-TEST(PrefsdumpTest, MarksTheRecordWhereLoadingStops) {
+TEST(PrefsdumpTest, MarksTheFirstDamageAndListsTheRecordsAfterIt) {
     const std::string install = FileBuilder().Install("key").Get();
     const std::string withUser = FileBuilder().Install("key").User(0).Get();
     struct Case {
         const char* what;
         std::string bytes;
-        size_t stopsAt;  // offset of the record where loading stops
+        size_t at;  // offset of the damaged record
         const char* problem;
+        // Whether the listing shows the record itself (the reader takes it; the loading skips
+        // it), rather than naming its damage.
+        bool listed;
     };
     const Case cases[] = {
         {"first record not an installation key",
          FileBuilder().User(0).Install("key").User(0).Pair("a", "1").Get(), 0,
-         "first record is not an installation key"},
-        {"pair before any slot", FileBuilder().Install("key").Pair("a", "1").User(0).Get(),
-         install.size(), "pair before any slot"},
+         "first record is not an installation key", true},
+        {"pair before any slot", FileBuilder().Install("key").Pair("b", "2").User(0).Pair("a", "1").Get(),
+         install.size(), "pair before any slot", true},
         {"key length 0",
-         FileBuilder().Install("key").User(0).Sealed("KVPR", LittleEndian16(0) + "x").Get(),
-         withUser.size(), "pair with a bad key length"},
+         FileBuilder().Install("key").User(0).Sealed("KVPR", LittleEndian16(0) + "x").Pair("a", "1").Get(),
+         withUser.size(), "pair with a bad key length", false},
         {"slot above 1024", FileBuilder().Install("key").User(1025).User(0).Pair("a", "1").Get(),
-         install.size(), "slot number out of range"},
+         install.size(), "slot number out of range", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DumpResult run = Dump(c.bytes);
         EXPECT_EQ(run.status, 1) << run.out;
-        EXPECT_NE(LineAfterRecordAt(run.out, c.stopsAt)
-                      .find(std::string("loading stops at this record (") + c.problem + ")"),
+        if (c.listed) {
+            EXPECT_NE(LineAfterRecordAt(run.out, c.at)
+                          .find(std::string("the loading's first damage is this record (") +
+                                c.problem + ")"),
+                      std::string::npos)
+                << run.out;
+        } else {
+            EXPECT_NE(run.out.find("damaged at byte " + std::to_string(c.at) + ": " + c.problem +
+                                   "; reading goes on"),
+                      std::string::npos)
+                << run.out;
+        }
+        EXPECT_NE(run.out.find("; the loading's first damage at byte " + std::to_string(c.at)),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("; loading stops at byte " + std::to_string(c.stopsAt)),
-                  std::string::npos)
-            << run.out;
+        // The records after the damage are listed.
+        EXPECT_NE(run.out.find("\"a\" = \"1\""), std::string::npos) << run.out;
     }
 }
 

@@ -1,9 +1,10 @@
 // prefsdump <prefs.dat> <key text> [--full]: prints the records of a preference file, for
 // diagnosing a player's save. The key text is the game's "encryptionkey". Values are shown up to
 // 160 characters unless --full is given; bytes outside printable ASCII are shown as \xNN. A file
-// of the older XML layout is shown as the XML text it holds. Records the game's loading would not
-// reach are still listed, below a mark at the record where loading stops; the exit status is then
-// 1, as for a damaged file. Not installed with the game.
+// of the older XML layout is shown as the XML text it holds. A damaged record is named where it
+// begins, and the listing goes on at the next whole record, as the game's loading does; a record
+// that the loading skips is marked, and so is the first damage the loading met. The exit status
+// is then 1, as for a damaged file. Not installed with the game.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -103,35 +104,41 @@ int Run(int argc, char** argv) {
         return 0;
     }
 
-    // Where the game's loading stops, when it stops at a record the listing shows.
+    // What the game's loading makes of the file: its first damage is marked.
     TPrefsInstalls installs;
     const TPrefsReadOutcome loading = ReadPrefsRecords(bytes.data(), bytes.size(), crypt, installs);
 
     std::printf("%10s  %-4s  %8s  %s\n", "offset", "tag", "size", "content");
     TPrefsRecordReader reader(bytes.data(), bytes.size(), crypt);
     TPrefsRecord record;
-    TPrefsRecordReader::Result result;
     int count = 0;
-    bool stopped = false;
-    while ((result = reader.Next(record)) == TPrefsRecordReader::kRecord) {
+    int damaged = 0;
+    for (;;) {
+        const TPrefsRecordReader::Result result = reader.Next(record);
+        if (result == TPrefsRecordReader::kEnd) break;
+        if (result == TPrefsRecordReader::kDamaged) {
+            ++damaged;
+            const size_t at = reader.ProblemOffset();
+            const std::string problem = reader.Problem();
+            if (reader.Resync()) {
+                std::printf("damaged at byte %zu: %s; reading goes on at the next whole record\n",
+                            at, problem.c_str());
+                continue;
+            }
+            std::printf("damaged at byte %zu: %s (%zu bytes not read)\n", at, problem.c_str(),
+                        bytes.size() - at);
+            break;
+        }
         PrintRecord(record, full);
         ++count;
         if (loading.damaged && record.offset == loading.problemOffset) {
-            std::printf(
-                "%10s  loading stops at this record (%s): the game reads neither it nor any "
-                "below\n",
-                "", loading.problem);
-            stopped = true;
+            std::printf("%10s  the loading's first damage is this record (%s)\n", "",
+                        loading.problem);
         }
     }
-    if (result == TPrefsRecordReader::kDamaged) {
-        std::printf("damaged at byte %zu: %s (%zu bytes not read)\n", reader.ProblemOffset(),
-                    reader.Problem(), bytes.size() - reader.ProblemOffset());
-        return 1;
-    }
-    if (stopped) {
-        std::printf("%d records, %zu bytes; loading stops at byte %zu (%s)\n", count, bytes.size(),
-                    loading.problemOffset, loading.problem);
+    if (loading.damaged || damaged > 0) {
+        std::printf("%d records, %zu bytes; the loading's first damage at byte %zu (%s)\n", count,
+                    bytes.size(), loading.problemOffset, loading.problem);
         return 1;
     }
     std::printf("%d records, %zu bytes\n", count, bytes.size());

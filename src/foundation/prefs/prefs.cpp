@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -105,6 +106,10 @@ void TPrefs::Load() {
     }
     if (outcome.damaged) {
         NoteDamage(outcome.problem, outcome.problemOffset);
+        mDamagedRecords = std::max(1, outcome.damagedRecords + outcome.pairsSkipped);
+        LogPrintf("Preference file %s: %d records left out (damaged, or in a damaged slot), %d "
+                  "pairs read",
+                  mFileName.c_str(), mDamagedRecords, outcome.pairsRead);
     } else if (!whole) {
         NoteDamage("cannot be read whole", bytes.size());
     }
@@ -160,28 +165,53 @@ void TPrefs::DeleteUser(int user) {
     mCurrent->erase(mCurrent->begin() + user + 1);
 }
 
-void TPrefs::Save() {
-    if (!mSaveEnabled) return;
+bool TPrefs::Save() {
+    if (!mSaveEnabled) return false;
     std::string bytes;
     std::string problem;
     if (!WritePrefsRecords(mCrypt, mInstallKey, mInstalls, bytes, problem)) {
         LogPrintf("Preferences not saved: %s", problem.c_str());
-        return;
+        return false;
     }
     // Without a user data folder there is nowhere to save.
     const str path = ResolvePath(mFileName, false);
-    if (path.Length() == 0) return;
+    if (path.Length() == 0) return false;
     if (mNeedsBackup && ExistsOnDisk(path)) {
         const str backup = BackupFile(path, problem);
         if (backup.Length() == 0) {
             LogPrintf("Preferences not saved: the damaged file %s could not be backed up (%s)",
                       path.c_str(), problem.c_str());
-            return;
+            return false;
         }
         LogPrintf("Preference file %s copied to %s before it is replaced", path.c_str(),
                   backup.c_str());
     }
     mNeedsBackup = false;
-    if (!ReplaceFileSafely(path, bytes.data(), bytes.size(), problem))
+    if (!ReplaceFileSafely(path, bytes.data(), bytes.size(), problem)) {
         LogPrintf("Preferences not saved to %s: %s", path.c_str(), problem.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TPrefs::FileHolds(const str& key, const str& value, int user) {
+    if (user < -1) return false;
+    std::string bytes;
+    std::string problem;
+    if (ReadWholeFile(mFileName, kFileReadBinary, kLargestFile, bytes, problem) !=
+        TWholeFile::kRead)
+        return false;
+    TPrefsInstalls installs;
+    if (ReadPrefsRecords(bytes.data(), bytes.size(), mCrypt, installs).damaged) return false;
+    // The reader lower-cases the keys it reads; a first file may have named the installation in
+    // capitals.
+    str installKey = mInstallKey;
+    installKey.ToLower();
+    const auto install = installs.find(installKey);
+    const size_t slot = static_cast<size_t>(user) + 1;
+    if (install == installs.end() || slot >= install->second.size()) return false;
+    const TPrefsValues& values = install->second[slot];
+    const auto found = values.find(key);
+    return found != values.end() &&
+           found->second == std::string(value.c_str(), static_cast<size_t>(value.Length()) + 1);
 }

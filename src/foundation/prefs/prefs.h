@@ -8,7 +8,8 @@
 // The file is read once, by the constructor, and afterwards only written, whole, by Save: from a
 // set with save on, and once by the destructor, so values set with save off reach the disk at
 // exit. A save never leaves a half-written file: it writes a temporary file beside it and renames
-// it over (safefile.h). When the file on disk was not read whole (a damaged or unreadable record,
+// it over (safefile.h). A damaged record costs only itself: reading goes on at the next whole
+// record (prefsfile.h). When the file on disk was not read whole (a damaged or unreadable record,
 // a key that no longer deciphers it, an old-format file whose checksum fails or that shows nothing
 // to import), it is copied once to a backup beside it before the first save replaces it, and a
 // line is logged; a file that cannot be backed up is not replaced.
@@ -49,8 +50,16 @@ public:
     // Removes a user's slot; later users move down by one. Out of range: nothing happens.
     void DeleteUser(int user);
 
-    // Writes the whole file (when saving is enabled). Failures are logged; the old file stays.
-    void Save();
+    // Writes the whole file (when saving is enabled); true once it is on disk. Failures are
+    // logged; the old file stays.
+    bool Save();
+    // Whether the file on disk holds this value under the key for the user (read and deciphered
+    // anew): how a caller learns that a value it cannot afford to lose was written.
+    bool FileHolds(const str& key, const str& value, int user);
+
+    // Records of the file that could not be read (damaged ones, and pairs whose slot record was
+    // damaged); 0 when the file read whole. The rest of the file was read all the same.
+    int DamagedRecordCount() const { return mDamagedRecords; }
 
     const str& GetInstallKey() const { return mInstallKey; }
     // The file's name ("user:prefs.dat"), for files kept beside it.
@@ -79,4 +88,5 @@ private:
     bool mSaveEnabled;
     // The file on disk holds more than was read: back it up before replacing it.
     bool mNeedsBackup = false;
+    int mDamagedRecords = 0;
 };

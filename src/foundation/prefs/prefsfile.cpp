@@ -1,6 +1,8 @@
 #include "foundation/prefs/prefsfile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "foundation/prefs/crypt.h"
 
@@ -66,47 +68,154 @@ bool prefsfile::PairFits(const str& key, size_t valueBytes) {
 TPrefsRecordReader::TPrefsRecordReader(const char* data, size_t size, TCrypt& crypt)
     : mData(data), mSize(data != nullptr ? size : 0), mCrypt(crypt) {}
 
-TPrefsRecordReader::Result TPrefsRecordReader::Damaged(const char* problem, size_t offset) {
+namespace {
+
+// The kind a tag names: exactly, or (exact false) by differing from it in one byte.
+TPrefsKind KindOfTag(const char* tag, bool& exact) {
+    static const struct {
+        const char* tag;
+        TPrefsKind kind;
+    } kTags[] = {{"IKEY", TPrefsKind::kInstall},
+                 {"USER", TPrefsKind::kUser},
+                 {"KVPR", TPrefsKind::kPair}};
+    for (const auto& known : kTags) {
+        int differ = 0;
+        for (int i = 0; i < 4; ++i)
+            differ += tag[i] != known.tag[i] ? 1 : 0;
+        if (differ <= 1) {
+            exact = differ == 0;
+            return known.kind;
+        }
+    }
+    exact = false;
+    return TPrefsKind::kUnknown;
+}
+
+}  // namespace
+
+TPrefsRecordReader::Result TPrefsRecordReader::Damaged(const char* problem, size_t offset,
+                                                       TPrefsKind kind) {
     mProblem = problem;
     mProblemOffset = offset;
-    // Nothing after damage is read.
+    mDamagedKind = kind;
+    // Nothing after damage is read unless Resync finds a place to go on from.
     mPosition = mSize;
     return kDamaged;
+}
+
+bool TPrefsRecordReader::ParseAt(size_t start, bool exactOnly, TPrefsRecord& record,
+                                 const char*& problem) {
+    if (mSize - start < kHeader) {
+        problem = "record header cut short";
+        return false;
+    }
+    std::memcpy(record.tag, mData + start, 4);
+    bool exact = false;
+    record.kind = KindOfTag(record.tag, exact);
+    record.tagDamaged = !exact;
+    if (record.kind == TPrefsKind::kUnknown || (exactOnly && !exact)) {
+        problem = "unknown record";
+        return false;
+    }
+    const uint32_t size = LittleEndian32(mData + start + 4);
+    if (size == 0 || size > prefsfile::kLargestRecord) {
+        problem = "size out of range";
+        return false;
+    }
+    if (mSize - start - kHeader < size) {
+        problem = "record cut short";
+        return false;
+    }
+    const char* payload = mData + start + kHeader;
+    record.offset = start;
+    record.size = size;
+    if (record.kind == TPrefsKind::kUser) {
+        record.payload.assign(payload, size);
+        int slot = 0;
+        if (!ReadPrefsSlot(record.payload, slot)) {
+            problem = "slot record too short";
+            return false;
+        }
+        // The writer's slot records hold two bytes; a longer one is a damaged size that would
+        // swallow the records after it.
+        if (size != 2) {
+            problem = "slot record too long";
+            return false;
+        }
+        if (slot > prefsfile::kLargestSlot) {
+            problem = "slot number out of range";
+            return false;
+        }
+        return true;
+    }
+    if (size % kBlock != 0) {
+        problem = "payload is not whole blocks";
+        return false;
+    }
+    problem = "payload does not decipher";
+    // The last two blocks alone tell whether the pad bytes fit (a whole block of them leaves
+    // the one before): ECB deciphers each block by itself, so a search for the next record pays
+    // little for the places that are none.
+    const size_t lastBlocks = std::min<size_t>(size, 2 * kBlock);
+    char last[2 * kBlock];
+    if (mCrypt.Decrypt(payload + size - lastBlocks, static_cast<int>(lastBlocks), last,
+                       sizeof last, false) != 0 ||
+        mCrypt.LastLength() == 0)
+        return false;
+    record.payload.resize(size);
+    const int status = mCrypt.Decrypt(payload, static_cast<int>(size), record.payload.data(),
+                                      static_cast<int>(size), false);
+    const size_t plain = status == 0 ? static_cast<size_t>(mCrypt.LastLength()) : 0;
+    if (plain == 0 || prefsfile::SealedSize(plain) != size) return false;
+    record.payload.resize(plain);
+    // The pad bytes must be what the cipher writes: enciphering the last block's plain part
+    // again gives the stored block only under the same key.
+    const size_t tail = plain / kBlock * kBlock;
+    char block[kBlock];
+    mCrypt.Encrypt(record.payload.data() + tail, static_cast<int>(plain - tail), block,
+                   sizeof block, false);
+    if (std::memcmp(block, payload + size - kBlock, kBlock) != 0) return false;
+    if (record.kind == TPrefsKind::kPair) {
+        str key;
+        std::string value;
+        if (!ReadPrefsPair(record.payload, key, value)) {
+            problem = "pair with a bad key length";
+            return false;
+        }
+    }
+    return true;
 }
 
 TPrefsRecordReader::Result TPrefsRecordReader::Next(TPrefsRecord& record) {
     const size_t start = mPosition;
     if (start == mSize) return kEnd;
-    if (mSize - start < kHeader) return Damaged("record header cut short", start);
-    std::memcpy(record.tag, mData + start, 4);
-    const uint32_t size = LittleEndian32(mData + start + 4);
-    if (size == 0 || size > prefsfile::kLargestRecord) return Damaged("size out of range", start);
-    if (mSize - start - kHeader < size) return Damaged("record cut short", start);
-    const char* payload = mData + start + kHeader;
-    record.offset = start;
-    record.size = size;
-    if (record.tag[0] == 'U') {
-        record.payload.assign(payload, size);
-    } else {
-        if (size % kBlock != 0) return Damaged("payload is not whole blocks", start);
-        record.payload.resize(size);
-        const int status = mCrypt.Decrypt(payload, static_cast<int>(size), record.payload.data(),
-                                          static_cast<int>(size), false);
-        const size_t plain = status == 0 ? static_cast<size_t>(mCrypt.LastLength()) : 0;
-        if (plain == 0 || prefsfile::SealedSize(plain) != size)
-            return Damaged("payload does not decipher", start);
-        record.payload.resize(plain);
-        // The pad bytes must be what the cipher writes: enciphering the last block's plain part
-        // again gives the stored block only under the same key.
-        const size_t tail = plain / kBlock * kBlock;
-        char block[kBlock];
-        mCrypt.Encrypt(record.payload.data() + tail, static_cast<int>(plain - tail), block,
-                       sizeof block, false);
-        if (std::memcmp(block, payload + size - kBlock, kBlock) != 0)
-            return Damaged("payload does not decipher", start);
+    const char* problem = "";
+    if (!ParseAt(start, false, record, problem)) {
+        bool exact = false;
+        const TPrefsKind kind =
+            mSize - start >= 4 ? KindOfTag(mData + start, exact) : TPrefsKind::kUnknown;
+        return Damaged(problem, start, kind);
     }
-    mPosition = start + kHeader + size;
+    mPosition = start + kHeader + record.size;
     return kRecord;
+}
+
+bool TPrefsRecordReader::Resync() {
+    // Not where the damaged record's size says it ends: the damage may be in that size. Every
+    // payload but a slot's two bytes is cipher text, in which a whole record is next to
+    // impossible to find by chance.
+    TPrefsRecord probe;
+    const char* problem = "";
+    for (size_t at = mProblemOffset + 1; at + kHeader <= mSize; ++at) {
+        bool exact = false;
+        if (KindOfTag(mData + at, exact) == TPrefsKind::kUnknown || !exact) continue;
+        if (ParseAt(at, true, probe, problem)) {
+            mPosition = at;
+            return true;
+        }
+    }
+    mPosition = mSize;
+    return false;
 }
 
 bool ReadPrefsSlot(const std::string& payload, int& slot) {
@@ -132,57 +241,106 @@ TPrefsReadOutcome ReadPrefsRecords(const char* data, size_t size, TCrypt& crypt,
                                    TPrefsInstalls& installs) {
     TPrefsReadOutcome outcome;
     TPrefsRecordReader reader(data, size, crypt);
-    auto damaged = [&](const char* problem, size_t offset) {
+    auto damaged = [&outcome](const char* problem, size_t offset) {
+        if (!outcome.damaged) {
+            outcome.problem = problem;
+            outcome.problemOffset = offset;
+        }
         outcome.damaged = true;
-        outcome.problem = problem;
-        outcome.problemOffset = offset;
-        return outcome;
     };
 
-    TPrefsRecord record;
-    TPrefsRecordReader::Result result = reader.Next(record);
-    if (result == TPrefsRecordReader::kEnd) return outcome;
-    if (result == TPrefsRecordReader::kDamaged)
-        return damaged(reader.Problem(), reader.ProblemOffset());
-    if (record.tag[0] != 'I') return damaged("first record is not an installation key", 0);
-    str install = Lowered(ReadPrefsKeyText(record.payload));
-    outcome.haveFirstKey = true;
-    outcome.firstKey = install;
-
+    // The installation and slot that records go to; none while they are unknown (before the
+    // first "IKEY"). The records after a damaged "IKEY" go to an installation of their own, which
+    // is the current installation's when the file shows no other block of that one's: the block
+    // of the first record's key is always written, so in a file of one installation they can
+    // only be its.
+    bool haveInstall = false;
+    str install;
+    TPrefsSlots orphan;
+    bool inOrphan = false;
+    int damagedKeys = 0;
+    std::set<str> blocks;
     TPrefsValues* slot = nullptr;
-    while ((result = reader.Next(record)) == TPrefsRecordReader::kRecord) {
-        switch (record.tag[0]) {
-            case 'I':
+    bool first = true;
+    TPrefsRecord record;
+    for (;;) {
+        const TPrefsRecordReader::Result result = reader.Next(record);
+        if (result == TPrefsRecordReader::kEnd) break;
+        if (result == TPrefsRecordReader::kDamaged) {
+            damaged(reader.Problem(), reader.ProblemOffset());
+            ++outcome.damagedRecords;
+            // A damaged pair leaves its slot as it was; anything else may have named another.
+            if (reader.DamagedKind() != TPrefsKind::kPair) slot = nullptr;
+            if (first) {
+                haveInstall = false;
+            } else if (reader.DamagedKind() == TPrefsKind::kInstall) {
+                // A second damaged key: whose records follow is no longer known.
+                haveInstall = ++damagedKeys == 1;
+                inOrphan = true;
+            }
+            first = false;
+            if (!reader.Resync()) break;
+            continue;
+        }
+        if (record.tagDamaged) {
+            damaged("damaged tag", record.offset);
+            ++outcome.damagedRecords;
+        }
+        if (first && record.kind != TPrefsKind::kInstall)
+            damaged("first record is not an installation key", record.offset);
+        switch (record.kind) {
+            case TPrefsKind::kInstall:
                 install = Lowered(ReadPrefsKeyText(record.payload));
+                haveInstall = true;
+                inOrphan = false;
                 slot = nullptr;
+                if (first) {
+                    outcome.haveFirstKey = true;
+                    outcome.firstKey = install;
+                } else {
+                    blocks.insert(install);
+                }
                 break;
-            case 'U': {
-                int number;
-                if (!ReadPrefsSlot(record.payload, number))
-                    return damaged("slot record too short", record.offset);
-                if (number > prefsfile::kLargestSlot)
-                    return damaged("slot number out of range", record.offset);
-                TPrefsSlots& slots = installs[install];
+            case TPrefsKind::kUser: {
+                if (!haveInstall) break;
+                int number = 0;
+                ReadPrefsSlot(record.payload, number);
+                TPrefsSlots& slots = inOrphan ? orphan : installs[install];
                 if (slots.size() <= static_cast<size_t>(number))
                     slots.resize(static_cast<size_t>(number) + 1);
                 slot = &slots[static_cast<size_t>(number)];
                 break;
             }
-            case 'K': {
-                if (slot == nullptr) return damaged("pair before any slot", record.offset);
+            case TPrefsKind::kPair: {
+                if (slot == nullptr) {
+                    damaged("pair before any slot", record.offset);
+                    ++outcome.pairsSkipped;
+                    break;
+                }
                 str key;
                 std::string value;
-                if (!ReadPrefsPair(record.payload, key, value))
-                    return damaged("pair with a bad key length", record.offset);
+                ReadPrefsPair(record.payload, key, value);
                 (*slot)[key] = std::move(value);
+                ++outcome.pairsRead;
                 break;
             }
-            default:
-                return damaged("unknown record", record.offset);
+            case TPrefsKind::kUnknown:
+                break;
+        }
+        first = false;
+    }
+    if (damagedKeys == 1 && outcome.haveFirstKey && blocks.count(outcome.firstKey) == 0) {
+        TPrefsSlots& slots = installs[outcome.firstKey];
+        if (slots.size() < orphan.size()) slots.resize(orphan.size());
+        for (size_t j = 0; j < orphan.size(); ++j)
+            for (auto& [key, value] : orphan[j])
+                slots[j][key] = std::move(value);
+    } else {
+        for (const TPrefsValues& values : orphan) {
+            outcome.pairsSkipped += static_cast<int>(values.size());
+            outcome.pairsRead -= static_cast<int>(values.size());
         }
     }
-    if (result == TPrefsRecordReader::kDamaged)
-        return damaged(reader.Problem(), reader.ProblemOffset());
     return outcome;
 }
 

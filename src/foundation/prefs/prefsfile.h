@@ -49,8 +49,14 @@ inline size_t SealedSize(size_t plain) {
 bool PairFits(const str& key, size_t valueBytes);
 }  // namespace prefsfile
 
+// What a record's tag names.
+enum class TPrefsKind { kInstall, kUser, kPair, kUnknown };
+
 struct TPrefsRecord {
     char tag[4];
+    TPrefsKind kind;
+    // The tag differs from the one it was read as in one byte: damage that cost nothing.
+    bool tagDamaged;
     // Where the record begins in the data, and its payload size field.
     size_t offset;
     uint32_t size;
@@ -58,7 +64,9 @@ struct TPrefsRecord {
     std::string payload;
 };
 
-// Reads records one at a time from bytes in memory.
+// Reads records one at a time from bytes in memory. A tag is read as the one of "IKEY", "USER"
+// and "KVPR" that it equals, or that it differs from in one byte when the rest of the record is
+// whole (a damaged tag).
 class TPrefsRecordReader {
 public:
     // data must outlive the reader.
@@ -66,15 +74,26 @@ public:
 
     enum Result { kRecord, kEnd, kDamaged };
     // The next record; kEnd only when the data ends exactly where a record would begin. A size of
-    // 0 or above kLargestRecord, a record cut short, and a payload that does not decipher (not a
-    // whole number of blocks, or its pad bytes wrong, as a different key gives) are damage.
+    // 0 or above kLargestRecord, a record cut short, an unknown tag, a "USER" payload of other than
+    // 2 bytes or a slot above kLargestSlot, a payload that does not decipher (not a whole number
+    // of blocks, or its pad bytes wrong, as a different key gives) and a "KVPR" payload whose key
+    // does not fit it are damage. After damage Next reads nothing more, unless Resync finds a
+    // record to go on from.
     Result Next(TPrefsRecord& record);
-    // After kDamaged: what was wrong, and where the record begins.
+    // After kDamaged: what was wrong, where the record begins, and what its tag most likely named
+    // (kUnknown when it is like none).
     const char* Problem() const { return mProblem; }
     size_t ProblemOffset() const { return mProblemOffset; }
+    TPrefsKind DamagedKind() const { return mDamagedKind; }
+    // After kDamaged: moves to the first place after the damaged record's start where a whole
+    // record with an exact tag begins, so that one damaged record does not cost every record
+    // after it. False (and Next gives kEnd) when there is none.
+    bool Resync();
 
 private:
-    Result Damaged(const char* problem, size_t offset);
+    Result Damaged(const char* problem, size_t offset, TPrefsKind kind);
+    // The record at start, or null with problem set; exactOnly refuses damaged tags.
+    bool ParseAt(size_t start, bool exactOnly, TPrefsRecord& record, const char*& problem);
 
     const char* mData;
     size_t mSize;
@@ -82,6 +101,7 @@ private:
     TCrypt& mCrypt;
     const char* mProblem = "";
     size_t mProblemOffset = 0;
+    TPrefsKind mDamagedKind = TPrefsKind::kUnknown;
 };
 
 // A "USER" payload's slot number; false when it holds fewer than 2 bytes.
@@ -93,10 +113,17 @@ bool ReadPrefsPair(const std::string& payload, str& key, std::string& value);
 str ReadPrefsKeyText(const std::string& payload);
 
 struct TPrefsReadOutcome {
-    // Reading stopped anywhere but at a clean end.
+    // Some record was damaged (or skipped), even when later ones were read.
     bool damaged = false;
+    // The first damage: what, and where its record begins.
     const char* problem = "";
     size_t problemOffset = 0;
+    // Damaged records (a damaged tag that was read all the same counts too), and pairs read that
+    // could not be placed because the slot or installation record before them was damaged.
+    int damagedRecords = 0;
+    int pairsSkipped = 0;
+    // Pairs stored.
+    int pairsRead = 0;
     // Whether the data began with an installation key, and that key (lower-cased).
     bool haveFirstKey = false;
     str firstKey;
@@ -104,10 +131,15 @@ struct TPrefsReadOutcome {
 
 // Reads records into installs, adding to what is there: every "IKEY" makes its key (lower-cased)
 // the current installation, every "USER" the current slot (growing that installation's list to
-// hold it), every "KVPR" stores its pair in the current slot, replacing. Reading stops at the
-// first damaged record, and also (counted as damage) at a first record that is not an "IKEY", a
-// slot above kLargestSlot, a "KVPR" before any "USER" of its installation, and an unknown tag;
-// what was read before stays. Empty data reads as nothing, undamaged.
+// hold it), every "KVPR" stores its pair in the current slot, replacing. A damaged record is
+// skipped and reading goes on at the next whole record (TPrefsRecordReader::Resync); what the
+// damaged record was decides what the records after it may be taken for: after a pair, the slot
+// goes on; after a slot, or a record like none, pairs are skipped until the next "USER"; after an
+// installation key, the records until the next "IKEY" are the current installation's (the first
+// record's key) when the file holds no whole block of that one, and are skipped otherwise, or
+// when a second key is damaged. Also damage: a first record that is not an
+// "IKEY" (nothing is placed until one comes) and a "KVPR" before any "USER" of its installation
+// (skipped). Empty data reads as nothing, undamaged.
 TPrefsReadOutcome ReadPrefsRecords(const char* data, size_t size, TCrypt& crypt,
                                    TPrefsInstalls& installs);
 
