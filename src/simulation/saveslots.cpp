@@ -13,6 +13,7 @@
 #include "foundation/xml/xmlnode.h"
 #include "foundation/xml/zxml.h"
 #include "simulation/world.h"
+#include "simulation/worldplay.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ bool GSaveSlots::Save(GWorld& world) {
     TXmlNode node("World");
     if (!world.Save(&node)) return false;
     const str text = node.ToString();
-    const int slot = SlotOf(mPrefs->GetInt("game_save_slot", 0, user));
+    int slot = SlotOf(mPrefs->GetInt("game_save_slot", 0, user));
+    if (slot == mKeptSlot) slot = (slot + 1) % kSlotCount;
     const str key = SlotKey(slot);
     // The store would drop a value too large for the file without a word.
     if (!prefsfile::PairFits(key, text.Length() + 1)) {
@@ -89,7 +91,14 @@ bool GSaveSlots::Save(GWorld& world) {
     }
     mPrefs->SetString(key, text, user, false);
     mPrefs->SetInt("game_save_slot", (slot + 1) % kSlotCount, user, false);
-    mPrefs->Save();
+    const bool written = mPrefs->Save();
+    const bool played =
+        play.worldState == GWorldPlay::kRunning && play.currentTime > play.runningSince;
+    if (mKeptSlot >= 0 && played && written && mPrefs->FileHolds(key, text, user)) {
+        TXmlNode root;
+        std::string problem;
+        if (ParseSavedWorld(text.c_str(), text.Length(), root, problem) != nullptr) mKeptSlot = -1;
+    }
     return true;
 }
 
@@ -125,6 +134,8 @@ TXmlNode* GSaveSlots::ParseSavedWorld(const char* bytes, size_t length, TXmlNode
 GSaveSlots::LoadResult GSaveSlots::Load(GWorld& world) {
     if (mPrefs == nullptr) return LoadResult::kNoSave;
     const int user = CurrentUser();
+    mLoadedOlder = false;
+    mKeptSlot = -1;
     const int newest = (SlotOf(mPrefs->GetInt("game_save_slot", 0, user)) + 1) % kSlotCount;
     const str newestText = mPrefs->GetString(SlotKey(newest), "", user);
     mPrefs->SetInt("game_save_slot", (newest + 1) % kSlotCount, user, true);
@@ -145,6 +156,8 @@ GSaveSlots::LoadResult GSaveSlots::Load(GWorld& world) {
         if (!world.Load(node)) return LoadResult::kDamaged;
         // The world reads the new document from now on; the old one may go.
         mDocument = std::move(document);
+        mKeptSlot = slot;
+        mLoadedOlder = damaged;
         return LoadResult::kLoaded;
     }
     return damaged ? LoadResult::kDamaged : LoadResult::kNoSave;

@@ -13,6 +13,11 @@
 //
 // The store borrows the preferences (null: nothing is saved or found) and owns the document of
 // the last load, from which the world fills its objects: it must outlive the world's loading.
+//
+// The slot a load read is kept: saves go to the other slot until one made after the player has
+// played (the world time past the time it began to run, so not the catch-up's own save) is on
+// disk and reads back sound from the file. Only then may saves take the loaded slot in turn, so
+// no run of the game replaces the save it started from before it has a good one of its own.
 // Main thread only.
 #pragma once
 
@@ -35,14 +40,21 @@ public:
     GSaveSlots(const GSaveSlots&) = delete;
     GSaveSlots& operator=(const GSaveSlots&) = delete;
 
-    // The world into the next slot, then the file written. False, with nothing stored and the
-    // slot unchanged, when the world refuses to save or its text does not fit the file.
+    // The world into the next slot (never the kept one), then the file written. False, with
+    // nothing stored and the slot unchanged, when the world refuses to save or its text does not
+    // fit the file; a file that could not be written still leaves the save in memory for the
+    // next write.
     bool Save(GWorld& world);
     // Both slots emptied, the file written once.
     void Discard();
     // The newest sound save handed to the world's first phase of loading (kLoaded); kNoSave when
     // both slots are empty, kDamaged when no slot holds a sound one (the world untouched).
     LoadResult Load(GWorld& world);
+    // Whether the last load skipped a damaged newest slot for the older one (an empty newest one
+    // is no damage).
+    bool LoadedOlderSlot() const { return mLoadedOlder; }
+    // The slot that saves leave alone, or -1.
+    int KeptSlot() const { return mKeptSlot; }
 
     // Parses a slot's bytes (plain, or "ZXML" inflated) into root: its "World" element, or null
     // with the problem told.
@@ -56,4 +68,6 @@ private:
 
     TPrefs* mPrefs;
     std::unique_ptr<TXmlNode> mDocument;
+    int mKeptSlot = -1;
+    bool mLoadedOlder = false;
 };

@@ -41,6 +41,7 @@
 #include "simulation/creature.h"
 #include "simulation/data/eventrecord.h"
 #include "simulation/grave.h"
+#include "simulation/loadrepairs.h"
 #include "simulation/location.h"
 #include "simulation/messagelistener.h"
 #include "simulation/monster.h"
@@ -272,6 +273,12 @@ public:
     // Why the "World" element is no whole saved world (every save holds "GlobalData", "Schedule"
     // and "Objects" ending with "Arks"; a cut text loses the last); null for a sound one.
     static const char* SavedWorldProblem(const TXmlNode* world);
+    // What the last load put right (loadrepairs.h); empty after a new game.
+    const GLoadRepairs& GetLoadRepairs() const { return mLoadRepairs; }
+    // The longest time away that a load catches up (30 days), and how far the save's calendar
+    // time may lie ahead of this machine's before the load says so (an hour).
+    static constexpr int64_t kLongestAbsence = 30 * 24 * 3600;
+    static constexpr int64_t kClockSlack = 3600;
     // --- Start of play, the catch-up and the restoring of objects (worldstartplay.cpp,
     // worldcatchup.cpp, worldrestore.cpp).
     // Play after a load: the places bound, the walk grid rebuilt, every creature restored and
@@ -651,6 +658,10 @@ private:
     void LoadWorldFields(const TXmlNode* world, int64_t now);
     void LoadHistory(const TXmlNode* world);
     void FillObject(TXmlNode* element);
+    // A loaded creature's values that play never gives a living one, put into range (health,
+    // health losses, hunger, thirst, a negative age and a death age the logic never draws);
+    // true when something was changed.
+    bool BringCreatureIntoRange(GCreature* creature);
     void LoadArkMovers(const TXmlNode* arks);
     void MakeLoadedPlaceView(GObject* object, const TXmlNode* element);
     // Whether a load's objects remain to be filled.
@@ -797,6 +808,7 @@ private:
     MessageTable mMessages;
     TRandom mRandom;
     LoadIdRegistry mLoadIds;
+    GLoadRepairs mLoadRepairs;
     // After the load table: its unclaimed objects may be parties of scheduled tasks, and the
     // schedule goes first.
     GSchedule mSchedule;

@@ -103,4 +103,5 @@ void GWorld::EndCatchUp() {
     }
     mPlay.progress = 1.0f;
     mPlay.worldState = GWorldPlay::kRunning;
+    mPlay.runningSince = mPlay.currentTime;
 }

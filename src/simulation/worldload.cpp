@@ -5,8 +5,11 @@
 // order, makes their views and the ark part movers, and starts play after the last.
 //
 // A saved world is untrusted text: clock values after the world time read as the world time, the
-// catch-up ends within the 32-bit clock, a place outside the world is drawn anew, numbers that are
-// no finite floats are not used, and the events history's viewed count stays within its records.
+// catch-up ends within the 32-bit clock and covers at most kLongestAbsence, creatures that play
+// would keep alive are not dead on arrival (worldloadrange.cpp), a place outside the world is
+// drawn anew, numbers that are no finite floats are not used, and the events history's viewed
+// count stays within its records. Every repair that decides whether the tribe lives on is logged
+// and kept for the player to be told (loadrepairs.h).
 // Every field of the world's play state that the save does not hold starts afresh, so nothing of
 // the game played before the load (a parked creature, a game over to show, hyenas on their way)
 // carries over into it.
@@ -95,6 +98,7 @@ bool GWorld::Load(TXmlNode* node) {
         return false;
     }
     mPlay.worldState = GWorldPlay::kLoading;
+    mLoadRepairs = GLoadRepairs();
     if (mPrefs.GetInt("game_paused", 0) != 0) SetWorldGameSpeed(kPausedSpeedLevel);
     Clear();
     if (mViewManager != nullptr) mViewManager->Clear();
@@ -154,10 +158,22 @@ void GWorld::LoadWorldFields(const TXmlNode* world, int64_t now) {
     mPlay.globalTimer2 = ReadIntAttribute(world, "GlobalTimer2");
     mPlay.globalEvent2 = ReadIntAttribute(world, "GlobalEvent2");
 
-    // One tick of catch-up per calendar second since the save; none for a save that tells no
-    // time, or one from the future.
+    // One tick of catch-up per calendar second since the save, for at most kLongestAbsence:
+    // a calendar time that far back is a clock that was wrong when the game saved, and the
+    // world would go on for years. None for a save that tells no time, or one from the future.
     const int64_t realTime = ReadInt64Attribute(world, "RealTime");
-    const int64_t away = realTime > 0 ? std::max<int64_t>(0, now - realTime) : 0;
+    int64_t away = realTime > 0 ? std::max<int64_t>(0, now - realTime) : 0;
+    if (away > kLongestAbsence) {
+        LogPrintf("The saved world tells a time %lld seconds ago: only %lld are caught up",
+                  static_cast<long long>(away), static_cast<long long>(kLongestAbsence));
+        away = kLongestAbsence;
+        mLoadRepairs.longAbsence = true;
+    }
+    if (realTime > 0 && realTime - now > kClockSlack) {
+        LogPrintf("The saved world tells a time %lld seconds ahead of this clock: none passed",
+                  static_cast<long long>(realTime - now));
+        mLoadRepairs.clockAhead = true;
+    }
     mPlay.catchUpTarget = static_cast<uint32_t>(
         std::min<int64_t>(static_cast<int64_t>(mPlay.currentTime) + away, UINT32_MAX));
     mPlay.saveRealTime = realTime;
@@ -191,6 +207,10 @@ bool GWorld::LoadObjectsStep(int count) {
             mLoadObjects = nullptr;
             mLoadCursor = 0;
             mPlay.progress = 0.5f;
+            if (mLoadRepairs.creatures > 0)
+                LogPrintf("%d creatures of the saved world held health, needs or ages that play "
+                          "never gives: brought into range",
+                          mLoadRepairs.creatures);
             return StartPlay();
         }
         TXmlNode* element = mLoadObjects->GetChildren()[mLoadCursor++];
@@ -226,6 +246,7 @@ void GWorld::FillObject(TXmlNode* element) {
             creature->GetCreatureData()->healthPercentsToStop =
                 definition != nullptr ? definition->healthPercentsToStop
                                       : mGlobalData.healthPercentsToStop;
+            if (BringCreatureIntoRange(creature)) ++mLoadRepairs.creatures;
             mPlay.creaturesChanged = true;
             if (mViewManager != nullptr)
                 MakeCreatureView(creature, static_cast<int16_t>(x), static_cast<int16_t>(y));

@@ -80,6 +80,7 @@ void GWorld::LoadPrescriptions(TXmlNode* prescriptions) {
 
 void GWorld::NewGame(const str& mainFile) {
     mPlay.worldState = GWorldPlay::kMade;
+    mLoadRepairs = GLoadRepairs();
     mPlay.stepCount = 10;
     mPlay.viewsReady = false;
     mPlay.startFlags[0] = 1;
@@ -120,6 +121,7 @@ void GWorld::NewGame(const str& mainFile) {
     mPrefs.SetInt("historydirection", 0, true);
 
     mPlay.worldState = GWorldPlay::kRunning;
+    mPlay.runningSince = mPlay.currentTime;
     mPlay.gameOverPending = false;
     mPlay.selectionIndex = -1;
     mPlay.selectionIndex2 = -1;

@@ -25,6 +25,9 @@ struct GWorldPlay {
     int64_t realTimeStamp = 0;
     uint32_t spentTime = 0;
     int64_t saveRealTime = 0;
+    // The world time when the world last began to run (a new game, the end of a load or of its
+    // catch-up), not saved: a save of a later time holds the player's own play.
+    uint32_t runningSince = 0;
 
     // ---- Flags and states.
     bool simulating = false;

@@ -52,6 +52,7 @@ bool GWorld::StartPlay() {
         ResumeTutorial();
         SetPaused(false);
     }
+    mPlay.runningSince = mPlay.currentTime;
     mPlay.realTimeStamp = CalendarTime();
     return true;
 }

@@ -135,9 +135,72 @@ TEST_F(SlotsTest, SlotNumbersByParity) {
         EXPECT_EQ(Slot(1 - written), str(""));
         EXPECT_EQ(NextSlot(), 1 - written);
         EXPECT_EQ(Prefs().GetString("SavedWorld5", "", kUser), str(""));
-        ASSERT_EQ(Slots().Load(world), Result::kLoaded);
+        // Loaded by a store of its own: the slot a load reads is kept from these saves.
+        GSaveSlots loader(mPrefs.get());
+        ASSERT_EQ(loader.Load(world), Result::kLoaded);
         EXPECT_TRUE(world.LoadObjectsStep(10));
     }
+}
+
+// The save a run loaded is left alone until a save of the player's own play is on disk and reads
+// back: the catch-up's save (made before any play, or while catching up), a save at the time
+// play began, and a save the disk refused all go to the other slot.
+TEST_F(SlotsTest, TheLoadedSaveIsKeptUntilAPlayedSaveReadsBack) {
+    SaveTwice();
+    ASSERT_EQ(Slots().Load(world), Result::kLoaded);
+    ASSERT_TRUE(world.LoadObjectsStep(10));
+    ASSERT_EQ(world.GetPlay().worldState, GWorldPlay::kRunning);
+    EXPECT_EQ(Slots().KeptSlot(), 1);
+    const str loaded = Slot(1);
+    auto fileSlot = [&](int slot) {
+        return TimeIn(ReadFile()->GetString(str::Format("SavedWorld%d", slot), "", kUser));
+    };
+
+    // Saved at the time play began, twice: slot 0 both times.
+    ASSERT_TRUE(Slots().Save(world));
+    ASSERT_TRUE(Slots().Save(world));
+    EXPECT_EQ(TimeIn(Slot(0)), 2);
+    EXPECT_EQ(Slot(1), loaded);
+    // Played, but saved while catching up.
+    Tick();
+    world.GetPlay().worldState = GWorldPlay::kCatchingUp;
+    ASSERT_TRUE(Slots().Save(world));
+    world.GetPlay().worldState = GWorldPlay::kRunning;
+    EXPECT_EQ(Slot(1), loaded);
+    // Played, but the disk refuses the file.
+    Tick();
+    port::control::InjectFailure("WriteFile", kDiskFull, 1000);
+    ASSERT_TRUE(Slots().Save(world));
+    port::control::ClearFailures();
+    EXPECT_EQ(Slots().KeptSlot(), 1);
+    EXPECT_EQ(fileSlot(1), 2);
+    // Played and written: still slot 0, after which the slots go in turn again.
+    Tick();
+    ASSERT_TRUE(Slots().Save(world));
+    EXPECT_EQ(Slots().KeptSlot(), -1);
+    EXPECT_EQ(fileSlot(0), 5);
+    EXPECT_EQ(fileSlot(1), 2);
+    Tick();
+    ASSERT_TRUE(Slots().Save(world));
+    EXPECT_EQ(fileSlot(0), 5);
+    EXPECT_EQ(fileSlot(1), 6);
+}
+
+// A damaged newest slot: the older one is loaded and kept; saves fill the damaged slot (its text
+// is kept in a copy beside the file).
+TEST_F(SlotsTest, TheOlderSoundSlotIsKeptWhenTheNewestIsDamaged) {
+    SaveTwice();
+    const str older = Slot(0);
+    SetSlot(1, "damaged");
+    ASSERT_EQ(Slots().Load(world), Result::kLoaded);
+    EXPECT_TRUE(Slots().LoadedOlderSlot());
+    EXPECT_EQ(Slots().KeptSlot(), 0);
+    ASSERT_TRUE(world.LoadObjectsStep(10));
+    ASSERT_TRUE(Slots().Save(world));
+    ASSERT_TRUE(Slots().Save(world));
+    EXPECT_EQ(Slot(0), older);
+    EXPECT_EQ(TimeIn(Slot(1)), 1);
+    EXPECT_EQ(testing_support::ReadFileBytes(CopyPath(1, 1)), "damaged");
 }
 
 TEST_F(SlotsTest, AFailedWriteKeepsTheFileAndTheNextWriteCarriesBoth) {

@@ -197,6 +197,15 @@ TEST_F(SavedWorldTest, WorldAttributes) {
              EXPECT_EQ(p.currentTime, 0xFFFFFFFEu);
              EXPECT_EQ(p.catchUpTarget, 0xFFFFFFFFu);
          }},
+        {"the catch-up covers 30 days at most",
+         [](const std::string& t) {
+             return Replace(Replace(t, "CurrentTime=\"\\d+\"", "CurrentTime=\"7\""),
+                            "RealTime=\"\\d+\"", "RealTime=\"1\"");
+         },
+         [](const GWorldPlay& p) {
+             EXPECT_EQ(p.currentTime, 7u);
+             EXPECT_EQ(p.catchUpTarget, 7u + 30u * 24u * 3600u);
+         }},
         {"only 1 freezes the selection",
          [](const std::string& t) {
              return Replace(t, "FreezeSelection=\"\\d+\"", "FreezeSelection=\"2\"");
