@@ -70,6 +70,14 @@ local kMenuDialogs = {
 
 return function()
     DoModal("scripts/loader.lua")
+    -- A damaged preference file was read as far as it could be: the player hears so once, with
+    -- what was kept, before the menu.
+    if TakePreferenceDamageNotice then
+        local kept = TakePreferenceDamageNotice()
+        if kept ~= "" then
+            DisplayDialog({ "scripts/notice.lua", text = "prefs_damaged_text", subject = kept })
+        end
+    end
     while true do
         -- The menu's own track, faded in over the game's when a game was left (no change when it
         -- already plays).

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/random.h"
@@ -364,8 +365,8 @@ public:
     const std::deque<int32_t>& GetPendingTutorialEvents() const { return mPendingTutorialEvents; }
     uint32_t GetActivationTime() const { return mActivationTime; }
     bool IsCharacterHookSet() const { return mCharacterHook; }
-    // The damaged-save notice waits for the next world step.
-    bool IsDamagedSaveNoticePending() const { return mDamagedSaveNotice; }
+    // Notices about the save (damaged, an older one loaded) wait for the next world step.
+    bool IsSaveNoticePending() const { return !mSaveNotices.empty(); }
     TWindow* GetTutorialContainer() const { return mTutorialContainer.Get(); }
     void SetTutorialContainer(TWindow* container, bool small);
     TWindow* GetTutorialWindow() const { return mTutorialWindow.Get(); }
@@ -478,7 +479,10 @@ private:
     bool mTourPlaying = false;
     bool mCameraMoved = false;
     bool mCameraJumping = false;
-    bool mDamagedSaveNotice = false;
+    // The alerts about the save still to show, as title and text labels, oldest first; and
+    // whether the last load's repairs are yet to be looked at once the world runs.
+    std::deque<std::pair<const char*, const char*>> mSaveNotices;
+    bool mLoadRepairsToTell = false;
 
     // The camera: the follow of the selected creature, the velocity of a move towards a target,
     // the scroller to give back, the ark tour (its waypoints and the step of each leg), and the

@@ -58,9 +58,14 @@ bool GGameAreaWindow::LoadSavedWorld() {
     ApplyStoredSpeed();
     GWorld& world = GWorld::Instance();
     if (mSlots == nullptr) mSlots = std::make_unique<GSaveSlots>(world.GetPrefs().GetStore());
+    mSaveNotices.clear();
+    mLoadRepairsToTell = false;
     switch (mSlots->Load(world)) {
         case GSaveSlots::LoadResult::kLoaded:
             RestoreSavedCamera();
+            if (mSlots->LoadedOlderSlot())
+                mSaveNotices.emplace_back("save_older_title", "save_older_text");
+            mLoadRepairsToTell = true;
             if (GVObject* root =
                     mViewManager != nullptr ? mViewManager->GetLevelSprite() : nullptr) {
                 root->scaling = 1.0f;
@@ -69,7 +74,7 @@ bool GGameAreaWindow::LoadSavedWorld() {
             return true;
         case GSaveSlots::LoadResult::kDamaged:
             // The player is told once, by the world step, that the tribe could not be read.
-            mDamagedSaveNotice = true;
+            mSaveNotices.emplace_back("save_damaged_title", "save_damaged_text");
             return false;
         case GSaveSlots::LoadResult::kNoSave:
             break;

@@ -108,10 +108,21 @@ void GGameAreaWindow::ShowNextAlert() {
     if (manager == nullptr || manager->GetFocusWindow() != this ||
         world.GetHeldCreature() != nullptr)
         return;
-    if (mDamagedSaveNotice) {
-        OpenAlert(str(), GetLocalizedText("save_damaged_title"),
-                  GetLocalizedText("save_damaged_text"), str(), false);
-        mDamagedSaveNotice = false;
+    if (mLoadRepairsToTell) {
+        // The objects are filled and the catch-up is over: every repair of the load is known.
+        mLoadRepairsToTell = false;
+        const GLoadRepairs& repairs = world.GetLoadRepairs();
+        if (repairs.creatures > 0)
+            mSaveNotices.emplace_back("save_mended_title", "save_mended_text");
+        if (repairs.longAbsence)
+            mSaveNotices.emplace_back("save_clock_title", "save_clock_behind_text");
+        if (repairs.clockAhead)
+            mSaveNotices.emplace_back("save_clock_title", "save_clock_ahead_text");
+    }
+    if (!mSaveNotices.empty()) {
+        const auto [title, text] = mSaveNotices.front();
+        mSaveNotices.pop_front();
+        OpenAlert(str(), GetLocalizedText(title), GetLocalizedText(text), str(), false);
         return;
     }
     const int viewed = world.GetViewedWorldEventsCount();

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screens/identity.h"
 #include "screens/settingsglobals.h"
+#include "simulation/params/localtext.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
 
@@ -216,6 +217,19 @@ int GGameSettings::IsFirstGame() const {
     const bool saved = HoldsWorld(prefs->GetString("SavedWorld0", "", user)) ||
                        HoldsWorld(prefs->GetString("SavedWorld1", "", user));
     return saved ? 0 : 1;
+}
+
+str GGameSettings::TakePreferenceDamageNotice() {
+    if (mDamageTold || prefs == nullptr || prefs->DamagedRecordCount() == 0) return str();
+    mDamageTold = true;
+    const int players = prefs->GetUserCount();
+    int islands = 0;
+    for (int user = 0; user < players; ++user)
+        if (prefs->GetString("SavedWorld0", "", user).Length() != 0 ||
+            prefs->GetString("SavedWorld1", "", user).Length() != 0)
+            ++islands;
+    return GetLocalizedText("prefs_kept_players") + str::Format(" %d    ", players) +
+           GetLocalizedText("prefs_kept_islands") + str::Format(" %d", islands);
 }
 
 void GGameSettings::OnNewGame() {

@@ -89,6 +89,10 @@ public:
     // Empties both save slots of the current player.
     void OnNewGame();
     void SetGamePaused();
+    // Once, when the preference file was damaged when it was read: what was kept, as the player
+    // reads it (the players and the saved islands found); empty otherwise and after the first
+    // call.
+    str TakePreferenceDamageNotice();
 
     std::unique_ptr<TPrefs> prefs;
     std::unique_ptr<TBvHiscores> hiscores;
@@ -99,4 +103,6 @@ private:
 
     // The profile whose values are read and written: "curuser", -1 for the global values.
     int CurrentPlayer() const;
+
+    bool mDamageTold = false;
 };

@@ -71,6 +71,9 @@ void OnNewGame() {
 void SetGamePaused() {
     WithSettings([](GGameSettings& s) { s.SetGamePaused(); });
 }
+str TakePreferenceDamageNotice() {
+    return WithSettings(str(), [](GGameSettings& s) { return s.TakePreferenceDamageNotice(); });
+}
 
 }  // namespace
 
@@ -97,6 +100,7 @@ void BindSettingsGlobals() {
     LuaBindFunction(L, "IsFirstGame", &IsFirstGame);
     LuaBindFunction(L, "OnNewGame", &OnNewGame);
     LuaBindFunction(L, "SetGamePaused", &SetGamePaused);
+    LuaBindFunction(L, "TakePreferenceDamageNotice", &TakePreferenceDamageNotice);
 }
 
 void InstallSettingsWorldHooks() {

@@ -104,20 +104,23 @@ struct LoadRow {
     const char* zero;
     const char* one;
     bool loaded;
-    bool alert;
+    // The title of the one alert about the save, or null for none.
+    const char* alert;
     int slotAfter;
 };
 
 TEST_F(GameAreaStartTest, LoadTable) {
+    const char* const kOlder = "An older save was loaded";
+    const char* const kDamaged = "The tribe could not be read";
     const LoadRow rows[] = {
-        {"only SavedWorld1 with slot 0", 0, "", "new", true, false, 0},
-        {"slot 1, SavedWorld0 empty: SavedWorld1", 1, "", "new", true, false, 1},
-        {"newest garbage, older good", 1, "garbage", "new", true, false, 1},
-        {"newest without World, older good", 0, "new", "noworld", true, false, 0},
-        {"both bad", 0, "garbage", "noworld", false, true, 0},
-        {"both empty", 0, "", "", false, false, 0},
-        {"slot 7 read by parity", 7, "", "new", true, false, 1},
-        {"slot -3 read by parity", -3, "new", "", true, false, 1},
+        {"only SavedWorld1 with slot 0", 0, "", "new", true, nullptr, 0},
+        {"slot 1, SavedWorld0 empty: SavedWorld1", 1, "", "new", true, nullptr, 1},
+        {"newest garbage, older good", 1, "garbage", "new", true, kOlder, 1},
+        {"newest without World, older good", 0, "new", "noworld", true, kOlder, 0},
+        {"both bad", 0, "garbage", "noworld", false, kDamaged, 0},
+        {"both empty", 0, "", "", false, nullptr, 0},
+        {"slot 7 read by parity", 7, "", "new", true, nullptr, 1},
+        {"slot -3 read by parity", -3, "new", "", true, nullptr, 1},
     };
     // The world is cleared between rows; each row has a play screen of its own.
     const std::string good = SavedNewGame();
@@ -147,14 +150,14 @@ TEST_F(GameAreaStartTest, LoadTable) {
         }
         EXPECT_FALSE(GWorld::Instance().GetCreatures().empty());
         EXPECT_EQ(UserInt("game_save_slot", -9), r.slotAfter);
-        EXPECT_EQ(mScreen->IsDamagedSaveNoticePending(), r.alert);
+        EXPECT_EQ(mScreen->IsSaveNoticePending(), r.alert != nullptr);
         Steps(1);
         EXPECT_EQ(Alerts(), r.alert ? 1 : 0);
         Steps(2);
         EXPECT_EQ(Alerts(), r.alert ? 1 : 0);
         if (r.alert) {
             EXPECT_EQ(Run("return gAlertName"), "scripts/ub_alert.lua");
-            EXPECT_EQ(Run("return AlertTitleText"), "The tribe could not be read");
+            EXPECT_EQ(Run("return AlertTitleText"), r.alert);
         }
         DestroyPlayScreen();
         mManager->PopModal();

@@ -433,12 +433,12 @@ TEST_F(GameAreaStepTest, TheDamagedSaveNoticeComesFirstAndOnceThenTheHistory) {
     Prefs().SetString("SavedWorld0", "<World>not a world", 0, false);
     Prefs().SetString("SavedWorld1", "<Other/>", 0, true);
     Start();
-    ASSERT_TRUE(mScreen->IsDamagedSaveNoticePending());
+    ASSERT_TRUE(mScreen->IsSaveNoticePending());
     Add(Entry(2, "Tank", "Built"));
     Steps(1);
     EXPECT_EQ(TakeLog(), "-[scripts/ub_alert.lua||The tribe could not be read|" +
                              std::string(GetLocalizedText("save_damaged_text").c_str()) + "]+");
-    EXPECT_FALSE(mScreen->IsDamagedSaveNoticePending());
+    EXPECT_FALSE(mScreen->IsSaveNoticePending());
     EXPECT_EQ(Unread(), 1);
     Steps(1);
     EXPECT_EQ(TakeLog(),

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file/fileindex.h"
 #include "foundation/prefs/prefs.h"
 #include "menufixture.h"
 #include "platform/win32platform.h"
 #include "port/control.h"
 #include "screens/gamesettings.h"
+#include "support/tempdir.h"
 
 namespace screens_test {
 namespace {
@@ -171,6 +173,29 @@ TEST_F(MenuFlowTest, AfterTheGameANewTribeOpensItAgainAndAnEndedGameShowsTheEnd)
                  Do([] { Press("back"); }), Shows("game_end"), Do([] { Press("close"); }),
                  Greets("Ann"), Do([shown] { EXPECT_EQ(shown(), "2"); })},
          Profiles({"Ann"}, true));
+    EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
+}
+
+// A damaged record in the preference file (the size of the second player's slot record): the
+// rest is read, and before the menu the player is told once what was kept.
+TEST_F(MenuFlowTest, ADamagedPreferenceFileIsToldOnceBeforeTheMenu) {
+    auto damaged = [] {
+        Profiles({"Ann", "Bo"}, true)();
+        const std::string path = ResolvePath("user:prefs.dat", false).c_str();
+        std::string bytes = testing_support::ReadFileBytes(path);
+        const size_t at = bytes.find(std::string("USER\x02\0\0\0\x02\0", 10));
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 4] = '\x03';
+        testing_support::WriteFileBytes(path, bytes);
+    };
+    std::string subject;
+    Play(std::vector<Step>{Shows("scripts/notice.lua"), Do([&] { subject = TextOf("subject"); }),
+                           Do([] { Press("ok"); }), Greets("Ann"),
+                           Do([] { Press("players"); }), Shows("scripts/chooseplayer.lua"),
+                           Do([] { Press("close"); }), Greets("Ann")},
+         damaged);
+    EXPECT_EQ(subject, "Players: 1    Saved islands: 1");
+    EXPECT_THAT(Log(), HasSubstr("2 records left out")) << Log();
     EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
 }
 
