@@ -59,14 +59,56 @@ function(umbrava_test_timeout test seconds)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${scaled})
 endfunction()
 
-# umbrava_tests(<folder> DEPENDS libs... [LABELS labels...])
+# umbrava_whole_shuffled(<program> [SHARDS n] [XVFB] [ENVIRONMENT vars...])
+# Registers <program>.whole_shuffled: the program run whole, every case in one process, in
+# GoogleTest's order and shuffled with three fixed seeds (tests/support/shuffledrun.sh), so that a
+# case which depends on what ran before it fails here although it passes in a process of its own.
+# A long program is split into SHARDS entries (<program>.whole_shuffled.<index>), each taking the
+# same share of the cases in every run; XVFB runs it under an X server of its own, so that the
+# cases that need a display run too. Only with UMBRAVA_WHOLE_SHUFFLED (off in the sanitizer
+# builds, whose per-case runs are long enough).
+function(umbrava_whole_shuffled program)
+    if(NOT UMBRAVA_WHOLE_SHUFFLED)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "XVFB" "SHARDS" "ENVIRONMENT" ${ARGN})
+    set(runner "${PROJECT_SOURCE_DIR}/tests/support/shuffledrun.sh")
+    set(command "${runner}" $<TARGET_FILE:${program}>)
+    if(ARG_XVFB)
+        set(command "${PROJECT_SOURCE_DIR}/tests/support/xvfbrun.sh" ${command})
+    endif()
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        set(name ${program}.whole_shuffled)
+        set(environment ${ARG_ENVIRONMENT})
+        if(ARG_SHARDS GREATER 1)
+            string(APPEND name ".${index}")
+            list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+        endif()
+        add_test(NAME ${name} COMMAND ${command})
+        set_tests_properties(${name} PROPERTIES LABELS whole_shuffled SKIP_RETURN_CODE 77)
+        if(environment)
+            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        endif()
+        umbrava_test_timeout(${name} 300)
+    endforeach()
+endfunction()
+
+# umbrava_tests(<folder> DEPENDS libs... [LABELS labels...] [SHUFFLED_SHARDS n] [SHUFFLED_XVFB]
+#               [NOT_WHOLE_SHUFFLED])
 # Builds <folder>_tests from every .cpp in the current folder and registers each test case with
-# CTest, with the labels given. Every program runs with tests/support's main: a home folder of its
+# CTest, with the labels given, and the program whole and shuffled (umbrava_whole_shuffled, with
+# SHUFFLED_SHARDS and SHUFFLED_XVFB as its SHARDS and XVFB) unless NOT_WHOLE_SHUFFLED, which
+# marks a program whose cases still depend on the order they run in. Every program runs with tests/support's main: a home folder of its
 # own (so tests never see the real one, and programs running side by side share none) and the
 # process-wide state put back around each test. The target tsan_tests builds the programs labelled
 # tsan.
 function(umbrava_tests folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "SHUFFLED_XVFB;NOT_WHOLE_SHUFFLED" "SHUFFLED_SHARDS" "DEPENDS;LABELS"
+                          ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable(${folder}_tests ${sources})
     target_compile_options(${folder}_tests PRIVATE ${UMBRAVA_WARNINGS})
@@ -79,6 +121,14 @@ function(umbrava_tests folder)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ${properties})
+    set(shuffled SHARDS "${ARG_SHUFFLED_SHARDS}")
+    if(ARG_SHUFFLED_XVFB)
+        list(APPEND shuffled XVFB)
+    endif()
+    if(NOT ARG_NOT_WHOLE_SHUFFLED)
+        umbrava_whole_shuffled(${folder}_tests ${shuffled}
+            ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    endif()
     if("tsan" IN_LIST ARG_LABELS)
         if(NOT TARGET tsan_tests)
             add_custom_target(tsan_tests)
