@@ -4,6 +4,7 @@
 # corpora); then the thread-stress tests alone (label tsan) under ThreadSanitizer. Tests run in
 # parallel on every core (CTEST_PARALLEL_LEVEL, when set, says how many).
 # A failed test is run once more, and the test decided by its second run is named at the end.
+# Names every skipped test with its reason at the end.
 # Prints the wall time of each configure, build and test run. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -86,6 +87,20 @@ for preset in "${failed_presets[@]}"; do
         awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
             on && /^<end of output>$/ {exit} on' "$dir/LastTest.log" | tail -n 25
     done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
+done
+# Every skipped test with its reason, from CTest's record of each preset's run: the lines
+# GoogleTest prints after "Skipped" (GTEST_SKIP's message), or a runner's own "skipped:" line.
+for preset in release asan-ubsan tsan; do
+    skipped=$(awk '/^[0-9]+\/[0-9]+ Test: / {name = $3; on = 0; reason = ""; next}
+        /: Skipped$/ {on = 1; next}
+        on && /^\[  SKIPPED \]/ {print "-- " name ": " reason; on = 0; next}
+        on && NF {reason = reason (reason == "" ? "" : " ") $0; next}
+        /^skipped: / {print "-- " name ": " substr($0, 10)}' \
+        "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null)
+    if [ -n "$skipped" ]; then
+        echo "== $preset: skipped tests"
+        echo "$skipped"
+    fi
 done
 for preset in release asan-ubsan tsan; do
     retried=$(grep -aE '\*\*\*(Failed|Timeout|Exception)' "build/$preset/ctest-output.log" 2>/dev/null)
