@@ -2,7 +2,8 @@
 -- seven rows "element_0" to "element_6", each its time ("Time"), what happened ("Name") and the
 -- story ("Text"), which the body (GHistoryWindow) fills. The up and down buttons and the slider
 -- move one entry at a time; the toggle "revert" shows the oldest entry first instead of the newest
--- and keeps the choice for the player. Close (or Escape) closes it.
+-- and keeps the choice for the player, and the text beside it names the order the rows show.
+-- Close (or Escape) closes it.
 dofile("assets/scripts/menukit.lua")
 SetDefaultStyle({ font = kMenuFont })
 
@@ -11,6 +12,15 @@ local kNameFont = { "fonts/default.mvec", 17, kMenuInk }
 local kTextFont = { "fonts/default.mvec", 15, kMenuInk }
 local kLabelFont = { "fonts/default.mvec", 18, kMenuInk }
 local kRowHeight = 54
+
+-- The order the rows show, the oldest first when true: the toggle's picture and the text beside it.
+-- A button with a command in a dialog does not switch itself, so the script does it.
+local gOldestFirst = false
+local function ShowHistoryOrder(oldest)
+    gOldestFirst = oldest
+    SetButtonToggleState("revert", oldest)
+    SetLabel("revert_label", GetString(oldest and "history_oldest_first" or "history_newest_first"))
+end
 
 local function Row(n)
     return Window { name = "element_" .. n, x = 0, y = n * kRowHeight, w = 560, h = kRowHeight,
@@ -35,8 +45,11 @@ MakeDialog {
                 graphics = { "ui/history/revert.png", "ui/history/revert_on.png",
                     "ui/history/revert_over.png", "ui/history/revert_on_over.png" },
                 sound = kClickSound, rolloversound = kRolloverSound,
-                command = function() ToggleDirection() end },
-            Text { name = "revert_label", x = 92, y = 62, w = 300, h = 44, label = "history_oldest_first",
+                command = function()
+                    ToggleDirection()
+                    ShowHistoryOrder(not gOldestFirst)
+                end },
+            Text { name = "revert_label", x = 92, y = 62, w = 300, h = 44, label = "history_newest_first",
                 font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },
             Window { name = "entries", x = 40, y = 110, w = 560, h = 7 * kRowHeight,
                 Row(0), Row(1), Row(2), Row(3), Row(4), Row(5), Row(6),
@@ -51,3 +64,5 @@ MakeDialog {
         },
     },
 }
+
+ShowHistoryOrder(GetButtonToggleState("revert"))

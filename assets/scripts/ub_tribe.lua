@@ -51,7 +51,13 @@ local function SortToggle(name, x, order, label)
     return Group {
         Button { name = name .. "_sort", x = x, y = 0, type = kRadio, graphics = kSortImages[name],
             sound = kClickSound, rolloversound = kRolloverSound,
-            command = function() SetSortingOrder(order) end },
+            -- A button with a command in a dialog does not switch itself: the script does.
+            command = function()
+                SetSortingOrder(order)
+                for _, other in ipairs({ "age", "ability", "type" }) do
+                    SetButtonToggleState(other .. "_sort", other == name)
+                end
+            end },
         Text { name = name .. "_label", x = x + 50, y = 0, w = 90, h = 44, label = label,
             font = kLabelFont, flags = kHAlignLeft + kVAlignCenter },
     }

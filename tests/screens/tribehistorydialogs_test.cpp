@@ -9,6 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "foundation/prefs/stringtable.h"
+#include "platform/platform.h"
 #include "screens/characterinfoelement.h"
 #include "screens/characterpicwindow.h"
 #include "screens/characterwindow.h"
@@ -117,6 +119,8 @@ TEST_F(TribeHistoryDialogsTest, TheTribeDialogListsTheWorldsCreatures) {
     Idle();
     EXPECT_EQ(tribe->GetComparator(), &GTribeWindow::CompareType);
     EXPECT_EQ(UserInt("tribe_wnd_sorting_order"), 3);
+    EXPECT_TRUE(TWindow::CastTo<TButton>(tribe->FindChild("type_sort"))->IsChecked());
+    EXPECT_FALSE(TWindow::CastTo<TButton>(tribe->FindChild("age_sort"))->IsChecked());
 
     // A creature born while the dialog is open: the play screen rebuilds the list.
     ASSERT_TRUE(world.CreateCreature("BasicPuff", 900, 900));
@@ -193,6 +197,12 @@ TEST_F(TribeHistoryDialogsTest, TheHistoryDialogShowsTheWorldsRecords) {
     Idle();
     EXPECT_EQ(UserInt("historydirection", -1), 1);
     EXPECT_EQ(Text(first, "Text"), std::string(world.GetEvents().front().text.c_str()));
+    Press("revert");
+    Idle();
+    EXPECT_EQ(UserInt("historydirection", -1), 0);
+    EXPECT_EQ(Text(first, "Name"), "Newest");
+    Press("revert");
+    Idle();
     if (count < 7) {
         // The layout's empty label, as the script's mode shows it.
         const std::string unused =
@@ -254,13 +264,32 @@ TEST_F(PanelDialogsTest, TheHistoryButtonOpensTheWorldsRecords) {
     record.name = "Newest";
     record.text = "The newest record";
     GWorld::Instance().AddEvent(record);
+    // The texts the script looks up itself, from the game's table.
+    const std::string strings = testing_support::ReadFileBytes("assets/strings.xml");
+    ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadText(strings.data(), strings.size()));
     Press("history");
     ASSERT_EQ(Top(), "history");
     auto* history = TWindow::CastTo<GHistoryWindow>(Find("history_body"));
     ASSERT_NE(history, nullptr);
     const std::vector<GEventRecord>& records = GWorld::Instance().GetEvents();
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(Text(history->FindChild("element_0"), "Text"), "The newest record");
+    TWindow* first = history->FindChild("element_0");
+    EXPECT_EQ(Text(first, "Text"), "The newest record");
+    // The text beside the order toggle names the order the rows show, both ways.
+    auto* revert = TWindow::CastTo<TButton>(history->FindChild("revert"));
+    ASSERT_NE(revert, nullptr);
+    EXPECT_FALSE(revert->IsChecked());
+    EXPECT_EQ(Text(history, "revert_label"), "Newest first");
+    Press("revert");
+    Idle();
+    EXPECT_TRUE(revert->IsChecked());
+    EXPECT_EQ(Text(history, "revert_label"), "Oldest first");
+    EXPECT_EQ(Text(first, "Text"), std::string(records.front().text.c_str()));
+    Press("revert");
+    Idle();
+    EXPECT_FALSE(revert->IsChecked());
+    EXPECT_EQ(Text(history, "revert_label"), "Newest first");
+    EXPECT_EQ(Text(first, "Text"), "The newest record");
     Escape();
     EXPECT_EQ(Top(), "game");
 }
