@@ -20,7 +20,8 @@ local function Row(n)
     return GCharacterInfoElement { name = "character_info_" .. n, x = 0, y = n * kRowHeight,
         w = 560, h = kRowHeight,
         Bitmap { name = "back", x = 0, y = 0, image = "ui/tribe/row.png" },
-        GCharacterPicWindow { name = "picture", x = 4, y = 2, w = 48, h = 40 },
+        -- Lower than a creature: moved down, it shows its head and shoulders, not its feet.
+        GCharacterPicWindow { name = "picture", x = 4, y = 2, w = 48, h = 40, characterY = 36 },
         Text { name = "name", x = 60, y = 2, w = 170, h = 20, label = "#", font = kRowFont,
             flags = kHAlignLeft + kVAlignCenter },
         Text { name = "age", x = 60, y = 22, w = 170, h = 20, label = "#", font = kRowFont,

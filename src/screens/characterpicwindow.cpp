@@ -49,7 +49,11 @@ void GCharacterPicWindow::Draw() {
     const float w = static_cast<float>(GetWidth());
     const float h = static_cast<float>(GetHeight());
     GVViewPort& view = mScene.GetViewPort();
-    view.ScrollTo(TVec2(visual->deltaX - w / 2.0f, visual->deltaY - (h - kFootMargin)), 0, true);
+    // The style's offset moves the creature within the window: a picture lower than the creature
+    // shows its head and shoulders rather than its feet.
+    const float x = visual->deltaX - w / 2.0f - static_cast<float>(mCharacterX);
+    const float y = visual->deltaY - (h - kFootMargin) - static_cast<float>(mCharacterY);
+    view.ScrollTo(TVec2(x, y), 0, true);
     view.Update();
     mScene.Draw();
 }

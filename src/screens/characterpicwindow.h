@@ -1,6 +1,8 @@
 // GCharacterPicWindow ("GCharacterPicWindow"): one creature's own animated visual, shown in a small
 // scene of the window's own and kept horizontally centred with the creature's feet 20 pixels above
-// the bottom edge. The creature row and the character dialog give it the visual of their creature.
+// the bottom edge, moved from there by the style's "characterX" (right) and "characterY" (down)
+// pixels: a picture too low for the whole creature (the tribe list's rows) shows its head that
+// way. The creature row and the character dialog give it the visual of their creature.
 //
 // The scene is the window's; the visual is the world view's, which the view manager destroys when
 // the creature goes. A visual that dies leaves every scene it is in, so the window knows its
@@ -29,12 +31,12 @@ public:
 
     const char* GetClassName() const override { return "GCharacterPicWindow"; }
     bool IsKindOf(TClassId id) const override { return id == TypeId() || TWindow::IsKindOf(id); }
-    // "characterX" and "characterY" (kept, default 0); the scene's update task.
+    // "characterX" and "characterY" (the creature's offset, default 0); the scene's update task.
     void Init(TWindowStyle& style) override;
     // The scene bound to this window; the view port the window's size, its bounds from (-w, -h)
     // to (w + 2400, h + 1800).
     void PostInit(TWindowStyle& style) override;
-    // The view port moved at once onto the visual, then the scene drawn.
+    // The view port moved at once onto the visual (and the offset), then the scene drawn.
     void Draw() override;
     bool OnMouseDown(const TPoint& /*point*/) override { return false; }
     bool OnKeyDown(uint8_t /*key*/, int /*modifiers*/) override { return false; }

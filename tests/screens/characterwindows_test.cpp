@@ -265,6 +265,19 @@ TEST_F(CharacterWindowsTest, ThePictureCentresItsCreature) {
     EXPECT_FLOAT_EQ(visual->deltaY - rect.top, 60.0f);
     ASSERT_NE(picture->Find(&GCharacterPicWindow::UpdateScene), nullptr);
 
+    // A picture given an offset moves its creature by it: right and down.
+    ASSERT_EQ(Run("GCharacterPicWindow{ name = 'low', w = 48, h = 40, characterX = 3, "
+                  "characterY = 36 }()"),
+              "");
+    auto* low = TWindow::CastTo<GCharacterPicWindow>(mDialog->FindChild("low"));
+    ASSERT_NE(low, nullptr);
+    low->SetVisual(visual);
+    low->Draw();
+    const GVRect& lowRect = low->GetScene().GetViewPort().GetRect();
+    EXPECT_FLOAT_EQ(visual->deltaX - lowRect.left, 24.0f + 3.0f);
+    EXPECT_FLOAT_EQ(visual->deltaY - lowRect.top, 20.0f + 36.0f);
+    low->SetVisual(nullptr);
+
     // A visual destroyed under the picture reads as none and is never touched again.
     auto* doomed = new GVObject();
     picture->SetVisual(doomed);
