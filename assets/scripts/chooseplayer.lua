@@ -82,4 +82,4 @@ end
 table.insert(dialog, SmallButton { name = "close", x = (kPanelWidth - kSmallButtonWidth) / 2,
     y = 380, cancel = true, close = true, label = "chooseplayer_close" })
 
-MakeDialog { ChoosePlayerWindow(dialog) }
+MakeDialog(MenuBackdrop({ ChoosePlayerWindow(dialog) }))

@@ -1,10 +1,10 @@
 -- The credits: "credits.txt" scrolled for ever in two columns and a full-width block, headings in
--- gold, over the screen's background; any click on "back" (or Escape) leaves.
+-- gold, over the main menu's picture under a dark veil; any click on "back" (or Escape) leaves.
 local white = { 1, 1, 1, 1 }
 local gold = { 1, 0.82, 0.3, 1 }
 local font = "fonts/default.mvec"
 
-MakeDialog {
+local dialog = {
     -- 2 columns of 340 and 3 gaps of 40 fill the 800 pixels, so the blocks share a centre.
     CreditsWindow { name = "credits", x = 0, y = 0, w = 800, h = 540, time = 90000,
         intropause = 1500, columngap = 40, columnwidth = 340, font = font, fontsize = 20,
@@ -14,3 +14,8 @@ MakeDialog {
             flags = kPushButtonAlignment, font = { font, 20, gold } },
     },
 }
+-- Opened by the main menu, over its picture (the menu's kit, menukit.lua, is loaded then).
+if MenuBackdrop then
+    MenuBackdrop(dialog, true)
+end
+MakeDialog(dialog)

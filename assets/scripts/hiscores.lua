@@ -71,7 +71,7 @@ function UpdateButtons()
     EnableWindow("privacy", not localOnly)
 end
 
-MakeDialog {
+local dialog = {
     HiscoreWindow { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
         Window(left),
         -- Beside the local table.
@@ -103,3 +103,8 @@ MakeDialog {
         LabelButton("back", 590, 550, 170, "hs_back", { close = true, cancel = true }),
     },
 }
+-- Opened by the main menu, over its picture (the menu's kit, menukit.lua, is loaded then).
+if MenuBackdrop then
+    MenuBackdrop(dialog, true)
+end
+MakeDialog(dialog)

@@ -16,8 +16,9 @@ function LuaErrorMessage(message)
 end
 
 -- The quit question (quitverify.lua) from a menu; true when the player chose to quit, and the
--- quit is then posted. Without the question the player's choice stands.
-function AskQuitQuestion()
+-- quit is then posted. Without the question the player's choice stands. The look "game" draws
+-- the question as the game's own dialogs (the pause menu's).
+function AskQuitQuestion(look)
     local question = loadfile("assets/scripts/quitverify.lua")
     if not question then
         DebugOut("The quit question is missing: the game quits.")
@@ -28,7 +29,9 @@ function AskQuitQuestion()
         return true
     end
     gQuitRequested = nil
+    gQuitQuestionLook = look
     question()
+    gQuitQuestionLook = nil
     return gQuitRequested == true
 end
 
@@ -91,7 +94,10 @@ return function()
             OnNewGame()
             PlayGame()
         elseif kMenuDialogs[answer] then
+            -- Over the menu's picture, as the menu itself.
+            gMenuBackdrop = true
             DoModal(kMenuDialogs[answer])
+            gMenuBackdrop = nil
         elseif answer == "quit" then
             if AskQuitQuestion() then
                 return

@@ -53,6 +53,20 @@ function CheckButton(t, w)
     return Button(t)
 end
 
+-- The main menu's picture behind a dialog the menu opened (the main loop sets gMenuBackdrop while
+-- it shows one), inserted as the first children of the dialog's table t; with shade, under a dark
+-- veil that keeps a page of plain text readable. Elsewhere (options over the play screen) the
+-- dialog stands over what is already there.
+function MenuBackdrop(t, shade)
+    if gMenuBackdrop then
+        if shade then
+            table.insert(t, 1, Bitmap { name = "menu_shade", x = 0, y = 0, image = "ui/menu_shade.png" })
+        end
+        table.insert(t, 1, Bitmap { name = "menu_backdrop", x = 0, y = 0, image = "ui/menu_background.png" })
+    end
+    return t
+end
+
 -- The size of the dialogs' panel picture (ui/panel.png).
 kPanelWidth, kPanelHeight = 560, 440
 

@@ -50,7 +50,7 @@ local function VolumeRow(y, label, slider, slide)
     }
 end
 
-MakeDialog {
+MakeDialog(MenuBackdrop({
     OptionsWindow { name = "options", x = kCenter, y = kCenter, w = kPanelWidth, h = kPanelHeight,
         Bitmap { name = "background", x = 0, y = 0, image = "ui/panel.png" },
         Text { name = "title", x = 0, y = 16, w = kPanelWidth, h = 40, label = "options_title",
@@ -83,4 +83,4 @@ MakeDialog {
         SmallButton { name = "done", x = (kPanelWidth - kSmallButtonWidth) / 2, y = 380,
             default = true, cancel = true, label = "options_done", command = Done },
     },
-}
+}))

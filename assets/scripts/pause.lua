@@ -20,6 +20,6 @@ MakeDialog {
         KitButton({ name = "mainmenu", x = kButtonX, y = 204, label = "pause_mainmenu",
             command = function() LeaveGameForMainMenu() end }, "button_wide"),
         KitButton({ name = "quit", x = kButtonX, y = 264, label = "pause_quit",
-            command = function() AskQuitQuestion() end }, "button_wide"),
+            command = function() AskQuitQuestion("game") end }, "button_wide"),
     },
 }

@@ -257,8 +257,16 @@ TEST_F(GameDialogsTest, EscapeOpensThePauseMenuWhoseWaysOutSaveTheGame) {
 TEST_F(GameDialogsTest, ThePauseMenusQuitSavesBeforeTheQuit) {
     mScreen->OnKeyDown(kKeyEscape, 0);
     ASSERT_EQ(Top(), "pause");
+    TWindow* pausePanel = Find("panel");
+    ASSERT_NE(pausePanel, nullptr);
+    const TRect pauseRect = pausePanel->GetScreenRect();
     Press("quit");
     ASSERT_EQ(Top(), "quitverify");
+    // The question takes the pause menu's look and covers it whole.
+    TWindow* questionPanel = Find("panel");
+    ASSERT_NE(questionPanel, nullptr);
+    EXPECT_EQ(questionPanel->GetScreenRect(), pauseRect);
+    EXPECT_EQ(TextOf("title"), mStrings.GetString("pause_quit").c_str());
     Press("yes");
     EXPECT_TRUE(Saved());
     EXPECT_TRUE(QuitPosted());

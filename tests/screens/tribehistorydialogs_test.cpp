@@ -266,7 +266,8 @@ TEST_F(PanelDialogsTest, TheHistoryButtonOpensTheWorldsRecords) {
     GWorld::Instance().AddEvent(record);
     // The texts the script looks up itself, from the game's table.
     const std::string strings = testing_support::ReadFileBytes("assets/strings.xml");
-    ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadText(strings.data(), strings.size()));
+    ASSERT_TRUE(
+        TPlatform::GetInstance()->GetStringTable()->LoadText(strings.data(), strings.size()));
     Press("history");
     ASSERT_EQ(Top(), "history");
     auto* history = TWindow::CastTo<GHistoryWindow>(Find("history_body"));
