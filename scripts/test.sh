@@ -3,8 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan-ubsan, clang, which also replays the fuzz
 # corpora); then the thread-stress tests alone (label tsan) under ThreadSanitizer. Tests run in
 # parallel on every core (CTEST_PARALLEL_LEVEL, when set, says how many).
-# A failed test is run once more, and the test decided by its second run is named at the end.
-# Names every skipped test with its reason at the end.
+# A test that fails fails the run: no test gets a second try. The end of the output names every
+# failed test with the last lines of its output, and every skipped test with its reason.
 # Prints the wall time of each configure, build and test run. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -34,14 +34,13 @@ timed() {
     return $status
 }
 
-# run_tests PRESET CTEST-ARGUMENTS...: the preset's tests, each failed test run once more (a test
-# that waits on real time can lose a race on a loaded machine); what CTest printed is kept in the
-# build folder, so that a test that needed its second run is still named at the end.
+# run_tests PRESET CTEST-ARGUMENTS...: the preset's tests, each run once; what CTest printed is
+# kept in the build folder.
 run_tests() {
     local preset="$1"
     shift
     mkdir -p "build/$preset"
-    ctest "$@" --repeat until-pass:2 | tee "build/$preset/ctest-output.log"
+    ctest "$@" | tee "build/$preset/ctest-output.log"
 }
 
 # No build or test may write into the source tree: what git sees must be the same at the end.
@@ -100,13 +99,6 @@ for preset in release asan-ubsan tsan; do
     if [ -n "$skipped" ]; then
         echo "== $preset: skipped tests"
         echo "$skipped"
-    fi
-done
-for preset in release asan-ubsan tsan; do
-    retried=$(grep -aE '\*\*\*(Failed|Timeout|Exception)' "build/$preset/ctest-output.log" 2>/dev/null)
-    if [ -n "$retried" ]; then
-        echo "== $preset: tests that failed a run (a second run decided)"
-        echo "$retried"
     fi
 done
 echo "== wall time ($CTEST_PARALLEL_LEVEL tests at a time)"
