@@ -787,10 +787,6 @@ private:
     // The newborn at the creature index in the history, and outside catch-up parked for
     // selection (the play screen's birth icon).
     void RecordBirth(int index);
-    // A line of the tribe's history told by the world itself, without an alert (flag 0): the
-    // texts of the two labels, "$NAME$" in the text replaced by name. Hyenas coming out of their
-    // pit and running home beaten, and Puffs growing into another animal, are told this way.
-    void RecordStory(const char* titleLabel, const char* textLabel, const str& name);
     void LearnHerb(GCreature* collector, GObject* plant);
     void FinishResearch(GCreature* doctor);
     void FinishCure(GCreature* doctor, GObject* patient);

@@ -199,17 +199,13 @@ void GWorld::RecordBirth(int index) {
     const GCreature& newborn = *mCreatures[index];
     // The tribe's story lists the newborn without an alert of its own (flag 0): the birth icon
     // tells the player, and a click on it selects the newborn parked here.
-    RecordStory(kBirthTitle, kBirthText, newborn.GetNickName());
-    if (!mPlay.simulating) mPlay.selectionIndex = SaturateToShort(index);
-}
-
-void GWorld::RecordStory(const char* titleLabel, const char* textLabel, const str& name) {
     GEventRecord record;
-    record.name = GetLocalizedText(str(titleLabel));
-    record.text = GetLocalizedText(str(textLabel));
-    record.text.Replace("$NAME$", name, str::kAllOccurrences);
+    record.name = GetLocalizedText(str(kBirthTitle));
+    record.text = GetLocalizedText(str(kBirthText));
+    record.text.Replace("$NAME$", newborn.GetNickName(), str::kAllOccurrences);
     record.flag = 0;
     AddEvent(record);
+    if (!mPlay.simulating) mPlay.selectionIndex = SaturateToShort(index);
 }
 
 void GWorld::LearnHerb(GCreature* collector, GObject* plant) {

@@ -137,11 +137,6 @@ bool GWorld::StartMonsterTask(int kind, GObject* subject, GObject* object) {
                 view->SetOwnSpeedFactor(data->runAnimSpeedKoef);
             }
             WorldSounds().PlayEvent(monster, 0.0f, 0.0f, kSoundRunHome, 0);
-            // Beaten (the ark's end sends every hyena home too, unbeaten).
-            if (const GMonsterData* data = monster->GetMonsterData();
-                data != nullptr && data->currentHealth <= 0)
-                RecordStory("history_hyena_beaten", "history_hyena_beaten_text",
-                            monster->GetNickName());
             break;
         case kTaskFrozenPause2:
             CancelTasks(monster);

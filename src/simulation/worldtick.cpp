@@ -275,7 +275,6 @@ void GWorld::SpawnTutorialHyena() {
     const int16_t y = pitView != nullptr ? SaturateToShort(TruncateToInt(pitView->GetY())) : -1;
     if (!CreateMonster("BasicHyena", x, y)) return;
     GMonster* hyena = mMonsters.back().get();
-    RecordStory("history_hyena", "history_hyena_text", hyena->GetNickName());
     CancelTasks(hyena);
     if (GVWorldCreature* view = CreatureViewOf(hyena)) {
         view->SetPosition(kTutorialHyenaStart);

@@ -258,7 +258,6 @@ void GWorld::SpawnHyena() {
         return;
     }
     GMonster* hyena = mMonsters.back().get();
-    RecordStory("history_hyena", "history_hyena_text", hyena->GetNickName());
     if (mPlay.hyenaWaveCount > 0) {
         if (GVWorldCreature* view = worldpass::CreatureViewOf(hyena))
             view->SetVariant(kBoostedLook);

@@ -1,12 +1,9 @@
 // An object turned into another definition (GWorld::Transform): a place by the finished-place
 // rules (worldfinished.cpp), a creature here. A creature that evolves from a "Puff" counts
-// toward its kind's evolution total, is told in the tribe's history and loses a look its new kind
-// does not have; one that goes back to "Puff" counts as a devolution; a higher elephant or zebra
-// raises its world event. The creature then takes the definition, its view is made again where
-// it stood, and a preferred task its new form cannot do is dropped. The first evolved creature is
-// shown to the player.
-#include <string>
-
+// toward its kind's evolution total and loses a look its new kind does not have; one that goes
+// back to "Puff" counts as a devolution; a higher elephant or zebra raises its world event. The
+// creature then takes the definition, its view is made again where it stood, and a preferred
+// task its new form cannot do is dropped. The first evolved creature is shown to the player.
 #include "foundation/saturate.h"
 #include "simulation/data/saturate.h"
 #include "simulation/taskkind.h"
@@ -55,25 +52,21 @@ void GWorld::TransformCreature(GCreature* creature, const GCreatureData& definit
     auto& sounds = WorldSounds();
     if (oldName == str("Puff")) {
         sounds.PlayEvent(creature, 0.0f, 0.0f, kSoundEvolved, 0);
-        // Each grown Puff is counted and told in the tribe's history.
         const struct {
             const char* name;
             int16_t* counter;
             int16_t lostMode;
-            const char* storyLabel;
         } kEvolutions[] = {
-            {"Giraffe", &global.giraffesNum, kModeFour, "history_giraffe"},
-            {"Elephant", &global.elephantsNum, kModeFour, "history_elephant"},
-            {"Zebra", &global.zebrasNum, kModeFour, "history_zebra"},
-            {"Lion", &global.lionsNum, kModeTwo, "history_lion"},
-            {"Gorilla", &global.gorillasNum, kModeTwo, "history_gorilla"},
+            {"Giraffe", &global.giraffesNum, kModeFour},
+            {"Elephant", &global.elephantsNum, kModeFour},
+            {"Zebra", &global.zebrasNum, kModeFour},
+            {"Lion", &global.lionsNum, kModeTwo},
+            {"Gorilla", &global.gorillasNum, kModeTwo},
         };
         for (const auto& evolution : kEvolutions) {
             if (newName != str(evolution.name)) continue;
             Raise(*evolution.counter);
             if (creature->GetMode() == evolution.lostMode) creature->SetMode(kModePlain);
-            const std::string text = std::string(evolution.storyLabel) + "_text";
-            RecordStory(evolution.storyLabel, text.c_str(), creature->GetNickName());
         }
         if (newName == str("Lion")) mListener->QueueTutorialEvent(kTutorialLion);
     } else if (newName == str("Puff")) {

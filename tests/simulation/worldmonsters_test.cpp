@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "foundation/saturate.h"
-#include "foundation/prefs/stringtable.h"
 #include "simulation/itemkind.h"
-#include "simulation/params/localtext.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/worldkeys.h"
 #include "simulation/worldpass.h"
 #include "testobjects.h"
 #include "worldfixture.h"
-#include "xmlfixture.h"
 
 namespace worldtest {
 namespace {
@@ -237,29 +234,6 @@ TEST_F(HyenaTest, IdlingWalksAnywhereAndRunningHomeRunsToThePit) {
     EXPECT_EQ(sounds.played[1].object, hyena);
     EXPECT_EQ(sounds.played[1].event, 20);
     EXPECT_FALSE(ViewOf(hyena)->GetPath().empty());
-}
-
-// A hyena beaten in a fight runs home and the tribe's history tells it; one sent home unbeaten
-// (the ark's end) is not told.
-TEST_F(HyenaTest, ABeatenHyenaRunningHomeIsToldInTheHistory) {
-    TStringTable table;
-    simtest::FillTable(table, {{"history_hyena_beaten", "Beaten"},
-                               {"history_hyena_beaten_text", "Back to the pit."}});
-    SetStringTable(&table);
-    Place("Hyena Pit", 1600, 1200);
-    Puff(500, 500);
-    GMonster* unbeaten = Hyena(100, 100);
-    const size_t records = world.GetEvents().size();
-    ASSERT_TRUE(world.StartTask(kTaskRunAway, unbeaten, nullptr));
-    EXPECT_EQ(world.GetEvents().size(), records);
-    GMonster* beaten = Hyena(200, 100);
-    beaten->GetMonsterData()->currentHealth = 0;
-    ASSERT_TRUE(world.StartTask(kTaskRunAway, beaten, nullptr));
-    ASSERT_EQ(world.GetEvents().size(), records + 1);
-    EXPECT_EQ(world.GetEvents().back().name, str("Beaten"));
-    EXPECT_EQ(world.GetEvents().back().text, str("Back to the pit."));
-    EXPECT_EQ(world.GetEvents().back().flag, 0);
-    SetStringTable(nullptr);
 }
 
 TEST(MonsterDrawTest, TheDrawWalksTheKindsInAscendingOrder) {

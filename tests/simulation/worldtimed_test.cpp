@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "gv/gvobject.h"
-#include "foundation/prefs/stringtable.h"
 #include "simulation/itemkind.h"
-#include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
 #include "simulation/worldkeys.h"
 #include "testobjects.h"
 #include "worldfixture.h"
-#include "xmlfixture.h"
 
 namespace worldtest {
 namespace {
@@ -344,30 +341,6 @@ TEST_F(TimedTest, TheWavesBoostedHyenasComeFirstAndTheWaveCountsDown) {
     EXPECT_EQ(world.GetMonsters().size(), 2u);
     EXPECT_EQ(play.hyenaWaveSize, 3);
     EXPECT_EQ(play.hyenaCountdown, 0);
-}
-
-// Each hyena that comes out of the pit is a line of the tribe's history.
-TEST_F(TimedTest, EachHyenaOfAWaveIsToldInTheHistory) {
-    TStringTable table;
-    simtest::FillTable(table, {{"history_hyena", "A hyena attacks"},
-                               {"history_hyena_text", "Out of its pit."}});
-    SetStringTable(&table);
-    MakeLocation("Hyena Pit", 700, 800);
-    world.BindLocations();
-    MakeCreature("BasicPuff");
-    world.GetGlobalData().monstersMaxCount = 5;
-    world.GetPlay().hyenaWaveSize = 2;
-    const size_t records = world.GetEvents().size();
-    world.SpawnHyena();
-    world.SpawnHyena();
-    world.SpawnHyena();  // the wave is over
-    ASSERT_EQ(world.GetMonsters().size(), 2u);
-    ASSERT_EQ(world.GetEvents().size(), records + 2);
-    for (size_t i = records; i < records + 2; ++i) {
-        EXPECT_EQ(world.GetEvents()[i].name, str("A hyena attacks"));
-        EXPECT_EQ(world.GetEvents()[i].text, str("Out of its pit."));
-    }
-    SetStringTable(nullptr);
 }
 
 TEST_F(TimedTest, WithoutAPitNoHyenaComes) {

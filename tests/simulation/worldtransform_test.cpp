@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/prefs/stringtable.h"
-#include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
 #include "worldfixture.h"
-#include "xmlfixture.h"
 
 namespace worldtest {
 namespace {
@@ -86,36 +83,6 @@ TEST_F(TransformTest, APuffThatEvolvesCountsAndLosesTheLookItsKindLacks) {
         EXPECT_EQ(messages.Count("QueueTutorialEvent 23"), lion ? 2 : 0);
     }
     EXPECT_EQ(data.devolutionsNum, 0);
-}
-
-// A Puff grown into another animal is a line of the tribe's history, with its name; going back
-// to a Puff is not.
-TEST_F(TransformTest, AGrownPuffIsToldInTheHistory) {
-    TStringTable table;
-    simtest::FillTable(table, {{"history_lion", "A new lion"},
-                               {"history_lion_text", "$NAME$ is a lion now."},
-                               {"history_gorilla", "A new gorilla"},
-                               {"history_gorilla_text", "$NAME$ is a gorilla now."}});
-    SetStringTable(&table);
-    const struct {
-        const char* to;
-        const char* name;
-        const char* text;
-    } rows[] = {{"Lion 1", "A new lion", " is a lion now."},
-                {"Gorilla 1", "A new gorilla", " is a gorilla now."}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.to);
-        GCreature* puff = Make("BasicPuff");
-        const size_t records = world.GetEvents().size();
-        world.Transform(puff, row.to);
-        ASSERT_EQ(world.GetEvents().size(), records + 1);
-        EXPECT_EQ(world.GetEvents().back().name, str(row.name));
-        EXPECT_EQ(world.GetEvents().back().text, puff->GetNickName() + str(row.text));
-        EXPECT_EQ(world.GetEvents().back().flag, 0);
-        world.Transform(puff, "Puff Again");
-        EXPECT_EQ(world.GetEvents().size(), records + 1);
-    }
-    SetStringTable(nullptr);
 }
 
 TEST_F(TransformTest, GoingBackToPuffCountsADevolution) {
