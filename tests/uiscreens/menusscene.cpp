@@ -356,8 +356,9 @@ std::string SceneFolder() {
     return RunFolder() + "menus/";
 }
 
-bool Greets(Driver& d, const std::string& name) {
-    const std::string greeting = "Welcome back, " + name + "!";
+// A player's first greeting, with no game yet, welcomes; every later one welcomes back.
+bool Greets(Driver& d, const std::string& name, bool first = false) {
+    const std::string greeting = (first ? "Welcome, " : "Welcome back, ") + name + "!";
     return d.Until("the greeting of " + name, [&greeting](const Snapshot& s) {
         auto it = s.windows.find("welcome");
         return s.top == "scripts/mainmenu.lua" && it != s.windows.end() && it->second.shown &&
@@ -375,7 +376,7 @@ bool FirstStart(Driver& d) {
     if (!d.Type("nameedit", "Ann")) return false;
     const ArgbImage named = d.Keep("-name");
     d.Expect(InkIn(named, Now().windows["nameedit"].rect) > 40, "no letters in the name field");
-    if (!d.Click("ok") || !Greets(d, "Ann")) return false;
+    if (!d.Click("ok") || !Greets(d, "Ann", true)) return false;
     const ArgbImage greeting = d.Keep("-greeting");
     d.Expect(InkIn(greeting, Now().windows["welcome"].rect) > 100, "the greeting has no ink");
 
@@ -392,7 +393,7 @@ bool FirstStart(Driver& d) {
     for (const char* button : {"button0", "button1"})
         d.Expect(InkIn(players, Now().windows[button].rect) > 40,
                  std::string(button) + " shows nothing");
-    if (!d.Click("close") || !Greets(d, "Bob")) return false;
+    if (!d.Click("close") || !Greets(d, "Bob", true)) return false;
 
     if (!d.Click("options") || !d.OnTop("scripts/options.lua")) return false;
     if (!d.DragSoundSlider(kDraggedValue)) return false;
@@ -460,7 +461,7 @@ bool LoaderStart(Driver& d) {
     d.Expect(width1 > 0, "the first grab shows no fill");
     d.Expect(width2 > width1 + 20, "the bar is not wider in the second grab");
     if (!d.OnTop("scripts/entername_v2_v2.lua")) return false;
-    if (!d.Type("nameedit", "Ann") || !d.Click("ok") || !Greets(d, "Ann")) return false;
+    if (!d.Type("nameedit", "Ann") || !d.Click("ok") || !Greets(d, "Ann", true)) return false;
     d.Keep("-menu");
 
     if (!d.Click("newgame") || !d.Until("the new island in play", [](const Snapshot& s) {

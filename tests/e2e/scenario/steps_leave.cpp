@@ -13,16 +13,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "scenario.h"
+#include "simulation/creature.h"
 #include "simulation/world.h"
 #include "stepkit.h"
 #include "ui/window.h"
 
 namespace e2e {
 namespace {
+
+// Whether the creature of this nickname still has the form the first start gave its favourite
+// work in. A Puff that fights a hyena (carried onto it, or on its own when the hyena comes near)
+// becomes a Lion, and a form without the work drops it with the old form.
+bool KeepsItsFirstForm(const std::string& nickname) {
+    for (const auto& creature : GWorld::Instance().GetCreatures())
+        if (creature->GetNickName() == str(nickname.c_str()))
+            return creature->GetFullName() == str("BasicPuff");
+    return false;
+}
 
 // The tribe dialog's creature rows, "character_info_0" to "_8".
 constexpr int kTribeRows = 9;
@@ -282,7 +294,13 @@ std::vector<Step> StartAgainSteps() {
                                      s.Expect().TextOf(grab, s.Map(), *character, "name", *wanted));
                          }
                          // The task the first start chose for the creature it renamed.
-                         if (character != nullptr && !Noted(s.RunFolder(), kNoteRenamed).empty())
+                         const std::string renamed = Noted(s.RunFolder(), kNoteRenamed);
+                         if (character != nullptr && !renamed.empty() &&
+                             !KeepsItsFirstForm(renamed))
+                             std::printf("%s changed its form since the first start: its "
+                                         "favourite work went with the old form\n",
+                                         renamed.c_str());
+                         else if (character != nullptr && !renamed.empty())
                              s.Check(
                                  std::string("the preferred task ") + kPreferredTask + " chosen",
                                  s.Expect().PictureAt(grab, s.Map(), *character, kPreferredTask,
