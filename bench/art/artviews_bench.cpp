@@ -33,7 +33,7 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/walk/layoutcache.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worldcast.h"
 #include "support/worldsprites.h"
 

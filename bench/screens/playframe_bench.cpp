@@ -32,7 +32,7 @@
 #include "screens/windowtypes.h"
 #include "simulation/creature.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"

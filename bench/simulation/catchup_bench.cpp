@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worlddriver.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/walk/layoutcache.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worldsprites.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worlddriver.h"
 
 namespace {

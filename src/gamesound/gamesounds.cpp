@@ -2,8 +2,8 @@
 
 #include "gamesound/musicmanager.h"
 #include "gamesound/soundscheme.h"
-#include "simulation/worldmusic.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/worldmusic.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "math/vec4.h"
 #include "platform/draw/renderer.h"
 #include "screens/scriptaccess.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/text.h"
 
 namespace {

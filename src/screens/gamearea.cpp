@@ -20,7 +20,7 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 #include "ui/message.h"
 #include "ui/modalwindow.h"

@@ -15,8 +15,8 @@
 #include "simulation/params/globaldata.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

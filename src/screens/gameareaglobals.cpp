@@ -5,7 +5,7 @@
 #include "screens/scriptaccess.h"
 #include "script/lua/lib/auxlib.h"
 #include "script/lua/lua.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
 #include "ui/windowmanager.h"
 
 namespace {

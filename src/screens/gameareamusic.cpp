@@ -2,8 +2,8 @@
 // game music while food and water last, the starvation theme when either runs short. The
 // celebration plays out undisturbed.
 #include "screens/gamearea.h"
-#include "simulation/world.h"
-#include "simulation/worldmusic.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldmusic.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "script/luatable.h"
 #include "simulation/params/globaldata.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldsounds.h"
 #include "ui/windowmanager.h"
 #include "ui/windowstyle.h"
 

@@ -7,7 +7,7 @@
 #include "simulation/params/localtext.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/text.h"
 
 namespace {

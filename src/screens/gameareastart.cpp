@@ -11,7 +11,7 @@
 #include "screens/tribewindow.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 
 namespace {

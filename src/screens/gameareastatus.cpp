@@ -6,7 +6,7 @@
 #include "screens/gamearea.h"
 #include "screens/panellines.h"
 #include "screens/twoimagesprogressbar.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 #include "ui/text.h"
 

@@ -11,8 +11,8 @@
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "simulation/objectdescription.h"
 #include "simulation/params/localtext.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 #include "ui/text.h"
 #include "ui/windowmanager.h"

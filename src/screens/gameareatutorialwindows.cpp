@@ -5,7 +5,7 @@
 #include "screens/buttonex.h"
 #include "screens/gamearea.h"
 #include "screens/windowshow.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 #include "ui/text.h"
 

@@ -6,7 +6,7 @@
 #include "gamesound/soundscheme.h"
 #include "platform/platform.h"
 #include "screens/scriptaccess.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/button.h"
 #include "ui/message.h"
 #include "ui/modalwindow.h"

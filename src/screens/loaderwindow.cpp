@@ -8,7 +8,7 @@
 #include "foundation/log.h"
 #include "gv/gvfactory.h"
 #include "screens/progressbar.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
 

@@ -1,7 +1,7 @@
 #include "screens/loadingwindow.h"
 
 #include "screens/loaderwindow.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 void* GLoadingWnd::Create() {
     return static_cast<TWindow*>(new GLoadingWnd);

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "platform/platformevent.h"
 #include "screens/gamesettings.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 

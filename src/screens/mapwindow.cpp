@@ -9,7 +9,7 @@
 #include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/windowstyle.h"
 
 namespace {

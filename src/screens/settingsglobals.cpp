@@ -2,7 +2,7 @@
 
 #include "screens/gamesettings.h"
 #include "script/luabinding.h"
-#include "simulation/worldprefs.h"
+#include "simulation/world/worldprefs.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 

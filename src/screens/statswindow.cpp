@@ -5,7 +5,7 @@
 
 #include "port/system/clock.h"
 #include "screens/scriptaccess.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
 

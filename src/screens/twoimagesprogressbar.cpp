@@ -4,7 +4,7 @@
 
 #include "foundation/saturate.h"
 #include "platform/texture/texture.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 #include "ui/text.h"
 #include "ui/windowstyle.h"

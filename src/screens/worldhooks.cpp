@@ -4,8 +4,8 @@
 
 #include "gamesound/gamesounds.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
-#include "simulation/worldwindows.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldwindows.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
 

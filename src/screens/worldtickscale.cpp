@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/log.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 void ApplyWorldTickScale() {
     GWorld& world = GWorld::Instance();

@@ -2,7 +2,7 @@
 
 #include "simulation/object.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "simulation/objectlistener.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "simulation/schedule/taskdata.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

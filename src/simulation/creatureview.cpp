@@ -10,7 +10,7 @@
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 namespace {
 

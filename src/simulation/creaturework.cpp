@@ -22,7 +22,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldlocation.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

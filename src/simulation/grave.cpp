@@ -7,7 +7,7 @@
 #include "gv/gvobject.h"
 #include "simulation/data/savedvalues.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 GGrave::GGrave() : GObject(kGrave) {}
 

@@ -21,7 +21,7 @@
 #include "simulation/schedule/taskdata.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 namespace {
 

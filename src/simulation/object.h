@@ -13,7 +13,7 @@
 
 #include "simulation/data/objectdata.h"
 #include "simulation/schedule/tasklistener.h"
-#include "simulation/worldobjectlistener.h"
+#include "simulation/world/worldobjectlistener.h"
 
 class GScheduleTask;
 class GVWorldObject;

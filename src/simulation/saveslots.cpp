@@ -12,8 +12,8 @@
 #include "foundation/prefs/prefsfile.h"
 #include "foundation/xml/xmlnode.h"
 #include "foundation/xml/zxml.h"
-#include "simulation/world.h"
-#include "simulation/worldplay.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldplay.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "lintcontext.h"
 #include "platform/texture/texture.h"
 #include "platform/texture/texturedata.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 namespace artlint {
 namespace {

@@ -26,7 +26,7 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/walk/layoutcache.h"
 #include "simulation/walk/walkgrid.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/tempdir.h"
 
 namespace island_test {

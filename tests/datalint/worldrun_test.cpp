@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worlddriver.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "simulation/schedule/schedule.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/schedule/taskdata.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/worldsounds.h"
 
 namespace gamesound_testing {
 namespace {

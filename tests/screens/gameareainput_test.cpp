@@ -24,8 +24,8 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
 #include "support/playscreenfixture.h"
 
 namespace {

@@ -25,9 +25,9 @@
 #include "screens/windowtypes.h"
 #include "screens/worldtickscale.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
-#include "simulation/worldmusic.h"
-#include "simulation/worldwindows.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldmusic.h"
+#include "simulation/world/worldwindows.h"
 #include "ui/modalwindow.h"
 #include "ui/window.h"
 

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "port/window/control.h"
 #include "screens/gamesettings.h"
-#include "simulation/worldprefs.h"
+#include "simulation/world/worldprefs.h"
 #include "ui/modalwindow.h"
 #include "ui/windowmanager.h"
 

@@ -12,7 +12,7 @@
 #include "menufixture.h"
 #include "screens/gamearea.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace screens_test {
 namespace {

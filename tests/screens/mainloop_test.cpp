@@ -15,7 +15,7 @@
 #include "screens/gamesettings.h"
 #include "screens/mainloop.h"
 #include "simulation/data/locationdata.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/logcapture.h"
 #include "support/worldrecorders.h"
 

@@ -11,7 +11,7 @@
 #include "platform/texture/texture.h"
 #include "screens/progressbar.h"
 #include "screens/twoimagesprogressbar.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/image.h"
 #include "ui/text.h"
 #include "ui/windowanim.h"

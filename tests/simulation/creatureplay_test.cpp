@@ -12,7 +12,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldpass.h"
 #include "support/worlddriver.h"
 #include "testobjects.h"
 #include "worldfixture.h"

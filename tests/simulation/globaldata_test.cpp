@@ -12,7 +12,7 @@
 #include "foundation/xml/xmlnode.h"
 #include "simulation/data/savedvalues.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/logcapture.h"
 #include "support/printers.h"
 #include "xmlfixture.h"

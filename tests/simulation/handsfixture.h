@@ -16,8 +16,8 @@
 #include "simulation/schedule/taskdata.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
 #include "support/worlddriver.h"
 #include "support/worldsprites.h"
 

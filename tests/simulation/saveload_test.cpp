@@ -18,7 +18,7 @@
 #include "simulation/schedule/saveidregistry.h"
 #include "simulation/schedule/schedule.h"
 #include "simulation/schedule/scheduletask.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/logcapture.h"
 #include "support/printers.h"
 #include "testobjects.h"

@@ -22,7 +22,7 @@
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/walk/layoutcache.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/tempdir.h"
 #include "support/worldrecorders.h"
 #include "support/worldsprites.h"

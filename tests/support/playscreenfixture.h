@@ -38,7 +38,7 @@
 #include "simulation/params/localtext.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/walk/layoutcache.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/tempdir.h"
 #include "support/worlddriver.h"
 #include "support/worldsprites.h"

@@ -6,7 +6,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldpass.h"
 
 namespace testing_support {
 

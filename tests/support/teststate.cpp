@@ -25,9 +25,9 @@
 #include "platform/win32platform.h"
 #include "port/control.h"
 #include "simulation/params/localtext.h"
-#include "simulation/worldmusic.h"
-#include "simulation/worldsounds.h"
-#include "simulation/worldwindows.h"
+#include "simulation/world/worldmusic.h"
+#include "simulation/world/worldsounds.h"
+#include "simulation/world/worldwindows.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/playscreenfixture.h"
 #include "ui/image.h"
 #include "ui/text.h"

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "gv/gvscene.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/tempdir.h"
 #include "support/worldrecorders.h"
 #include "support/worldsprites.h"

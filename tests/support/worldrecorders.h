@@ -10,9 +10,9 @@
 
 #include "simulation/messagelistener.h"
 #include "simulation/starterlistener.h"
-#include "simulation/worldmusic.h"
-#include "simulation/worldsounds.h"
-#include "simulation/worldwindows.h"
+#include "simulation/world/worldmusic.h"
+#include "simulation/world/worldsounds.h"
+#include "simulation/world/worldwindows.h"
 
 namespace testing_support {
 

@@ -21,7 +21,7 @@
 #include "screens/worldhooks.h"
 #include "simulation/creature.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/xsession.h"
 #include "ui/button.h"
 #include "ui/modalwindow.h"

@@ -55,7 +55,7 @@
 #include "screens/loadingwindow.h"
 #include "screens/progressbar.h"
 #include "screensgame.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/imagewriter.h"
 #include "support/tempdir.h"
 #include "support/xsession.h"

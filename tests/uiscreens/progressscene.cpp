@@ -25,7 +25,7 @@
 #include "screens/statswindow.h"
 #include "screensgame.h"
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/xsession.h"
 #include "ui/modalwindow.h"
 #include "ui/screen.h"

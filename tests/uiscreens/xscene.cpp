@@ -16,7 +16,7 @@
 #include "screens/windowtypes.h"
 #include "screens/worldhooks.h"
 #include "screensgame.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"

@@ -21,7 +21,7 @@
 
 #include "gv/gvscene.h"
 #include "math/vec2.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worldcast.h"
 
 class GVWorldCreature;

@@ -7,7 +7,7 @@
 #include "simulation/object.h"
 #include "simulation/data/savedvalues.h"
 #include "simulation/schedule/saveidregistry.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gv/gvobject.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "foundation/random.h"
 #include "gv/gvobject.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldobjectlistener.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldobjectlistener.h"
 
 namespace {
 

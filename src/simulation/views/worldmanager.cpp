@@ -16,7 +16,7 @@
 #include "simulation/walk/gridpoints.h"
 #include "simulation/walk/layoutcache.h"
 #include "simulation/walk/levelcells.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

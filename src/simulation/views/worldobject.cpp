@@ -5,7 +5,7 @@
 
 #include "gv/gvobject.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 GVWorldObject::GVWorldObject(GVWorldManager* manager, GVObject* sprite, GVLayout* layout)
     : mLayout(layout), mManager(manager), mSprite(sprite) {

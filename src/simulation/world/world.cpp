@@ -1,4 +1,4 @@
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 namespace {
 

@@ -53,10 +53,10 @@
 #include "simulation/schedule/loadidregistry.h"
 #include "simulation/schedule/schedule.h"
 #include "simulation/starterlistener.h"
-#include "simulation/worldfacts.h"
-#include "simulation/worldobjectlistener.h"
-#include "simulation/worldplay.h"
-#include "simulation/worldprefs.h"
+#include "simulation/world/worldfacts.h"
+#include "simulation/world/worldobjectlistener.h"
+#include "simulation/world/worldplay.h"
+#include "simulation/world/worldprefs.h"
 
 class GVWorldCreature;
 class GVWorldLocation;

@@ -9,9 +9,9 @@
 #include "simulation/nameprefix.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

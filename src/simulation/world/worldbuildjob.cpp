@@ -7,8 +7,8 @@
 #include "simulation/itemkind.h"
 #include "simulation/nameprefix.h"
 #include "simulation/taskkind.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "simulation/itemkind.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

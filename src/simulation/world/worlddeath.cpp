@@ -9,9 +9,9 @@
 #include "simulation/params/localtext.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/nameprefix.h"
 #include "simulation/views/worldlocation.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

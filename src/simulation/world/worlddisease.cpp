@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "simulation/data/saturate.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // a task: the tick deletes them, and no task may outlive its parties.
 #include "simulation/nameprefix.h"
 #include "simulation/taskkind.h"
-#include "simulation/world.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

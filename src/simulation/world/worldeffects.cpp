@@ -11,9 +11,9 @@
 #include "simulation/itemkind.h"
 #include "simulation/nameprefix.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 using worldpass::FullNameOf;
 

@@ -12,8 +12,8 @@
 #include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 using worldpass::ListCopy;
 using worldpass::TaskKindOf;

@@ -9,8 +9,8 @@
 
 #include "foundation/random.h"
 #include "simulation/taskkind.h"
-#include "simulation/world.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

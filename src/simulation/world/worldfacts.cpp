@@ -1,8 +1,8 @@
-#include "simulation/worldfacts.h"
+#include "simulation/world/worldfacts.h"
 
 #include "simulation/creature.h"
 #include "simulation/location.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

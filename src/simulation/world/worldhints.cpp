@@ -1,7 +1,7 @@
 // The in-game hint the play screen asks for now and then: one the player may read at this point
 // of the story, shown on the message line for a few ticks. When none fits, the line is cleared.
 #include "simulation/params/localtext.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

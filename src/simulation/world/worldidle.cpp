@@ -3,8 +3,8 @@
 // healthy flake out, unless a doctor is on its way to them. While the tutorial's hyena is shown,
 // idle monsters flake out too.
 #include "simulation/taskkind.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 using worldpass::ListCopy;
 

@@ -17,9 +17,9 @@
 #include "simulation/nameprefix.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulation/worldkeys.h"
+#include "simulation/world/worldkeys.h"
 
 #include <iterator>
 

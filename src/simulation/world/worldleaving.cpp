@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "simulation/taskkind.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "simulation/definitions/documentelement.h"
 #include "simulation/params/gameparams.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

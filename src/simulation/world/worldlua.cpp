@@ -10,9 +10,9 @@
 #include "script/lua/lua.h"
 #include "script/luabinding.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

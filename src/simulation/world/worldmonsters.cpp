@@ -15,9 +15,9 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

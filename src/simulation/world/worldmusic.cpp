@@ -1,4 +1,4 @@
-#include "simulation/worldmusic.h"
+#include "simulation/world/worldmusic.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "foundation/random.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/walk/gridpoints.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulation/worldprefs.h"
+#include "simulation/world/worldprefs.h"
 
 #include "foundation/prefs/prefs.h"
 

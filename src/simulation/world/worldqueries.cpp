@@ -7,7 +7,7 @@
 #include "foundation/saturate.h"
 #include "simulation/itemkind.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "simulation/data/savedvalues.h"
 #include "simulation/schedule/saveidregistry.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "simulation/nameprefix.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulation/worldsounds.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

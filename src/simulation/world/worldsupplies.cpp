@@ -6,8 +6,8 @@
 
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 using worldpass::CreatureViewOf;
 using worldpass::DistanceSquared;

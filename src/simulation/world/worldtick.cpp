@@ -19,11 +19,11 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldmusic.h"
-#include "simulation/worldpass.h"
-#include "simulation/worldwindows.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldmusic.h"
+#include "simulation/world/worldpass.h"
+#include "simulation/world/worldwindows.h"
 
 using worldpass::CreatureViewOf;
 using worldpass::TaskKindOf;

@@ -8,9 +8,9 @@
 #include "simulation/data/saturate.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
-#include "simulation/world.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldsounds.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldsounds.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "simulation/params/localtext.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldpass.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "simulation/worldwindows.h"
+#include "simulation/world/worldwindows.h"
 
 namespace {
 

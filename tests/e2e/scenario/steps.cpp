@@ -18,7 +18,7 @@
 
 #include "scenario.h"
 #include "screens/worldtickscale.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "stepkit.h"
 
 namespace e2e {

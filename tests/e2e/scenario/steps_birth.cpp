@@ -30,7 +30,7 @@
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "stepkit.h"
 #include "ui/image.h"
 

@@ -19,7 +19,7 @@
 
 #include "scenario.h"
 #include "simulation/creature.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "stepkit.h"
 #include "ui/window.h"
 

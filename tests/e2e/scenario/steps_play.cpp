@@ -24,7 +24,7 @@
 #include "simulation/creature.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "stepkit.h"
 #include "support/tempdir.h"
 

@@ -23,8 +23,8 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/walk/layoutcache.h"
-#include "simulation/world.h"
-#include "simulation/worldobjectlistener.h"
+#include "simulation/world/world.h"
+#include "simulation/world/worldobjectlistener.h"
 #include "support/worldsprites.h"
 
 namespace views_test {

@@ -1,11 +1,11 @@
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "simulation/worldfacts.h"
-#include "testobjects.h"
+#include "simulation/world/worldfacts.h"
+#include "../testobjects.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
-#include "simulation/worldpass.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "simulation/world/worldpass.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

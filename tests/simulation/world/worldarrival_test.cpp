@@ -8,10 +8,10 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

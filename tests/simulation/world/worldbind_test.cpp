@@ -10,7 +10,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -11,8 +11,8 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/worldpass.h"
-#include "testobjects.h"
+#include "simulation/world/worldpass.h"
+#include "../testobjects.h"
 #include "worldcatchup_support.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
-#include "simulation/worldkeys.h"
-#include "testobjects.h"
-#include "worldfixture.h"
-#include "xmlfixture.h"
+#include "simulation/world/worldkeys.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
+#include "../xmlfixture.h"
 
 namespace worldtest {
 namespace {

@@ -7,8 +7,8 @@
 #include "gv/gvobject.h"
 #include "gv/keys/flagmasktext.h"
 #include "simulation/taskkind.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

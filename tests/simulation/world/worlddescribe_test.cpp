@@ -9,12 +9,12 @@
 
 #include "foundation/prefs/stringtable.h"
 #include "foundation/xml/xmlnode.h"
-#include "handsfixture.h"
+#include "../handsfixture.h"
 #include "simulation/params/localtext.h"
 #include "simulation/schedule/saveidregistry.h"
 #include "simulation/views/worldlocation.h"
-#include "worldfixture.h"
-#include "xmlfixture.h"
+#include "../worldfixture.h"
+#include "../xmlfixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

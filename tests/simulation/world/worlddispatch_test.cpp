@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
-#include "recordingworld.h"
+#include "../recordingworld.h"
 #include "simulation/taskkind.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -11,9 +11,9 @@
 #include "simulation/params/localtext.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldpass.h"
-#include "worldfixture.h"
-#include "xmlfixture.h"
+#include "simulation/world/worldpass.h"
+#include "../worldfixture.h"
+#include "../xmlfixture.h"
 
 namespace worldtest {
 namespace {

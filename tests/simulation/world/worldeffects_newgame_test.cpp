@@ -11,7 +11,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
 #include "support/worlddriver.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -9,8 +9,8 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldlocation.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "recordingworld.h"
+#include "../recordingworld.h"
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

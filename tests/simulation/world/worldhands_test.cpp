@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/random.h"
-#include "handsfixture.h"
+#include "../handsfixture.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldlocation.h"
 #include "simulation/views/worldmanager.h"

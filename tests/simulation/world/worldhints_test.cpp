@@ -8,8 +8,8 @@
 
 #include "foundation/prefs/stringtable.h"
 #include "simulation/params/localtext.h"
-#include "worldfixture.h"
-#include "xmlfixture.h"
+#include "../worldfixture.h"
+#include "../xmlfixture.h"
 
 namespace worldtest {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "simulation/taskkind.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

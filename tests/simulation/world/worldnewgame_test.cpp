@@ -15,7 +15,7 @@
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
 #include "support/worlddriver.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "support/worlddriver.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace {
 

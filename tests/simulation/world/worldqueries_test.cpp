@@ -14,7 +14,7 @@
 #include "script/script.h"
 #include "simulation/itemkind.h"
 #include "simulation/views/worldobject.h"
-#include "simulation/world.h"
+#include "simulation/world/world.h"
 #include "support/worlddriver.h"
 
 namespace {

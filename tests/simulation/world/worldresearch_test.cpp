@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "simulation/taskkind.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldpass.h"
 #include "support/worlddriver.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldkeys.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "simulation/world/worldkeys.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -16,13 +16,13 @@
 
 #include "foundation/xml/xmlnode.h"
 #include "port/control.h"
-#include "savedtext.h"
+#include "../savedtext.h"
 #include "simulation/data/savedvalues.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldlocation.h"
 #include "support/logcapture.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

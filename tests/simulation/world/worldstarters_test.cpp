@@ -12,9 +12,9 @@
 
 #include "foundation/saturate.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldkeys.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "simulation/world/worldkeys.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

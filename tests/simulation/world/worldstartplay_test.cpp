@@ -14,11 +14,11 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
-#include "testobjects.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
+#include "../testobjects.h"
 #include "worldcatchup_support.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/saturate.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

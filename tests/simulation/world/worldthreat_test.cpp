@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "simulation/taskkind.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

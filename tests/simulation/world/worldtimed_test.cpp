@@ -13,9 +13,9 @@
 #include "gv/gvobject.h"
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldkeys.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "simulation/world/worldkeys.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "simulation/taskkind.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "handsfixture.h"
+#include "../handsfixture.h"
 #include "simulation/views/worldmanager.h"
-#include "worldfixture.h"
+#include "../worldfixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "simulation/itemkind.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
-#include "simulation/worldpass.h"
-#include "worldfixture.h"
+#include "simulation/world/worldpass.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "simulation/taskkind.h"
-#include "testobjects.h"
-#include "worldfixture.h"
+#include "../testobjects.h"
+#include "../worldfixture.h"
 
 namespace worldtest {
 namespace {

@@ -30,8 +30,8 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
-#include "simulation/worldkeys.h"
-#include "simulation/worldpass.h"
+#include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
 #include "support/tempdir.h"
 #include "support/worlddriver.h"
 
