@@ -11,6 +11,7 @@
 #include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "ui/button.h"
+#include "ui/image.h"
 #include "ui/message.h"
 #include "ui/slider.h"
 
@@ -60,6 +61,25 @@ void Check(TButton* button, bool on) {
 // Thousandths of a slider value, truncated.
 int Level(float value) {
     return static_cast<int>(value * TOptions::kFullLevel);
+}
+
+// The volume a slider stands for. A drag takes its value from the pointer's place on the rail,
+// so the thumb already rests at the start of its rail while the value is still a few thousandths
+// above 0, and any volume above 0 is still heard (about 50 dB down). A thumb at the start of a
+// rail with room to move means silence: the slider is set to 0 (silently), so the level stored
+// and restored is 0 too.
+float HeardValue(TSlider* slider) {
+    const float value = slider->GetValue();
+    TImage* thumb = slider->GetThumb();
+    if (value == 0.0f || thumb == nullptr) return value;
+    const bool horizontal = slider->IsHorizontal();
+    const int rail = horizontal ? slider->GetWidth() : slider->GetHeight();
+    const int length = horizontal ? thumb->GetWidth() : thumb->GetHeight();
+    const TRect place = thumb->GetRect();
+    const int along = horizontal ? place.left : place.top;
+    if (rail <= length || along > 0) return value;
+    slider->SetValue(0.0f, true);
+    return 0.0f;
 }
 
 }  // namespace
@@ -159,7 +179,7 @@ bool TOptions::OnMessage(TMessage* message) {
             mTestSoundOn = true;
             StartTestSound();
         }
-        const float value = slider->GetValue();
+        const float value = HeardValue(slider);
         mSoundLevel = Level(value);
         SetGroupVolume(GGameSettings::kEffectsGroup, value);
         SetGroupVolume(GGameSettings::kDefaultGroup, value);
@@ -168,7 +188,7 @@ bool TOptions::OnMessage(TMessage* message) {
     if (message->GetName() == kMusicSliderName) {
         TSlider* slider = Slider(kMusicSliderName);
         if (slider == nullptr) return false;
-        const float value = slider->GetValue();
+        const float value = HeardValue(slider);
         mMusicLevel = Level(value);
         SetGroupVolume(GGameSettings::kMusicGroup, value);
         return true;

@@ -11,10 +11,13 @@
 
 #include "audio/sound.h"
 #include "audio/soundmanager.h"
+#include "gamesound/musicmanager.h"
+#include "port/sound/control.h"
 #include "menufixture.h"
 #include "screens/gamesettings.h"
 #include "screens/options.h"
 #include "support/tinysounds.h"
+#include "ui/image.h"
 #include "ui/message.h"
 #include "ui/slider.h"
 
@@ -214,6 +217,68 @@ TEST_F(OptionsTest, SlideButtonsStepWithinTheRange) {
     EXPECT_THAT(got, ::testing::ElementsAre(
                          "open 0 1000 0.000000 1.000000", "sound down 0 1000 0.000000 1.000000",
                          "music up 0 1000 0.000000 1.000000", "back 50 950 0.050000 0.950000"));
+}
+
+// The largest sample the mixer put out since the capture began.
+int LoudestCaptured() {
+    int loudest = 0;
+    for (int16_t sample : port::control::CapturedSound())
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    return loudest;
+}
+
+// Music plays; the music slider is dragged to a quarter, then to the pointer's place one pixel
+// into the rail, where the thumb already rests at the start of the rail, then two pixels in, where
+// the thumb has moved on. What the mixer puts out over a stretch of turns after each, the
+// slider's value there and the level stored at last.
+TEST_F(OptionsTest, MusicIsSilentOnlyWithTheThumbAtTheStartOfTheRail) {
+    struct Heard {
+        int loudest;
+        float value;
+        int thumb;
+    };
+    std::vector<Heard> heard;
+    auto dragAndListen = [&heard](float value) {
+        return std::vector<Step>{Do([value] {
+                                     Drag("musiclevelslider", value);
+                                     port::control::StartSoundCapture(44100 * 4);
+                                 }),
+                                 Wait(150), Do([&heard] {
+                                     TSlider* slider = SliderOf("musiclevelslider");
+                                     heard.push_back({LoudestCaptured(), slider->GetValue(),
+                                                      slider->GetThumb()->GetRect().left});
+                                     port::control::ClearSoundCapture();
+                                 })};
+    };
+    int stored = -1;
+    float musicGroup = -1.0f;
+    PlayOptions(OpenOptions() +
+                    std::vector<Step>{Do([] {
+                        GMusicManager::Get().PlayMusic(GMusicManager::kGameMusic, false, true,
+                                                       true);
+                    })} +
+                    dragAndListen(0.25f) + dragAndListen(1.0f / 200.0f) +
+                    std::vector<Step>{Do([&] {
+                        musicGroup = Volume(GGameSettings::kMusicGroup);
+                        LuaNow("SaveVolumes()");
+                        stored = Reloaded()->GetInt("musiclevel", -7, 0);
+                    })} +
+                    dragAndListen(2.0f / 200.0f) +
+                    std::vector<Step>{Do([] { GMusicManager::Get().StopMusic(); })},
+                {{"soundlevel", 0}});
+    ASSERT_EQ(heard.size(), 3u);
+    // A quarter along: heard, at -(1 - 0.25) x 50 dB, well above nothing.
+    EXPECT_GT(heard[0].loudest, 0);
+    // The thumb at the start of the rail: nothing at all, and the value 0.
+    EXPECT_EQ(heard[1].thumb, 0);
+    EXPECT_EQ(heard[1].loudest, 0);
+    EXPECT_EQ(heard[1].value, 0.0f);
+    EXPECT_EQ(musicGroup, 0.0f);
+    EXPECT_EQ(stored, 0);
+    // Two pixels in the thumb has left the start: heard, faint, at the value the drag set.
+    EXPECT_GT(heard[2].thumb, 0);
+    EXPECT_GT(heard[2].loudest, 0);
+    EXPECT_FLOAT_EQ(heard[2].value, 0.01f);
 }
 
 // A speed button pressed with the play screen's speed functions bound (recording their calls)
