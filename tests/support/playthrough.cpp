@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "simulation/itemkind.h"
+#include "simulation/nameprefix.h"
 #include "simulation/params/localtext.h"
 #include "simulation/taskkind.h"
 #include "simulation/world/worldpass.h"
@@ -26,6 +27,13 @@ constexpr const char* kCauseLabels[] = {"death_default_str", "death_hunger_str",
 constexpr int kDiseaseCount = 5;
 const char* const kSpecies[] = {"Lion", "Giraffe", "Elephant", "Gorilla", "Zebra"};
 const int kPopulationMarks[] = {8, 12, 20, 30, 40};
+constexpr int kEventWaterTankBuilt = 2;
+constexpr int kEventSnowMelted = 5;
+// The casual player keeps this many Puffs breeding by their favourite work.
+constexpr int kBreeders = 2;
+// The treasure search: a map part lying on the ground, the treasure glowing at its ark place.
+constexpr int16_t kTreasureLying = 0;
+constexpr int16_t kTreasureGlowing = 1;
 
 bool IsIdleKind(int kind) {
     return kind == kTaskNone || kind == kTaskFlakeOut || kind == kTaskRest ||
@@ -378,9 +386,82 @@ bool Playthrough::FillStores(GCreature* creature) {
     return false;
 }
 
+// The favourite work a player gives in the character window: the creature's preferred task and
+// the look that shows it.
+void SetFavourite(GCreature* creature, int kind) {
+    creature->SetOverrideTask(kind);
+    creature->SetMode(static_cast<int16_t>(kind));
+}
+
+void Playthrough::KeepFavourites() {
+    GWorld& world = World();
+    int breeders = 0;
+    int carriers = 0;
+    for (const auto& creature : world.GetCreatures()) {
+        if (creature->GetOverrideTask() == kTaskBreed) ++breeders;
+        if (creature->GetOverrideTask() == kTaskGatherWater) ++carriers;
+    }
+    // The youngest healthy Puffs breed: they live the longest.
+    const auto& creatures = world.GetCreatures();
+    for (auto it = creatures.rbegin(); it != creatures.rend() && breeders < kBreeders; ++it) {
+        GCreature* creature = it->get();
+        if (NameOf(creature) != str("Puff") || creature->IsIll() ||
+            creature->GetOverrideTask() != kTaskNone)
+            continue;
+        SetFavourite(creature, kTaskBreed);
+        ++breeders;
+    }
+    if (carriers > 0 || !world.IsEventSet(kEventWaterTankBuilt)) return;
+    for (auto it = creatures.rbegin(); it != creatures.rend(); ++it) {
+        GCreature* creature = it->get();
+        const str name = NameOf(creature);
+        if ((name != str("Puff") && name != str("Elephant")) || creature->IsIll() ||
+            creature->GetOverrideTask() != kTaskNone)
+            continue;
+        SetFavourite(creature, kTaskGatherWater);
+        return;
+    }
+}
+
+bool Playthrough::SeekTreasure() {
+    GWorld& world = World();
+    GLocation* treasure = world.GetPlace(GWorld::kTreasure);
+    const int16_t state = world.GetPlay().treasureSearchState;
+    if (treasure == nullptr || (state != kTreasureLying && state != kTreasureGlowing)) return false;
+    if (state == kTreasureLying && world.GetSchedule().CountTasksOf(treasure, true) > 0) return false;
+    for (const auto& entry : world.GetCreatures()) {
+        GCreature* creature = entry.get();
+        if (!Idles(*creature) || creature->IsIll()) continue;
+        if (state == kTreasureLying) return TryDrop(creature, treasure);
+        // The glowing treasure is dug with a shovel, which Giraffes and Elephants make.
+        const str name = NameOf(creature);
+        if (creature->GetItemType() == kItemShovel) return TryDrop(creature, treasure);
+        if (name != str("Giraffe") && name != str("Elephant")) continue;
+        if (creature->GetItemType() == kItemStick)
+            return TryDrop(creature, world.GetPlace(GWorld::kRockWedgesPile));
+        return TryDrop(creature, world.GetPlace(GWorld::kSticksPile));
+    }
+    return false;
+}
+
+bool Playthrough::DigWell() {
+    GWorld& world = World();
+    if (!world.IsEventSet(kEventSnowMelted)) return false;
+    for (const auto& location : world.GetLocations()) {
+        if (!Unbuilt(location.get()) || !BeginsWith(location->GetFullName(), "Well")) continue;
+        for (const auto& creature : world.GetCreatures())
+            if (NameOf(creature.get()) == str("Elephant") && Idles(*creature) &&
+                !creature->IsIll() && TryBuild(creature.get(), location.get()))
+                return true;
+    }
+    return false;
+}
+
 void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
+    KeepFavourites();
     if (BirthAllowed()) PairPuffs();
+    if (SeekTreasure() || DigWell()) return;
     if (GCreature* creature = NextIdle()) PutToWork(creature);
 }
 

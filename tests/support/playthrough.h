@@ -9,7 +9,11 @@
 // - casual: every 30 ticks looks once at the island: pairs two Puffs when the stores allow a
 //   birth, and takes one idle creature and drops it where it can work on what the tribe needs
 //   most (a hyena, a sick creature, the next unfinished building or its material, an empty
-//   store), trying the places in that order as the hover hints would tell it.
+//   store), trying the places in that order as the hover hints would tell it. It does what the
+//   tutorial taught besides: a map part lying on the ground is picked up by an idle creature
+//   (the glowing treasure dug by one with a shovel), and the character window's favourite work
+//   keeps two young Puffs breeding and, once the tank stands, one Puff fetching water (the
+//   tribe's future well digger); an Elephant idle while a well waits is sent to dig it.
 //
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
 // tells them.
@@ -104,6 +108,9 @@ private:
     void TakeSample();
     void CasualLook();
     bool PairPuffs();
+    void KeepFavourites();
+    bool SeekTreasure();
+    bool DigWell();
     bool BirthAllowed();
     bool PutToWork(GCreature* creature);
     bool FillStores(GCreature* creature);
