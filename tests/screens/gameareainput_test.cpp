@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -371,6 +374,75 @@ TEST_F(GameAreaInputTest, AMoveOfTwoPixelsPicksThePressedCreatureUp) {
     EXPECT_EQ(World().GetHeldCreature(), nullptr);
     EXPECT_TRUE(mScreen->IsDropDone());
     EXPECT_FALSE(mScreen->IsDragStarted());
+}
+
+// A walking Puff is taken where the screen shows it, at every speed level. The Puff wears its
+// own picture (the built game's description and sheets), so that the frame drawn is one of its
+// walk's. The player aims at the frame on the screen, and the press reaches the play screen after
+// the view task has walked the Puff on once more (its speed times the world's factor: 1.8
+// pixels at the three levels the options offer, 7.2 at the fourth, whose factor is 4). Aimed at
+// the middle of the body and of the head as the frame drew them.
+TEST_F(GameAreaInputTest, APressOnAWalkingPuffTakesItAtEverySpeedLevel) {
+    std::ifstream file(std::string(GAME_FOLDER) + "/xml/puff_l1.xml", std::ios::binary);
+    const std::string puffArt((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_FALSE(puffArt.empty());
+    mSprites->Put("xml/puff_l1.xml", puffArt);
+    ScanAssetFolder("anim", (std::string(GAME_FOLDER) + "/anim").c_str());
+    StartIsland();
+    ASSERT_EQ(Run("TutorialWindow_OnSkipButtonPress()"), "");
+    const GWorldKeys& keys = WorldKeys();
+    for (int level = 0; level <= 3; ++level) {
+        World().GetPrefs().SetInt("gamespeedlevel", level, true);
+        mScreen->ApplyStoredSpeed();
+        World().SetPaused(false);
+        ASSERT_EQ(World().GetSpeedFactor(), level == 3 ? 4.0f : 1.0f);
+        for (const char* part : {"body", "head"}) {
+            SCOPED_TRACE(std::string("level ") + std::to_string(level) + ", the " + part);
+            // Far from the last press (no double click), a Puff well under way.
+            GCreature* puff = nullptr;
+            GVWorldCreature* view = nullptr;
+            RunFor(400);
+            for (int turn = 0; turn < 1000 && puff == nullptr; ++turn) {
+                RunFor(kViewSlice);
+                for (const auto& creature : World().GetCreatures()) {
+                    auto* walker = static_cast<GVWorldCreature*>(creature->GetView());
+                    const TVec2 to = walker->GetDestination() + -walker->GetPosition();
+                    if (worldpass::NameOf(creature.get()) == "Puff" &&
+                        walker->GetState() == keys.walk && std::hypot(to.x, to.y) > 40.0f) {
+                        puff = creature.get();
+                        view = walker;
+                        break;
+                    }
+                }
+            }
+            ASSERT_NE(puff, nullptr) << "no Puff walked";
+            const TVec2 position = view->GetPosition();
+            CameraAt(position.x - 400.0f, position.y - 250.0f);
+            // The frame as the scene draws it: the shown part's rectangle on the island.
+            mScreen->GetScene().UpdateObjects();
+            GVRect drawn;
+            for (const char* variant : {"", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) {
+                GVObject* piece = view->GetSprite()->GetChild(str(part) + variant);
+                if (piece == nullptr || piece->GetComposed().visible == 0 ||
+                    piece->GetCurrentFrame() == nullptr)
+                    continue;
+                piece->GetBounds(drawn, nullptr);
+                break;
+            }
+            ASSERT_GT(drawn.right - drawn.left, 10.0f) << drawn.left << "," << drawn.top << " " << drawn.right << "," << drawn.bottom << " at " << position.x << "," << position.y;
+            const TVec2 aim((drawn.left + drawn.right) / 2.0f, (drawn.top + drawn.bottom) / 2.0f);
+            RunFor(kViewSlice);
+            ASSERT_NE(view->GetPosition().x, position.x + 1000.0f);
+            const TPoint point = ScreenPoint(aim);
+            Press(point);
+            MoveTo({point.x + 3, point.y});
+            EXPECT_EQ(World().GetHeldCreature(), puff)
+                << "drawn " << drawn.left << "," << drawn.top << " to " << drawn.right << ","
+                << drawn.bottom << "; the Puff at " << view->GetX() << "," << view->GetY();
+            Release();
+        }
+    }
 }
 
 TEST_F(GameAreaInputTest, ACreatureTheWorldWillNotLetGoStays) {
@@ -781,3 +853,4 @@ TEST_F(GameAreaInputTest, BelowRunStateThreeEveryHandlerAnswersTrueAndDoesNothin
 }
 
 }  // namespace
+
