@@ -388,10 +388,16 @@ void GWorld::TransformPlace(GLocation* place, const str& fullName) {
         place->SetQuantity(kResourceFood, food);
         place->SetQuantity(kResourceWater, water);
         replaced->animatorStartLevel = 1.0f;
-        if (!NamesBroken(oldName))
+        if (!NamesBroken(oldName)) {
             SetEventWithRecord(kEventFirstBroken);
-        else
-            place->SetQuantity(kResourceBuild, 0);
+        } else {
+            // Mended: the building stands again. Its definition may ask for work of several
+            // kinds (the tank's sticks and tomahawk work): none of it is left, or the mended
+            // tank or hospital would count as never built and serve nobody.
+            for (GResourceRecord& record : replaced->resources)
+                if (record.type == kResourceBuild) record.quantity = 0;
+            place->RefreshStockViews();
+        }
     }
     if (view != nullptr) MakeLocationView(place, x, y);
 

@@ -325,6 +325,21 @@ TEST_F(FinishedTest, ABrokenFormKeepsTheStockAndMarksTheFirstBreak) {
     EXPECT_EQ(place->GetLocationData()->fullName, str("Hut"));
 }
 
+TEST_F(FinishedTest, AMendedPlaceStandsBuiltWhateverWorkItsDefinitionAsks) {
+    // As the water tank: sticks and tomahawk work, two records of building work.
+    Puff();
+    Definition("Hut").resources = {Record(kResourceWater, 60, 300), Work(30), Work(30)};
+    Definition("Hut Broken").resources = {Record(kResourceWater, 0, 300), Work(15)};
+    GLocation* place = MakeLocation("Hut Broken");
+    place->SetQuantity(kResourceWater, 12);
+    place->SetQuantity(kResourceBuild, 0);
+
+    world.Transform(place, "Hut");
+    EXPECT_EQ(place->GetResourceQuantity(kResourceBuild), 0);
+    EXPECT_TRUE(place->IsBuilt());
+    EXPECT_EQ(place->GetResourceQuantity(kResourceWater), 12);
+}
+
 TEST_F(FinishedTest, TheFoodBinStoresItsCapacityAndTakesOverTheFood) {
     Puff();
     auto& bin = Definition("Food Bin");
