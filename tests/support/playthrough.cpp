@@ -31,6 +31,8 @@ constexpr int kEventWaterTankBuilt = 2;
 constexpr int kEventSnowMelted = 5;
 // The casual player keeps this many Puffs breeding by their favourite work.
 constexpr int kBreeders = 2;
+// and this many fetching water once the tank stands: the Elephants they grow into dig the wells.
+constexpr int kCarriers = 2;
 // The treasure search: a map part lying on the ground, the treasure glowing at its ark place.
 constexpr int16_t kTreasureLying = 0;
 constexpr int16_t kTreasureGlowing = 1;
@@ -411,15 +413,15 @@ void Playthrough::KeepFavourites() {
         SetFavourite(creature, kTaskBreed);
         ++breeders;
     }
-    if (carriers > 0 || !world.IsEventSet(kEventWaterTankBuilt)) return;
-    for (auto it = creatures.rbegin(); it != creatures.rend(); ++it) {
+    if (!world.IsEventSet(kEventWaterTankBuilt)) return;
+    for (auto it = creatures.rbegin(); it != creatures.rend() && carriers < kCarriers; ++it) {
         GCreature* creature = it->get();
         const str name = NameOf(creature);
         if ((name != str("Puff") && name != str("Elephant")) || creature->IsIll() ||
             creature->GetOverrideTask() != kTaskNone)
             continue;
         SetFavourite(creature, kTaskGatherWater);
-        return;
+        ++carriers;
     }
 }
 
@@ -449,10 +451,16 @@ bool Playthrough::DigWell() {
     if (!world.IsEventSet(kEventSnowMelted)) return false;
     for (const auto& location : world.GetLocations()) {
         if (!Unbuilt(location.get()) || !BeginsWith(location->GetFullName(), "Well")) continue;
-        for (const auto& creature : world.GetCreatures())
-            if (NameOf(creature.get()) == str("Elephant") && Idles(*creature) &&
-                !creature->IsIll() && TryBuild(creature.get(), location.get()))
+        // Only an Elephant digs: the player takes one from whatever it does, unless it is
+        // digging or fetching its shovel already.
+        for (const auto& creature : world.GetCreatures()) {
+            const int kind = TaskKindOf(creature.get());
+            const bool onIt = kind == kTaskBuild || kind == kTaskProductItem ||
+                              (kind == kTaskGoToTarget && creature->GetLastTask() == kTaskBuild);
+            if (NameOf(creature.get()) == str("Elephant") && !onIt && !creature->IsIll() &&
+                TryBuild(creature.get(), location.get()))
                 return true;
+        }
     }
     return false;
 }

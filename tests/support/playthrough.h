@@ -12,8 +12,9 @@
 //   store), trying the places in that order as the hover hints would tell it. It does what the
 //   tutorial taught besides: a map part lying on the ground is picked up by an idle creature
 //   (the glowing treasure dug by one with a shovel), and the character window's favourite work
-//   keeps two young Puffs breeding and, once the tank stands, one Puff fetching water (the
-//   tribe's future well digger); an Elephant idle while a well waits is sent to dig it.
+//   keeps two young Puffs breeding and, once the tank stands, two Puffs fetching water (the
+//   tribe's future well diggers); while a well waits, an Elephant is taken from other work to
+//   dig it.
 //
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
 // tells them.
