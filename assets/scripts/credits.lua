@@ -6,7 +6,8 @@ local font = "fonts/default.mvec"
 
 local dialog = {
     -- 2 columns of 340 and 3 gaps of 40 fill the 800 pixels, so the blocks share a centre.
-    CreditsWindow { name = "credits", x = 0, y = 0, w = 800, h = 540, time = 90000,
+    -- Below a margin: the scroll starts with the title's line at the window's top edge.
+    CreditsWindow { name = "credits", x = 0, y = 40, w = 800, h = 500, time = 90000,
         intropause = 1500, columngap = 40, columnwidth = 340, font = font, fontsize = 20,
         fontcolor = white, headercolor = gold, file = "credits.txt" },
     Button { name = "back", x = 315, y = 552, w = 170, h = 32, close = true, cancel = true,
