@@ -1,14 +1,17 @@
 // The pictures whose geometry the program relies on: the pointer's hot spot, the tutorial arrow's
-// tip, the event icons' rectangle, the alert cards the world's events name and the portrait's room
-// for the largest creature.
+// tip, the event icons' rectangle, the alert cards the world's events name, the portrait's room
+// for the largest creature; and the progress chart's milestones not yet reached, their drawing
+// kept in grey.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "screens/alerttable.h"
 #include "support/tempdir.h"
@@ -201,6 +204,69 @@ TEST(UiArtPictures, ThePlayScreensPicturesFitItsFixedPlaces) {
     for (const char* fill : {"ui/game/food_bar.png", "ui/game/water_bar.png"}) {
         EXPECT_LT(BuiltPicture(fill).width, bar.width) << fill;
         EXPECT_LT(BuiltPicture(fill).height, bar.height) << fill;
+    }
+}
+
+
+// The luminance of a pixel, 0 to 255.
+int Luminance(const drawkit::Image& image, int x, int y) {
+    const uint8_t* p = image.At(x, y);
+    return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+}
+
+// The drawing's edges inside the medallion's rim (8 pixels in): where the luminance steps by more
+// than 40 to the right or below.
+std::set<std::pair<int, int>> InnerEdges(const drawkit::Image& image) {
+    std::set<std::pair<int, int>> edges;
+    for (int y = 8; y < image.height - 8; ++y) {
+        for (int x = 8; x < image.width - 8; ++x) {
+            const int here = Luminance(image, x, y);
+            if (std::abs(Luminance(image, x + 1, y) - here) +
+                    std::abs(Luminance(image, x, y + 1) - here) >
+                40)
+                edges.insert({x, y});
+        }
+    }
+    return edges;
+}
+
+// The mean spread of the channels (largest less smallest) over the opaque pixels: 0 for grey.
+double Colourfulness(const drawkit::Image& image) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.At(x, y);
+            if (p[3] < 255) continue;
+            sum += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+// A milestone not yet reached shows its sign in grey stone, drawn as the reached one is: most of
+// the reached picture's edges (its shape and the borders between its parts) are edges of the
+// grey one too, so the eighteen can be told apart (a sign filled in one flat dark colour kept
+// a third of them at most); and it has no colour, so it never reads as reached.
+TEST(UiArtPictures, AMilestoneNotReachedKeepsItsDrawingInGrey) {
+    for (int n = 1; n <= 18; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "ui/progress/milestone%02d", n);
+        const drawkit::Image reached = BuiltPicture(std::string(name) + ".png");
+        const drawkit::Image waiting = BuiltPicture(std::string(name) + "_not.png");
+        ASSERT_EQ(reached.width, waiting.width) << name;
+        ASSERT_EQ(reached.height, waiting.height) << name;
+        const std::set<std::pair<int, int>> drawn = InnerEdges(reached);
+        const std::set<std::pair<int, int>> kept = InnerEdges(waiting);
+        size_t both = 0;
+        for (const auto& edge : drawn)
+            both += kept.count(edge);
+        ASSERT_GT(drawn.size(), 0u) << name;
+        EXPECT_GE(static_cast<double>(both) / static_cast<double>(drawn.size()), 0.45) << name;
+        // Stone is a warm grey, and the rim's outline a dark brown.
+        EXPECT_LT(Colourfulness(waiting), 35.0) << name;
+        EXPECT_GT(Colourfulness(reached), 2.0 * Colourfulness(waiting)) << name;
     }
 }
 

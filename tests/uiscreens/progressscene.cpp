@@ -2,11 +2,12 @@
 // whose tribe has reached five milestones (the fifth for the first time, so it glows) and holds
 // three pieces of the first treasure map, driven through the X server. Four grabs are written
 // beside the program and checked, with the program's own state:
-//   progress.png          the chart: the reached milestones in colour, the others dark, the
+//   progress.png          the chart: the reached milestones in colour, the others grey, the
 //                         treasure button on the first ark part;
 //   progress-hint.png     the pointer resting on the first milestone: its hint shown;
 //   progress-treasure.png the treasure map with its three open pieces;
 //   progress-stats.png    the statistics, their values in the rows.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -91,14 +92,15 @@ TWindow* FindOnTop(const std::string& name) {
     return top != nullptr ? top->FindChild(name.c_str()) : nullptr;
 }
 
-// The mean of the box's pixels, channels summed.
-int MeanBrightness(const ArgbImage& image, const Box& box) {
+// The mean spread of the box's pixels' channels (largest less smallest): 0 for grey.
+int MeanColour(const ArgbImage& image, const Box& box) {
     long sum = 0;
     long count = 0;
     for (int y = box.top; y < box.bottom && y < image.height; ++y) {
         for (int x = box.left; x < box.right && x < image.width; ++x) {
             const uint32_t pixel = image.At(x, y);
-            sum += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            sum += std::max({r, g, b}) - std::min({r, g, b});
             ++count;
         }
     }
@@ -171,9 +173,9 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     driver.PointAt(700, 560);
     driver.PointAt(710, 570);
     const ArgbImage chart = driver.Grab("progress");
-    // A reached milestone is in colour, one not reached dark.
-    if (MeanBrightness(chart, Milestone(1)) <= MeanBrightness(chart, Milestone(6)) + 60)
-        Fail("a reached milestone is not brighter than one not reached");
+    // A reached milestone is in colour, one not reached grey.
+    if (MeanColour(chart, Milestone(1)) <= MeanColour(chart, Milestone(6)) + 30)
+        Fail("a reached milestone is not in colour beside one not reached");
     if (InkIn(chart, kTreasureButton, kBackground) == 0) Fail("no treasure button on part 1");
 
     // The pointer rests on the first milestone: the hint comes, every glow ends.
