@@ -89,7 +89,9 @@ bool TOggDataSource::Open(const str& name, bool stream) {
     const uint64_t frameBytes = uint64_t{mChannels} * 2;
     mTotalBytes =
         std::min<uint64_t>(static_cast<uint64_t>(samples), UINT64_MAX / frameBytes) * frameBytes;
-    mPositionKnown = ov_pcm_seek(decoder.get(), 0) == 0;
+    // The first read seeks to its offset, 0 the first time, as a seek here would: the seek makes
+    // the decoder build its codebooks, work a sound nobody plays yet need not do.
+    mPositionKnown = false;
     mDecodePosition = 0;
     mDecoder = std::move(decoder);
     mName = name;
@@ -150,8 +152,12 @@ std::shared_ptr<TSoundDataSource> TOggDataSourceBuilder::Build(const str& name, 
     if (!ogg->Open(name, stream)) return nullptr;
     if (stream) return ogg;
     bool keepUncompressed = TSettingsMap::GetInstance().Get("keepogguncompressed", "").ToInt() != 0;
-    if (ogg->GetLength() < kDecodeWholeBelowSeconds || keepUncompressed) {
+    if (keepUncompressed) {
         if (std::shared_ptr<TSoundDataSource> decoded = TMemDataSource::Decode(ogg)) return decoded;
+    } else if (ogg->GetLength() < kDecodeWholeBelowSeconds) {
+        // A short sound is decoded by its first play: a start names many it does not play.
+        if (std::shared_ptr<TSoundDataSource> decoded = TMemDataSource::DecodeOnFirstRead(ogg))
+            return decoded;
     }
     return ogg;
 }

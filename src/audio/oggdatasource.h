@@ -1,8 +1,9 @@
 // TOggDataSource: an Ogg Vorbis file decoded while it plays, either from the file itself
 // (streamed) or from a copy of the compressed file held in memory. TOggDataSourceBuilder makes
 // the sources of "ogg" files: a streamed one as asked, otherwise a whole decode in memory
-// (memdatasource.h) for a sound under 2 seconds, or for any sound while the setting
-// "keepogguncompressed" is on, and the Ogg source over the memory copy for the rest.
+// (memdatasource.h) for a sound under 2 seconds (decoded by its first play), or for any sound
+// while the setting "keepogguncompressed" is on (decoded at once), and the Ogg source over the
+// memory copy for the rest.
 //
 // A source belongs to whoever holds its shared reference; its reads take the sound lock, so its
 // decoder is used by one thread at a time (the worker's refills, the main thread's decodes).
@@ -24,7 +25,8 @@ public:
     // Opens the file of the name, or of name + ".ogg": false, in silence, when neither opens.
     // stream false reads the compressed file into memory first. A file the decoder refuses, or
     // whose rate, channels or length make no sound, logs "OGG file could not be opened" and
-    // answers false. Once open the source stands at the start of its data.
+    // answers false. Once open the source stands at the start of its data; the decoder's own set-up
+    // (its codebooks) waits for the first read.
     bool Open(const str& name, bool stream);
 
     // Decodes from the offset; a read elsewhere than where the last one ended seeks first. A

@@ -315,6 +315,74 @@ TEST_F(DataSourceTest, AMemorySourceOfAShortDecodeIsSilentAfterWhatCame) {
     EXPECT_EQ(huge->reads, 0);
 }
 
+// A short sound is decoded by its first read, not when it is made: until then nothing of it is
+// decoded, its sizes are known, and what it then gives is the whole decode made at once, from
+// whatever offset the first read asks.
+TEST_F(DataSourceTest, AShortSoundDecodedByItsFirstReadEqualsOneDecodedAtOnce) {
+    struct Case {
+        const char* name;
+        double seconds;
+        int rate;
+        int channels;
+        uint32_t firstOffset;
+    } cases[] = {
+        {"stereo.ogg", 1.5, 44100, 2, 0},
+        {"mono.ogg", 0.7, 22050, 1, 6002},
+        {"tail.ogg", 1.9, 44100, 2, 4 * 80000},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = SweepOgg(c.seconds, c.rate, c.channels);
+        Put(c.name, bytes);
+        std::shared_ptr<TSoundDataSource> late = CreateSoundDataSource(c.name, false);
+        ASSERT_TRUE(IsMemory(late)) << c.name;
+        auto* memory = static_cast<TMemDataSource*>(late.get());
+        EXPECT_FALSE(memory->IsDecoded()) << c.name;
+
+        auto ogg = std::make_shared<TOggDataSource>();
+        ASSERT_TRUE(ogg->Open(c.name, false));
+        std::shared_ptr<TMemDataSource> early = TMemDataSource::Decode(ogg);
+        ASSERT_NE(early, nullptr);
+        EXPECT_TRUE(early->IsDecoded());
+        EXPECT_EQ(late->GetTotalBytes(), early->GetTotalBytes()) << c.name;
+        EXPECT_EQ(late->GetSampleRate(), early->GetSampleRate()) << c.name;
+        EXPECT_EQ(late->GetChannels(), early->GetChannels()) << c.name;
+        EXPECT_DOUBLE_EQ(late->GetLength(), early->GetLength()) << c.name;
+
+        const std::vector<int16_t> fromFirstOffset = ReadAll(*late, 4096, c.firstOffset);
+        EXPECT_TRUE(memory->IsDecoded()) << c.name;
+        const std::vector<int16_t> whole = ReadAll(*early);
+        EXPECT_EQ(whole, DecodeOgg(bytes).samples) << c.name;
+        ASSERT_EQ(fromFirstOffset.size(), whole.size() - c.firstOffset / 2) << c.name;
+        EXPECT_TRUE(std::equal(fromFirstOffset.begin(), fromFirstOffset.end(),
+                               whole.begin() + c.firstOffset / 2))
+            << c.name;
+        EXPECT_EQ(ReadAll(*late), whole) << c.name;
+    }
+}
+
+TEST_F(DataSourceTest, ADecodeOnFirstReadReadsItsSourceOnceAndOnlyThen) {
+    auto source = std::make_shared<PatternSource>(44100, 2, 1000);
+    source->Delivering(600);
+    std::shared_ptr<TMemDataSource> memory = TMemDataSource::DecodeOnFirstRead(source);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(source->reads, 0);
+    EXPECT_EQ(memory->GetTotalBytes(), 1000u);
+    EXPECT_DOUBLE_EQ(memory->GetLength(), source->GetLength());
+    std::vector<int16_t> expected = PatternSource::Samples(0, 600);
+    expected.resize(500, 0);
+    EXPECT_EQ(ReadAll(*memory, 64, 200), std::vector<int16_t>(expected.begin() + 100,
+                                                              expected.end()));
+    EXPECT_EQ(source->reads, 1);
+    EXPECT_EQ(ReadAll(*memory), expected);
+    EXPECT_EQ(source->reads, 1);
+    // It lets go of the source once decoded.
+    EXPECT_EQ(source.use_count(), 1);
+
+    auto huge = std::make_shared<PatternSource>(44100, 2, TMemDataSource::kLargestDecoded + 4);
+    EXPECT_EQ(TMemDataSource::DecodeOnFirstRead(huge), nullptr);
+    EXPECT_EQ(huge->reads, 0);
+}
+
 // A compressed file read into memory is at most 256 MiB: a larger one is refused before a byte
 // is read (a sparse file, which takes no room on disk). Streamed, the decoder would first look
 // for its last page through all of it.

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "audio/memdatasource.h"
+#include "audio/oggdatasource.h"
 #include "foundation/xml/xmlnode.h"
 #include "gamesound/soundscheme.h"
 #include "simulation/nameregistry.h"
@@ -81,6 +83,37 @@ TEST(SoundLint, EveryGeneratedFileMeetsItsClass) {
         ++files;
     }
     EXPECT_GT(files, 100);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The game's short sounds are decoded by their first play: each then gives, byte for byte, what a
+// decode made when the sound was named gives.
+TEST(SoundLint, EveryShortSoundDecodedByItsFirstPlayIsTheDecodeMadeAtOnce) {
+    ASSERT_TRUE(IndexGameFolder());
+    std::vector<std::string> problems;
+    int compared = 0;
+    for (const Generated& file : GeneratedFiles()) {
+        std::shared_ptr<TSoundDataSource> late = CreateSoundDataSource(file.path.c_str(), false);
+        auto* memory = dynamic_cast<TMemDataSource*>(late.get());
+        if (memory == nullptr) continue;
+        auto ogg = std::make_shared<TOggDataSource>();
+        std::shared_ptr<TMemDataSource> early =
+            ogg->Open(file.path.c_str(), false) ? TMemDataSource::Decode(ogg) : nullptr;
+        if (memory->IsDecoded() || early == nullptr ||
+            late->GetTotalBytes() != early->GetTotalBytes()) {
+            problems.push_back(file.path + ": decoded before its play, or sized otherwise");
+            continue;
+        }
+        std::vector<uint8_t> lateBytes(late->GetTotalBytes()), earlyBytes(lateBytes.size());
+        // The first play may start anywhere (a stream's first half is read from 0, a seek not).
+        const uint32_t half = static_cast<uint32_t>(lateBytes.size() / 4 * 2);
+        late->Read(lateBytes.data() + half, half, static_cast<uint32_t>(lateBytes.size()) - half);
+        late->Read(lateBytes.data(), 0, half);
+        early->Read(earlyBytes.data(), 0, static_cast<uint32_t>(earlyBytes.size()));
+        if (lateBytes != earlyBytes) problems.push_back(file.path + ": other bytes");
+        ++compared;
+    }
+    EXPECT_GT(compared, 80);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
