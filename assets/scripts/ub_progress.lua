@@ -2,7 +2,7 @@
 -- milestones (each row "element_N" holds the achieved picture "im1" and the not-yet picture "im2"),
 -- the ark and its four parts below them, the milestone hint and the treasure hint, the treasure
 -- button (placed by the dialog's body on the next ark part while a map is held), the statistics
--- and OK buttons, the second arrow, and the dialog's own tutorial windows, which the tutorial
+-- and OK buttons with the chart's key beside them, the second arrow, and the dialog's own tutorial windows, which the tutorial
 -- finds as "progress" / "tut_wnd_stuff" from the root. The body (GProgressWindow) fills it once
 -- the last line has run.
 --
@@ -36,6 +36,19 @@ local function Milestone(n)
     }
 end
 
+-- The chart's key, right of the two buttons and level with them (the tutorial's windows, at
+-- (0, 300) in this dialog, end left of it): what a picture in colour, one in grey stone and the
+-- question mean.
+local kKeyX, kKeyTop, kKeyStep = 440, 398, 41
+local function KeyLine(n, line)
+    local y = kKeyTop + (n - 1) * kKeyStep
+    return Group {
+        Bitmap { name = line.label .. "_picture", x = kKeyX, y = y, image = line.image },
+        Text { name = line.label, x = kKeyX + 50, y = y, w = 290, h = 32, label = line.label,
+            font = kHintFont, flags = kHAlignLeft + kVAlignCenter },
+    }
+end
+
 MakeDialog {
     name = "progress",
     GProgressWindow { name = "progress_body", x = 0, y = 0, w = 800, h = 600,
@@ -61,6 +74,9 @@ MakeDialog {
             Text { name = "label", x = 30, w = 80, h = 40, label = "progress_stats",
                 font = kHintFont, flags = kPushButtonAlignment } },
             "ui/progress/stats"),
+        KeyLine(1, { image = "ui/progress/key_reached.png", label = "progress_key_reached" }),
+        KeyLine(2, { image = "ui/progress/key_waiting.png", label = "progress_key_waiting" }),
+        KeyLine(3, { image = "ui/progress/key_hidden.png", label = "progress_key_hidden" }),
         Bitmap { name = "fl_hint_bg_image", x = 0, y = 0, image = "ui/progress/hint.png",
             Text { name = "TitleText", x = 14, y = 10, w = 232, h = 26, label = "#",
                 font = kHintTitleFont, flags = kHAlignLeft + kVAlignTop },

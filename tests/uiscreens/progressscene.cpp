@@ -3,7 +3,7 @@
 // three pieces of the first treasure map, driven through the X server. Four grabs are written
 // beside the program and checked, with the program's own state:
 //   progress.png          the chart: the reached milestones in colour, the others grey, the
-//                         treasure button on the first ark part;
+//                         treasure button on the first ark part, the key's three lines;
 //   progress-hint.png     the pointer resting on the first milestone: its hint shown;
 //   progress-treasure.png the treasure map with its three open pieces;
 //   progress-stats.png    the statistics, their values in the rows.
@@ -107,6 +107,14 @@ int MeanColour(const ArgbImage& image, const Box& box) {
     return count > 0 ? static_cast<int>(sum / count) : 0;
 }
 
+// A text's ink against the paper at its top-right corner; 0 without the text.
+int TextInk(const ArgbImage& image, const TWindow* text) {
+    if (text == nullptr) return 0;
+    const TRect rect = text->GetScreenRect();
+    const Box box = {rect.left, rect.top, rect.right, rect.bottom};
+    return InkIn(image, box, image.At(box.right - 2, box.top + 1) & 0xFFFFFFu);
+}
+
 // The pixels of the box that differ between two grabs.
 int Changed(const ArgbImage& a, const ArgbImage& b, const Box& box) {
     int changed = 0;
@@ -177,6 +185,9 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     if (MeanColour(chart, Milestone(1)) <= MeanColour(chart, Milestone(6)) + 30)
         Fail("a reached milestone is not in colour beside one not reached");
     if (InkIn(chart, kTreasureButton, kBackground) == 0) Fail("no treasure button on part 1");
+    // The key beside the buttons reads what the three looks mean.
+    for (const char* line : {"progress_key_reached", "progress_key_waiting", "progress_key_hidden"})
+        if (TextInk(chart, FindOnTop(line)) == 0) Fail(std::string("the key shows no ") + line);
 
     // The pointer rests on the first milestone: the hint comes, every glow ends.
     const Box first = Milestone(1);
