@@ -40,14 +40,24 @@ local function TaskToggle(n)
         end }
 end
 
--- The level bar: its fill in the colour of the creature's level. It has no caption: the age line
--- holds the level, and the body hides the bar for a creature without levels.
+-- The socket under toggle n. The body hides the toggles a creature's kind cannot do (a Lion neither
+-- breeds nor builds); their sockets stay, empty, so the row keeps its places.
+local function TaskSocket(n)
+    return Bitmap { name = "socket_" .. kTasks[n][1], x = kTasksX + (n - 1) * kTaskStep, y = kTasksY,
+        image = "ui/character/task_socket.png" }
+end
+
+-- The level bar: its fill in the colour of the creature's level, its caption inside the bar's
+-- window, left of the bar itself (the background leaves it room), so that the caption hides with
+-- the bar for a creature without levels. It lines up with the health bar below.
 local function LevelBar(y)
     return GTwoImagesProgressBar { name = "ability_bar", x = 250, y = y, MaxValue = 100, Value = 0,
-        Background = "ui/character/level_bar.png", Foreground = "ui/character/level_fill_1.png",
-        dX = 4, dY = 4,
+        Background = "ui/character/ability_bar.png", Foreground = "ui/character/level_fill_1.png",
+        dX = 94, dY = 4,
         AltFg_1 = "ui/character/level_fill_1.png", AltFg_2 = "ui/character/level_fill_2.png",
-        AltFg_3 = "ui/character/level_fill_3.png", AltFg_4 = "ui/character/level_fill_4.png" }
+        AltFg_3 = "ui/character/level_fill_3.png", AltFg_4 = "ui/character/level_fill_4.png",
+        Text { name = "character_ability", x = 0, y = 0, w = 85, h = 20, label = "character_ability",
+            font = kLineFont, flags = kHAlignLeft + kVAlignCenter } }
 end
 
 -- A caption left of a bar.
@@ -80,6 +90,7 @@ MakeDialog {
             command = function() SelectNextCreature() end }, "ui/character/next"),
         Text { name = "character_tasks", x = kTasksX, y = kTasksY - 30, w = 320, h = 26,
             label = "character_tasks", font = kLineFont, flags = kHAlignLeft + kVAlignCenter },
+        TaskSocket(1), TaskSocket(2), TaskSocket(3), TaskSocket(4), TaskSocket(5), TaskSocket(6),
         TaskToggle(1), TaskToggle(2), TaskToggle(3), TaskToggle(4), TaskToggle(5), TaskToggle(6),
         KitButton({ name = "char_wnd_ok_button", x = 420, y = 388, label = "character_ok", cancel = true,
             command = function()

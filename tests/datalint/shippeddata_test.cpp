@@ -181,7 +181,7 @@ TEST_F(ShippedDataTest, MessagesLoadIntoTheirLists) {
 TEST_F(ShippedDataTest, EveryLabelLooksUp) {
     TStringTable strings;
     ASSERT_TRUE(strings.LoadFile("strings.xml"));
-    EXPECT_EQ(strings.GetCount(), 652u);
+    EXPECT_EQ(strings.GetCount(), 653u);
     size_t labels = 0;
     for (const datalint::LabelGroup& group : datalint::RequiredLabels()) {
         for (const char* label : group.labels) {

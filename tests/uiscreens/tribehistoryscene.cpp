@@ -1,11 +1,13 @@
 // "tribehistory": the tribe and history dialogs from the game's folder on an 800 x 600 window,
 // opened by the game screen's panel buttons ("scripts/game.lua") over a new island whose tribe grew
-// to twelve creatures of six kinds and a few history records, driven through the X server. Two
+// to twelve creatures of six kinds and a few history records, driven through the X server. Three
 // grabs are written beside the program and checked, with the program's own state:
 //   tribe.png    the tribe sorted by kind (the kind toggle clicked), its second page: the last
 //                three creatures by kind in the first three rows with their pictures, the other
 //                six rows empty;
-//   history.png  the history, newest record first, after Escape closed the tribe dialog.
+//   history.png  the history, newest record first, after Escape closed the tribe dialog;
+//   character-lion.png  a Lion's character dialog from the panel's button: the level bar's
+//                caption, the breed and build toggles hidden and their empty sockets shown.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -229,6 +231,44 @@ void TribeHistoryGame(TPlatform* platform, const char* /*commandLine*/) {
     x.Tap(kEscapeKey);
     if (!driver.TurnUntil([] { return FindOnTop("history_body") == nullptr; }))
         Fail("Escape did not close the history");
+
+    // A Lion's character dialog from the panel's button: its level bar captioned, the toggles of
+    // the work a Lion cannot do (breed, build) hidden over their empty sockets.
+    GCreature* lion = nullptr;
+    for (const auto& creature : world.GetCreatures())
+        if (lion == nullptr && worldpass::NameOf(creature.get()) == "Lion") lion = creature.get();
+    if (lion == nullptr) {
+        Fail("the tribe has no Lion");
+    } else if (driver.TurnUntil([&] { return TopName() == "game" && PanelOn(script); })) {
+        world.SelectObject(lion);
+        screen->EnablePanelButtons(enabled);
+        Press("character");
+        if (!driver.TurnUntil([] { return TopName() == "character"; })) {
+            Fail("the character button opened no character dialog; on top: " + TopName());
+        } else {
+            driver.TurnFor(std::chrono::milliseconds(300));
+            const ArgbImage card = driver.Grab("character-lion");
+            if (TextInk(card, FindOnTop("character_ability")) == 0)
+                Fail("the Lion's level bar has no caption");
+            for (const char* work : {"breed", "build"}) {
+                TWindow* toggle = FindOnTop(work);
+                TWindow* socket = FindOnTop((std::string("socket_") + work).c_str());
+                if (toggle == nullptr || (toggle->GetFlags() & TWindow::kVisible) != 0)
+                    Fail(std::string("the Lion's toggle ") + work + " is not hidden");
+                // The socket's hollow against the frame's paper just above it.
+                if (socket == nullptr) {
+                    Fail(std::string("no socket under ") + work);
+                } else {
+                    const Box box = BoxOf(socket);
+                    if (InkIn(card, box, card.At(box.left + 24, box.top - 4) & 0xFFFFFFu) < 200)
+                        Fail(std::string("the empty socket of ") + work + " does not show");
+                }
+            }
+            x.Tap(kEscapeKey);
+            if (!driver.TurnUntil([] { return TopName() == "game"; }))
+                Fail("Escape did not close the character dialog");
+        }
+    }
 
     while (manager->GetModals().size() > 1)
         manager->PopModal();
