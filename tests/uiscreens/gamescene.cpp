@@ -5,8 +5,8 @@
 //                      step (its window with the step's text, "skip" top right);
 //   game-alert.png     an alert of a world event over the island;
 //   game-pause.png     the pause menu, as Escape opens it;
-//   game-character.png the character dialog of the first creature, opened as a double click
-//                      opens it, over the island;
+//   game-character.png the character dialog of the first creature (a Puff: no level bar, nor its
+//                      caption), opened as a double click opens it, over the island;
 //   game-map.png       the map dialog from the panel's map button: the whole island, small.
 // Each dialog closes through its own button.
 #include <chrono>
@@ -175,6 +175,14 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
         const Box name = BoxOf(body->GetChildren().name);
         if (InkIn(dialog, name, dialog.At(name.left + 2, name.top + 2) & 0xFFFFFFu) == 0)
             Fail("the creature's name is not shown");
+        // A Puff has no levels: its level bar is hidden, and the bar's caption with it.
+        if (TWindow* caption = FindOnTop("character_ability")) {
+            const Box box = BoxOf(caption);
+            if (InkIn(dialog, box, dialog.At(box.right - 2, box.top + 1) & 0xFFFFFFu) != 0)
+                Fail("a Puff's dialog shows the level bar's caption");
+        } else {
+            Fail("the character dialog has no caption for its level bar");
+        }
     }
     if (auto* ok = TWindow::CastTo<TButton>(FindOnTop("char_wnd_ok_button"))) ok->Command();
     if (!driver.TurnUntil([] { return TopName() == "game"; }))
