@@ -5,6 +5,9 @@
 //   key NAME[+NAME...]  a key tapped, the ones before it held (X's names: Return, Escape, F4,
 //                       Alt_L+Return, Alt_L+F4)
 //   click X Y           the pointer moved to the point of the screen, the left button clicked
+//   move X Y            the pointer moved to the point of the screen
+//   down, up            the left button pressed or let go where the pointer is (a carry: down,
+//                       moves, up)
 //   pause MS            a wait, for the program to answer what came before
 // Exits 0 when every action was sent, 1 without a display, 2 on a wrong argument.
 #include <X11/Xlib.h>
@@ -23,7 +26,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: xsend ACTION...\n"
-    "  type TEXT | key NAME[+NAME...] | click X Y | pause MS\n";
+    "  type TEXT | key NAME[+NAME...] | click X Y | move X Y | down | up | pause MS\n";
 constexpr auto kGap = std::chrono::milliseconds(120);
 
 // A whole decimal number of the argument, or false.
@@ -79,6 +82,14 @@ int main(int argc, char** argv) {
             x.Button(1, true);
             std::this_thread::sleep_for(kGap);
             x.Button(1, false);
+        } else if (action == "move" && i + 2 < argc && Number(argv[i + 1], &first) &&
+                   Number(argv[i + 2], &second)) {
+            i += 2;
+            x.MovePointer(first, second);
+            std::this_thread::sleep_for(kGap);
+        } else if (action == "down" || action == "up") {
+            x.Button(1, action == "down");
+            std::this_thread::sleep_for(kGap);
         } else if (action == "pause" && i + 1 < argc && Number(argv[i + 1], &first)) {
             ++i;
             std::this_thread::sleep_for(std::chrono::milliseconds(first));
