@@ -135,7 +135,7 @@ end
 -- first at (arrowX, arrowY). Its windows start hidden: HideTutorialStuff() after the dialog.
 function TutorialStuff(arrowX, arrowY)
     return Window { name = "tut_wnd_stuff", x = 0, y = 0, w = 800, h = 600,
-        TutorialWindow("TutorialWindow", "ui/game/tutorial_window.png", 440, 170),
+        TutorialWindow("TutorialWindow", "ui/game/tutorial_window.png", 440, 140),
         TutorialWindow("TutorialWindowSmall", "ui/game/tutorial_window_small.png", 300, 150),
         Bitmap { name = "arrow", x = arrowX or 0, y = arrowY or 0, image = "ui/game/tutorial_arrow.png" },
     }

@@ -242,6 +242,7 @@ public:
     // The scroller clears the auto-scroll request's second flag (its force) once it has moved
     // the view; tests set the current event icon.
     void ClearAutoScroll2() { mAutoScroll2 = false; }
+    void ClearAutoScrollRequest() { mAutoScroll = mAutoScroll2 = false; }
     void SetCurrentIcon(int index) { mCurrentIcon = index; }
     const TVec2& GetEdgeScrollVelocity() const { return mEdgeScrollVelocity; }
     bool IsFollowActive() const { return mFollowActive; }
@@ -399,6 +400,9 @@ private:
     // the scroller locked; the camera taken from the scroller and the follow for a jump (the
     // camera-jump byte set).
     bool IsOverTutorialWindow(const TPoint& point);
+    // Whether the tutorial window (shown or about to be) covers the island's point, or lies so
+    // close over it that the place's picture rising from the point would be hidden.
+    bool IsUnderTutorialWindow(const TVec2& point);
     bool IsScrollerFree();
     void HoldScroller();
     void TakeCamera();

@@ -23,6 +23,9 @@ constexpr int kTutorialOver = 28;
 constexpr int kTutorialHyena = 32;
 constexpr int kPiranhasEvent = 16;
 constexpr int kSneezies = 1;
+// The food bin's lesson ends with "Good work!"; the next lesson waits for a creature that
+// grows into another animal (the evolution's, which also starts the map parts' timers).
+constexpr int kBuildEndStep = 11;
 // A scroll still running at step 9 is run to its end; more steps than this it never has.
 constexpr int kMaxScrollSteps = 100000;
 
@@ -186,7 +189,9 @@ void GGameAreaWindow::CarryOutTutorialStep(int event, const GObjectDescription& 
             }
             case TutorialOp::kCameraTo: {
                 const TVec2 target(static_cast<float>(a), static_cast<float>(b));
-                if (!IsInsideView(target, 100.0f, 100.0f)) {
+                // The place the step sends the player to must show: out of view, or where the
+                // step's own window covers it, the camera centres it.
+                if (!IsInsideView(target, 100.0f, 100.0f) || IsUnderTutorialWindow(target)) {
                     mAutoScroll = true;
                     mAutoScroll2 = false;
                     mAutoScrollTarget = target;
@@ -337,6 +342,16 @@ void GGameAreaWindow::TutorialOkAction() {
             clear();
             world.Update(play.currentTime + 1);
             break;
+        case kBuildEndStep: {
+            // "Good work!" would stay, the view locked and every panel button off, until a
+            // creature grows into another animal, minutes of work later: its ok gives the view
+            // back, and the map, which the map's lesson said opens at any time.
+            clear();
+            SetScrollerLocked(false);
+            const bool mapOnly[kPanelButtonCount] = {false, true, false, false, false};
+            EnablePanelButtons(mapOnly);
+            break;
+        }
         case 22:
             clear();
             world.StopCelebrations();

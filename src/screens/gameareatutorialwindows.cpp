@@ -77,6 +77,23 @@ void GGameAreaWindow::ShowTutorialWindows(bool show) {
     SetShown(FindInParent("skip"), show);
 }
 
+bool GGameAreaWindow::IsUnderTutorialWindow(const TVec2& point) {
+    // A place's picture rises about this far above the point it stands on, and spreads about
+    // this far to either side.
+    constexpr int kPictureRise = 60;
+    constexpr int kPictureSpread = 40;
+    const TWindow* window = FindTutorialWindow();
+    if (window == nullptr) return false;
+    const GVRect& view = mScene.GetViewPort().GetRect();
+    const TRect& covered = window->GetRect();
+    const float x = point.x - view.left;
+    const float y = point.y - view.top;
+    return x >= static_cast<float>(covered.left - kPictureSpread) &&
+           x < static_cast<float>(covered.right + kPictureSpread) &&
+           y >= static_cast<float>(covered.top) &&
+           y < static_cast<float>(covered.bottom + kPictureRise);
+}
+
 void GGameAreaWindow::MoveTutorialWindow(int x, int y) {
     if (TWindow* window = FindTutorialWindow()) window->MoveTo(x, y);
 }

@@ -57,7 +57,7 @@ constexpr TutorialStep kSteps[kTutorialStepCount] = {
       Do(Op::kPanel)}},
     {"tutorial_build_end",
      kNone,
-     {Do(Op::kText), Do(Op::kNoOk), Do(Op::kArrow, 0), Do(Op::kFlag, 10), Do(Op::kFlag, 11),
+     {Do(Op::kText), Do(Op::kOk), Do(Op::kArrow, 0), Do(Op::kFlag, 10), Do(Op::kFlag, 11),
       Do(Op::kShow), Do(Op::kLock, 1), Do(Op::kPanel)}},
     {"tutorial_character_button",
      "00100",

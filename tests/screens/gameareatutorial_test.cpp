@@ -49,7 +49,7 @@ const StepCase kStepCases[] = {
     {8, "tutorial_hover", 1, -1, 0, 0, "00000", 0, {7}, nullptr, false, 180, 20},
     {9, "tutorial_world_interaction", 0, -1, 0, 0, "00000", 1, {8}, nullptr, false, 180, 20},
     {10, "tutorial_build", 0, 1, 500, 260, "00000", 1, {}, nullptr, false, 180, 20},
-    {11, "tutorial_build_end", 0, 0, 0, 0, "00000", 1, {10, 11}, nullptr, false, 180, 20},
+    {11, "tutorial_build_end", 1, 0, 0, 0, "00000", 1, {10, 11}, nullptr, false, 180, 20},
     {12, "tutorial_character_button", 0, 1, 740, 507, "00100", -1, {}, nullptr, false, 180, 20},
     {13, "tutorial_character_button_1", 1, 0, 0, 0, nullptr, -1, {}, "character", true, 0, 20},
     {14, "tutorial_character_button_2", 0, 1, 460, 410, nullptr, -1, {}, "character", true, 0, 20},
@@ -233,6 +233,52 @@ TEST_F(GameAreaTutorialTest, StepTenLeavesACameraAlreadyThereAlone) {
     mScreen->GetScene().GetViewPort().MoveTo(site);
     Raise(10);
     EXPECT_FALSE(mScreen->IsAutoScrollRequested());
+}
+
+// The building site must show: lying under the step's window (in view, so the step would not
+// have moved the camera), it is brought to the view's middle; beside the window it stays.
+TEST_F(GameAreaTutorialTest, StepTenBringsASiteUnderItsWindowIntoView) {
+    const TVec2 site(1367.0f, 794.0f);
+    GVViewPort& view = mScreen->GetScene().GetViewPort();
+    struct Case {
+        float screenX, screenY;
+        bool scrolls;
+    };
+    // The fixture's window stands at (180, 20), 300 x 120, once the step has moved it.
+    const Case cases[] = {{300, 120, true}, {300, 175, true}, {510, 120, true},
+                          {300, 205, false}, {560, 120, false}, {400, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenX) + ", " + std::to_string(c.screenY));
+        mScreen->ClearAutoScrollRequest();
+        Data().currentTutorialEvent = 0;
+        view.MoveTo(TVec2(site.x - c.screenX, site.y - c.screenY));
+        ASSERT_EQ(view.GetRect().left, site.x - c.screenX);
+        Raise(10);
+        EXPECT_EQ(mScreen->IsAutoScrollRequested(), c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(mScreen->GetAutoScrollTarget().x, site.x);
+            EXPECT_EQ(mScreen->GetAutoScrollTarget().y, site.y);
+        }
+    }
+}
+
+// "Good work!" waited for nothing the player could do (the next lesson comes when a creature
+// grows into another animal, minutes of work later), the view locked and every panel button
+// off. Its ok gives the view and the map back, and arms nothing.
+TEST_F(GameAreaTutorialTest, OkOfElevenGivesTheViewAndTheMapBack) {
+    Data().tutorialDelay = 7;
+    Play().tutorialEvent = 0;
+    Raise(11);
+    ASSERT_TRUE(Shown(TutorialWindow()->FindChild("ok")));
+    ASSERT_TRUE(mScroller->IsFrozen());
+    ASSERT_EQ(PanelMask(), "00000");
+    ASSERT_EQ(Run("TutorialWindow_OnOkButtonPress()"), "");
+    EXPECT_FALSE(mScroller->IsFrozen());
+    EXPECT_EQ(PanelMask(), "01000");
+    EXPECT_TRUE(Data().IsTutorialEventSet(11));
+    EXPECT_EQ(Data().currentTutorialEvent, 0);
+    EXPECT_EQ(Play().tutorialEvent, 0);
+    EXPECT_FALSE(Shown(TutorialWindow()));
 }
 
 TEST_F(GameAreaTutorialTest, StepNineRunsAScrollToItsEndBeforeTheJump) {
