@@ -14,6 +14,7 @@
 #include "port/system/clock.h"
 #include "simulation/itemkind.h"
 #include "simulation/saveslots.h"
+#include "gv/gvobject.h"
 #include "simulation/views/worldcreature.h"
 #include "support/tempdir.h"
 #include "support/worlddriver.h"
@@ -162,6 +163,78 @@ TEST(WorldRoundTripTest, ALivedInWorldComesBackWhole) {
     EXPECT_EQ(world.GetPlay().worldState, GWorldPlay::kRunning);
     world.SetPrefs(&driver.Prefs());
     EXPECT_TRUE(driver.Ticks(500)) << driver.Problem();
+}
+
+// The visible variant of a creature view's part ("body" or "head"): 0 for the plain one, 2 to 9,
+// then 10 for "…0"; -1 when none or more than one shows.
+int ShownVariant(const GObject* creature, const char* part) {
+    const GVWorldObject* view = creature->GetView();
+    const GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr;
+    if (sprite == nullptr) return -1;
+    int shown = -1;
+    const char* suffixes[] = {"", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+    for (int i = 0; i < 10; ++i) {
+        const GVObject* child = sprite->GetChild(str(part) + suffixes[i]);
+        if (child == nullptr || child->visible == 0) continue;
+        if (shown != -1) return -1;
+        shown = i;
+    }
+    return shown;
+}
+
+// Continue shows every creature as it looked: the head and body variants the views showed are
+// saved with the world, loaded into a fresh one and shown again by the views the load makes.
+TEST(WorldRoundTripTest, EveryCreatureKeepsItsLooksThroughASaveAndALoad) {
+    std::string file;
+    std::vector<std::pair<int, int>> looks;
+    int64_t calendar = 0;
+    {
+        WorldDriver driver;
+        GWorld& world = driver.World();
+        ASSERT_TRUE(driver.Ticks(5)) << driver.Problem();
+        int index = 0;
+        for (const auto& creature : world.GetCreatures()) {
+            // Looks of their own, none two alike on both parts.
+            GCreatureData* data = creature->GetCreatureData();
+            data->curHeadAnimator = static_cast<int16_t>((index * 3 + 1) % 10);
+            data->curAnimator = static_cast<int16_t>((index + 2) % 6);
+            auto* view = static_cast<GVWorldCreature*>(creature->GetView());
+            view->ShowHead(data->curHeadAnimator);
+            view->ShowBody(data->curAnimator);
+            looks.emplace_back(ShownVariant(creature.get(), "head"),
+                               ShownVariant(creature.get(), "body"));
+            ASSERT_EQ(looks.back(), std::make_pair(static_cast<int>(data->curHeadAnimator),
+                                                   static_cast<int>(data->curAnimator)));
+            ++index;
+        }
+        ASSERT_GE(looks.size(), 4u);
+        GSaveSlots slots(&driver.Prefs());
+        calendar = CalendarTime();
+        ASSERT_TRUE(slots.Save(world));
+        file = testing_support::ReadFileBytes(DiskPathOf("user:prefs.dat").c_str());
+        ASSERT_FALSE(file.empty());
+    }
+
+    testing_support::WorldDriverOptions fresh;
+    fresh.newGame = false;
+    WorldDriver driver(fresh);
+    GWorld& world = driver.World();
+    testing_support::WriteFileBytes(DiskPathOf("user:prefs.dat").c_str(), file);
+    port::control::SetCalendarTime(calendar);
+    TPrefs prefs(false);
+    world.SetPrefs(&prefs);
+    GSaveSlots slots(&prefs);
+    ASSERT_EQ(slots.Load(world), GSaveSlots::LoadResult::kLoaded);
+    world.LoadObjectsStep(world.GetPlay().objectsToLoad);
+    EXPECT_TRUE(world.LoadObjectsStep(1));
+    ASSERT_EQ(world.GetCreatures().size(), looks.size());
+    for (size_t i = 0; i < looks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GCreature* creature = world.GetCreatures()[i].get();
+        EXPECT_EQ(ShownVariant(creature, "head"), looks[i].first);
+        EXPECT_EQ(ShownVariant(creature, "body"), looks[i].second);
+    }
+    world.SetPrefs(&driver.Prefs());
 }
 
 }  // namespace
