@@ -82,6 +82,11 @@ bool GSoundEffects::RegisterEffect(int id, const char* path) {
     return true;
 }
 
+std::shared_ptr<TSound> GSoundEffects::FindSound(int id) const {
+    auto cached = mSounds.find(id);
+    return cached != mSounds.end() ? cached->second : nullptr;
+}
+
 bool GSoundEffects::Play(int tag, int id, const TVec2& point, bool loop) {
     auto cached = mSounds.find(id);
     if (cached == mSounds.end()) {

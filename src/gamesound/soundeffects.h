@@ -69,6 +69,10 @@ public:
 
     // The volume factor of a point (see above).
     float GetVolumeFactor(const TVec2& point) const;
+    // The sound an effect plays, once its first play looked it up (null before, and for an id
+    // whose lookup failed). The sounds are kept for the player's life, so that a caller counting
+    // an effect's instances counts those this player started.
+    std::shared_ptr<TSound> FindSound(int id) const;
     // The looping effects recorded.
     const std::multimap<int, PlayingEffect>& GetPlaying() const { return mPlaying; }
 

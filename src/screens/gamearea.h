@@ -321,6 +321,9 @@ public:
     // The four tutorial windows the last ShowTutorialWindows found: the play screen's, the
     // progress dialog's, the character dialog's normal and small one.
     static TWindow* GetRememberedTutorialWindow(int index);
+    // The two arrows' wobbles, shared by every play screen, back at their first phase (tests
+    // start from a known phase).
+    static void ResetArrowWobbles();
 
     // --- What the globals and tests read.
     void SetDrawWorld(bool on) { mDrawWorld = on; }

@@ -48,6 +48,11 @@ void StepWobble(Wobble& wobble, TWindow* arrow) {
 
 }  // namespace
 
+void GGameAreaWindow::ResetArrowWobbles() {
+    gArrowWobble = Wobble{};
+    gSecondWobble = Wobble{};
+}
+
 TWindow* GGameAreaWindow::GetRememberedTutorialWindow(int index) {
     return index >= 0 && index < kRememberedCount ? gRemembered[index].Get() : nullptr;
 }

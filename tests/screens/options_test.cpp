@@ -12,6 +12,7 @@
 #include "audio/sound.h"
 #include "audio/soundmanager.h"
 #include "gamesound/musicmanager.h"
+#include "gamesound/soundeffects.h"
 #include "port/sound/control.h"
 #include "menufixture.h"
 #include "screens/gamesettings.h"
@@ -60,10 +61,12 @@ protected:
     std::unique_ptr<testing_support::TinySounds> mTones;
 };
 
-// How many test sounds play now.
+// How many test sounds play now: the instances of the sound the effects player plays, which it
+// keeps from its first play on (in an earlier test's game too), not a lookup of the file in this
+// game's registry.
 int TestSounds() {
-    std::shared_ptr<TSound> sound = TSound::Get(kTestSoundFile, true, 1000);
-    return sound != nullptr ? static_cast<int>(sound->GetPlayingCount()) : -1;
+    std::shared_ptr<TSound> sound = GSoundEffects::Get().FindSound(TOptions::kTestSoundEffect);
+    return sound != nullptr ? static_cast<int>(sound->GetPlayingCount()) : 0;
 }
 
 float Volume(int group) {
