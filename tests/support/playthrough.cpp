@@ -50,6 +50,12 @@ bool Idles(const GCreature& creature) {
     return IsIdleKind(kind);
 }
 
+// A breeder by its favourite work: the player leaves it to breed (work elsewhere would turn it
+// into another animal, which does not breed).
+bool Breeds(const GCreature& creature) {
+    return creature.GetOverrideTask() == kTaskBreed;
+}
+
 // Kinds a drop may end in that are no work: the creature stays idle, or refused.
 bool IsWork(int kind) {
     return !IsIdleKind(kind) && kind != kTaskBeIll && kind != kTaskFailure &&
@@ -307,7 +313,7 @@ GCreature* Playthrough::NextIdle() {
     const size_t count = world.GetCreatures().size();
     for (size_t i = 0; i < count; ++i) {
         GCreature* creature = world.GetCreatures()[(mIdleTurn + i) % count].get();
-        if (Idles(*creature) && !creature->IsIll()) {
+        if (Idles(*creature) && !creature->IsIll() && !Breeds(*creature)) {
             mIdleTurn = (mIdleTurn + i + 1) % count;
             return creature;
         }
@@ -433,7 +439,7 @@ bool Playthrough::SeekTreasure() {
     if (state == kTreasureLying && world.GetSchedule().CountTasksOf(treasure, true) > 0) return false;
     for (const auto& entry : world.GetCreatures()) {
         GCreature* creature = entry.get();
-        if (!Idles(*creature) || creature->IsIll()) continue;
+        if (!Idles(*creature) || creature->IsIll() || Breeds(*creature)) continue;
         if (state == kTreasureLying) return TryDrop(creature, treasure);
         // The glowing treasure is dug with a shovel, which Giraffes and Elephants make.
         const str name = NameOf(creature);
