@@ -172,4 +172,9 @@ if cheatMode then
     EnableWindow("cheats_key", false)
     RegisterHotkey("C", "cheats_key")
 end
-PostGameAreaWindowCreated()
+-- No world could be made (the save and the main file are damaged): the player is told, and the
+-- screen closes back to the menu without saving.
+if PostGameAreaWindowCreated() == false then
+    DisplayDialog({ "scripts/notice.lua", text = "world_damaged_text" })
+    CloseWindow()
+end

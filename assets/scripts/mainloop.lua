@@ -15,6 +15,31 @@ function LuaErrorMessage(message)
     DebugOut("Lua error in a text of the program: " .. tostring(message))
 end
 
+-- The screens the flow cannot do without: when one fails to load or run, the program ends with
+-- a box that names the file and the log (EndWithScriptFailure) rather than show a black window
+-- or quit as if asked to.
+local kStartUpScreens = {
+    ["scripts/loader.lua"] = true,
+    ["scripts/mainmenu.lua"] = true,
+}
+
+-- DoModal's word that a dialog's file failed to load or run (it has been logged and no modal is
+-- left of it). Any other screen tells the player, who is then back where the screen was opened
+-- from.
+function OnDialogFailed(file, problem)
+    if kStartUpScreens[file] then
+        gStartUpFailed = true
+        if EndWithScriptFailure then
+            EndWithScriptFailure(file)
+        end
+        return
+    end
+    -- A notice that cannot load either would take the flow down with it.
+    if loadfile("assets/scripts/notice.lua") then
+        DisplayDialog({ "scripts/notice.lua", text = "screen_failed_text", subject = file })
+    end
+end
+
 -- The quit question (quitverify.lua) from a menu; true when the player chose to quit, and the
 -- quit is then posted. Without the question the player's choice stands. The look "game" draws
 -- the question as the game's own dialogs (the pause menu's).
@@ -72,7 +97,11 @@ local kMenuDialogs = {
 }
 
 return function()
+    gStartUpFailed = nil
     DoModal("scripts/loader.lua")
+    if gStartUpFailed then
+        return
+    end
     -- A damaged preference file was read as far as it could be: the player hears so once, with
     -- what was kept, before the menu.
     if TakePreferenceDamageNotice then
@@ -88,7 +117,9 @@ return function()
             PlayInterfaceMusic()
         end
         local answer = DoModal("scripts/mainmenu.lua")
-        if answer == "continue" then
+        if gStartUpFailed then
+            return
+        elseif answer == "continue" then
             PlayGame()
         elseif answer == "newgame" then
             OnNewGame()

@@ -128,7 +128,9 @@ public:
     void FreezeWorldClock();
 
     // --- Starting, loading and leaving (gameareastart.cpp).
-    void PostGameAreaWindowCreated();
+    // False when no world could be made (the save could not be read and the main file gives no
+    // new island): the screen then never saves, and game.lua tells the player and closes.
+    bool PostGameAreaWindowCreated();
     // The newest sound save loaded into the world; false (the world untouched) when there is
     // none, and a damaged one is noted for the player.
     bool LoadSavedWorld();
@@ -489,6 +491,8 @@ private:
     // The alerts about the save still to show, as title and text labels, oldest first; and
     // whether the last load's repairs are yet to be looked at once the world runs.
     std::deque<std::pair<const char*, const char*>> mSaveNotices;
+    // No world could be made: nothing of it may reach a save slot.
+    bool mWorldUnmade = false;
     bool mLoadRepairsToTell = false;
 
     // The camera: the follow of the selected creature, the velocity of a move towards a target,

@@ -43,8 +43,10 @@ bool IsAny() {
 void SetCurrentGameSpeedLevel(int level) {
     OnScreen(&GGameAreaWindow::SetCurrentGameSpeedLevel, level);
 }
-void PostGameAreaWindowCreated() {
-    OnScreen(&GGameAreaWindow::PostGameAreaWindowCreated);
+// False only when the play screen could make no world.
+bool PostGameAreaWindowCreated() {
+    GGameAreaWindow* screen = GGameAreaWindow::Current();
+    return screen == nullptr || screen->PostGameAreaWindowCreated();
 }
 bool MustShowComixOnExit() {
     return GWorld::Instance().GetPlay().gameEnded;

@@ -29,14 +29,16 @@ void Hide(TWindow* window) {
 
 }  // namespace
 
-void GGameAreaWindow::PostGameAreaWindowCreated() {
+bool GGameAreaWindow::PostGameAreaWindowCreated() {
     // The loading window ("loading", GLoadingWnd) reads the load's and the catch-up's progress
     // from the world, which reports to no listener: nothing is handed over.
     GWorld& world = GWorld::Instance();
+    mWorldUnmade = false;
     if (!LoadSavedWorld()) {
         const bool off[kPanelButtonCount] = {};
         EnablePanelButtons(off);
-        world.NewGame(kMainFile);
+        // A world that cannot be made would keep the loading window up for ever.
+        mWorldUnmade = !world.NewGame(kMainFile);
     }
     mIcons[0] = nullptr;
     for (int kind = 1; kind < kIconCount; ++kind)
@@ -52,6 +54,7 @@ void GGameAreaWindow::PostGameAreaWindowCreated() {
     else
         mTutorialWindow.Reset();
     mLastHintTime = 0;
+    return !mWorldUnmade;
 }
 
 bool GGameAreaWindow::LoadSavedWorld() {
@@ -85,7 +88,9 @@ bool GGameAreaWindow::LoadSavedWorld() {
 void GGameAreaWindow::OnExitGame(bool discard) {
     GWorldPlay& play = GWorld::Instance().GetPlay();
     play.worldState = GWorldPlay::kMade;
-    if (play.gameEnded) {
+    if (mWorldUnmade) {
+        // An empty world must not replace a save.
+    } else if (play.gameEnded) {
         SaveWorld(false);
         FreezeWorldClock();
         play.leftAfterEnd = 1;

@@ -16,6 +16,7 @@
 #include "platform/draw/renderer.h"
 #include "platform/platform.h"
 #include "platform/texture/texture.h"
+#include "port/window/messagebox.h"
 #include "screens/cppprintf.h"
 #include "screens/crashguard.h"
 #include "screens/gamesettings.h"
@@ -23,6 +24,7 @@
 #include "screens/scriptaccess.h"
 #include "screens/windowtypes.h"
 #include "screens/worldhooks.h"
+#include "script/luabinding.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr char kMainLoopScript[] = "scripts/mainloop.lua";
 
 int gExitStatus = 0;
+bool gScriptFailureTold = false;
 
 // The program reads its data from "assets" in the working folder, which the framework has made
 // the program's own folder. Without it nothing can run; a player sees why on the terminal, and a
@@ -61,25 +64,48 @@ void StopAudio() {
     GSoundScheme::Get().StopAll();
 }
 
-void RunMainLoopScript(TWindowScript* script) {
+// A script the game cannot start without failed: one log line, a box that names the file and
+// the log (which holds the script layer's reason), and the game ends with a failure. Told once:
+// a second failure on the way out adds nothing the player needs.
+void TellStartupScriptFailure(const str& file) {
+    gExitStatus = 1;
+    if (gScriptFailureTold) return;
+    gScriptFailureTold = true;
+    const str log = GetLogPath();
+    LogPrintf("The script %s failed to load or run; the game cannot go on and ends.",
+              file.c_str());
+    const str text = str::Format(
+        "The game cannot start: its script \"%s\" failed to load or run.\n\nThe log file says "
+        "why:\n%s",
+        file.c_str(), log.Length() != 0 ? log.c_str() : "(no log file)");
+    MessageBoxA(nullptr, text.c_str(), "Umbrava", MB_OK | MB_ICONERROR);
+}
+
+// For the screens' flow: a screen it cannot do without (the loader, the main menu) failed.
+void EndWithScriptFailure(str file) {
+    TellStartupScriptFailure(file);
+    TPlatform::Quit(1);
+}
+
+// False when the script is missing, does not compile or fails as it runs.
+bool RunMainLoopScript(TWindowScript* script) {
     if (script == nullptr || !FileExists(kMainLoopScript)) {
-        LogPrintf("The main loop script %s did not run; the game waits for the quit.",
-                  kMainLoopScript);
-        return;
+        LogPrintf("The main loop script %s is missing.", kMainLoopScript);
+        return false;
     }
-    if (!script->RunScript(kMainLoopScript)) {
-        LogPrintf(
-            "The main loop script %s failed to load or run; the game goes on and ends with a "
-            "failure.",
-            kMainLoopScript);
-        gExitStatus = 1;
+    // The chunk may hand the flow to a coroutine, which starts at once and may fail at once.
+    if (!script->RunScript(kMainLoopScript) || script->HasCoroutineFailed()) {
+        LogPrintf("The main loop script %s failed to load or run.", kMainLoopScript);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
 void GameMain(TPlatform* platform, const char* /*commandLine*/) {
     gExitStatus = 0;
+    gScriptFailureTold = false;
     if (platform == nullptr) return;
     if (!FoundGameData()) {
         gExitStatus = 1;
@@ -105,12 +131,16 @@ void GameMain(TPlatform* platform, const char* /*commandLine*/) {
     if (manager != nullptr) RegisterGameWindowTypes(*manager);
     // A plain native function: the binding templates take a fixed list of arguments.
     SetPlainGlobal(script, "CPP_Printf", &CPP_Printf);
+    if (script != nullptr) LuaBindFunction(script->GetState(), "EndWithScriptFailure", &EndWithScriptFailure);
     TPlatform::SetConfig("texturememorymax", "300000000");
     StopAudio();
 
     LendGameToWorld(platform->GetStringTable(), settings->prefs.get(), script);
-    RunMainLoopScript(script);
-    RunEventLoop(*platform);
+    // Without the screens' flow the window would stay black for as long as it is open.
+    if (RunMainLoopScript(script))
+        RunEventLoop(*platform);
+    else
+        TellStartupScriptFailure(kMainLoopScript);
     TakeGameFromWorld();
     GVFactory::Instance().ReleaseAll();
     GGameSettings::Destroy();

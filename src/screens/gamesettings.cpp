@@ -58,7 +58,18 @@ GGameSettings::GGameSettings() {
     hiscores = std::make_unique<TBvHiscores>(true);
     gameMode = 0;
     hiscores->SetParameter(TBvHiscores::kGameMode, kGameModeNames[0]);
-    SetCurrentUser(prefs->GetInt("curuser", -1, kGlobal));
+    int current = prefs->GetInt("curuser", -1, kGlobal);
+    // A current player beyond the players the file holds (a damaged or edited file) would leave
+    // every player's saves out of sight; the first player is chosen instead, and the log says so.
+    const int players = GetNumUsers();
+    if (current >= players) {
+        const int chosen = players > 0 ? 0 : -1;
+        LogPrintf("Preference file %s: the current player %d is not one of its %d players; %s.",
+                  prefs->GetFileName().c_str(), current, players,
+                  chosen == 0 ? "the first player is chosen" : "no player is chosen");
+        current = chosen;
+    }
+    SetCurrentUser(current);
 }
 
 GGameSettings::~GGameSettings() = default;

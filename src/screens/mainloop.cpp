@@ -17,11 +17,20 @@ bool IsGameRunning() {
     return GWorld::Instance().GetPlay().worldState == GWorldPlay::kRunning;
 }
 
+// The question waits for the player's answer, which only a coroutine can do. While the screens'
+// flow waits, the question runs inside it; with no flow waiting (it ended or failed) the
+// question becomes the script's coroutine itself: run as a plain call, its wait would be a yield
+// across the call ("attempt to yield across metamethod/C-call boundary") and the close would do
+// nothing but quit.
+bool AskQuitQuestion(TWindowScript& script) {
+    return script.StartScript(kQuitVerifyScript);
+}
+
 // Runs the quit question; without it the close quits.
 void OnCloseRequested(bool& quitLogged) {
     TWindowManager* manager = TWindowManager::Get();
     TWindowScript* script = manager != nullptr ? manager->GetScript() : nullptr;
-    if (script != nullptr && script->RunScript(kQuitVerifyScript)) return;
+    if (script != nullptr && AskQuitQuestion(*script)) return;
     if (!quitLogged) {
         LogPrintf("The close request could not run %s; the game quits.", kQuitVerifyScript);
         quitLogged = true;

@@ -95,20 +95,13 @@ void TScript::InitState() {
     RegisterScriptGlobals(mState);
 }
 
-bool TScript::RunScript(const str& fileName) {
+bool TScript::LoadScriptChunk(const str& fileName) {
     int height = lua_gettop(mState);
-    if (fileName.Length() == 0 || !FileExists(fileName)) return false;
     str error;
     std::shared_ptr<TScriptCode> code = TScriptCode::Load(fileName, GetSearchPath(), &error);
     int status = LUA_ERRFILE;
     if (code) status = luaL_loadbuffer(mState, code->GetData(), code->GetSize(), fileName.c_str());
-    if (status == 0) {
-        status = RunFunction(0, 1);
-        ShrinkTo(mState, height);
-        if (status == 0) return true;
-        LogPrintf("Failed to run script %s: %d", fileName.c_str(), status);
-        return false;
-    }
+    if (status == 0) return true;
     // Reported like every script error, through "_ALERT".
     bool loaderMessage = code && error.Length() == 0;
     PushGlobal(mState, "_ALERT");
@@ -119,6 +112,28 @@ bool TScript::RunScript(const str& fileName) {
     CallLogged(1);
     ShrinkTo(mState, height);
     return false;
+}
+
+bool TScript::RunScript(const str& fileName) {
+    int height = lua_gettop(mState);
+    if (fileName.Length() == 0 || !FileExists(fileName)) return false;
+    if (!LoadScriptChunk(fileName)) return false;
+    int status = RunFunction(0, 1);
+    ShrinkTo(mState, height);
+    if (status == 0) return true;
+    LogPrintf("Failed to run script %s: %d", fileName.c_str(), status);
+    return false;
+}
+
+bool TScript::StartScript(const str& fileName) {
+    if (IsYielded() || IsInCall()) return RunScript(fileName);
+    int height = lua_gettop(mState);
+    if (fileName.Length() == 0 || !FileExists(fileName)) return false;
+    if (!LoadScriptChunk(fileName)) return false;
+    DeleteTemporaries();
+    StartCoroutine();
+    ShrinkTo(mState, height);
+    return !mCoroutineFailed;
 }
 
 void TScript::DeleteTemporaries() {
@@ -203,6 +218,7 @@ void TScript::StartCoroutine() {
     }
     mCoroutineBase = lua_gettop(mState) - 1;
     int status = lua_resume(mState, 0);
+    mCoroutineFailed = status != 0;
     if (status != 0) {
         LogPrintf("lua_resume error: %s", LuaErrorText(mState, -1).c_str());
         // A failed coroutine leaves only its error in the state's base frame.
@@ -264,6 +280,7 @@ int TScript::Resume(int nargs) {
         return LUA_ERRRUN;
     }
     int status = lua_resume(mState, nargs);
+    mCoroutineFailed = status != 0;
     if (status != 0) {
         LogPrintf("lua_resume ERROR: %s", LuaErrorText(mState, -1).c_str());
         lua_pop(mState, 1);

@@ -52,6 +52,11 @@ public:
     // Runs a script file's main chunk. False, with nothing logged, for an empty name or a file
     // that does not exist; false when it does not compile or fails.
     bool RunScript(const str& fileName);
+    // Runs a script file's main chunk as the coroutine, so that the chunk itself may wait in a
+    // yield: for a file run when no coroutine waits (a plain call cannot yield). While one
+    // waits, or inside a call, it is RunScript. False as RunScript, and when the coroutine
+    // fails at once.
+    bool StartScript(const str& fileName);
     // Calls the function below the nargs arguments on top (see above for what happens while the
     // coroutine waits and to a returned function). Leaves nresults results (nil for a command
     // the coroutine took); on failure the error value. Answers the Lua status.
@@ -63,6 +68,8 @@ public:
     // no coroutine waiting the values are dropped and the answer is a run-time error.
     int Resume(int nargs);
     bool IsYielded() const;
+    // Whether the coroutine last started or resumed ended in an error (it is then over).
+    bool HasCoroutineFailed() const { return mCoroutineFailed; }
 
     bool Animate() override;
 
@@ -101,6 +108,9 @@ public:
     void InitState();
 
 private:
+    // Compiles the file's main chunk onto the stack; false, reported through "_ALERT" and with
+    // the stack as it was, when it cannot be read or does not compile.
+    bool LoadScriptChunk(const str& fileName);
     void DeleteTemporaries();
     // Whether a call is active on the state (the coroutine waiting in a yield counts).
     bool IsInCall() const;
@@ -124,4 +134,5 @@ private:
     // The stack height below the coroutine's function when it started: what it returns is
     // dropped to this height when it ends.
     int mCoroutineBase = 0;
+    bool mCoroutineFailed = false;
 };

@@ -272,15 +272,20 @@ end
 
 -- Shows the dialog of the file as the top modal and answers what it returned (through
 -- ModalReturn or CloseWindow). A file that is missing, does not compile or fails leaves no modal
--- behind: it is logged, and the answer is nil.
+-- behind: it is logged, the global function OnDialogFailed (when the game defines one) is
+-- called with the file and the reason, and the answers are nil and the reason.
 function DoModal(file)
     local id = PushModal(file)
     local ok, problem = RunDialogFile(file)
     if not ok then
         PopModal(id)
-        DebugOut("DoModal: " .. tostring(file) .. ": " .. tostring(problem))
+        problem = tostring(problem)
+        DebugOut("DoModal: " .. tostring(file) .. ": " .. problem)
         gReturnValue = nil
-        return nil
+        if OnDialogFailed then
+            OnDialogFailed(file, problem)
+        end
+        return nil, problem
     end
     DoFitToChildren()
     WaitForCloseMessage(id)

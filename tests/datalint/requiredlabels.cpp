@@ -62,6 +62,8 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "save_damaged_title",
              "save_damaged_text",
              "prefs_damaged_text",
+             "screen_failed_text",
+             "world_damaged_text",
              "prefs_kept_players",
              "prefs_kept_islands",
              "notice_ok",

@@ -201,6 +201,15 @@ TEST_F(SpecialFileTest, DamagedStringTablesAreNamedInTheLog) {
     EXPECT_EQ(CountInLog("ZXML"), 1u) << log;
 }
 
+TEST_F(SpecialFileTest, AMissingStartUpStringTableIsNamedOnce) {
+    ScanAssetFolder("", "assets");
+    TStringTable table;
+    EXPECT_FALSE(table.LoadStartupFiles());
+    EXPECT_EQ(CountInLog("String table strings.xml not read: there is no such file"), 1u)
+        << LogText();
+    EXPECT_EQ(CountInLog("String table"), 1u) << LogText();
+}
+
 TEST_F(SpecialFileTest, AStringTableThatMayNotBeReadIsNamedWithTheReason) {
     Put("assets/strings.xml", "<Row><Cell><Data>A</Data></Cell><Cell><Data>a</Data></Cell></Row>");
     ASSERT_EQ(chmod(mDir.File("assets/strings.xml").c_str(), 0), 0);

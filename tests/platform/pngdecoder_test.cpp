@@ -12,6 +12,7 @@
 #include "archivewriter.h"
 #include "imagefixture.h"
 #include "support/imagewriter.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -197,6 +198,34 @@ TEST_F(PngDecoderTest, FailuresLeaveTheOutputsAndFreeEverything) {
         EXPECT_EQ(d.side, -7) << name;
         EXPECT_TRUE(d.hasAlpha) << name;
     }
+}
+
+// A picture that is there but does not decode is drawn as nothing: the log names it with
+// libpng's reason, once however often it is asked for. A missing file is not this decoder's to
+// name (the loader tries other names first).
+TEST_F(PngDecoderTest, APictureThatDoesNotDecodeIsNamedOnceInTheLog) {
+    testing_support::LogCapture log;
+    const std::string good = WritePng(Gradient(8, 8));
+    Put("logged_cut.png", good.substr(0, good.size() / 2));
+    Put("logged_gif.png", "GIF89a this is not a PNG file at all");
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"logged_cut.png", "logged_gif.png", "logged_missing.png"}) {
+            Decoded d(Decoded::kPng);
+            Png(name, &d);
+            EXPECT_FALSE(d.ok) << name;
+        }
+    }
+    std::string text;
+    for (const std::string& message : log.Messages())
+        text += message + "\n";
+    EXPECT_EQ(testing_support::CountOccurrences(text, "Image logged_cut.png not decoded: Read Error"),
+              1u)
+        << text;
+    EXPECT_EQ(testing_support::CountOccurrences(
+                  text, "Image logged_gif.png not decoded: it is no PNG file"),
+              1u)
+        << text;
+    EXPECT_EQ(testing_support::CountOccurrences(text, "not decoded"), 2u) << text;
 }
 
 // The chunks' CRCs guard the bytes; the zlib stream's own trailing checksum is not checked. A

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "foundation/file/assetfolder.h"
+#include "foundation/file/fileindex.h"
 #include "foundation/xml/xmlnode.h"
 #include "gamesound/soundeffects.h"
 #include "gamesound/soundscheme.h"
@@ -95,6 +97,29 @@ TEST_F(GameAreaStartTest, AFailingWorldSaveStoresNothingAndKeepsTheSlot) {
     EXPECT_EQ(UserInt("game_save_slot"), slot);
     EXPECT_TRUE(UserString("SavedWorld0").empty());
     EXPECT_TRUE(FinishLoad());
+}
+
+// Neither slot reads and the main file gives no island: the screen says no world was made (so
+// game.lua tells the player and closes), the loading never ends on its own, and leaving saves
+// nothing over the slots.
+TEST_F(GameAreaStartTest, AWorldThatCannotBeMadeIsRefusedAndNeverSaved) {
+    SetSlots(0, "<World>not a world", "<Other/>");
+    const std::string damaged = "<";
+    RegisterMemoryFile("xml/logic/main.xml", damaged.data(), static_cast<uint32_t>(damaged.size()));
+    ASSERT_NE(MakePlayScreen(), nullptr);
+    EXPECT_EQ(Run("return PostGameAreaWindowCreated()"), "false");
+    EXPECT_EQ(GWorld::Instance().GetPlay().worldState, GWorldPlay::kMade);
+    EXPECT_TRUE(GWorld::Instance().GetCreatures().empty());
+    const std::string zero = UserString("SavedWorld0");
+    const std::string one = UserString("SavedWorld1");
+    const int slot = UserInt("game_save_slot");
+    ASSERT_EQ(Run("OnExitGame(false)"), "");
+    EXPECT_EQ(UserString("SavedWorld0"), zero);
+    EXPECT_EQ(UserString("SavedWorld1"), one);
+    EXPECT_EQ(UserInt("game_save_slot"), slot);
+    // The game's own file again, for the tests after this one.
+    RegisterMemoryFile("xml/logic/main.xml", nullptr, 0);
+    ScanAssetFolder("", "assets");
 }
 
 struct LoadRow {

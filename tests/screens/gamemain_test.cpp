@@ -194,16 +194,18 @@ TEST_F(GameMainRun, AStoredWindowStartsWindowed) {
     EXPECT_FALSE(gSeen.fullscreen);
 }
 
-TEST_F(GameMainRun, WithoutAMainLoopScriptTheLoopWaitsForTheQuit) {
+// Without its main loop script the game would show a black window until closed: it ends at
+// once with a failure.
+TEST_F(GameMainRun, WithoutAMainLoopScriptTheGameEndsWithAFailure) {
     const After after = RunGameMain(true);
     EXPECT_EQ(gSeen.calls, 0);
-    EXPECT_EQ(after.exitStatus, 0);
+    EXPECT_EQ(after.exitStatus, 1);
     EXPECT_FALSE(after.settings);
-    EXPECT_NE(Log().find("The main loop script scripts/mainloop.lua did not run"),
+    EXPECT_NE(Log().find("The main loop script scripts/mainloop.lua is missing."),
               std::string::npos);
 }
 
-TEST_F(GameMainRun, AMainLoopScriptThatFailsIsLoggedAndTheLoopRuns) {
+TEST_F(GameMainRun, AMainLoopScriptThatFailsIsLoggedAndTheGameEndsWithAFailure) {
     for (const char* script : {"this is not Lua", "Probe() error('broken on purpose')"}) {
         SCOPED_TRACE(script);
         WriteAsset("scripts/mainloop.lua", script);

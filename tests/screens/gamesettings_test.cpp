@@ -291,6 +291,38 @@ TEST_F(SettingsTest, AWorldSavedPausedSetsSpeedFour) {
     });
 }
 
+// A current player the file does not hold (a damaged or edited file) would hide every player's
+// saves: the first player is chosen, with one log line; with no player, none is.
+TEST_F(SettingsTest, ACurrentPlayerBeyondThePlayersChoosesTheFirst) {
+    struct Case {
+        int stored;
+        bool withPlayers;
+        int chosen;
+        size_t lines;
+    };
+    const Case cases[] = {{5000, true, 0, 1}, {3, true, 0, 1}, {2, true, 2, 0},
+                          {-1, true, -1, 0},  {5000, false, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove(UserFolder() + "/prefs.dat");
+        RunGame([&c](TPlatform*) {
+            {
+                TPrefs prefs(true);
+                if (c.withPlayers) ThreeProfiles(prefs);
+                prefs.SetInt("curuser", c.stored, kGlobal, true);
+            }
+            GGameSettings::Create();
+            EXPECT_EQ(GGameSettings::Get()->GetCurrentUser(), c.chosen);
+            GGameSettings::Destroy();
+            EXPECT_EQ(Reloaded()->GetInt("curuser", kAbsent, kGlobal), c.chosen);
+        });
+        EXPECT_EQ(testing_support::CountOccurrences(
+                      Log(), "the current player " + std::to_string(c.stored) + " is not one of"),
+                  c.lines)
+            << Log();
+    }
+}
+
 TEST_F(SettingsTest, GlobalsAfterDestroyDoNothing) {
     RunGame([](TPlatform*) {
         GGameSettings::Create();

@@ -222,5 +222,38 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
     }
 }
 
+// With no flow of screens waiting (it ended, or failed), the quit question is the script's
+// coroutine of its own: its wait for the player is a yield, which a plain call of the file would
+// refuse ("attempt to yield across metamethod/C-call boundary").
+TEST_F(LoopTest, TheQuitQuestionWaitsForThePlayerWithoutAFlowOfScreens) {
+    WriteAsset("scripts/quitverify.lua",
+               "gAsked = 1\nwhile not gAnswer do\n    Yield()\nend\ngAnswered = 1");
+    RunGame([&](TPlatform*) {
+        while (QuitPosted()) {
+        }
+        GGameSettings::Create();
+        const std::vector<TPlatformEvent> events = {Event(kEventClose), Event(kEventQuit)};
+        size_t next = 0;
+        RunEventLoop(GEventLoopEnds{[&](TPlatformEvent& event) { event = events[next++]; },
+                                    [](const TPlatformEvent&) {}});
+        GGameSettings::Destroy();
+        // Read without running Lua: text run now would be offered to the waiting question.
+        auto global = [](const char* name) {
+            lua_State* L = Script()->GetState();
+            lua_pushstring(L, name);
+            lua_gettable(L, LUA_GLOBALSINDEX);
+            const std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+            lua_pop(L, 1);
+            return text;
+        };
+        EXPECT_TRUE(Script()->IsYielded());
+        EXPECT_EQ(global("gAsked"), "1");
+        EXPECT_EQ(global("gAnswered"), "");  // still waiting for the answer
+        EXPECT_FALSE(QuitPosted());
+    });
+    EXPECT_EQ(Log().find("yield across"), std::string::npos) << Log();
+    EXPECT_EQ(testing_support::CountOccurrences(Log(), kCloseLine), 0u) << Log();
+}
+
 }  // namespace
 }  // namespace screens_test

@@ -13,6 +13,8 @@
 #include "menufixture.h"
 #include "platform/win32platform.h"
 #include "port/control.h"
+#include "port/window/messages.h"
+#include "port/window/queue.h"
 #include "screens/gamesettings.h"
 #include "support/tempdir.h"
 
@@ -206,15 +208,75 @@ TEST_F(MenuFlowTest, QuitYesEndsTheGame) {
     EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
 }
 
-TEST_F(MenuFlowTest, WithoutAMenuTheMainLoopSaysSoOnceAndQuits) {
-    std::filesystem::remove(Asset("scripts/mainmenu.lua"));
-    PlayUntilItQuits({Wait(1)});
-    const std::string log = Log();
-    EXPECT_EQ(testing_support::CountOccurrences(log, "DoModal: scripts/mainmenu.lua: "), 1u) << log;
-    EXPECT_EQ(testing_support::CountOccurrences(
-                  log, "The main menu gave no answer (nil): the game quits.\n"),
-              1u)
-        << log;
+// The loader and the main menu are screens the flow cannot go on without: one that is missing,
+// does not compile or fails as it runs ends the program by itself, with a failure and one box that
+// names the file and the log.
+TEST_F(MenuFlowTest, ABrokenStartUpScreenEndsTheGameWithABoxNamingTheFileAndTheLog) {
+    struct Case {
+        const char* file;
+        const char* text;  // null: the file is missing
+    };
+    const Case cases[] = {
+        {"scripts/mainmenu.lua", nullptr},
+        {"scripts/mainmenu.lua", "MakeDialog {"},
+        {"scripts/mainmenu.lua", "error('menu broken on purpose')"},
+        {"scripts/loader.lua", "error('loader broken on purpose')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + (c.text != nullptr ? c.text : "(missing)"));
+        // Each run starts from the game's own scripts.
+        for (const char* file : {"scripts/mainmenu.lua", "scripts/loader.lua"})
+            std::filesystem::copy_file(kGameAssets + "/" + file, Asset(file),
+                                       std::filesystem::copy_options::overwrite_existing);
+        if (c.text == nullptr)
+            std::filesystem::remove(Asset(c.file));
+        else
+            testing_support::WriteFileBytes(Asset(c.file), c.text);
+        port::control::ClearMessageBoxes();
+        int status = -1;
+        RunGame([&status](TPlatform* platform) {
+            // The quit the last run's teardown posted.
+            MSG message{};
+            while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0) {
+            }
+            GameMain(platform, "");
+            status = GameExitStatus();
+        });
+        EXPECT_EQ(status, 1);
+        const auto boxes = port::control::MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << Log();
+        EXPECT_THAT(boxes[0].text, HasSubstr(std::string("\"") + c.file + "\" failed to load"));
+        EXPECT_THAT(boxes[0].text, HasSubstr(UserFolder() + "/logfile.txt"));
+        const std::string log = Log();
+        EXPECT_EQ(testing_support::CountOccurrences(log, std::string("DoModal: ") + c.file), 1u)
+            << log;
+        EXPECT_EQ(testing_support::CountOccurrences(
+                      log, std::string("The script ") + c.file + " failed to load or run"),
+                  1u)
+            << log;
+    }
+}
+
+// Any other screen that fails tells the player and leaves them where they were: the menu for the
+// game screen and the options, the pause menu for its options (its own test has the game).
+TEST_F(MenuFlowTest, ABrokenScreenIsToldAndThePlayerIsBackWhereTheyWere) {
+    for (const char* file : {"scripts/game.lua", "scripts/options.lua"})
+        testing_support::WriteFileBytes(Asset(file), "error('screen broken on purpose')");
+    port::control::ClearMessageBoxes();
+    std::vector<std::string> subjects;
+    auto noticeOf = [&subjects] {
+        return std::vector<Step>{Shows("scripts/notice.lua"),
+                                 Do([&subjects] { subjects.push_back(TextOf("subject")); }),
+                                 Do([] { Press("ok"); }), Greets("Ann")};
+    };
+    Play(PressIn("scripts/mainmenu.lua", "continue") + noticeOf() +
+             PressIn("scripts/mainmenu.lua", "options") + noticeOf() +
+             PressIn("scripts/mainmenu.lua", "players") +
+             PressIn("scripts/chooseplayer.lua", "close") + std::vector<Step>{Greets("Ann")},
+         Profiles({"Ann"}, true));
+    EXPECT_THAT(subjects, ::testing::ElementsAre("scripts/game.lua", "scripts/options.lua"));
+    EXPECT_EQ(testing_support::CountOccurrences(Log(), "screen broken on purpose"), 2u) << Log();
+    EXPECT_EQ(port::control::MessageBoxes().size(), 0u);
 }
 
 TEST_F(MenuFlowTest, TheProgramsTextsFindTheirFunctionsBeforeTheFirstScreen) {

@@ -1,11 +1,15 @@
 // The location and monster definition loaders, and the files they come from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "simulation/definitions/definitionfiles.h"
 #include "simulation/params/globaldata.h"
 #include "simulation/nameregistry.h"
+#include "support/logcapture.h"
 #include "support/printers.h"
 #include "support/tempdir.h"
 #include "xmlfixture.h"
@@ -301,6 +305,51 @@ TEST_F(DefinitionTest, DefinitionFiles) {
     const GEvolutionData& step = registry.FindCreatureDefinition("SkilledPuff")->evolutionDatas[0];
     EXPECT_EQ(step.startLevel, 100);
     EXPECT_EQ(step.maxLevel, 300);
+}
+
+// A file that gives no definition is named in the log with what it lacks, one line each.
+TEST_F(DefinitionTest, AFileThatGivesNoDefinitionIsNamedWithTheReason) {
+    // Each row: the file's text (empty: no file), the reason.
+    const std::string animator = "<Animator Name=\"puff\"/>";
+    const std::string evolution = "<Evolution/>";
+    const std::string health = "<Health StartHealth=\"10\"/>";
+    const std::string rows[][2] = {
+        {"", "the file is missing, damaged or holds no element"},
+        // Cut inside its first tag: the element as far as it goes.
+        {"<Creature Name=\"Puff\"", "it has no Animator element"},
+        {"<Thing Name=\"X\"/>", "its element <Thing> is none of Creature, Location and Monster"},
+        {"<Creature/>", "it has no Name"},
+        {"<Creature Name=\"P\">" + evolution + "<AI/>" + health + "</Creature>",
+         "it has no Animator element"},
+        {"<Creature Name=\"P\"><Animator/>" + evolution + "<AI/>" + health + "</Creature>",
+         "its Animator has no Name"},
+        {"<Creature Name=\"P\">" + animator + evolution + "<AI/></Creature>",
+         "it has no Health element"},
+        {"<Monster Name=\"H\">" + animator + "<Health/></Monster>", "its Health has no StartHealth"},
+        {"<Creature Name=\"P\">" + animator + "<AI/>" + health + "</Creature>",
+         "it has no Evolution element"},
+        {"<Creature Name=\"P\">" + animator + evolution + health + "</Creature>",
+         "it has no AI element"},
+        {"<Location Name=\"L\"/>", "it has no Animator element"},
+    };
+    testing_support::TempDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        testing_support::LogCapture log;
+        const std::string file = dir.File("def.xml");
+        std::filesystem::remove(file);
+        if (!row[0].empty()) Write(dir, "def", row[0]);
+        EXPECT_EQ(registry.LoadDefinitionFile((str("::") + file.c_str())).Block(), nullptr);
+        const std::vector<std::string> lines = log.Messages();
+        const std::string line = "Definition file ::" + file + " gives no definition: " + row[1];
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
+    }
+    // A whole one says nothing.
+    testing_support::LogCapture log;
+    Write(dir, "whole", Puff("WholePuff", "Next", 10));
+    EXPECT_NE(registry.LoadDefinitionFile(str("::") + dir.File("whole.xml").c_str()).Block(),
+              nullptr);
+    EXPECT_TRUE(log.Messages().empty()) << ::testing::PrintToString(log.Messages());
 }
 
 }  // namespace

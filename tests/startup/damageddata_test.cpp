@@ -1,14 +1,15 @@
 // Start-up with data that is not what it should be: special files where the program reads its
 // data (a pipe with no writer would keep a stream waiting for ever, so these tests would hang
 // rather than fail), damaged settings, and a main loop script that is missing, does not compile
-// or fails as it runs. Each ends with one line in the log naming the file and the reason; the
-// event loop runs on until the quit.
+// or fails as it runs. Each ends with one line in the log naming the file and the reason; a main
+// loop script that cannot run also ends the game with a box and a failure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
+#include "port/control.h"
 #include "port/window/queue.h"
 #include "screens/gamemain.h"
 #include "support/logcapture.h"
@@ -54,13 +55,13 @@ TEST_F(DamagedDataTest, PipesWhereverStartUpReadsAreMissing) {
     MakePipe(Asset("scripts/mainloop.lua"));
     MakePipe(UserFolder() + "/strings_user.xml");
     MakePipe(UserFolder() + "/prefs.dat");
-    EXPECT_EQ(RunGame(), 0);  // no main loop script, as if it were missing
+    EXPECT_EQ(RunGame(), 1);  // no main loop script, as if it were missing
     // The three read by their real paths are named (the preferences by the game's settings,
     // which then keep the pipe rather than replace it); the scan passes over the others.
     EXPECT_EQ(CountInLog("assets/settings.xml is a pipe, not a file: not read"), 1u) << Log();
     EXPECT_EQ(CountInLog("final.txt is a pipe, not a file: not read"), 1u) << Log();
     EXPECT_EQ(CountInLog("prefs.dat is a pipe, not a file: not read"), 1u) << Log();
-    EXPECT_EQ(CountInLog("The main loop script scripts/mainloop.lua did not run"), 1u) << Log();
+    EXPECT_EQ(CountInLog("The main loop script scripts/mainloop.lua is missing"), 1u) << Log();
     EXPECT_EQ(CountInLog("is a pipe, not a file"), 3u) << Log();
     EXPECT_TRUE(std::filesystem::is_fifo(UserFolder() + "/prefs.dat"));
 }
@@ -90,22 +91,21 @@ TEST_F(DamagedDataTest, DamagedSettingsFilesAreNamed) {
         << Log();
 }
 
-TEST_F(DamagedDataTest, TheMainLoopScriptDecidesTheExitCode) {
+// A main loop script that is missing, does not compile or fails as it runs (in its chunk or at
+// once in the flow it starts) leaves the game nothing to show: a box names the file and the log,
+// and the game ends with a failure without waiting for the quit.
+TEST_F(DamagedDataTest, AFailedMainLoopScriptEndsTheGameWithABox) {
     struct Case {
         const char* script;  // null: no script
-        int code;
-        const char* line;
+        const char* line;    // null: it runs
     };
+    const char* const kFailed = "The main loop script scripts/mainloop.lua failed to load or run.";
     const Case cases[] = {
-        {nullptr, 0,
-         "The main loop script scripts/mainloop.lua did not run; the game waits for the quit."},
-        {"x = 1", 0, nullptr},
-        {"this is not Lua", 1,
-         "The main loop script scripts/mainloop.lua failed to load or run; the game goes on and "
-         "ends with a failure."},
-        {"error('broken on purpose')", 1,
-         "The main loop script scripts/mainloop.lua failed to load or run; the game goes on and "
-         "ends with a failure."},
+        {nullptr, "The main loop script scripts/mainloop.lua is missing."},
+        {"x = 1", nullptr},
+        {"this is not Lua", kFailed},
+        {"error('broken on purpose')", kFailed},
+        {"return function() error('flow broken on purpose') end", kFailed},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(Asset("scripts/mainloop.lua"));
@@ -114,15 +114,29 @@ TEST_F(DamagedDataTest, TheMainLoopScriptDecidesTheExitCode) {
             ASSERT_TRUE(WriteFileBytes(Asset("scripts/mainloop.lua"), c.script));
         }
         const char* shown = c.script != nullptr ? c.script : "(none)";
-        EXPECT_EQ(RunGame(), c.code) << shown;
+        port::control::ClearMessageBoxes();
+        EXPECT_EQ(RunGame(), c.line != nullptr ? 1 : 0) << shown;
         EXPECT_EQ(CountInLog("The main loop script"), c.line != nullptr ? 1u : 0u)
             << shown << Log();
-        if (c.line != nullptr) {
-            EXPECT_EQ(CountInLog(c.line), 1u) << shown << "\n" << Log();
+        const auto boxes = port::control::MessageBoxes();
+        if (c.line == nullptr) {
+            EXPECT_TRUE(boxes.empty()) << shown;
+            continue;
         }
+        EXPECT_EQ(CountInLog(c.line), 1u) << shown << "\n" << Log();
+        EXPECT_EQ(CountInLog("The script scripts/mainloop.lua failed to load or run; the game "
+                             "cannot go on and ends."),
+                  1u)
+            << shown << "\n" << Log();
+        ASSERT_EQ(boxes.size(), 1u) << shown;
+        EXPECT_NE(boxes[0].text.find("\"scripts/mainloop.lua\" failed to load or run"),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(UserFolder() + "/logfile.txt"), std::string::npos)
+            << boxes[0].text;
     }
     // The reason is the script layer's, and names the file.
-    EXPECT_NE(Log().find("broken on purpose"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("flow broken on purpose"), std::string::npos) << Log();
 }
 
 }  // namespace

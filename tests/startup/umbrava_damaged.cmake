@@ -3,9 +3,9 @@
 #   cmake -DPROGRAM=<umbrava> -DWORK=<folder> -P umbrava_damaged.cmake
 # With a pipe in the place of every data file it reads it must go on and end within a few seconds
 # (exit 0; its main loop script posts the quit); a settings file and a string table it may not
-# read are named in the log with the reason; with a main loop script that fails as it runs (after
-# posting the quit, since the event loop runs on) it must exit 1 and say so in the log; with one
-# that runs, exit 0.
+# read are named in the log with the reason; with a main loop script that fails as it runs it must
+# exit 1 at once (its box answered by the headless backend) and say so in the log; with one that
+# runs, exit 0.
 file(REMOVE_RECURSE "${WORK}")
 set(game "${WORK}/game")
 set(data "${WORK}/data")
@@ -75,7 +75,13 @@ file(REMOVE "${game}/assets/settings.xml" "${game}/assets/strings.xml")
 file(WRITE "${game}/assets/scripts/mainloop.lua" "${quit}error('broken on purpose')")
 expect_exit(1)
 expect_log("The main loop script scripts/mainloop.lua failed to load or run")
+expect_log("The script scripts/mainloop.lua failed to load or run; the game cannot go on and ends.")
 expect_log("broken on purpose")
+
+# A syntax error and no quit posted: the program must still end by itself.
+file(WRITE "${game}/assets/scripts/mainloop.lua" "this is not Lua")
+expect_exit(1)
+expect_log("The script scripts/mainloop.lua failed to load or run; the game cannot go on and ends.")
 
 file(WRITE "${game}/assets/scripts/mainloop.lua" "${quit}x = 1")
 expect_exit(0)

@@ -119,6 +119,11 @@ bool TStringTable::LoadText(const char* data, size_t size, std::string* problem)
 
 bool TStringTable::LoadStartupFiles() {
     const bool loaded = LoadFile("strings.xml");
+    // Without the game's own table every label shows as its name; a reader of the log must see
+    // why. (A file that is there but could not be read has said so already.)
+    if (!loaded && !FileExists("strings.xml"))
+        LogPrintf("String table strings.xml not read: there is no such file; labels show as "
+                  "their names");
     for (const char* prefix : {"user:", "common:"}) {
         const unsigned int skip = static_cast<unsigned int>(std::strlen(prefix));
         str name;

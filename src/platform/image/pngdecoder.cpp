@@ -5,8 +5,13 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "foundation/file/file.h"
+#include "foundation/log.h"
 #include "platform/image/squarebuffer.h"
 
 namespace {
@@ -29,12 +34,16 @@ struct PngDecode {
     png_uint_32 height;
     int side;
     bool hasAlpha;
+    // libpng's words for the failure, for the log.
+    char problem[96];
     jmp_buf recovery;
 };
 
 // libpng must never get control back from its error function.
-[[noreturn]] void PngErrorHandler(png_structp png, png_const_charp /*message*/) {
+[[noreturn]] void PngErrorHandler(png_structp png, png_const_charp message) {
     PngDecode* decode = static_cast<PngDecode*>(png_get_error_ptr(png));
+    std::strncpy(decode->problem, message != nullptr ? message : "", sizeof(decode->problem) - 1);
+    decode->problem[sizeof(decode->problem) - 1] = '\0';
     longjmp(decode->recovery, 1);
 }
 
@@ -121,6 +130,18 @@ bool RunPngDecode(PngDecode* decode) {
     return true;
 }
 
+// A picture that does not decode is drawn as nothing: the log names it, once per file (the
+// texture may be asked for again and again).
+void LogUndecodable(const str& fileName, const char* problem) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!told.insert(fileName.c_str()).second) return;
+    }
+    LogPrintf("Image %s not decoded: %s", fileName.c_str(), problem);
+}
+
 }  // namespace
 
 bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, int* side,
@@ -131,6 +152,7 @@ bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, i
     png_byte signature[8];
     if (FileRead(file, signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
         FileClose(file);
+        LogUndecodable(fileName, "it is no PNG file (its first 8 bytes are not a PNG signature)");
         return false;
     }
 
@@ -145,6 +167,7 @@ bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, i
     FileClose(file);
     if (!decoded) {
         std::free(decode.pixels);
+        LogUndecodable(fileName, decode.problem[0] != '\0' ? decode.problem : "libpng failed");
         return false;
     }
     *pixels = decode.pixels;

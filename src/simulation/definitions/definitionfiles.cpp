@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "foundation/xml/xmlnode.h"
+#include "simulation/data/savedvalues.h"
 #include "simulation/definitions/documentelement.h"
 #include "simulation/nameregistry.h"
 #include "simulation/params/globaldata.h"
@@ -115,10 +116,46 @@ const char* const kDefinitionFiles[] = {
 };
 const size_t kDefinitionFileCount = std::size(kDefinitionFiles);
 
+namespace {
+
+// Why a definition element gave nothing, as the loaders decide it: the first required part that
+// is missing, in the order they read them.
+str DefinitionRefusal(const TXmlNode* element, bool overBase) {
+    if (element == nullptr) return "the file is missing, damaged or holds no element";
+    const str kind = element->GetName();
+    const bool creature = kind == str("Creature");
+    const bool location = kind == str("Location");
+    if (!creature && !location && kind != str("Monster"))
+        return str::Format("its element <%s> is none of Creature, Location and Monster",
+                           kind.c_str());
+    if (!IsGiven(element, "Name")) return "it has no Name";
+    const TXmlNode* animator = element->FindChild("Animator");
+    if ((!overBase || !location) && (animator == nullptr || !IsGiven(animator, "Name")))
+        return animator == nullptr ? "it has no Animator element" : "its Animator has no Name";
+    if (!location) {
+        const TXmlNode* health = element->FindChild("Health");
+        if (health == nullptr || !IsGiven(health, "StartHealth"))
+            return health == nullptr ? "it has no Health element" : "its Health has no StartHealth";
+    }
+    if (creature && element->FindChild("Evolution") == nullptr)
+        return "it has no Evolution element";
+    if (creature && element->FindChild("AI") == nullptr) return "it has no AI element";
+    return "a definition of its name is loaded already, or its base is of another kind";
+}
+
+}  // namespace
+
 GLoadedDefinition GNameRegistry::LoadDefinitionFile(const str& fileName, const GObjectData* base) {
     TXmlNode document;
     document.LoadFile(fileName);
-    return LoadDefinition(DocumentElement(document), base);
+    TXmlNode* element = DocumentElement(document);
+    GLoadedDefinition loaded = LoadDefinition(element, base);
+    // A definition left out changes the island in silence (a creature without its form makes no
+    // creatures): the log names the file and what it lacks.
+    if (loaded.Block() == nullptr)
+        LogPrintf("Definition file %s gives no definition: %s", fileName.c_str(),
+                  DefinitionRefusal(element, base != nullptr).c_str());
+    return loaded;
 }
 
 GLoadedDefinition GNameRegistry::LoadDefinition(TXmlNode* element, const GObjectData* base) {

@@ -233,10 +233,12 @@ public:
 
     // --- Life of the world (worldlogic.cpp, worldtick.cpp, worldfactory.cpp).
     // Loads the names, tuning, definitions, sound scheme, prescriptions and messages; stops
-    // quietly where the main file or "xml/logic/names.xml" has no element.
+    // where the main file or "xml/logic/names.xml" has no element, with one log line.
     void LoadLogic(const str& mainFile);
-    // The island of the start layout, four creatures and state 3; stops quietly as LoadLogic.
-    void NewGame(const str& mainFile);
+    // The island of the start layout, four creatures and state 3. False, with one log line
+    // naming the file and the reason and the state left at made, when the file gives no island
+    // with a tribe (no element, no "World", or no creature placed).
+    bool NewGame(const str& mainFile);
     // Deletes every object (their views stay the view manager's) and the objects of a load not
     // yet filled, empties the lists, the schedule and the history and sets the clocks to 0.
     void Clear();

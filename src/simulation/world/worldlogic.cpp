@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/log.h"
 #include "foundation/xml/xmlnode.h"
 #include "port/system/clock.h"
 #include "simulation/data/saturate.h"
@@ -41,13 +42,24 @@ TXmlNode* ReadParams(Document& main, GlobalData& params, const GNameRegistry& re
     return root;
 }
 
+// Why ReadParams gave nothing: the main file or the names file has no element.
+str NoParamsReason(const Document& main, const str& mainFile) {
+    if (main.Element() == nullptr)
+        return str::Format("the main file %s is missing, damaged or holds no element",
+                           mainFile.c_str());
+    return str::Format("the names file %s is missing, damaged or holds no element", kNamesFile);
+}
+
 }  // namespace
 
 void GWorld::LoadLogic(const str& mainFile) {
     SetViews(nullptr, nullptr);
     Document main(mainFile);
     TXmlNode* root = ReadParams(main, mGlobalData, mNames);
-    if (root == nullptr) return;
+    if (root == nullptr) {
+        LogPrintf("Game logic not loaded: %s", NoParamsReason(main, mainFile).c_str());
+        return;
+    }
     mNames.SetGameParams(&mGlobalData);
     mNames.LoadDefinitionFiles();
 
@@ -78,7 +90,7 @@ void GWorld::LoadPrescriptions(TXmlNode* prescriptions) {
     }
 }
 
-void GWorld::NewGame(const str& mainFile) {
+bool GWorld::NewGame(const str& mainFile) {
     mPlay.worldState = GWorldPlay::kMade;
     mLoadRepairs = GLoadRepairs();
     mPlay.stepCount = 10;
@@ -100,10 +112,26 @@ void GWorld::NewGame(const str& mainFile) {
 
     Document main(mainFile);
     TXmlNode* root = ReadParams(main, mGlobalData, mNames);
-    if (root == nullptr) return;
-    TXmlNode* world = root->FindChild("World");
-    if (world == nullptr) return;
+    TXmlNode* world = root != nullptr ? root->FindChild("World") : nullptr;
+    if (world == nullptr) {
+        LogPrintf("No new island: %s",
+                  (root == nullptr ? NoParamsReason(main, mainFile)
+                                   : str::Format("the main file %s has no World element",
+                                                 mainFile.c_str()))
+                      .c_str());
+        return false;
+    }
     PlaceStartLayout(world);
+    // An island without a tribe is over before it starts (a creature's definition was left
+    // out, say): no game is made of it.
+    if (mCreatures.empty()) {
+        LogPrintf("No new island: the World of the main file %s places no creature (is a "
+                  "creature's definition left out?)",
+                  mainFile.c_str());
+        Clear();
+        if (mViewManager != nullptr) mViewManager->Clear();
+        return false;
+    }
 
     mOpenPrescriptions.clear();
     // Only the cures that need no herbs are known at the start; the others are researched.
@@ -128,6 +156,7 @@ void GWorld::NewGame(const str& mainFile) {
     mPlay.parkedA = -1;
     mPlay.parkedCountdown = -1;
     mPlay.parkedB = -1;
+    return true;
 }
 
 void GWorld::PlaceStartLayout(TXmlNode* world) {

@@ -14,6 +14,9 @@
 #include "simulation/schedule/saveidregistry.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
+#include "foundation/file/fileindex.h"
+#include "support/logcapture.h"
+#include "support/tempdir.h"
 #include "support/worlddriver.h"
 #include "../worldfixture.h"
 
@@ -241,7 +244,8 @@ TEST(WorldLogicTest, TheFirstHyenaOfARollIsShownToThePlayer) {
 
 using LogicFailureTest = worldtest::SmallWorld;
 
-TEST_F(LogicFailureTest, AMainFileWithoutAnElementStopsQuietly) {
+TEST_F(LogicFailureTest, AMainFileWithoutAnElementStopsWithALogLine) {
+    testing_support::LogCapture log;
     world.LoadLogic("xml/logic/nothing.xml");
     EXPECT_FALSE(world.HasMessageListener());  // the views are let go first
     int definitions = 0;
@@ -253,9 +257,66 @@ TEST_F(LogicFailureTest, AMainFileWithoutAnElementStopsQuietly) {
     DefineCreature("BasicPuff");
     MakeCreature("BasicPuff");
     world.GetPlay().worldState = GWorldPlay::kRunning;
-    world.NewGame("xml/logic/nothing.xml");
+    EXPECT_FALSE(world.NewGame("xml/logic/nothing.xml"));
     EXPECT_EQ(world.GetPlay().worldState, GWorldPlay::kMade);
     EXPECT_TRUE(world.GetCreatures().empty());  // cleared before the file was read
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{
+                  "Game logic not loaded: the main file xml/logic/nothing.xml is missing, "
+                  "damaged or holds no element",
+                  "No new island: the main file xml/logic/nothing.xml is missing, damaged or "
+                  "holds no element"}));
+}
+
+// A main file that gives no island with a tribe makes no game: the state stays made, so that the
+// play screen can tell the player rather than wait for a world that never runs.
+TEST_F(LogicFailureTest, ANewGameWithoutAWorldOrATribeIsRefusedWithALogLine) {
+    const std::string names = "<Names/>";
+    RegisterMemoryFile("xml/logic/names.xml", names.data(), static_cast<uint32_t>(names.size()));
+    struct Row {
+        std::string main;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"<Game/>", "No new island: the main file xml/logic/small.xml has no World element"},
+        {"<Game><World><Animals><Animal Name=\"Nobody\" Count=\"4\"/></Animals></World></Game>",
+         "No new island: the World of the main file xml/logic/small.xml places no creature (is a "
+         "creature's definition left out?)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.main);
+        testing_support::LogCapture log;
+        RegisterMemoryFile("xml/logic/small.xml", row.main.data(),
+                           static_cast<uint32_t>(row.main.size()));
+        EXPECT_FALSE(world.NewGame("xml/logic/small.xml"));
+        EXPECT_EQ(world.GetPlay().worldState, GWorldPlay::kMade);
+        EXPECT_TRUE(world.GetCreatures().empty());
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{row.line});
+    }
+    RegisterMemoryFile("xml/logic/small.xml", nullptr, 0);
+    RegisterMemoryFile("xml/logic/names.xml", nullptr, 0);
+}
+
+// The game's own main file cut in half: no new game, and the log says why.
+TEST(WorldLogicTest, ACutMainFileGivesNoNewGame) {
+    const std::string whole =
+        testing_support::ReadFileBytes(WorldDriver::AssetFolder() + "/xml/logic/main.xml");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    RegisterMemoryFile("xml/logic/cut_main.xml", cut.data(), static_cast<uint32_t>(cut.size()));
+    {
+        WorldDriverOptions options;
+        options.newGame = false;
+        options.mainFile = "xml/logic/cut_main.xml";
+        WorldDriver driver(options);
+        testing_support::LogCapture log;
+        EXPECT_FALSE(driver.World().NewGame("xml/logic/cut_main.xml"));
+        EXPECT_EQ(driver.World().GetPlay().worldState, GWorldPlay::kMade);
+        const std::vector<std::string> lines = log.Messages();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind("No new island: ", 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find("xml/logic/cut_main.xml"), std::string::npos) << lines.back();
+    }
+    RegisterMemoryFile("xml/logic/cut_main.xml", nullptr, 0);
 }
 
 }  // namespace
