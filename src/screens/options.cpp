@@ -11,7 +11,6 @@
 #include "screens/scriptaccess.h"
 #include "script/luabinding.h"
 #include "ui/button.h"
-#include "ui/image.h"
 #include "ui/message.h"
 #include "ui/slider.h"
 
@@ -64,20 +63,15 @@ int Level(float value) {
 }
 
 // The volume a slider stands for. A drag takes its value from the pointer's place on the rail,
-// so the thumb already rests at the start of its rail while the value is still a few thousandths
-// above 0, and any volume above 0 is still heard (about 50 dB down). A thumb at the start of a
-// rail with room to move means silence: the slider is set to 0 (silently), so the level stored
-// and restored is 0 too.
+// so the thumb looks as far down as it goes (over the rail's rounded end) while the value is
+// still a few hundredths above 0, and any volume above 0 is heard (about 50 dB down; on a full
+// screen one pixel of the window is more than one of the screen, so the player cannot even place
+// the pointer finer). The slide buttons' lowest step above 0 is kLevelStep: a value below it is
+// silence, as the buttons have it, and the slider is set to 0 (silently), so the level stored
+// and restored is 0 too. Only the faintest twentieth of the range, 47.5 dB down and more, goes.
 float HeardValue(TSlider* slider) {
     const float value = slider->GetValue();
-    TImage* thumb = slider->GetThumb();
-    if (value == 0.0f || thumb == nullptr) return value;
-    const bool horizontal = slider->IsHorizontal();
-    const int rail = horizontal ? slider->GetWidth() : slider->GetHeight();
-    const int length = horizontal ? thumb->GetWidth() : thumb->GetHeight();
-    const TRect place = thumb->GetRect();
-    const int along = horizontal ? place.left : place.top;
-    if (rail <= length || along > 0) return value;
+    if (value == 0.0f || Level(value) >= TOptions::kLevelStep) return value;
     slider->SetValue(0.0f, true);
     return 0.0f;
 }

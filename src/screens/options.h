@@ -42,8 +42,8 @@ public:
     // the layout stands as the script made it.
     void PostInit(TWindowStyle& style) override;
     // A slider let go toggles the test sound (and goes on); the effects and music sliders' value
-    // changes set the levels and the sound groups (consumed). A thumb that stands at the start
-    // of its rail is silence: the slider's value becomes 0 there.
+    // changes set the levels and the sound groups (consumed). A value below one slide step
+    // (the thumb at the start of its rail) is silence: the slider's value becomes 0.
     bool OnMessage(TMessage* message) override;
 
     // Direction 0 steps the level down, 1 up, by kLevelStep; the slider (set silently) clamps.

@@ -18,7 +18,6 @@
 #include "screens/gamesettings.h"
 #include "screens/options.h"
 #include "support/tinysounds.h"
-#include "ui/image.h"
 #include "ui/message.h"
 #include "ui/slider.h"
 
@@ -230,15 +229,14 @@ int LoudestCaptured() {
     return loudest;
 }
 
-// Music plays; the music slider is dragged to a quarter, then to the pointer's place one pixel
-// into the rail, where the thumb already rests at the start of the rail, then two pixels in, where
-// the thumb has moved on. What the mixer puts out over a stretch of turns after each, the
-// slider's value there and the level stored at last.
-TEST_F(OptionsTest, MusicIsSilentOnlyWithTheThumbAtTheStartOfTheRail) {
+// Music plays; the music slider is dragged to a quarter, then to the pointer's places 1 and 9
+// pixels into its rail of 200 (values 0.005 and 0.045: the thumb looks as far down as it goes),
+// then 10 pixels in (0.05, the slide buttons' lowest step). What the mixer puts out over a stretch
+// of turns after each, the slider's value there, and the level stored from the lowest place.
+TEST_F(OptionsTest, MusicIsSilentBelowTheLowestSlideStep) {
     struct Heard {
         int loudest;
         float value;
-        int thumb;
     };
     std::vector<Heard> heard;
     auto dragAndListen = [&heard](float value) {
@@ -247,9 +245,8 @@ TEST_F(OptionsTest, MusicIsSilentOnlyWithTheThumbAtTheStartOfTheRail) {
                                      port::control::StartSoundCapture(44100 * 4);
                                  }),
                                  Wait(150), Do([&heard] {
-                                     TSlider* slider = SliderOf("musiclevelslider");
-                                     heard.push_back({LoudestCaptured(), slider->GetValue(),
-                                                      slider->GetThumb()->GetRect().left});
+                                     heard.push_back({LoudestCaptured(),
+                                                      SliderOf("musiclevelslider")->GetValue()});
                                      port::control::ClearSoundCapture();
                                  })};
     };
@@ -261,27 +258,28 @@ TEST_F(OptionsTest, MusicIsSilentOnlyWithTheThumbAtTheStartOfTheRail) {
                                                        true);
                     })} +
                     dragAndListen(0.25f) + dragAndListen(1.0f / 200.0f) +
+                    dragAndListen(9.0f / 200.0f) +
                     std::vector<Step>{Do([&] {
                         musicGroup = Volume(GGameSettings::kMusicGroup);
                         LuaNow("SaveVolumes()");
                         stored = Reloaded()->GetInt("musiclevel", -7, 0);
                     })} +
-                    dragAndListen(2.0f / 200.0f) +
+                    dragAndListen(10.0f / 200.0f) +
                     std::vector<Step>{Do([] { GMusicManager::Get().StopMusic(); })},
                 {{"soundlevel", 0}});
-    ASSERT_EQ(heard.size(), 3u);
+    ASSERT_EQ(heard.size(), 4u);
     // A quarter along: heard, at -(1 - 0.25) x 50 dB, well above nothing.
     EXPECT_GT(heard[0].loudest, 0);
-    // The thumb at the start of the rail: nothing at all, and the value 0.
-    EXPECT_EQ(heard[1].thumb, 0);
-    EXPECT_EQ(heard[1].loudest, 0);
-    EXPECT_EQ(heard[1].value, 0.0f);
+    // Below one step: nothing at all, and the value 0.
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(heard[i].loudest, 0) << i;
+        EXPECT_EQ(heard[i].value, 0.0f) << i;
+    }
     EXPECT_EQ(musicGroup, 0.0f);
     EXPECT_EQ(stored, 0);
-    // Two pixels in the thumb has left the start: heard, faint, at the value the drag set.
-    EXPECT_GT(heard[2].thumb, 0);
-    EXPECT_GT(heard[2].loudest, 0);
-    EXPECT_FLOAT_EQ(heard[2].value, 0.01f);
+    // One step: heard, faint, at the value the drag set.
+    EXPECT_GT(heard[3].loudest, 0);
+    EXPECT_FLOAT_EQ(heard[3].value, 0.05f);
 }
 
 // A speed button pressed with the play screen's speed functions bound (recording their calls)
