@@ -10,9 +10,11 @@ local dialog = {
     CreditsWindow { name = "credits", x = 0, y = 40, w = 800, h = 500, time = 90000,
         intropause = 1500, columngap = 40, columnwidth = 340, font = font, fontsize = 20,
         fontcolor = white, headercolor = gold, file = "credits.txt" },
-    Button { name = "back", x = 315, y = 552, w = 170, h = 32, close = true, cancel = true,
-        Text { name = "backlabel", x = 0, y = 0, w = 170, h = 32, label = "hs_back",
-            flags = kPushButtonAlignment, font = { font, 20, gold } },
+    -- The widget kit's button (normal, pressed, under the pointer).
+    Button { name = "back", x = 325, y = 548, close = true, cancel = true,
+        graphics = { "ui/kit/button.png", "ui/kit/button_pressed.png", "ui/kit/button_over.png" },
+        Text { name = "backlabel", x = 0, y = 0, w = 150, h = 40, label = "hs_back",
+            flags = kPushButtonAlignment, font = { font, 20, white } },
     },
 }
 -- Opened by the main menu, over its picture (the menu's kit, menukit.lua, is loaded then).

@@ -46,12 +46,12 @@ local function OpenCharacter()
     SetPanelButtonsEnabled(true)
 end
 
--- A panel button (52 x 35, one picture; the program greys it when disabled). Its empty label
--- lets the program dim it too.
+-- A panel button (52 x 35: normal, pressed, under the pointer; the program greys the first when
+-- the button is disabled). Its empty label lets the program dim it too.
 local function PanelButton(name, x, y, command)
     return GameButton({ name = name, x = x, y = y, command = command,
         Text { name = "label", x = 0, y = 0, w = 52, h = 35, label = "#" },
-    }, "ui/game/button_" .. name, true)
+    }, "ui/game/button_" .. name)
 end
 
 -- A food or water bar: the counter's background, the fill cut to the value, the value's text.

@@ -10,12 +10,14 @@ local font = "fonts/default.mvec"
 
 SetDefaultStyle({ font = { font, 20, white } })
 
--- A button drawn as its label (the screen's art comes with the game's widget kit). Global: the
--- submission dialog, opened from this screen, makes its buttons with it too.
+-- A button of the widget kit (ui/kit/button*.png, 150 x 40: normal, pressed, under the pointer)
+-- with its label, centred in a slot w wide. Global: the submission dialog, opened from this
+-- screen, makes its buttons with it too.
 function LabelButton(name, x, y, w, label, extra)
-    local t = { name = name, x = x, y = y, w = w, h = 32,
-        Text { name = name .. "label", x = 0, y = 0, w = w, h = 32, label = label,
-            flags = kPushButtonAlignment, font = { font, 20, gold } },
+    local t = { name = name, x = x + (w - 150) / 2, y = y,
+        graphics = { "ui/kit/button.png", "ui/kit/button_pressed.png", "ui/kit/button_over.png" },
+        Text { name = name .. "label", x = 0, y = 0, w = 150, h = 40, label = label,
+            flags = kPushButtonAlignment, font = { font, 20, white } },
     }
     for key, value in pairs(extra or {}) do
         t[key] = value
@@ -23,33 +25,49 @@ function LabelButton(name, x, y, w, label, extra)
     return Button(t)
 end
 
+-- The kit's arrow button (ui/kit/scroll_ARROW*.png, 32 x 32), ARROW "left", "right", "up" or
+-- "down".
+local function ArrowButton(name, x, y, arrow)
+    local picture = "ui/kit/scroll_" .. arrow
+    return Button { name = name, x = x, y = y,
+        graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" } }
+end
+
 local function Message(name, x, y, w, h, label, color)
     return Text { name = name, x = x, y = y, w = w, h = h, label = label,
         font = { font, 18, color or white } }
 end
 
--- The table: ten rows of rank, marker, name and score.
-local left = { name = "leftpanel", x = 40, y = 50, w = 440, h = 500,
-    Text { name = "local", x = 0, y = 0, w = 440, h = 36, label = "hs_local",
-        flags = kHAlignCenter, font = { font, 26, gold } },
-    Text { name = "global", x = 0, y = 0, w = 440, h = 36, label = "hs_global",
-        flags = kHAlignCenter, font = { font, 26, gold } },
-    Text { name = "topplayers", x = 0, y = 0, w = 440, h = 36, label = "hs_topplayers",
-        flags = kHAlignCenter, font = { font, 26, gold } },
-    LabelButton("gamemodeleft", 20, 40, 40, "#<"),
-    Text { name = "gamemode", x = 60, y = 40, w = 320, h = 32, flags = kPushButtonAlignment },
-    LabelButton("gamemoderight", 380, 40, 40, "#>"),
-    LabelButton("scrollup", 400, 90, 40, "#^"),
-    LabelButton("scrolldown", 400, 440, 40, "#v"),
+-- The table on its board: its title, the game mode between its arrows, ten rows of rank, marker,
+-- name and score, the page arrows, and the line that says the table is empty.
+local function Title(name, label)
+    return Text { name = name, x = 20, y = 14, w = 420, h = 36, label = label,
+        flags = kHAlignCenter + kVAlignCenter, font = { font, 26, gold } }
+end
+local left = { name = "leftpanel", x = 30, y = 30, w = 460, h = 500,
+    Bitmap { name = "board", x = 0, y = 0, image = "ui/hiscore_board.png" },
+    Title("local", "hs_local"),
+    Title("global", "hs_global"),
+    Title("topplayers", "hs_topplayers"),
+    -- The service's title while a request runs or after it failed (the window hides "global"
+    -- until it shows the service's table); UpdateButtons shows it.
+    Title("onlinetitle", "hs_global"),
+    ArrowButton("gamemodeleft", 24, 56, "left"),
+    Text { name = "gamemode", x = 60, y = 56, w = 340, h = 32, flags = kPushButtonAlignment },
+    ArrowButton("gamemoderight", 404, 56, "right"),
+    ArrowButton("scrollup", 410, 104, "up"),
+    ArrowButton("scrolldown", 410, 440, "down"),
+    Text { name = "emptytable", x = 40, y = 200, w = 380, h = 90, label = "hs_empty",
+        flags = kHAlignCenter + kVAlignCenter, font = { font, 18, grey } },
 }
 for i = 1, 10 do
-    local y = 90 + (i - 1) * 38
-    table.insert(left, Text { name = tostring(i), x = 0, y = y, w = 44, h = 32,
+    local y = 102 + (i - 1) * 37
+    table.insert(left, Text { name = tostring(i), x = 10, y = y, w = 44, h = 32,
         flags = kHAlignRight + kVAlignCenter })
-    table.insert(left, Bitmap { name = "p1_" .. i, x = 52, y = y + 8, w = 16, h = 16 })
-    table.insert(left, Text { name = "name" .. i, x = 76, y = y, w = 210, h = 32,
+    table.insert(left, Bitmap { name = "p1_" .. i, x = 62, y = y + 8, w = 16, h = 16 })
+    table.insert(left, Text { name = "name" .. i, x = 86, y = y, w = 210, h = 32,
         flags = kVAlignCenter })
-    table.insert(left, Text { name = "score" .. i, x = 290, y = y, w = 100, h = 32,
+    table.insert(left, Text { name = "score" .. i, x = 296, y = y, w = 100, h = 32,
         flags = kHAlignRight + kVAlignCenter })
 end
 
@@ -60,6 +78,10 @@ function UpdateButtons()
     local state = GetState()
     local localOnly = IsEnabled("hiscorelocal")
     local tables = state == 0 or state == 4
+    -- While a request runs or after it failed: the service's title, and no game mode (its arrows
+    -- do nothing then).
+    EnableWindow("onlinetitle", not tables)
+    EnableWindow("gamemode", tables)
     EnableWindow("gamemodeleft", tables)
     EnableWindow("gamemoderight", tables)
     EnableWindow("categoryleft", state == 4)
@@ -75,32 +97,34 @@ local dialog = {
     HiscoreWindow { name = "hiscores", x = 0, y = 0, w = 800, h = 600,
         Window(left),
         -- Beside the local table.
-        Window { name = "rightpanel", x = 500, y = 50, w = 260, h = 420,
-            Message("info", 0, 0, 260, 200, "hs_info", grey),
-            Text { name = "eligibleasterisk", x = 0, y = 220, w = 20, h = 30, label = "#*",
+        Window { name = "rightpanel", x = 500, y = 30, w = 270, h = 360,
+            Bitmap { name = "rightboard", x = 0, y = 0, image = "ui/hiscore_note.png" },
+            Message("info", 18, 18, 234, 180, "hs_info", grey),
+            Text { name = "eligibleasterisk", x = 14, y = 210, w = 20, h = 30, label = "#*",
                 font = { font, 22, gold } },
-            Message("eligible", 20, 220, 240, 120, "hs_eligible", gold),
+            Message("eligible", 34, 210, 218, 130, "hs_eligible", gold),
         },
         -- Beside the service's table, and while a request runs or after it failed.
-        Window { name = "rightpanelsmall", x = 500, y = 50, w = 260, h = 420,
-            LabelButton("categoryleft", 0, 0, 32, "#<"),
-            Text { name = "category", x = 32, y = 0, w = 196, h = 32,
+        Window { name = "rightpanelsmall", x = 500, y = 30, w = 270, h = 360,
+            Bitmap { name = "rightsmallboard", x = 0, y = 0, image = "ui/hiscore_note.png" },
+            ArrowButton("categoryleft", 16, 16, "left"),
+            Text { name = "category", x = 48, y = 16, w = 174, h = 32,
                 flags = kPushButtonAlignment, font = { font, 20, gold } },
-            LabelButton("categoryright", 228, 0, 32, "#>"),
-            Message("server", 0, 50, 260, 80, "hs_server"),
-            Message("error", 0, 50, 260, 200, "", red),
-            Message("congratulations", 0, 50, 260, 100, "hs_congratulations", gold),
-            Message("dnq", 0, 50, 260, 100, "hs_dnq"),
-            Message("yourrank", 0, 160, 260, 60, ""),
-            Message("yourrankglobalinfo", 0, 160, 260, 100, "hs_yourrankglobalinfo", grey),
-            Message("rankvalue", 0, 230, 260, 30, ""),
+            ArrowButton("categoryright", 222, 16, "right"),
+            Message("server", 18, 66, 234, 80, "hs_server"),
+            Message("error", 18, 66, 234, 200, "", red),
+            Message("congratulations", 18, 66, 234, 100, "hs_congratulations", gold),
+            Message("dnq", 18, 66, 234, 100, "hs_dnq"),
+            Message("yourrank", 18, 176, 234, 60, ""),
+            Message("yourrankglobalinfo", 18, 176, 234, 100, "hs_yourrankglobalinfo", grey),
+            Message("rankvalue", 18, 246, 234, 30, ""),
         },
-        LabelButton("view", 40, 550, 170, "hs_view"),
-        LabelButton("viewlocal", 40, 550, 170, "hs_viewlocal"),
-        LabelButton("submit", 220, 550, 170, "hs_submit"),
-        LabelButton("privacy", 400, 550, 170, "hs_privacy",
+        LabelButton("view", 30, 548, 170, "hs_view"),
+        LabelButton("viewlocal", 30, 548, 170, "hs_viewlocal"),
+        LabelButton("submit", 220, 548, 170, "hs_submit"),
+        LabelButton("privacy", 410, 548, 170, "hs_privacy",
             { command = function() LaunchPrivacyPolicy() end }),
-        LabelButton("back", 590, 550, 170, "hs_back", { close = true, cancel = true }),
+        LabelButton("back", 600, 548, 170, "hs_back", { close = true, cancel = true }),
     },
 }
 -- Opened by the main menu, over its picture (the menu's kit, menukit.lua, is loaded then).

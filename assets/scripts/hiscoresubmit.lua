@@ -2,7 +2,8 @@
 -- score goes under, or for an account and its password; the sending mode says that the score is
 -- on its way; a failure shows the service's message and an OK that goes back to the entry mode.
 -- The hiscore screen set gNameEdit, gAccountEdit, gPassEdit, gRemember and gEligibleScore before
--- this file runs, and its script defined LabelButton; the dialog itself calls SwitchModes.
+-- this file runs, and its script defined LabelButton (the widget kit's button); the dialog itself
+-- calls SwitchModes. The panel stands on its own board (ui/hiscore_submit.png).
 local white = { 1, 1, 1, 1 }
 local gold = { 1, 0.82, 0.3, 1 }
 local red = { 1, 0.45, 0.4, 1 }
@@ -17,7 +18,8 @@ end
 
 MakeDialog {
     Window { name = "panel", x = kCenter, y = kCenter, w = 460, h = 340,
-        Text { name = "title", x = 0, y = 10, w = 460, h = 36, label = "hs_submittitle",
+        Bitmap { name = "board", x = 0, y = 0, image = "ui/hiscore_submit.png" },
+        Text { name = "title", x = 0, y = 14, w = 460, h = 36, label = "hs_submittitle",
             flags = kHAlignCenter, font = { font, 26, gold } },
         Text { name = "scorevalue", x = 0, y = 46, w = 460, h = 30, flags = kHAlignCenter },
         Window { name = "entry", x = 10, y = 80, w = 440, h = 250,
@@ -28,9 +30,16 @@ MakeDialog {
             Text { name = "passlabel", x = 0, y = 90, w = 170, h = 30, label = "hs_password" },
             TextEdit { name = "passedit", x = 180, y = 90, w = 240, h = 30, length = 30,
                 password = true },
+            -- A check box of the menus' (off, on, and the two under the pointer), its label
+            -- beside it.
             Button { name = "remember", type = kToggle, x = 180, y = 130, w = 240, h = 30,
+                graphics = { "ui/check_off.png", "ui/check_on.png", "ui/check_off_over.png",
+                    "ui/check_on_over.png" },
                 command = function() ShowRemember() end,
-                Text { name = "rememberlabel", x = 0, y = 0, w = 240, h = 30 },
+                Text { name = "rememberlabel", x = 36, y = 0, w = 204, h = 30,
+                    flags = kHAlignLeft + kVAlignCenter },
+                -- The button takes its label in: a click on the label checks it too.
+                FitToChildren(),
             },
             LabelButton("submittoserver", 0, 190, 200, "hs_send", { command = Send }),
             LabelButton("cancel", 230, 190, 200, "hs_cancel", { close = true, cancel = true }),
@@ -44,10 +53,9 @@ MakeDialog {
     },
 }
 
--- The toggle's state in its label (the check box's art comes with the game's widget kit).
+-- The check box's label (its picture shows the state).
 function ShowRemember()
-    local mark = GetButtonToggleState("remember") and "[x] " or "[ ] "
-    SetLabel("rememberlabel", mark .. GetString("hs_remember"))
+    SetLabel("rememberlabel", GetString("hs_remember"))
 end
 
 -- The entry mode (the fields, and "send" while a field holds text) or the sending mode.

@@ -76,13 +76,9 @@ kClickSound = "audio/sfx/ui_click.ogg"
 kRolloverSound = "audio/sfx/ui_rollover.ogg"
 
 -- A game button (GButtonEx) with the three pictures PICTURE.png, PICTURE_pressed.png and
--- PICTURE_over.png, or, with single set, PICTURE.png in every state.
-function GameButton(t, picture, single)
-    if single then
-        t.graphics = { picture .. ".png" }
-    else
-        t.graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" }
-    end
+-- PICTURE_over.png.
+function GameButton(t, picture)
+    t.graphics = { picture .. ".png", picture .. "_pressed.png", picture .. "_over.png" }
     t.sound = kClickSound
     t.rolloversound = kRolloverSound
     return GButtonEx(t)

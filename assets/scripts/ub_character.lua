@@ -29,7 +29,8 @@ local function TaskToggle(n)
     local name, index = kTasks[n][1], kTasks[n][2]
     local picture = "ui/character/task_" .. name
     return Button { name = name, x = kTasksX + (n - 1) * kTaskStep, y = kTasksY, type = kToggle,
-        graphics = { picture .. ".png", picture .. "_on.png", picture .. "_over.png", picture .. "_on.png" },
+        graphics = { picture .. ".png", picture .. "_on.png", picture .. "_over.png",
+            picture .. "_on_over.png" },
         sound = kClickSound, rolloversound = kRolloverSound,
         command = function()
             if IsChecked(index) then

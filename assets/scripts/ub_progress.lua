@@ -72,7 +72,7 @@ MakeDialog {
         GameButton({ name = "stats", x = 135, y = 473, w = 110, h = 40,
             command = function() DoModal("scripts/ub_stats.lua") end,
             Text { name = "label", x = 30, w = 80, h = 40, label = "progress_stats",
-                font = kHintFont, flags = kPushButtonAlignment } },
+                font = { "fonts/default.mvec", 16, kMenuWhite }, flags = kPushButtonAlignment } },
             "ui/progress/stats"),
         KeyLine(1, { image = "ui/progress/key_reached.png", label = "progress_key_reached" }),
         KeyLine(2, { image = "ui/progress/key_waiting.png", label = "progress_key_waiting" }),

@@ -33,6 +33,8 @@ const char* const kMessageWindows[] = {
     "congratulations",
     "dnq",
     "yourrank",
+    // Says so when the table shown has no entry (a new player's own table is empty).
+    "emptytable",
     "yourrankglobalinfo",
     "rankvalue",
     "scrollup",
@@ -277,6 +279,7 @@ void THiscore::FillTable() {
         }
         if (anonymous == 0 && markers) SetShown(mMarkers[row].Get(), true);
     }
+    if (count <= 0) SetShown(FindChild("emptytable"), true);
 }
 
 void THiscore::ShrinkToFit(TText* text) {

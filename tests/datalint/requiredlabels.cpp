@@ -554,6 +554,7 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "hs_congratulations",
              "hs_dnq",
              "hs_yourrankglobalinfo",
+             "hs_empty",
              "hs_view",
              "hs_viewlocal",
              "hs_submit",

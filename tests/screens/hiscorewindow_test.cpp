@@ -175,6 +175,10 @@ TEST_F(HiscoreWindowTest, EveryFailureEndsInTheErrorState) {
         EXPECT_TRUE(Shown("rightpanelsmall"));
         // The screen offers the way back and a new try.
         EXPECT_TRUE(Shown("viewlocal") || Shown("view"));
+        // It keeps its title; the game mode goes with its arrows, which do nothing now.
+        EXPECT_TRUE(Shown("onlinetitle"));
+        EXPECT_FALSE(Shown("gamemode"));
+        EXPECT_FALSE(Shown("gamemodeleft"));
         mDialog->DeleteChildren();
         GGameSettings::Destroy();
     }
@@ -203,11 +207,35 @@ TEST_F(HiscoreWindowTest, TheLocalTableWithAndWithoutLocalOnly) {
         EXPECT_FALSE(Shown("rightpanelsmall"));
         EXPECT_FALSE(Shown("scrolldown"));
         // Only local tables: the left panel moves right by 130.
-        EXPECT_EQ(screen->FindChild("leftpanel")->GetRect().left, localOnly ? 170 : 40);
+        EXPECT_EQ(screen->FindChild("leftpanel")->GetRect().left, localOnly ? 160 : 30);
+        EXPECT_FALSE(Shown("emptytable"));
         EXPECT_EQ(TextOf(screen, "gamemode"), "Classic");
         mDialog->DeleteChildren();
         GGameSettings::Destroy();
     }
+}
+
+// A table without entries says so, the local one of a new player and an empty one of the
+// service alike; a table with entries does not.
+TEST_F(HiscoreWindowTest, AnEmptyTableSaysSo) {
+    THiscore* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(Shown("local"));
+    EXPECT_FALSE(Shown("name1"));
+    EXPECT_TRUE(Shown("emptytable"));
+    EXPECT_NE(TextOf(screen, "emptytable"), "");
+    ViewOnline(screen, 0);
+    EXPECT_TRUE(Shown("global"));
+    EXPECT_TRUE(Shown("emptytable"));
+    EXPECT_FALSE(Shown("onlinetitle"));
+    mDialog->DeleteChildren();
+    GGameSettings::Destroy();
+
+    screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    ViewOnline(screen, 3);
+    EXPECT_TRUE(Shown("name3"));
+    EXPECT_FALSE(Shown("emptytable"));
 }
 
 TEST_F(HiscoreWindowTest, AnonymousScoresShowNoMark) {

@@ -57,15 +57,18 @@ constexpr char kUnableToConnect[] = "Unable to connect to server. Please try aga
 constexpr uint32_t kBackground = 0x102030;
 
 // Where the scripts put things, on the 800 x 600 screen.
-constexpr Box kViewButton = {40, 550, 210, 582};
-constexpr Box kSubmitButton = {220, 550, 390, 582};
-constexpr Box kScrollDown = {440, 490, 480, 522};
-constexpr Box kErrorText = {500, 100, 760, 300};
-// Row n (1 to 10) of the table: rank, name and score.
+constexpr Box kViewButton = {40, 548, 190, 588};
+constexpr Box kSubmitButton = {230, 548, 380, 588};
+constexpr Box kScrollDown = {440, 470, 472, 502};
+constexpr Box kErrorText = {518, 96, 752, 296};
+// Row n (1 to 10) of the table on its board: rank, name and score.
 Box Row(int n) {
-    const int top = 50 + 90 + (n - 1) * 38;
-    return {40, top, 430, top + 32};
+    const int top = 30 + 102 + (n - 1) * 37;
+    return {48, top, 430, top + 32};
 }
+// Points of the boards where nothing is written: their colour is the texts' background.
+constexpr int kTableBoardX = 260, kTableBoardY = 505;
+constexpr int kNoteBoardX = 635, kNoteBoardY = 370;
 // The submission dialog's panel is centred: 460 x 340.
 constexpr Box kSendButton = {170 + 10, 130 + 80 + 190, 170 + 10 + 200, 130 + 80 + 190 + 32};
 constexpr Box kSubmitError = {170 + 20, 130 + 100, 170 + 440, 130 + 240};
@@ -160,7 +163,8 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     if (TextOf(screen, "error") != kUnableToConnect)
         Fail("the error text is \"" + TextOf(screen, "error") + "\"");
     ArgbImage error = driver.Grab("hiscores-error");
-    if (InkIn(error, kErrorText, kBackground) == 0) Fail("the error text has no ink");
+    if (InkIn(error, kErrorText, error.At(kNoteBoardX, kNoteBoardY)) == 0)
+        Fail("the error text has no ink");
     CloseAll();
     GGameSettings::Destroy();
 
@@ -186,8 +190,10 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     if (screen->GetScrollOffset() != 7)
         Fail("scrolled to " + std::to_string(screen->GetScrollOffset()) + ", not 7");
     ArgbImage table = driver.Grab("hiscores");
+    const uint32_t board = table.At(kTableBoardX, kTableBoardY);
+    if (!IsInk(board, kBackground)) Fail("the table stands on no board");
     for (int n = 1; n <= 10; ++n) {
-        const bool ink = InkIn(table, Row(n), kBackground) > 0;
+        const bool ink = InkIn(table, Row(n), board) > 0;
         if (ink != (n <= 5))
             Fail("row " + std::to_string(n) + (ink ? " shows ink" : " has no ink"));
     }

@@ -5,7 +5,8 @@
 // turn, the top dialog and the places of the windows the driver uses; a driver thread with an X
 // session of its own plays through XTest and grabs the window:
 //   first start: the name dialog; "Ann" typed and OK; the menu greeting Ann (menus-name.png,
-//   menus-greeting.png); Players, New, "Bob", OK: the player choice with two players
+//   menus-greeting.png); the pointer on Players, its picture under the pointer
+//   (menus-pointer-away.png, then menus-rollover.png); Players, New, "Bob", OK: the player choice with two players
 //   (menus-players.png); Close; Options, the effects slider's thumb dragged to a quarter, Done
 //   (menus-options.png); Quit, Yes;
 //   second start ("--scene menus-again", a new process over the same data folders): the menu
@@ -204,6 +205,21 @@ int InkIn(const ArgbImage& image, const TRect& rect) {
     return ink;
 }
 
+// Pixels of the rectangle that differ between two grabs, a box of 48 x 48 round its middle (where
+// the pointer rests) left out.
+int ChangedOutsideMiddle(const ArgbImage& before, const ArgbImage& after, const TRect& rect) {
+    if (rect.right > before.width || rect.bottom > before.height || rect.left < 0 ||
+        rect.top < 0 || before.width != after.width || before.height != after.height)
+        return 0;
+    const int middleX = (rect.left + rect.right) / 2, middleY = (rect.top + rect.bottom) / 2;
+    int changed = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (std::abs(x - middleX) >= 24 || std::abs(y - middleY) >= 24)
+                changed += IsInk(after.At(x, y), before.At(x, y)) ? 1 : 0;
+    return changed;
+}
+
 class Driver : public SceneDriver {
 public:
     Driver(std::string grabPrefix, std::function<bool(Driver&)> steps)
@@ -379,6 +395,16 @@ bool FirstStart(Driver& d) {
     if (!d.Click("ok") || !Greets(d, "Ann", true)) return false;
     const ArgbImage greeting = d.Keep("-greeting");
     d.Expect(InkIn(greeting, Now().windows["welcome"].rect) > 100, "the greeting has no ink");
+    // The pointer resting on a menu button shows the button's own picture under the pointer (a
+    // gold ring round its face) in place of its normal one, against a grab with the pointer off
+    // the buttons (on the greeting).
+    if (!d.PointAt("welcome")) return false;
+    const ArgbImage away = d.Keep("-pointer-away");
+    if (!d.PointAt("players")) return false;
+    const ArgbImage rollover = d.Keep("-rollover");
+    const int changed = ChangedOutsideMiddle(away, rollover, Now().windows["players"].rect);
+    d.Expect(changed > 300, "the button under the pointer changed only " + std::to_string(changed) +
+                                " pixels");
 
     if (!d.Click("players") || !d.OnTop("scripts/chooseplayer.lua") || !d.Click("new") ||
         !d.OnTop("scripts/entername_v2_v2.lua") || !d.Type("nameedit", "Bob") || !d.Click("ok"))

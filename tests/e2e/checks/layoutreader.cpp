@@ -35,8 +35,15 @@ function GenericCreate(t)
         hflip = GetTag(t, "hflip"), vflip = GetTag(t, "vflip"), rotate = GetTag(t, "rotate"),
         children = {} }
     local graphics = GetTag(t, "graphics")
-    if not r.image and type(graphics) == "table" then
-        r.image = graphics[1]
+    if type(graphics) == "table" then
+        r.graphics = {}
+        for i = 1, table.getn(graphics) do
+            r.graphics[i] = graphics[i]
+        end
+        r.type = GetTag(t, "type")
+        if not r.image then
+            r.image = graphics[1]
+        end
     end
     -- A progress bar shows its background under the fill.
     if not r.image then
@@ -209,6 +216,20 @@ void ReadFont(lua_State* L, LayoutFont* font) {
     lua_pop(L, 1);
 }
 
+// The recorded "graphics" of the table on top, an empty entry kept empty.
+void ReadGraphics(lua_State* L, std::vector<std::string>* out) {
+    PushField(L, "graphics");
+    if (lua_type(L, -1) == LUA_TTABLE) {
+        const int count = lua_getn(L, -1);
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            out->push_back(lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "");
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 // The recorded children of the table on top.
 void ReadChildren(lua_State* L, int depth, std::vector<LayoutWindow>* out) {
     PushField(L, "children");
@@ -225,6 +246,8 @@ void ReadChildren(lua_State* L, int depth, std::vector<LayoutWindow>* out) {
             window.h = NumberField(L, "h");
             window.image = StringField(L, "image");
             window.label = StringField(L, "label");
+            ReadGraphics(L, &window.graphics);
+            window.buttonType = static_cast<int>(NumberField(L, "type").value_or(0));
             window.flags = static_cast<int>(NumberField(L, "flags").value_or(0));
             window.hflip = BoolField(L, "hflip");
             window.vflip = BoolField(L, "vflip");
@@ -387,6 +410,13 @@ bool ReadLayout(const LayoutEnvironment& environment, const std::string& dialogF
         lua_pushlstring(L, value.data(), value.size());
         SetGlobal(L, name.c_str());
     }
+    for (const std::string& file : environment.before) {
+        lua_pushstring(L, file.c_str());
+        SetGlobal(L, "gRecordFile");
+        if (!RunText(L, kRecordFile, file.c_str(), error)) return false;
+    }
+    lua_pushstring(L, dialogFile.c_str());
+    SetGlobal(L, "gRecordFile");
     if (!RunText(L, kRecordFile, dialogFile.c_str(), error)) return false;
 
     Layout layout;

@@ -42,6 +42,10 @@ struct LayoutWindow {
     // The picture it shows first: "image", else the first of "graphics", else a progress bar's
     // "Background"; empty for none.
     std::string image;
+    // A button's pictures in the order of its "graphics" (its states), and its "type" (0 push,
+    // 1 toggle, 2 radio); none for other windows.
+    std::vector<std::string> graphics;
+    int buttonType = 0;
     // As written: a string-table label or "#" and a literal text; empty for none.
     std::string label;
     LayoutFont font;
@@ -69,6 +73,9 @@ struct LayoutEnvironment {
     // Globals of strings set before the file runs: what the program sets before it opens a
     // dialog (an alert's title, text and picture).
     std::map<std::string, std::string> globals;
+    // Files run before the dialog file (names below "assets/"), as the program ran them before
+    // it opened the dialog: the main menu's kit before the hiscores, for instance.
+    std::vector<std::string> before;
     // A picture's size for windows without a written size; false when unknown.
     std::function<bool(const std::string& image, int* width, int* height)> imageSize;
 };
