@@ -117,6 +117,9 @@ public:
     // trunc(B / F) for the world's base tick period B and speed factor F (not above 0: 1.0);
     // at least 1 ms.
     uint32_t WorldStepPeriod() const;
+    // The world step's period set again from the world's speed and base tick period: the base
+    // period changed while the screen runs takes effect at once.
+    void RetimeWorldStep();
     // Into the next slot (false), or both slots emptied (true). False when nothing was stored.
     // The camera's top-left is kept with the save (per player "game_camera_x" and
     // "game_camera_y", -1 once the slots are emptied).
@@ -388,8 +391,6 @@ private:
     bool IsRunning() const;
     // The view manager's animation speed and the world's speed index (3 and above as 1).
     void GiveSpeed(int index, float factor);
-    // The world step's period set again from the world's speed.
-    void RetimeWorldStep();
     TWindow* FindInParent(const char* name) const;
     // The event icon of the index becomes the current one, moved to its place and pulsing;
     // nothing when it is current already.

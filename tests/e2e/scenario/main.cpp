@@ -178,6 +178,7 @@ int RunPart(char* program) {
     // tests the program logs), unless the environment asks for another pace: every check waits on
     // world ticks, not seconds. The first start plays its tutorial at the player's pace and runs
     // the clock faster from Skip on (kTickScale, stepkit.h).
+    e2e::gScenarioClock = std::getenv(kWorldTickScaleVariable) == nullptr;
     if (gPart == "again") setenv(kWorldTickScaleVariable, e2e::kTickScaleText, 0);
     // The sound goes to a file of the run folder (raw 16-bit stereo, as the game opens its device).
     setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -66,6 +66,7 @@ bool Scenario::Execute() {
             std::_Exit(1);
         }
         mStepStart = Clock::now();
+        mStarted = mStepStart;
     }
     const auto now = Clock::now();
     // The input of the last step is sent before the driver ends.
@@ -95,6 +96,15 @@ bool Scenario::Execute() {
         mReady = false;
         return true;
     }
+    while (!Finished() && mSteps[mIndex].leftOut && mSteps[mIndex].leftOut(*this)) {
+        std::printf("step: %s: left out [%.1f s]\n", mSteps[mIndex].what.c_str(),
+                    std::chrono::duration<double>(now - mStarted).count());
+        ++mIndex;
+        mReady = false;
+        mStepStart = now;
+    }
+    mOutcome.finished = Finished();
+    if (Finished()) return true;
     const Step& step = mSteps[mIndex];
     if ((!FindWindow() && step.needsWindow) || !step.ready(*this)) {
         mReady = false;
@@ -106,7 +116,9 @@ bool Scenario::Execute() {
         mReadySince = now;
     }
     if (now - mReadySince < step.settle) return true;
-    std::printf("step: %s\n", step.what.c_str());
+    // The time since the driver's first turn, so that a slow run shows where its time went.
+    std::printf("step: %s [%.1f s]\n", step.what.c_str(),
+                std::chrono::duration<double>(now - mStarted).count());
     std::fflush(stdout);
     step.act(*this);
     ++mIndex;

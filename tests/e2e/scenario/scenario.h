@@ -41,6 +41,10 @@ struct Step {
     std::chrono::milliseconds settle{400};
     // Whether the condition is asked only once the game's window is on the X server.
     bool needsWindow = true;
+    // Whether the step is left out (asked each turn while it is the current step, before its
+    // condition): a step left out passes at once, without its settle or its act, so that a part
+    // of the scenario that is not wanted (a carry already done) costs no time.
+    std::function<bool(Scenario&)> leftOut = nullptr;
 };
 
 // What a run of the steps came to; it outlives the driver, which the task list deletes.
@@ -140,6 +144,7 @@ private:
     ScreenMap mRootMap;
     ScreenMap mMap;
     size_t mIndex = 0;
+    std::chrono::steady_clock::time_point mStarted;
     std::chrono::steady_clock::time_point mStepStart;
     std::chrono::steady_clock::time_point mReadySince;
     bool mReady = false;

@@ -1,8 +1,11 @@
 #include "stepkit.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "screens/buttonex.h"
+#include "screens/gamearea.h"
+#include "simulation/world/world.h"
 #include "support/tempdir.h"
 #include "ui/button.h"
 
@@ -129,6 +132,16 @@ std::string Noted(const std::string& runFolder, const std::string& key) {
         start = end + 1;
     }
     return value;
+}
+
+bool gScenarioClock = false;
+
+void RunWorldAt(double scale) {
+    if (!gScenarioClock) return;
+    const double period = GWorld::kBaseTickPeriod * scale;
+    GWorld::Instance().SetBaseTickPeriod(static_cast<float>(period));
+    if (GGameAreaWindow* area = GGameAreaWindow::Current()) area->RetimeWorldStep();
+    std::printf("the world's tick from now on: %.0f ms at the normal speed\n", period);
 }
 
 }  // namespace e2e

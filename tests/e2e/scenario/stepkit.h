@@ -65,6 +65,18 @@ inline constexpr char kPreferredTask[] = "build";
 // moves, which at the player's pace it has stopped doing by the first tick).
 inline constexpr double kTickScale = 0.25;
 inline constexpr char kTickScaleText[] = "0.25";
+// The island's clock where the scenario only waits on it (play on until its ticks, a pair's
+// breeding, the start again's minute) and no check looks at the screen until the wait ends:
+// twenty ticks a second. Each wait ends at its count of ticks; the clock goes back to kTickScale
+// before the grab that follows.
+inline constexpr double kWaitTickScale = 0.05;
+// Whether the scenario sets the island's clock itself: the environment named no scale when the
+// part began (main.cpp notes it before the start again names kTickScaleText). A scale the
+// environment names is left alone.
+extern bool gScenarioClock;
+// The world's tick at the scale of its base period from now on (the play screen's world step
+// retimed at once); nothing when the scenario does not set the clock.
+void RunWorldAt(double scale);
 // The world ticks the first start plays at least (a tick is a second at every speed the options
 // offer).
 inline constexpr uint32_t kPlayTicks = 180;

@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "scenario.h"
-#include "screens/worldtickscale.h"
 #include "simulation/world/world.h"
 #include "stepkit.h"
 
@@ -297,14 +296,8 @@ std::vector<Step> TutorialSteps() {
                              CheckPanelButtons(s, grab, *game, "11111");
                          }
                          // From here on the island's clock runs faster, as the setting for tests
-                         // would have it; the world step takes the period at the next change of
-                         // speed (the options' fast speed, soon after).
-                         if (std::getenv(kWorldTickScaleVariable) == nullptr) {
-                             GWorld::Instance().SetBaseTickPeriod(
-                                 static_cast<float>(GWorld::kBaseTickPeriod * kTickScale));
-                             std::printf("the world's tick from now on: %.0f ms at the normal speed\n",
-                                         GWorld::kBaseTickPeriod * kTickScale);
-                         }
+                         // would have it.
+                         RunWorldAt(kTickScale);
                      }});
     return steps;
 }

@@ -315,14 +315,9 @@ Carry Onto(std::string what, std::string name, std::function<GCreature*(Play&)> 
     return carry;
 }
 
-// A step of a carry, left out (ready at once, doing nothing) when the carry is.
+// A step of a carry, left out when the carry is.
 Step OrLeftOut(const Shared& play, Step step) {
-    auto ready = step.ready;
-    auto act = step.act;
-    step.ready = [play, ready](Scenario& s) { return play->leftOut || ready(s); };
-    step.act = [play, act](Scenario& s) {
-        if (!play->leftOut) act(s);
-    };
+    step.leftOut = [play](Scenario&) { return play->leftOut; };
     return step;
 }
 
@@ -338,24 +333,26 @@ void GiveUp(Scenario& s, Play& play, const Carry& carry, const std::string& why,
 
 std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
     std::vector<Step> steps;
-    steps.push_back({carry.what + ": the camera on a Puff",
-                     [play, carry](Scenario& s) {
-                         play->leftOut = carry.wanted && !carry.wanted();
-                         if (play->leftOut) return true;
-                         play->succeeded = false;
-                         if (!OnPlayScreen(s)) return false;
-                         play->spared = Noted(s.RunFolder(), kNoteRenamed);
-                         play->carried = carry.choose(*play);
-                         TVec2 target;
-                         return play->carried != nullptr && carry.target(*play, &target);
-                     },
-                     [play, what = carry.what](Scenario& s) {
-                         if (play->leftOut) return;
-                         std::printf("%s: %s\n", what.c_str(),
-                                     play->carried->GetNickName().c_str());
-                         s.Tap(PresetFor(PlaceOf(*play->carried))->key);
-                         play->since = Clock::now();
-                     }});
+    Step first{carry.what + ": the camera on a Puff",
+               [play, carry](Scenario& s) {
+                   play->succeeded = false;
+                   if (!OnPlayScreen(s)) return false;
+                   play->spared = Noted(s.RunFolder(), kNoteRenamed);
+                   play->carried = carry.choose(*play);
+                   TVec2 target;
+                   return play->carried != nullptr && carry.target(*play, &target);
+               },
+               [play, what = carry.what](Scenario& s) {
+                   std::printf("%s: %s\n", what.c_str(), play->carried->GetNickName().c_str());
+                   s.Tap(PresetFor(PlaceOf(*play->carried))->key);
+                   play->since = Clock::now();
+               }};
+    // Asked while the carry waits for a Puff too: a hyena that runs home meanwhile ends it.
+    first.leftOut = [play, carry](Scenario&) {
+        play->leftOut = carry.wanted && !carry.wanted();
+        return play->leftOut;
+    };
+    steps.push_back(std::move(first));
     steps.push_back({carry.what + ": the Puff pressed and moved with the button held",
                      [play](Scenario& s) {
                          if (!OnPlayScreen(s)) return false;
@@ -519,6 +516,25 @@ void CheckBirthRow(Scenario& s, const ArgbImage& grab, const Layout& history, co
 // The steps after the birth: the panel, the icon and its click, the history.
 std::vector<Step> BornSteps(const Shared& play) {
     std::vector<Step> steps;
+    // The pair's breeding takes world time alone: the island's clock runs faster until the birth
+    // and goes back before the checks of it.
+    steps.push_back({"a pair breeding: the island's clock faster until the birth",
+                     [play](Scenario&) {
+                         const auto& tribe = GWorld::Instance().GetCreatures();
+                         if (tribe.size() > play->population) return true;
+                         return std::any_of(tribe.begin(), tribe.end(), [](const auto& creature) {
+                             return creature->GetTask() != nullptr &&
+                                    creature->GetTask()->GetKind() == kTaskBreed;
+                         });
+                     },
+                     [](Scenario&) { RunWorldAt(kWaitTickScale); }, std::chrono::seconds(150),
+                     std::chrono::milliseconds(0)});
+    steps.push_back({"a Puff is born: the island's clock back",
+                     [play](Scenario&) {
+                         return GWorld::Instance().GetCreatures().size() > play->population;
+                     },
+                     [](Scenario&) { RunWorldAt(kTickScale); }, std::chrono::seconds(150),
+                     std::chrono::milliseconds(0)});
     steps.push_back(
         {"a Puff is born: the population one more, the event icon at the top left",
          [play](Scenario& s) {

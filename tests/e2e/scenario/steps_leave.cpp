@@ -316,6 +316,7 @@ std::vector<Step> StartAgainSteps() {
                  s.Check("the character dialog is gone",
                          s.Expect().NoImageOf(grab, s.Map(), *character, "background"));
              *start = GWorld::Instance().GetPlay().currentTime;
+             RunWorldAt(kWaitTickScale);
          }});
     steps.push_back({"a minute of world time played",
                      [start](Scenario& s) {
@@ -323,6 +324,7 @@ std::vector<Step> StartAgainSteps() {
                                 GWorld::Instance().GetPlay().currentTime >= *start + kMinuteTicks;
                      },
                      [](Scenario& s) {
+                         RunWorldAt(kTickScale);
                          const auto grab = s.Grab("minute");
                          if (const Layout* game = s.LayoutOf(kGameScreen, false)) {
                              s.Check("the status panel after a minute",

@@ -598,12 +598,17 @@ std::vector<Step> PlaySteps() {
 
 std::vector<Step> PlayOnSteps() {
     std::vector<Step> steps;
+    steps.push_back({"play goes on: the island's clock faster while the scenario waits on it",
+                     [](Scenario&) { return true; },
+                     [](Scenario&) { RunWorldAt(kWaitTickScale); }, std::chrono::seconds(60),
+                     std::chrono::milliseconds(0)});
     steps.push_back(
         {"play on until the world has run its ticks",
          [](Scenario& s) {
              return OnPlayScreen(s) && GWorld::Instance().GetPlay().currentTime >= kPlayTicks;
          },
          [](Scenario& s) {
+             RunWorldAt(kTickScale);
              std::printf("the world has run %u ticks\n", GWorld::Instance().GetPlay().currentTime);
              const auto grab = s.Grab("played");
              if (const Layout* game = s.LayoutOf(kGameScreen, true)) {
