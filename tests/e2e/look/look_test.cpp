@@ -73,6 +73,18 @@ TEST(GameLook, EveryTitleStandsOnItsDialogsPictureAndReads) {
     for (const std::string& fault : CheckEveryDialog(Titles)) ADD_FAILURE() << fault;
 }
 
+// The map stands over the play screen: its own pictures cover the screen above the panel whole,
+// so nothing of the play screen (a tutorial window, the skip button) shows around the island.
+TEST(GameLook, TheMapCoversThePlayScreenAboveItsPanel) {
+    LookReader look(fs::path(GAME_FOLDER).parent_path().string());
+    std::string error;
+    const Layout* layout = look.Read("scripts/ub_map.lua", false, false, &error);
+    ASSERT_NE(layout, nullptr) << error;
+    const LayoutWindow* body = layout->Find("map_body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(look.Under(*layout, *body, Rect{0, 0, 800, 500}).covered, 1.0);
+}
+
 // The checks on a dialog of the tests' own, with pictures of plain colours: each fault told,
 // and the button and the title that are sound left alone.
 constexpr char kFaultyDialog[] = R"lua(
