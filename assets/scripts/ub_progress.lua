@@ -2,9 +2,9 @@
 -- milestones (each row "element_N" holds the achieved picture "im1" and the not-yet picture "im2"),
 -- the ark and its four parts below them, the milestone hint and the treasure hint, the treasure
 -- button (placed by the dialog's body on the next ark part while a map is held), the statistics
--- and OK buttons with the chart's key beside them, the second arrow, and the dialog's own tutorial windows, which the tutorial
--- finds as "progress" / "tut_wnd_stuff" from the root. The body (GProgressWindow) fills it once
--- the last line has run.
+-- and OK buttons with the chart's key beside them, the second arrow, and the dialog's own
+-- tutorial windows, which the tutorial finds as "progress" / "tut_wnd_stuff" from the root. The
+-- body (GProgressWindow) fills it once the last line has run.
 --
 -- The tutorial's arrows point at fixed places of this layout (their tip is the picture's
 -- bottom-left pixel): from (100, 100) at the first milestone, from (245, 350) at the OK button,

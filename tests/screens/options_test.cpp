@@ -13,8 +13,8 @@
 #include "audio/soundmanager.h"
 #include "gamesound/musicmanager.h"
 #include "gamesound/soundeffects.h"
-#include "port/sound/control.h"
 #include "menufixture.h"
+#include "port/sound/control.h"
 #include "screens/gamesettings.h"
 #include "screens/options.h"
 #include "support/tinysounds.h"
@@ -240,26 +240,23 @@ TEST_F(OptionsTest, MusicIsSilentBelowTheLowestSlideStep) {
     };
     std::vector<Heard> heard;
     auto dragAndListen = [&heard](float value) {
-        return std::vector<Step>{Do([value] {
-                                     Drag("musiclevelslider", value);
-                                     port::control::StartSoundCapture(44100 * 4);
-                                 }),
-                                 Wait(150), Do([&heard] {
-                                     heard.push_back({LoudestCaptured(),
-                                                      SliderOf("musiclevelslider")->GetValue()});
-                                     port::control::ClearSoundCapture();
-                                 })};
+        return std::vector<Step>{
+            Do([value] {
+                Drag("musiclevelslider", value);
+                port::control::StartSoundCapture(44100 * 4);
+            }),
+            Wait(150), Do([&heard] {
+                heard.push_back({LoudestCaptured(), SliderOf("musiclevelslider")->GetValue()});
+                port::control::ClearSoundCapture();
+            })};
     };
     int stored = -1;
     float musicGroup = -1.0f;
-    PlayOptions(OpenOptions() +
-                    std::vector<Step>{Do([] {
-                        GMusicManager::Get().PlayMusic(GMusicManager::kGameMusic, false, true,
-                                                       true);
-                    })} +
+    PlayOptions(OpenOptions() + std::vector<Step>{Do([] {
+                    GMusicManager::Get().PlayMusic(GMusicManager::kGameMusic, false, true, true);
+                })} +
                     dragAndListen(0.25f) + dragAndListen(1.0f / 200.0f) +
-                    dragAndListen(9.0f / 200.0f) +
-                    std::vector<Step>{Do([&] {
+                    dragAndListen(9.0f / 200.0f) + std::vector<Step>{Do([&] {
                         musicGroup = Volume(GGameSettings::kMusicGroup);
                         LuaNow("SaveVolumes()");
                         stored = Reloaded()->GetInt("musiclevel", -7, 0);

@@ -207,7 +207,6 @@ TEST(UiArtPictures, ThePlayScreensPicturesFitItsFixedPlaces) {
     }
 }
 
-
 // The luminance of a pixel, 0 to 255.
 int Luminance(const drawkit::Image& image, int x, int y) {
     const uint8_t* p = image.At(x, y);
