@@ -1,7 +1,8 @@
 -- The hiscore screen: the local table of the current game mode or a category of the service's
--- table on the left, what the table means, the request's progress or its error on the right, and
--- the buttons along the bottom. The window "hiscores" (HiscoreWindow) finds its children by name;
--- UpdateButtons, which it runs after every change, shows the buttons that fit its state.
+-- table on the left (the request's progress or its error in its place), what the table means on
+-- the right, and the buttons along the bottom. The window "hiscores" (HiscoreWindow) finds its
+-- children by name; UpdateButtons, which it runs after every change, shows the buttons that fit
+-- its state.
 local white = { 1, 1, 1, 1 }
 local gold = { 1, 0.82, 0.3, 1 }
 local grey = { 0.7, 0.72, 0.78, 1 }
@@ -39,7 +40,8 @@ local function Message(name, x, y, w, h, label, color)
 end
 
 -- The table on its board: its title, the game mode between its arrows, ten rows of rank, marker,
--- name and score, the page arrows, and the line that says the table is empty.
+-- name and score, the page arrows, the line that says the table is empty, and in the table's
+-- place the request's progress or its error.
 local function Title(name, label)
     return Text { name = name, x = 20, y = 14, w = 420, h = 36, label = label,
         flags = kHAlignCenter + kVAlignCenter, font = { font, 26, gold } }
@@ -59,6 +61,11 @@ local left = { name = "leftpanel", x = 30, y = 30, w = 460, h = 500,
     ArrowButton("scrolldown", 410, 440, "down"),
     Text { name = "emptytable", x = 40, y = 200, w = 380, h = 90, label = "hs_empty",
         flags = kHAlignCenter + kVAlignCenter, font = { font, 18, grey } },
+    -- While a request runs, or after it failed, the table's place says so.
+    Text { name = "server", x = 40, y = 200, w = 380, h = 90, label = "hs_server",
+        flags = kHAlignCenter + kVAlignCenter, font = { font, 18, white } },
+    Text { name = "error", x = 40, y = 200, w = 380, h = 90, label = "",
+        flags = kHAlignCenter + kVAlignCenter, font = { font, 18, red } },
 }
 for i = 1, 10 do
     local y = 102 + (i - 1) * 37
@@ -82,6 +89,8 @@ function UpdateButtons()
     -- do nothing then).
     EnableWindow("onlinetitle", not tables)
     EnableWindow("gamemode", tables)
+    -- The notes beside the service's table have nothing to say before the table is there.
+    EnableWindow("rightsmallboard", state == 4)
     EnableWindow("gamemodeleft", tables)
     EnableWindow("gamemoderight", tables)
     EnableWindow("categoryleft", state == 4)
@@ -111,8 +120,6 @@ local dialog = {
             Text { name = "category", x = 48, y = 16, w = 174, h = 32,
                 flags = kPushButtonAlignment, font = { font, 20, gold } },
             ArrowButton("categoryright", 222, 16, "right"),
-            Message("server", 18, 66, 234, 80, "hs_server"),
-            Message("error", 18, 66, 234, 200, "", red),
             Message("congratulations", 18, 66, 234, 100, "hs_congratulations", gold),
             Message("dnq", 18, 66, 234, 100, "hs_dnq"),
             Message("yourrank", 18, 176, 234, 60, ""),

@@ -46,6 +46,7 @@ TEST_F(HiscoreWindowTest, ViewLeadsToTheTableAndItsPages) {
     EXPECT_FALSE(Shown("server"));
     EXPECT_TRUE(Shown("global"));
     EXPECT_TRUE(Shown("category"));
+    EXPECT_TRUE(Shown("rightsmallboard"));
     EXPECT_EQ(TextOf(screen, "category"), "Daily");
     EXPECT_EQ(TextOf(screen, "name1"), "Player 1");
     EXPECT_EQ(TextOf(screen, "score1"), "999");
@@ -179,6 +180,7 @@ TEST_F(HiscoreWindowTest, EveryFailureEndsInTheErrorState) {
         EXPECT_TRUE(Shown("onlinetitle"));
         EXPECT_FALSE(Shown("gamemode"));
         EXPECT_FALSE(Shown("gamemodeleft"));
+        EXPECT_FALSE(Shown("rightsmallboard"));
         mDialog->DeleteChildren();
         GGameSettings::Destroy();
     }

@@ -60,7 +60,7 @@ constexpr uint32_t kBackground = 0x102030;
 constexpr Box kViewButton = {40, 548, 190, 588};
 constexpr Box kSubmitButton = {230, 548, 380, 588};
 constexpr Box kScrollDown = {440, 470, 472, 502};
-constexpr Box kErrorText = {518, 96, 752, 296};
+constexpr Box kErrorText = {70, 230, 450, 320};
 // Row n (1 to 10) of the table on its board: rank, name and score.
 Box Row(int n) {
     const int top = 30 + 102 + (n - 1) * 37;
@@ -68,7 +68,6 @@ Box Row(int n) {
 }
 // Points of the boards where nothing is written: their colour is the texts' background.
 constexpr int kTableBoardX = 260, kTableBoardY = 505;
-constexpr int kNoteBoardX = 635, kNoteBoardY = 370;
 // The submission dialog's panel is centred: 460 x 340.
 constexpr Box kSendButton = {170 + 10, 130 + 80 + 190, 170 + 10 + 200, 130 + 80 + 190 + 32};
 constexpr Box kSubmitError = {170 + 20, 130 + 100, 170 + 440, 130 + 240};
@@ -163,7 +162,7 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     if (TextOf(screen, "error") != kUnableToConnect)
         Fail("the error text is \"" + TextOf(screen, "error") + "\"");
     ArgbImage error = driver.Grab("hiscores-error");
-    if (InkIn(error, kErrorText, error.At(kNoteBoardX, kNoteBoardY)) == 0)
+    if (InkIn(error, kErrorText, error.At(kTableBoardX, kTableBoardY)) == 0)
         Fail("the error text has no ink");
     CloseAll();
     GGameSettings::Destroy();
