@@ -1,5 +1,5 @@
 // Six hours of a new game on the game's own data, played headless by each scripted player of the
-// playthrough (tests/support/playthrough.h): none, casual and tutorial, seed 1. One iteration a
+// playthrough (tests/support/playthrough.h): none and casual, seed 1. One iteration a
 // player: a run takes a few seconds, and it is the game's timeline that the counters give, which
 // the tuning of the data moves. Counters, in minutes of world time from the start (0 when not
 // reached in the six hours): the food bin, the water tank, the hospital, the snow melt, the first
