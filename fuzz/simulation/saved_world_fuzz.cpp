@@ -16,7 +16,7 @@
 #include "foundation/xml/xmlnode.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
-#include "support/worlddriver.h"
+#include "shareddriver.h"
 
 namespace {
 
@@ -28,16 +28,6 @@ constexpr int kPassesPerStep = 16;
 // More digits than this, an exponent, "nan" or "inf" may stand for a number beyond +-10^6, which
 // a 32-bit field or a float's precision may not keep through the first load.
 constexpr size_t kLongestDigitRun = 6;
-
-testing_support::WorldDriver& Driver() {
-    // Made once and kept: the game's logic is loaded once for every input.
-    static testing_support::WorldDriver* driver = [] {
-        testing_support::WorldDriverOptions options;
-        options.newGame = false;
-        return new testing_support::WorldDriver(options);
-    }();
-    return *driver;
-}
 
 bool NumbersAreSmall(const std::string& text) {
     size_t run = 0;
@@ -72,10 +62,10 @@ std::string LoadAndSave(GWorld& world, const char* bytes, size_t size, TXmlNode&
     return saved.ToString().c_str();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    testing_support::WorldDriver& driver = Driver();
+int RunInput(const uint8_t* data, size_t size) {
+    testing_support::WorldDriverOptions options;
+    options.newGame = false;
+    testing_support::WorldDriver& driver = fuzzworld::SharedDriver(options);
     GWorld& world = driver.World();
     const std::string input(reinterpret_cast<const char*>(data), size);
 
@@ -113,4 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     driver.Manager().Clear();
     driver.Manager().RefreshAll();
     return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzworld::RunChecked(RunInput, data, size);
 }

@@ -12,7 +12,7 @@
 
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
-#include "support/worlddriver.h"
+#include "shareddriver.h"
 
 namespace {
 
@@ -76,10 +76,8 @@ void Drop(GWorld& world, Script& script) {
     if (world.GetHeldCreature() != nullptr) Fail("a dropped creature is still held");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    testing_support::WorldDriver driver;
+int RunInput(const uint8_t* data, size_t size) {
+    testing_support::WorldDriver& driver = fuzzworld::SharedDriver({});
     GWorld& world = driver.World();
     Script script(data, size);
     for (int steps = 0; steps < kMaxSteps && !script.Done(); ++steps) {
@@ -92,4 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!driver.Ticks(2)) Fail(driver.Problem().c_str());
     return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzworld::RunChecked(RunInput, data, size);
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/worlddriver.h"
+#include "shareddriver.h"
 
 namespace {
 
@@ -107,13 +107,11 @@ void RunStep(testing_support::WorldDriver& driver, Script& script) {
     Check(driver, false);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int RunInput(const uint8_t* data, size_t size) {
     Script script(data, size);
     testing_support::WorldDriverOptions options;
     options.allTutorialFlags = (script.Next() & 1) != 0;
-    testing_support::WorldDriver driver(options);
+    testing_support::WorldDriver& driver = fuzzworld::SharedDriver(options);
     for (int step = 0; step < kMaxSteps && !script.AtEnd(); ++step)
         RunStep(driver, script);
     // The world goes on from where the script left it.
@@ -121,4 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     driver.Ticks(5);
     Check(driver, true);
     return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzworld::RunChecked(RunInput, data, size);
 }

@@ -1,8 +1,9 @@
 // A new game on the world driver from a main file whose "World" and "Prescriptions" come from
 // the input: the game's own "xml/logic/main.xml" with the text from its "<World>" to the end of
-// its "</Prescriptions>" replaced by the input's bytes. The logic loads, a new game starts and the
-// world runs a hundred ticks with the views refreshed. Aborts when a scheduled task names an
-// object that is not in the world (the driver's check).
+// its "</Prescriptions>" replaced by the input's bytes. The game's logic stays loaded on the
+// process's one driver (shareddriver.h); the input's prescriptions are read, a new game starts
+// from its tuning and its island, and the world runs a hundred ticks with the views refreshed.
+// Aborts when a scheduled task names an object that is not in the world (the driver's check).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,12 +11,15 @@
 #include <string>
 
 #include "foundation/file/fileindex.h"
+#include "foundation/xml/xmlnode.h"
+#include "shareddriver.h"
+#include "simulation/definitions/documentelement.h"
 #include "support/tempdir.h"
-#include "support/worlddriver.h"
 
 namespace {
 
 const char* const kMainFile = "xml/logic/fuzz_main.xml";
+constexpr int kTicks = 100;
 
 // The game's main file, the start and end of the part the input replaces.
 struct MainText {
@@ -36,23 +40,35 @@ const MainText& Shipped() {
     return text;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int RunInput(const uint8_t* data, size_t size) {
     const MainText& shipped = Shipped();
     const std::string main =
         shipped.head + std::string(reinterpret_cast<const char*>(data), size) + shipped.tail;
-    testing_support::WorldDriverOptions options;
-    options.mainFile = kMainFile;
-    options.allTutorialFlags = (size % 2) == 1;
+    RegisterMemoryFile(kMainFile, main.data(), static_cast<uint32_t>(main.size()));
     {
-        RegisterMemoryFile(kMainFile, main.data(), static_cast<uint32_t>(main.size()));
-        testing_support::WorldDriver driver(options);
-        if (!driver.Ticks(100)) {
+        // The logic stays the game's; what the input's main file adds to it is read here: its
+        // prescriptions, and (by the new game) its tuning and its island.
+        testing_support::WorldDriverOptions options;
+        options.newGame = false;
+        testing_support::WorldDriver& driver = fuzzworld::SharedDriver(options);
+        TXmlNode document;
+        document.LoadFile(kMainFile);
+        TXmlNode* root = DocumentElement(document);
+        driver.World().LoadPrescriptions(root != nullptr ? root->FindChild("Prescriptions")
+                                                         : nullptr);
+        driver.World().NewGame(kMainFile);
+        if ((size % 2) == 1) driver.SetAllTutorialFlags();
+        if (!driver.Ticks(kTicks)) {
             std::fprintf(stderr, "%s\n", driver.Problem().c_str());
             std::abort();
         }
     }
     RegisterMemoryFile(kMainFile, nullptr, 0);
     return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzworld::RunChecked(RunInput, data, size);
 }

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "foundation/file/assetfolder.h"
 #include "foundation/file/fileindex.h"
 #include "foundation/log.h"
 #include "foundation/prefs/prefs.h"
+#include "foundation/random.h"
 #include "foundation/settingsmap.h"
 #include "gv/gvfactory.h"
 #include "platform/platform.h"
@@ -64,6 +66,41 @@ WorldDriver::~WorldDriver() {
     ClearFileIndex();
     port::control::UseFakeClock(false);
     if (!mWorkingFolder.empty() && chdir(mWorkingFolder.c_str()) != 0) mProblem = "no way back";
+}
+
+void WorldDriver::Restart(const WorldDriverOptions& options) {
+    mProblem.clear();
+    port::control::SetTime(100000);
+    // The calendar moves with the fake clock and SetTime leaves it: the saves' real time and the
+    // time played read it.
+    port::control::SetCalendarTime(port::control::kDefaultCalendarTime);
+    mWorld.Clear();
+    mManager->Clear();
+    mWorld.GetPlay() = GWorldPlay();
+    mWorld.SetPaused(false);
+    mWorld.GetRandom() = TRandom();
+    mWorld.GetGlobalData().ResetRunTime();
+    mWorld.GetGlobalData().GetRandom() = TRandom();
+    mWorld.GetMessages().GetRandom() = TRandom();
+    GVWorldCreature::ResetIdleVariations(1);
+    // A new preference file, as a new driver's.
+    mWorld.SetPrefs(nullptr);
+    mPrefs.reset();
+    std::error_code error;
+    std::filesystem::remove_all(mFolder.File("user"), error);
+    std::filesystem::create_directories(mFolder.File("user"), error);
+    mPrefs = std::make_unique<TPrefs>(true);
+    mWorld.SetPrefs(mPrefs.get());
+    mSounds.played.clear();
+    mSounds.stopped.clear();
+    mSounds.enabled = true;
+    mMusic.played.clear();
+    mMusic.current = 0;
+    mWindows.asked = 0;
+    mMessages.calls.clear();
+    mStarters.calls.clear();
+    if (options.newGame) mWorld.NewGame(options.mainFile.c_str());
+    if (options.allTutorialFlags) SetAllTutorialFlags();
 }
 
 void WorldDriver::SetAllTutorialFlags() {

@@ -46,6 +46,14 @@ public:
     static constexpr int kRefreshMilliseconds = 30;
 
     explicit WorldDriver(const WorldDriverOptions& options = WorldDriverOptions());
+    // Starts again as a new driver of these options would, but for the logic, which stays loaded
+    // from the constructor's main file (the names, tuning, definitions, sound scheme,
+    // prescriptions and messages) with the sprites and the view manager made for it: every
+    // object goes, the play fields, the run-time part of the global data, the random generators,
+    // the fake clock, the preferences (a new file) and the recorders are back at their start,
+    // and a new game of options.mainFile begins unless told not to. For fuzz targets that run
+    // many inputs on one driver.
+    void Restart(const WorldDriverOptions& options = WorldDriverOptions());
     ~WorldDriver();
     WorldDriver(const WorldDriver&) = delete;
     WorldDriver& operator=(const WorldDriver&) = delete;

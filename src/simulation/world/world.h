@@ -235,6 +235,9 @@ public:
     // Loads the names, tuning, definitions, sound scheme, prescriptions and messages; stops
     // where the main file or "xml/logic/names.xml" has no element, with one log line.
     void LoadLogic(const str& mainFile);
+    // The cures of the main file's "Prescriptions" (LoadLogic's part): each disease's component
+    // plants, replacing those held. None without the element.
+    void LoadPrescriptions(TXmlNode* prescriptions);
     // The island of the start layout, four creatures and state 3. False, with one log line
     // naming the file and the reason and the state left at made, when the file gives no island
     // with a tribe (no element, no "World", or no creature placed).
@@ -536,7 +539,6 @@ private:
     void RaisePileGates();
 
     // Logic (worldlogic.cpp).
-    void LoadPrescriptions(TXmlNode* prescriptions);
     void PlaceStartLayout(TXmlNode* world);
 
     // Views (worldviews.cpp): the object's view removed; a new one made, heard by the world and

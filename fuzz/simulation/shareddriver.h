@@ -1,0 +1,82 @@
+// The one world driver of a world fuzz target's process. Loading the game's logic, making the
+// stand-in sprites and the view manager take far longer than a few ticks of play, so the driver
+// is made once, at the first input, with the logic of the game's own main file, and every input
+// restarts it (WorldDriver::Restart puts back what play changes). Its folder goes on /dev/shm
+// where there is one: the preferences are written, and synced, at every new game.
+//
+// RunChecked is the check that nothing of one input reaches the next: with the environment
+// variable UMBRAVA_FUZZ_RESET_CHECK set, every input runs twice in a row, and the world each run
+// leaves (its save, its object counts, its clock, the recorders' counts and the driver's
+// problem) must be the same; the first run comes after whatever input ran before, the second
+// after itself. Replaying a corpus this way checks the restart.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/xml/xmlnode.h"
+#include "support/worlddriver.h"
+
+namespace fuzzworld {
+
+// The driver as the last input left it.
+inline testing_support::WorldDriver& Driver() {
+    static testing_support::WorldDriver* driver = [] {
+        struct stat shm;
+        if (std::getenv("TMPDIR") == nullptr && stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode))
+            setenv("TMPDIR", "/dev/shm", 0);
+        testing_support::WorldDriverOptions first;
+        first.newGame = false;
+        // Kept for the life of the process.
+        return new testing_support::WorldDriver(first);
+    }();
+    return *driver;
+}
+
+// The driver restarted for an input.
+inline testing_support::WorldDriver& SharedDriver(
+    const testing_support::WorldDriverOptions& options) {
+    testing_support::WorldDriver& driver = Driver();
+    driver.Restart(options);
+    return driver;
+}
+
+// What a run left in the shared driver's world.
+inline std::string Fingerprint(testing_support::WorldDriver& driver) {
+    GWorld& world = driver.World();
+    TXmlNode saved("World");
+    std::string text = world.Save(&saved) ? saved.ToString().c_str() : "(no save)";
+    text += "\ncreatures " + std::to_string(world.GetCreatures().size()) + " locations " +
+            std::to_string(world.GetLocations().size()) + " monsters " +
+            std::to_string(world.GetMonsters().size()) + " time " +
+            std::to_string(world.GetPlay().currentTime) + " state " +
+            std::to_string(world.GetPlay().worldState) + " sounds " +
+            std::to_string(driver.Sounds().played.size()) + " messages " +
+            std::to_string(driver.Messages().calls.size()) + " starters " +
+            std::to_string(driver.Starters().calls.size()) + " problem " + driver.Problem();
+    return text;
+}
+
+// Runs the input with run (which uses SharedDriver), twice under the reset check.
+template <class Run>
+int RunChecked(Run run, const uint8_t* data, size_t size) {
+    static const bool check = std::getenv("UMBRAVA_FUZZ_RESET_CHECK") != nullptr;
+    run(data, size);
+    if (!check) return 0;
+    const std::string first = Fingerprint(Driver());
+    run(data, size);
+    const std::string second = Fingerprint(Driver());
+    if (first != second) {
+        std::fprintf(stderr, "the input left a different world when run again:\n%s\n----\n%s\n",
+                     first.c_str(), second.c_str());
+        std::abort();
+    }
+    return 0;
+}
+
+}  // namespace fuzzworld
