@@ -20,7 +20,8 @@
 // other plays, and a busy machine's worker can be late by more than a half lasts. So the mixer
 // waits (a gate of the sound device's control plane) until each playing buffer holds the bytes
 // its next block reads: the worker's lateness holds the output back instead of replaying stale
-// bytes. The short ones play at 1 ms a block, the longer ones at the worker's pace. The release
+// bytes. The short ones play at 1 ms a block, the longer ones at the worker's pace (the driver
+// waits nothing after a block: the gate alone holds it to what the worker has written). The release
 // build plays every one of them; under a sanitizer, which slows that pace further, the longer
 // effects and the first music track stand for the other tracks (the same streaming path, over
 // other bytes), and the release run checks every track.
@@ -67,10 +68,11 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-// CI's runners are busier than the machine those figures come from, and a sanitizer slows the
-// worker further: the sounds that go round the ring play at 3 ms a block (about seven times real
-// time), under a sanitizer at 5 ms, leaving the worker half as much again to be late by.
-constexpr const char* kRingDelayMs = kSanitized ? "5" : "3";
+// The sounds that go round the ring play as fast as the worker writes them: the gate makes the
+// mixer wait for each block's bytes, so a pause of the driver's own would only add time (at 3 ms
+// a block the release set took 70 s, at none 6 to 7 s on a loaded machine, the capture exact
+// either way; under a sanitizer 25 s at 5 ms, 8 s at none).
+constexpr const char* kRingDelayMs = "0";
 // The sounds that play once from the buffer need no worker: twenty times real time.
 constexpr const char* kBufferDelayMs = "1";
 // Shorter than the stream's buffer (two seconds), with room to spare.
