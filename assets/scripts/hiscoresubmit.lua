@@ -8,6 +8,8 @@ local white = { 1, 1, 1, 1 }
 local gold = { 1, 0.82, 0.3, 1 }
 local red = { 1, 0.45, 0.4, 1 }
 local font = "fonts/default.mvec"
+-- The fields' dark ink on their white pictures.
+local fieldFont = { font, 20, { 0.12, 0.10, 0.08, 1 } }
 
 SetDefaultStyle({ font = { font, 20, white } })
 
@@ -23,13 +25,21 @@ MakeDialog {
             flags = kHAlignCenter, font = { font, 26, gold } },
         Text { name = "scorevalue", x = 0, y = 46, w = 460, h = 30, flags = kHAlignCenter },
         Window { name = "entry", x = 10, y = 80, w = 440, h = 250,
-            Text { name = "namelabel", x = 0, y = 0, w = 170, h = 30, label = "hs_name" },
-            TextEdit { name = "nameedit", x = 180, y = 0, w = 240, h = 30, length = 30 },
-            Text { name = "accountlabel", x = 0, y = 50, w = 170, h = 30, label = "hs_account" },
-            TextEdit { name = "accountedit", x = 180, y = 50, w = 240, h = 30, length = 30 },
-            Text { name = "passlabel", x = 0, y = 90, w = 170, h = 30, label = "hs_password" },
-            TextEdit { name = "passedit", x = 180, y = 90, w = 240, h = 30, length = 30,
-                password = true },
+            Text { name = "namelabel", x = 14, y = 0, w = 160, h = 30, label = "hs_name",
+                flags = kHAlignLeft + kVAlignCenter },
+            Bitmap { name = "namefield", x = 180, y = 0, image = "ui/hiscore_field.png" },
+            TextEdit { name = "nameedit", x = 184, y = 0, w = 232, h = 30, length = 30,
+                font = fieldFont },
+            Text { name = "accountlabel", x = 14, y = 50, w = 160, h = 30, label = "hs_account",
+                flags = kHAlignLeft + kVAlignCenter },
+            Bitmap { name = "accountfield", x = 180, y = 50, image = "ui/hiscore_field.png" },
+            TextEdit { name = "accountedit", x = 184, y = 50, w = 232, h = 30, length = 30,
+                font = fieldFont },
+            Text { name = "passlabel", x = 14, y = 90, w = 160, h = 30, label = "hs_password",
+                flags = kHAlignLeft + kVAlignCenter },
+            Bitmap { name = "passfield", x = 180, y = 90, image = "ui/hiscore_field.png" },
+            TextEdit { name = "passedit", x = 184, y = 90, w = 232, h = 30, length = 30,
+                password = true, font = fieldFont },
             -- A check box of the menus' (off, on, and the two under the pointer), its label
             -- beside it.
             Button { name = "remember", type = kToggle, x = 180, y = 130, w = 240, h = 30,

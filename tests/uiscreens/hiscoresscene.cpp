@@ -7,6 +7,7 @@
 //                        refuses as no network would: the error text of state 5;
 //   hiscores.png         a table of 12 from the fake service, scrolled to its second page, which
 //                        shows five rows;
+//   hiscores-entry.png   the submission dialog as it opens, its fields to fill (kept to look at);
 //   hiscores-submit.png  the submission dialog, its score refused by the service with a message
 //                        (the local store, written by the scene, holds the one entry);
 //   credits.png          the credits a few seconds after they opened.
@@ -204,6 +205,7 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     if (dialog == nullptr || dialog->FindChild("submittoserver") == nullptr) {
         Fail("\"submit\" opened no submission dialog");
     } else {
+        driver.Grab("hiscores-entry");
         driver.Click(kSendButton);
         if (!driver.TurnUntil([&] { return TextOf(dialog, "submiterror") == kRefusal; }))
             Fail("the submission's error reads \"" + TextOf(dialog, "submiterror") + "\"");
