@@ -89,7 +89,11 @@ function(umbrava_whole_shuffled program)
             list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
         endif()
         add_test(NAME ${name} COMMAND ${command})
-        set_tests_properties(${name} PROPERTIES LABELS whole_shuffled SKIP_RETURN_CODE 77)
+        # A whole run lasts as long as hundreds of single cases: started before them (the cost
+        # CTest uses until it has timed a run of its own), so that a whole run does not end the
+        # suite alone on one core.
+        set_tests_properties(${name} PROPERTIES LABELS whole_shuffled SKIP_RETURN_CODE 77
+                                                COST 1000)
         if(environment)
             set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
         endif()
@@ -98,17 +102,19 @@ function(umbrava_whole_shuffled program)
 endfunction()
 
 # umbrava_tests(<folder> DEPENDS libs... [LABELS labels...] [SHUFFLED_SHARDS n] [SHUFFLED_XVFB]
-#               [NOT_WHOLE_SHUFFLED])
+#               [SHUFFLED_ENVIRONMENT vars...] [NOT_WHOLE_SHUFFLED])
 # Builds <folder>_tests from every .cpp in the current folder and registers each test case with
 # CTest, with the labels given, and the program whole and shuffled (umbrava_whole_shuffled, with
-# SHUFFLED_SHARDS and SHUFFLED_XVFB as its SHARDS and XVFB) unless NOT_WHOLE_SHUFFLED, which
+# SHUFFLED_SHARDS and SHUFFLED_XVFB as its SHARDS and XVFB, and SHUFFLED_ENVIRONMENT added to its
+# environment: settings that shorten a stress there, which the per-case entries run whole) unless
+# NOT_WHOLE_SHUFFLED, which
 # marks a program whose cases still depend on the order they run in. Every program runs with tests/support's main: a home folder of its
 # own (so tests never see the real one, and programs running side by side share none) and the
 # process-wide state put back around each test. The target tsan_tests builds the programs labelled
 # tsan.
 function(umbrava_tests folder)
-    cmake_parse_arguments(ARG "SHUFFLED_XVFB;NOT_WHOLE_SHUFFLED" "SHUFFLED_SHARDS" "DEPENDS;LABELS"
-                          ${ARGN})
+    cmake_parse_arguments(ARG "SHUFFLED_XVFB;NOT_WHOLE_SHUFFLED" "SHUFFLED_SHARDS"
+                          "DEPENDS;LABELS;SHUFFLED_ENVIRONMENT" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable(${folder}_tests ${sources})
     target_compile_options(${folder}_tests PRIVATE ${UMBRAVA_WARNINGS})
@@ -127,7 +133,8 @@ function(umbrava_tests folder)
     endif()
     if(NOT ARG_NOT_WHOLE_SHUFFLED)
         umbrava_whole_shuffled(${folder}_tests ${shuffled}
-            ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+            ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+                        ${ARG_SHUFFLED_ENVIRONMENT})
     endif()
     if("tsan" IN_LIST ARG_LABELS)
         if(NOT TARGET tsan_tests)

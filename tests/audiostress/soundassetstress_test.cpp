@@ -10,7 +10,8 @@
 // event or of everything now and then.
 // ThreadSanitizer and AddressSanitizer watch (label tsan); the test counts what each instance's
 // callback heard, checks that everything is freed after a stop of every group, and destroys the
-// manager under load. UMBRAVA_STRESS_SECONDS makes it run longer by hand.
+// manager under load. UMBRAVA_STRESS_SECONDS sets its length (five seconds by default; longer by
+// hand, one in the whole and shuffled runs of the program).
 #include <gtest/gtest.h>
 
 #include <atomic>

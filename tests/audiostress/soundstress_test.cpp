@@ -3,8 +3,8 @@
 // files, some looping) while the main thread plays, pauses, stops, sets volumes, toggles the
 // activation, stops groups and dispatches the callbacks, and some notifications stop another
 // stream from inside. ThreadSanitizer watches (label tsan); the test counts the notifications:
-// each stream's target hears of it exactly once. UMBRAVA_STRESS_SECONDS makes it run longer by
-// hand.
+// each stream's target hears of it exactly once. UMBRAVA_STRESS_SECONDS sets its length (five
+// seconds by default; longer by hand, one in the whole and shuffled runs of the program).
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,7 +1,8 @@
 // The sound device under real threads: the null device's pump mixes in real time while other
 // threads lock and commit, play and stop, set volumes, make and release buffers and lose them.
 // ThreadSanitizer watches (label tsan); the tests watch for torn halves and refused calls.
-// UMBRAVA_STRESS_SECONDS makes the stress run longer by hand.
+// UMBRAVA_STRESS_SECONDS sets the stress's length (five seconds by default; longer by hand, one in
+// the whole and shuffled runs of the program).
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
