@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "script/lua/api.h"
 #include "script/lua/numconv.h"
+#include "script/lua/stringtable.h"
+#include "script/lua/table.h"
+#include "script/lua/vmops.h"
 
 namespace {
 
@@ -45,6 +49,26 @@ void getsizes(lua_State* L) {
     lua_rawset(L, -3);
     lua_pushvalue(L, -1);
     lua_rawseti(L, LUA_REGISTRYINDEX, ARRAYSIZE_REF);
+}
+
+// The table of sizes itself, made on first use as getsizes makes it; null when its registry
+// slot holds anything else. The table library's insert and remove ask for a size and store it
+// back on every call, so the size functions below reach the tables directly: through the stack
+// they cost several times the insertion itself.
+Table* sizestable(lua_State* L) {
+    const TValue* s = luaH_getnum(hvalue(registry(L)), ARRAYSIZE_REF);
+    if (!ttisnil(s)) return ttistable(s) ? hvalue(s) : nullptr;
+    getsizes(L);
+    Table* made = hvalue(L->top - 1);
+    lua_pop(L, 1);
+    return made;
+}
+
+// A size stored in a field, read as checkint reads it: -1 when it is not a number.
+int fieldsize(const TValue* o) {
+    TValue converted;
+    const TValue* n = luaV_tonumber(o, &converted);
+    return n == nullptr ? -1 : luaO_clampint(nvalue(n));
 }
 
 size_t unitsize(const luaL_Buffer* B) {
@@ -336,18 +360,18 @@ void luaL_setn(lua_State* L, int t, int n) {
 }
 
 void luaL_setnwhere(lua_State* L, int t, int n, bool inField) {
-    t = abs_index(L, t);
+    const TValue* o = luaA_index(L, t);
+    if (o == nullptr || !ttistable(o)) return;  // as lua_rawset on anything but a table
+    Table* h = hvalue(o);
+    TValue key;
     if (inField) {
-        lua_pushliteral(L, "n");
-        lua_pushnumber(L, static_cast<lua_Number>(n));
-        lua_rawset(L, t);
+        setsvalue(&key, luaS_newlstr(L, "n", 1));
     } else {
-        getsizes(L);
-        lua_pushvalue(L, t);
-        lua_pushnumber(L, static_cast<lua_Number>(n));
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
+        h = sizestable(L);
+        if (h == nullptr) return;
+        sethvalue(&key, hvalue(o));
     }
+    setnvalue(luaH_set(L, h, &key), static_cast<lua_Number>(n));
 }
 
 int luaL_getn(lua_State* L, int t) {
@@ -356,23 +380,26 @@ int luaL_getn(lua_State* L, int t) {
 }
 
 int luaL_getnwhere(lua_State* L, int t, bool* inField) {
-    t = abs_index(L, t);
-    lua_pushliteral(L, "n");
-    lua_rawget(L, t);
-    int n = checkint(L, 1);
+    const TValue* o = luaA_index(L, t);
+    Table* h = (o != nullptr && ttistable(o)) ? hvalue(o) : nullptr;
+    // The field "n" is a string key, so a table without a hash part has none: the name need
+    // not be looked up.
+    int n = -1;
+    if (h != nullptr && h->node != G(L)->dummynode) {
+        n = fieldsize(luaH_getstr(h, luaS_newlstr(L, "n", 1)));
+    }
     *inField = n >= 0;
     if (n >= 0) return n;
-    getsizes(L);
-    lua_pushvalue(L, t);
-    lua_rawget(L, -2);
-    n = checkint(L, 2);
-    if (n >= 0) return n;
-    for (n = 1;; n++) {
-        lua_rawgeti(L, t, n);
-        if (lua_isnil(L, -1)) break;
-        lua_pop(L, 1);
+    Table* sizes = sizestable(L);
+    if (h == nullptr) return 0;  // as lua_rawget and lua_rawgeti read anything but a table: nil
+    if (sizes != nullptr) {
+        TValue key;
+        sethvalue(&key, h);
+        n = fieldsize(luaH_get(sizes, &key));
+        if (n >= 0) return n;
     }
-    lua_pop(L, 1);
+    for (n = 1; !ttisnil(luaH_getnum(h, n)); n++) {
+    }
     return n - 1;
 }
 
