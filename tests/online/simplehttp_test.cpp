@@ -99,7 +99,8 @@ TEST_F(SimpleHttpTest, EachReplyEndsInItsState) {
     mServer.Answer("/error", FakeReply::Text(500, page, "text/html"));
     mServer.Answer("/chunked", FakeReply::Chunked(text, 1000));
     mServer.Answer("/stall", FakeReply::StallAfterHeaders());
-    // Each byte well within the idle limit; the whole would take 10 s.
+    // Each byte well within the short idle limit; the whole would take 10 s, far past the short
+    // limit for the request.
     mServer.Answer("/trickle", FakeReply::Trickle(std::string(200, 't'), 50));
     mServer.Answer("/cut", FakeReply::CutBody(text, 1000));
     mServer.Answer("/moved", FakeReply::Redirect(302, "/other"));
@@ -115,12 +116,13 @@ TEST_F(SimpleHttpTest, EachReplyEndsInItsState) {
         bool post;
         int state;
         const char* reply;  // null: none
+        bool endsByALimit = false;
     } cases[] = {
         {"/empty", true, TSimpleHttp::kDone, ""},
         {"/error", true, TSimpleHttp::kDone, page.c_str()},
         {"/chunked", false, TSimpleHttp::kDone, text.c_str()},
-        {"/stall", true, TSimpleHttp::kFailed, nullptr},
-        {"/trickle", false, TSimpleHttp::kFailed, nullptr},
+        {"/stall", true, TSimpleHttp::kFailed, nullptr, true},
+        {"/trickle", false, TSimpleHttp::kFailed, nullptr, true},
         {"/cut", true, TSimpleHttp::kFailed, nullptr},
         // A POST is never redirected: the 302 is the reply.
         {"/moved", true, TSimpleHttp::kDone, "moved"},
@@ -130,6 +132,11 @@ TEST_F(SimpleHttpTest, EachReplyEndsInItsState) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
+        if (test.endsByALimit) {
+            UseShortLimits();
+        } else {
+            port::control::SetHttpTimeouts({});
+        }
         TSimpleHttp http;
         http.SetUrl(mServer.Url(test.path).c_str(), test.post, nullptr);
         http.Send(1);

@@ -16,9 +16,17 @@ int WaitForEnd(const TSimpleHttp& http) {
 
 void SimpleHttpTest::SetUp() {
     ASSERT_TRUE(mServer.IsRunning());
+    port::control::SetHttpTimeouts({});
+}
+
+void SimpleHttpTest::TearDown() {
+    port::control::SetHttpTimeouts({});
+}
+
+void SimpleHttpTest::UseShortLimits() {
     port::control::HttpTimeouts timeouts;
-    timeouts.idleMs = kIdleMs;
-    timeouts.requestMs = kRequestMs;
+    timeouts.idleMs = kShortIdleMs;
+    timeouts.requestMs = kShortRequestMs;
     port::control::SetHttpTimeouts(timeouts);
 }
 
