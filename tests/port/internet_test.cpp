@@ -113,6 +113,7 @@ TEST_F(InternetTest, OnlyHttpAndHttpsAddresses) {
 }
 
 TEST_F(InternetTest, ASilentServerTimesOut) {
+    UseShortLimits();
     // A server that takes the connection and never answers: the kernel accepts for it.
     FakeHttpServer stalling;
     stalling.Answer("/stall", FakeReply::StallAfterHeaders());
@@ -133,8 +134,9 @@ TEST_F(InternetTest, ASilentServerTimesOut) {
 }
 
 TEST_F(InternetTest, ATrickleEndsAtTheRequestLimitAndASlowDownloadByItsRate) {
+    UseShortLimits();
     FakeHttpServer server;
-    // A byte every 30 ms comes well within the idle limit; the whole would take 6 s.
+    // A byte every 30 ms comes well within the short idle limit; the whole would take 6 s.
     server.Answer("/trickle", FakeReply::Trickle(std::string(200, 't'), 30));
     Reply reply = Get(server.Url("/trickle"));
     EXPECT_EQ(reply.error, ERROR_INTERNET_TIMEOUT);

@@ -35,17 +35,22 @@ Reply ReadAll(HINTERNET request) {
 void InternetTest::SetUp() {
     port_testing::LoggedLines().clear();
     port::SetLogSink(&port_testing::KeepLine);
-    port::control::HttpTimeouts timeouts;
-    timeouts.idleMs = kIdleMs;
-    timeouts.requestMs = kRequestMs;
-    timeouts.slowDownloadMs = kSlowDownloadMs;
-    port::control::SetHttpTimeouts(timeouts);
+    port::control::SetHttpTimeouts({});
     mSession = InternetOpenA("bvlib", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     ASSERT_NE(mSession, nullptr);
 }
 
 void InternetTest::TearDown() {
     InternetCloseHandle(mSession);
+    port::control::SetHttpTimeouts({});
+}
+
+void InternetTest::UseShortLimits() {
+    port::control::HttpTimeouts timeouts;
+    timeouts.idleMs = kShortIdleMs;
+    timeouts.requestMs = kShortRequestMs;
+    timeouts.slowDownloadMs = kShortSlowDownloadMs;
+    port::control::SetHttpTimeouts(timeouts);
 }
 
 Reply InternetTest::Get(const std::string& url, DWORD flags) {
