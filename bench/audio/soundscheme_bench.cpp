@@ -6,8 +6,8 @@
 // The file mixes what a game's scheme holds: creatures' chatter with voice packs (five files an
 // option), task sounds that loop, stings of one sound, and fixed points of ambient sounds. Its
 // sounds are tiny tones (support/tinysounds.h), so no decoding is timed; the application's asset
-// manager is installed, as in the game, so a sound asked for again within a load is found; each
-// load lets the previous table's sounds go first, so every load makes its sounds anew.
+// manager is installed, as in the game, so a sound asked for again within a load is found. Every
+// timed load is a reload over unchanged files, which keeps their sounds.
 #include <benchmark/benchmark.h>
 
 #include <string>

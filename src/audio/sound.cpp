@@ -104,6 +104,16 @@ std::shared_ptr<TSound> TSound::Get(const str& name, bool preload, int defaultGr
     const str path = hasQuery ? name.Substring(0, pathLength) : name;
     sound->mData->mPath = path;
     sound->mData->mGroup = group;
+    sound->mData->mPreload = preload;
+    // Before the file is read: a file replaced meanwhile counts as changed at the next look.
+    sound->mData->mFile = TFileIdentity::Of(path);
+    if (sound->mData->mFile.IsMissing()) {
+        // The data sources try the path with ".ogg" next.
+        if (TFileIdentity identity = TFileIdentity::Of(path + ".ogg"); !identity.IsMissing()) {
+            sound->mData->mFile = identity;
+            sound->mData->mProbed = true;
+        }
+    }
     sound->mData->mSource = CreateSoundDataSource(path, !preload);
     if (sound->mData->mSource == nullptr) {
         // The registry's entry expires with the sound, so the next call tries again.
@@ -111,6 +121,22 @@ std::shared_ptr<TSound> TSound::Get(const str& name, bool preload, int defaultGr
         return nullptr;
     }
     return sound;
+}
+
+bool TSound::IsFileUnchanged() const {
+    if (mData == nullptr || mData->mSource == nullptr) return true;
+    if (!mData->mProbed) return mData->mFile.StillHolds(mData->mPath);
+    // Read through the probed name: the path itself must still be missing.
+    return mData->mFile.StillHolds(mData->mPath + ".ogg") &&
+           TFileIdentity::Of(mData->mPath).IsMissing();
+}
+
+void TSound::Forget() {
+    TAssetManager* manager = GetAssetManager();
+    if (manager == nullptr || mData == nullptr) return;
+    std::weak_ptr<TAsset>& entry = RegistryEntry(
+        *manager, mData->mPath.c_str(), mData->mPath.Length(), mData->mPreload, mData->mGroup);
+    if (entry.lock().get() == this) entry.reset();
 }
 
 std::shared_ptr<TSoundInstance> TSound::Play(bool loop) {

@@ -58,6 +58,14 @@ public:
     void SetCallBack(const std::shared_ptr<TSoundInstance>& instance, TSoundCallBack* callback,
                      const std::shared_ptr<TSound>& next);
 
+    // Whether the file the sound was read from is still the one its path reads: false once it
+    // has been replaced, changed or removed (file layer, fileidentity.h). A sound made without a
+    // file answers true.
+    bool IsFileUnchanged() const;
+    // Takes the sound out of the registry, so that the next Get of its path, preload flag and
+    // group makes a new sound while this one lives on for those that hold it.
+    void Forget();
+
     // The source's length in seconds; 0 without data.
     float GetLength() const;
     // The path, without what followed its "?".

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "audio/streamnotify.h"
+#include "foundation/file/fileidentity.h"
 #include "foundation/str.h"
 
 class TSound;
@@ -38,7 +39,12 @@ private:
     Playing mPlaying;
     std::shared_ptr<TSoundDataSource> mSource;
     int mGroup = 0;
+    bool mPreload = false;
     str mPath;
+    // The file the source was made from, taken before it was read, of the path or, when only
+    // that was there, of the path with ".ogg" (probed).
+    TFileIdentity mFile;
+    bool mProbed = false;
     // Not owned; null once the sound is being destroyed.
     TSound* mOwner;
 };

@@ -149,10 +149,34 @@ private:
     str mPath;
 };
 
+// What the last load read, for this one: its options in document order, the table they went
+// into (whose sounds live through this load), and the texts of their sources.
+struct PreviousLoad {
+    std::vector<GSoundScheme::LoadedOption> options;
+    GSoundScheme::Table table;
+    std::string sources;
+
+    // The option read at that place of the document, when it named the same source the same
+    // way and still holds its sounds.
+    SoundOption* Match(size_t place, std::string_view source, bool voicePacks) const {
+        if (place >= options.size()) return nullptr;
+        const GSoundScheme::LoadedOption& before = options[place];
+        if (before.option == nullptr || before.voicePacks != voicePacks ||
+            std::string_view(sources).substr(before.sourceAt, before.sourceLength) != source)
+            return nullptr;
+        return before.option;
+    }
+};
+
 // One option element into option (made empty by the caller): its kind and timing, its five
 // variants and its volume. False, for the caller to drop it, when it is of no kind or a variant
-// does not load; the variants after that one are not asked for.
-bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundOption& option) {
+// does not load; the variants after that one are not asked for. The option the last load read at
+// the same place in the document gives up its sounds when it named the same source the same way
+// and kept them (its files unchanged); otherwise each variant is asked for. What the option named
+// is written to record and sources, for the next load.
+bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, PreviousLoad& previous,
+                size_t place, SoundOption& option, GSoundScheme::LoadedOption& record,
+                std::string& sources) {
     static constexpr std::array<std::string_view, 6> kNames = {
         "type", "src", "volume", "delay", "interval_min", "interval_max"};
     const auto [type, src, volume, delay, intervalMin, intervalMax] = ReadAttributes(node, kNames);
@@ -173,6 +197,18 @@ bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundO
     // A path's length is an int: a source that would overflow it is cut (no document read is
     // that large).
     const std::string_view source = src.substr(0, std::min<size_t>(src.size(), INT_MAX - 64));
+    record.sourceAt = sources.size();
+    record.sourceLength = source.size();
+    record.voicePacks = voicePacks;
+    sources.append(source);
+    option.volume = ReadNumber(volume) * 0.01f;
+    if (SoundOption* before = previous.Match(place, source, voicePacks)) {
+        // Moved, not shared: the last table goes at the end of the load.
+        for (int variant = 0; variant < SoundOption::kVariants; ++variant)
+            option.sounds[variant] = std::move(before->sounds[variant]);
+        previous.options[place].option = nullptr;
+        return true;
+    }
     option.sounds[0] =
         TSound::Get(path.First(source, voicePacks), true, GSoundScheme::kEffectsGroup);
     if (option.sounds[0] == nullptr) return false;
@@ -186,8 +222,26 @@ bool ReadOption(const TXmlNode& node, bool voicePacks, VariantPath& path, SoundO
             TSound::Get(path.VoicePack(variant + 1), true, GSoundScheme::kEffectsGroup);
         if (option.sounds[variant] == nullptr) return false;
     }
-    option.volume = ReadNumber(volume) * 0.01f;
     return true;
+}
+
+// Takes the sounds whose files changed or went since they were read out of the registry, so
+// that asking for them reads them anew (whoever else holds one keeps the old sound), and keeps
+// their options from giving them on.
+void ForgetChangedSounds(PreviousLoad& previous) {
+    for (GSoundScheme::LoadedOption& record : previous.options) {
+        if (record.option == nullptr) continue;
+        const std::shared_ptr<TSound>* sounds = record.option->sounds;
+        for (int variant = 0; variant < SoundOption::kVariants; ++variant) {
+            // Without voice packs the five are one sound.
+            if (variant > 0 && sounds[variant] == sounds[variant - 1]) continue;
+            if (sounds[variant] != nullptr && !sounds[variant]->IsFileUnchanged()) {
+                sounds[variant]->Forget();
+                record.option = nullptr;
+                break;
+            }
+        }
+    }
 }
 
 // The scheme's own names, made on the first lookup.
@@ -232,6 +286,7 @@ GSoundScheme::GSoundScheme() = default;
 
 GSoundScheme::~GSoundScheme() {
     StopAll();
+    mLoaded.clear();
     mTable.clear();
 }
 
@@ -242,16 +297,24 @@ bool GSoundScheme::Load(TXmlNode* document, const GNameRegistry* names) {
 bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     // The chains point into the table.
     StopAll();
-    // The old table and its sounds go before the file is read, so that every sound is read
-    // again: a sound file changed since the last load gives its new sound. Only a sound that
-    // someone else still holds is found alive in the asset registry.
-    mTable.clear();
+    // The last table and its sounds live through this load, so that a file unchanged since it
+    // was read is not read again; those whose files changed or went are forgotten first, and so
+    // read anew. What this load does not take of them goes at its end.
+    PreviousLoad previous;
+    previous.table.swap(mTable);
+    previous.options.swap(mLoaded);
+    previous.sources.swap(mLoadedSources);
+    ForgetChangedSounds(previous);
+    mLoadedSources.clear();
     TXmlNode* scheme = document != nullptr ? document->FindChild("SoundScheme") : nullptr;
     if (scheme == nullptr || taskKinds == nullptr) return false;
+    mLoaded.reserve(previous.options.size());
+    mLoadedSources.reserve(previous.sources.size());
     // A file names a few kinds of object and a few events for many elements: equal type names
     // share one text, and each event name is resolved once. The names are the document's own
     // bytes, which outlive the load.
-    std::unordered_map<std::string_view, str> typeNames;
+    std::unordered_map<std::string_view, uint32_t> typeNames;  // to 1 + the place in names
+    std::vector<str> names;
     std::unordered_map<std::string_view, int> events;
     VariantPath path;
     // The entries in document order; the table is built from them in key order at the end, which
@@ -259,6 +322,11 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     struct Element {
         SoundSchemeKey key;
         SoundOptionList options;
+        // 0 for no type name, else 1 + its place in names; its rank in the order of names after.
+        uint32_t type = 0;
+        // Its options' records in mLoaded.
+        size_t firstRecord = 0;
+        size_t endRecord = 0;
     };
     std::vector<Element> elements;
     elements.reserve(scheme->GetChildren().size());
@@ -267,11 +335,15 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     for (TXmlNode* node : scheme->GetChildren()) {
         const auto [object, posX, posY, eventName, voicePack] = ReadAttributes(*node, kNames);
         SoundSchemeKey key;
+        uint32_t type = 0;
         if (!object.empty()) {
             auto typeName = typeNames.find(object);
-            if (typeName == typeNames.end())
-                typeName = typeNames.emplace(object, ToStr(object)).first;
-            key.typeName = typeName->second;
+            if (typeName == typeNames.end()) {
+                names.push_back(ToStr(object));
+                typeName = typeNames.emplace(object, static_cast<uint32_t>(names.size())).first;
+            }
+            type = typeName->second;
+            key.typeName = names[type - 1];
         }
         key.x = ReadNumber(posX);
         key.y = ReadNumber(posY);
@@ -283,24 +355,58 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
         const bool voicePacks = ReadInteger(voicePack) == 1;
         Element& element = elements.emplace_back();
         element.key = std::move(key);
+        element.type = type;
         element.options.reserve(node->GetChildren().size());
+        element.firstRecord = mLoaded.size();
         for (TXmlNode* child : node->GetChildren()) {
-            // Read in place; a dropped option lets go of the variants it had fetched.
-            if (!ReadOption(*child, voicePacks, path, element.options.emplace_back()))
+            const size_t place = mLoaded.size();
+            LoadedOption& record = mLoaded.emplace_back();
+            // Read in place; a dropped option lets go of the variants it had fetched. The list
+            // holds as many options as the element has children, so none moves: the record may
+            // point at its option, in the table once the list is there.
+            if (ReadOption(*child, voicePacks, path, previous, place,
+                           element.options.emplace_back(), record, mLoadedSources))
+                record.option = &element.options.back();
+            else
                 element.options.pop_back();
         }
+        element.endRecord = mLoaded.size();
     }
+    // The type names' ranks in the table's order, so that the sort compares numbers: the empty
+    // name (0) first, then the few names the file holds, each compared once here.
+    std::vector<uint32_t> byName(names.size());
+    std::iota(byName.begin(), byName.end(), 1u);
+    std::sort(byName.begin(), byName.end(),
+              [&names](uint32_t a, uint32_t b) { return names[a - 1].Compare(names[b - 1]) < 0; });
+    std::vector<uint32_t> rank(names.size() + 1, 0);
+    for (size_t i = 0; i < byName.size(); ++i)
+        rank[byName[i]] = static_cast<uint32_t>(i + 1);
+    for (Element& element : elements)
+        element.type = rank[element.type];
+    // The table's order of two elements' keys: -1, 0 or 1.
+    auto compare = [&elements](uint32_t a, uint32_t b) {
+        const Element& first = elements[a];
+        const Element& second = elements[b];
+        if (int order = ComparePlace(first.key.event, first.key.x, first.key.y, second.key.event,
+                                     second.key.x, second.key.y))
+            return order;
+        return first.type == second.type ? 0 : first.type < second.type ? -1 : 1;
+    };
     // Equal keys stay in document order, and the last of them is the one the table keeps.
     std::vector<uint32_t> order(elements.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&elements](uint32_t a, uint32_t b) {
-        const int keys = CompareKeys(elements[a].key, elements[b].key);
+    std::sort(order.begin(), order.end(), [&compare](uint32_t a, uint32_t b) {
+        const int keys = compare(a, b);
         return keys != 0 ? keys < 0 : a < b;
     });
     for (size_t i = 0; i < order.size(); ++i) {
         Element& element = elements[order[i]];
-        if (i + 1 < order.size() && CompareKeys(element.key, elements[order[i + 1]].key) == 0)
+        if (i + 1 < order.size() && compare(order[i], order[i + 1]) == 0) {
+            // Replaced: its options and their sounds go with the load.
+            for (size_t record = element.firstRecord; record < element.endRecord; ++record)
+                mLoaded[record].option = nullptr;
             continue;
+        }
         mTable.emplace_hint(mTable.end(), std::move(element.key), std::move(element.options));
     }
     return true;

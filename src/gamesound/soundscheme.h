@@ -17,7 +17,8 @@
 // fresh play of the same key runs, the restart takes the key and the other instance plays out and
 // ends its chain; StopEvent and StopAll stop every instance recorded under a key.
 //
-// Ownership: the table owns its options and their sounds; the chains share their PlayInfo,
+// Ownership: the table owns its options and their sounds (a load hands an unchanged file's sound
+// on from the last table to the new one); the chains share their PlayInfo,
 // freed with its last holder; the maps hold the instances. The view rectangle and the world
 // objects are borrowed: an object's address is only a key, and its view is read only when a
 // chain starts. Load stops every chain before it replaces the table the chains point into.
@@ -31,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/soundcallback.h"
@@ -138,10 +140,22 @@ public:
     GSoundScheme(const GSoundScheme&) = delete;
     GSoundScheme& operator=(const GSoundScheme&) = delete;
 
+    // What a load read of an option, in document order, for the next load: its source (in the
+    // load's texts), whether it had voice packs, and the option of the table it became (null
+    // when it was dropped, or its element replaced by a later one of an equal key).
+    struct LoadedOption {
+        size_t sourceAt = 0;
+        size_t sourceLength = 0;
+        bool voicePacks = false;
+        SoundOption* option = nullptr;
+    };
+
     // Stops every chain and empties the table, then reads the document's first "SoundScheme"
     // child: each child element one entry, each of its children one option. False, the table
-    // empty, without that child or without names. The old table's sounds are let go before the
-    // file is read, so a sound file changed since the last load is read anew.
+    // empty, without that child or without names. A sound file unchanged since the last load
+    // read it (the same identity, foundation/file/fileidentity.h) keeps its sound, found by the
+    // option at the same place of the document naming it the same way, or by the registry; one
+    // changed or removed since is read anew (or its option dropped).
     bool Load(TXmlNode* document, const GNameRegistry* names);
     bool Load(TXmlNode* document, const TaskKinds& taskKinds);
     // The task kind of the name when it is one, else the number of one of the scheme's own
@@ -198,6 +212,10 @@ private:
 
     GVViewPort* mView = nullptr;
     Table mTable;
+    // The last load's options in document order, pointing into the table, and their sources'
+    // texts, end to end.
+    std::vector<LoadedOption> mLoaded;
+    std::string mLoadedSources;
     InstanceMap mInstances;
     PlayingMap mPlaying;
     bool mStopping = false;

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "foundation/assetmanager.h"
+#include "foundation/file/assetfolder.h"
 #include "oggfixture.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -152,6 +155,46 @@ TEST_F(SoundGetTest, AFileThatIsNoSoundGivesNone) {
                                          "OGG file could not be opened",
                                          "TSound::Get: No valid sound file found: fx/text.ogg"}));
     EXPECT_EQ(mManager.FindAsset("fx/text.ogg;1;1000"), nullptr);
+}
+
+// A sound tells whether its file is still the one it was read from. Forgotten, it leaves the
+// registry: the next Get reads the file anew, while the old sound lives on as it was for those
+// that hold it.
+TEST_F(SoundGetTest, ASoundKnowsWhetherItsFileChangedAndOnceForgottenIsReadAnew) {
+    testing_support::TempDir folder;
+    ASSERT_TRUE(
+        testing_support::WriteFileBytes(folder.File("a.ogg"), audio_testing::SweepOgg(0.5)));
+    ASSERT_TRUE(testing_support::WriteFileBytes(folder.File("b.ogg"), Short()));
+    ScanAssetFolder("disk", folder.Path().c_str());
+    const std::shared_ptr<TSound> a = TSound::Get("disk/a.ogg", true, 1000);
+    const std::shared_ptr<TSound> b = TSound::Get("disk/b.ogg", true, 1000);
+    const std::shared_ptr<TSound> inMemory = TSound::Get("audio/sfx/no.ogg", true, 1000);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(inMemory, nullptr);
+    EXPECT_TRUE(a->IsFileUnchanged());
+    EXPECT_TRUE(b->IsFileUnchanged());
+    EXPECT_TRUE(inMemory->IsFileUnchanged());
+
+    ASSERT_TRUE(
+        testing_support::WriteFileBytes(folder.File("a.ogg"), audio_testing::SweepOgg(1.5)));
+    ASSERT_EQ(std::remove(folder.File("b.ogg").c_str()), 0);
+    EXPECT_FALSE(a->IsFileUnchanged());
+    EXPECT_FALSE(b->IsFileUnchanged());
+    EXPECT_TRUE(inMemory->IsFileUnchanged());
+    // Alive and registered, it is found as it is.
+    EXPECT_EQ(TSound::Get("disk/a.ogg", true, 1000), a);
+
+    a->Forget();
+    const std::shared_ptr<TSound> again = TSound::Get("disk/a.ogg", true, 1000);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, a);
+    EXPECT_NEAR(again->GetLength(), 1.5, 0.01);
+    EXPECT_NEAR(a->GetLength(), 0.5, 0.01);
+    EXPECT_TRUE(again->IsFileUnchanged());
+    // A sound forgotten again leaves the one now registered alone.
+    a->Forget();
+    EXPECT_EQ(TSound::Get("disk/a.ogg", true, 1000), again);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // for (voice packs, a missing variant), the kinds and their timing, volumes, skipped options and
 // elements, equal keys, the table's order, numbers read from the start of their text, the event
 // names against the task kinds, what makes a load fail, a compressed file, and a second load
-// (its stops, and the sounds it reads again).
+// (its stops, and the sounds it reads again: those whose files changed).
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,28 +396,99 @@ TEST_F(SchemeLoadTest, LoadingAgainStopsEverySchemeSound) {
 // A second load reads its sounds from scratch: the previous table's sounds go first, so every
 // file is read again, a file changed between the loads gives its new sound, one removed drops its
 // option, and a sound the new file no longer names goes.
-TEST_F(SchemeLoadTest, ASecondLoadReadsEverySoundAgain) {
+// Sound files in the file index while the object lives: memory blocks of their own under the
+// names (their bytes are no sound, the tiny sounds answer for them), which a test may replace
+// or take away.
+class IndexedFiles {
+public:
+    ~IndexedFiles() {
+        for (const std::string& name : mNames)
+            RegisterMemoryFile(name.c_str(), nullptr, 0);
+    }
+    void Put(const std::string& name) {
+        const std::string& bytes = mBlocks.emplace_back(name + std::to_string(mBlocks.size()));
+        RegisterMemoryFile(name.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
+        mNames.push_back(name);
+    }
+    void Remove(const std::string& name) { RegisterMemoryFile(name.c_str(), nullptr, 0); }
+
+private:
+    std::deque<std::string> mBlocks;
+    std::vector<std::string> mNames;
+};
+
+// A second load keeps the sound of a file unchanged since the first load read it, without asking
+// for it, and reads again a file changed since (it comes back at its new length) or removed (its
+// option goes); a sound no longer named is let go. A third load over files all unchanged asks
+// only for the missing one.
+TEST_F(SchemeLoadTest, ASecondLoadReadsAgainOnlyTheFilesThatChanged) {
+    IndexedFiles files;
+    for (const char* name : {"audio/sfx/a.ogg", "audio/sfx/b.ogg", "audio/sfx/c.ogg",
+                             "audio/sfx/d.ogg", "audio/sfx/e.ogg"})
+        files.Put(name);
     Sounds().SetLength("audio/sfx/a.ogg", 0.5);
     ASSERT_TRUE(Load(R"(<E Event="Bonus"><O type="trigger" src="a.ogg"/>
                                            <O type="trigger" src="b.ogg"/>
-                                           <O type="trigger" src="d.ogg"/></E>)"));
-    ASSERT_EQ(Entry("", 0.0f, 0.0f, 61).size(), 3u);
+                                           <O type="trigger" src="d.ogg"/>
+                                           <O type="trigger" src="e.ogg"/></E>)"));
+    ASSERT_EQ(Entry("", 0.0f, 0.0f, 61).size(), 4u);
     EXPECT_EQ(Entry("", 0.0f, 0.0f, 61)[0].sounds[0]->GetLength(), 0.5f);
-    const std::weak_ptr<TSound> d = Entry("", 0.0f, 0.0f, 61)[2].sounds[0];
+    const TSound* d = Entry("", 0.0f, 0.0f, 61)[2].sounds[0].get();
+    const std::weak_ptr<TSound> e = Entry("", 0.0f, 0.0f, 61)[3].sounds[0];
+
     Sounds().SetLength("audio/sfx/a.ogg", 1.5);
+    files.Put("audio/sfx/a.ogg");
     Sounds().SetMissing("audio/sfx/b.ogg");
+    files.Remove("audio/sfx/b.ogg");
     Sounds().asked.clear();
-    ASSERT_TRUE(Load(R"(<E Event="Birth"><O type="trigger" src="c.ogg"/>
-                                           <O type="trigger" src="a.ogg"/>
-                                           <O type="trigger" src="b.ogg"/></E>)"));
+    const char* second = R"(<E Event="Birth"><O type="trigger" src="c.ogg"/>
+                                              <O type="trigger" src="a.ogg"/>
+                                              <O type="trigger" src="b.ogg"/>
+                                              <O type="trigger" src="d.ogg"/></E>)";
+    ASSERT_TRUE(Load(second));
     EXPECT_EQ(Sounds().asked, (Names{"audio/sfx/c.ogg", "audio/sfx/a.ogg", "audio/sfx/b.ogg"}));
     const SoundOptionList& options = Entry("", 0.0f, 0.0f, 63);
-    ASSERT_EQ(options.size(), 2u);
+    ASSERT_EQ(options.size(), 3u);
     ASSERT_NE(options[1].sounds[0], nullptr);
     EXPECT_EQ(std::string(options[1].sounds[0]->GetName().c_str()), "audio/sfx/a.ogg");
     EXPECT_EQ(options[1].sounds[0]->GetLength(), 1.5f);
-    EXPECT_TRUE(d.expired());
+    EXPECT_EQ(options[2].sounds[0].get(), d);
+    EXPECT_TRUE(e.expired());
     EXPECT_EQ(Scheme().GetTable().size(), 1u);
+
+    std::vector<const TSound*> before;
+    for (const SoundOption& option : options)
+        before.push_back(option.sounds[0].get());
+    Sounds().asked.clear();
+    ASSERT_TRUE(Load(second));
+    // Only the missing file is looked for again.
+    EXPECT_EQ(Sounds().asked, Names{"audio/sfx/b.ogg"});
+    const SoundOptionList& again = Entry("", 0.0f, 0.0f, 63);
+    ASSERT_EQ(again.size(), 3u);
+    for (size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i].sounds[0].get(), before[i]) << i;
+}
+
+// A sound whose file changed is read anew even while something else still holds the old one,
+// which plays on for its holder.
+TEST_F(SchemeLoadTest, AChangedFileHeldElsewhereIsStillReadAnew) {
+    IndexedFiles files;
+    files.Put("audio/sfx/a.ogg");
+    Sounds().SetLength("audio/sfx/a.ogg", 0.5);
+    const char* scheme = R"(<E Event="Bonus"><O type="trigger" src="a.ogg"/></E>)";
+    ASSERT_TRUE(Load(scheme));
+    const std::shared_ptr<TSound> held = Entry("", 0.0f, 0.0f, 61)[0].sounds[0];
+    ASSERT_NE(held, nullptr);
+    Sounds().SetLength("audio/sfx/a.ogg", 1.5);
+    files.Put("audio/sfx/a.ogg");
+    ASSERT_TRUE(Load(scheme));
+    const std::shared_ptr<TSound> read = Entry("", 0.0f, 0.0f, 61)[0].sounds[0];
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read, held);
+    EXPECT_EQ(read->GetLength(), 1.5f);
+    EXPECT_EQ(held->GetLength(), 0.5f);
+    // The registry gives the new sound from now on.
+    EXPECT_EQ(TSound::Get("audio/sfx/a.ogg?group=1000", true, 1000), read);
 }
 
 }  // namespace

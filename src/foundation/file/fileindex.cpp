@@ -43,10 +43,13 @@ void TFileIndex::Set(const str& key, const str& location) {
     auto it = mEntries.find(key);
     if (it == mEntries.end()) {
         mEntries.emplace(key, location);
+        ChangedLocked();
         return;
     }
+    if (it->second == location) return;
     ForgetBlockLocked(it->second);
     it->second = location;
+    ChangedLocked();
 }
 
 void TFileIndex::Remove(const str& key) {
@@ -55,6 +58,7 @@ void TFileIndex::Remove(const str& key) {
     if (it == mEntries.end()) return;
     ForgetBlockLocked(it->second);
     mEntries.erase(it);
+    ChangedLocked();
 }
 
 str TFileIndex::Get(const str& key) const {
@@ -67,6 +71,7 @@ void TFileIndex::Clear() {
     std::lock_guard<std::mutex> lock(mMutex);
     mEntries.clear();
     mBlocks.clear();
+    ChangedLocked();
 }
 
 bool TFileIndex::FindNext(const str& prefix, str& name, bool includeSubfolders) const {
@@ -108,6 +113,7 @@ void TFileIndex::SetMemoryBlock(const str& key, const void* address, uint32_t si
         ForgetBlockLocked(it->second);
         it->second = location;
     }
+    ChangedLocked();
 }
 
 bool TFileIndex::FindMemoryBlock(uint64_t handle, const char** address, uint32_t* size) const {
@@ -121,7 +127,7 @@ bool TFileIndex::FindMemoryBlock(uint64_t handle, const char** address, uint32_t
 
 void TFileIndex::Hide(const str& key) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mHidden.insert(key);
+    if (mHidden.insert(key).second) ChangedLocked();
 }
 
 bool TFileIndex::IsHidden(const str& key) const {
@@ -132,6 +138,7 @@ bool TFileIndex::IsHidden(const str& key) const {
 void TFileIndex::ClearHidden() {
     std::lock_guard<std::mutex> lock(mMutex);
     mHidden.clear();
+    ChangedLocked();
 }
 
 void TFileIndex::SetRoot(int which, const str& folder) {
@@ -141,6 +148,7 @@ void TFileIndex::SetRoot(int which, const str& folder) {
         path.Erase(path.Length() - 1);
     std::lock_guard<std::mutex> lock(mMutex);
     mRoots[which] = path;
+    ChangedLocked();
 }
 
 str TFileIndex::GetRoot(int which) const {

@@ -6,9 +6,11 @@
 //
 // Filled on the main thread at start-up (asset scan, archives, roots), but files are also opened
 // and "user:" names resolved (which adds them to the index) on worker threads, so every access
-// takes the index's own lock.
+// takes the index's own lock. A generation number counts the changes, so that a caller holding
+// what a name resolved to can tell without a look-up that it still resolves there.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -26,6 +28,9 @@ public:
 
     // Enters key (already lower-cased) → location, replacing an earlier entry.
     void Set(const str& key, const str& location);
+    // Raised by every change of what a name resolves to (entries, memory blocks, the hidden
+    // names, the data folders); entering a location a key already has changes nothing.
+    uint64_t GetGeneration() const { return mGeneration.load(std::memory_order_acquire); }
     void Remove(const str& key);
     // The location of key; empty when it is not indexed.
     str Get(const str& key) const;
@@ -54,6 +59,7 @@ private:
         uint32_t size;
     };
     void ForgetBlockLocked(const str& location);
+    void ChangedLocked() { mGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
     mutable std::mutex mMutex;
     std::map<str, str> mEntries;
@@ -61,6 +67,7 @@ private:
     std::map<uint64_t, Block> mBlocks;
     uint64_t mNextHandle = 1;
     str mRoots[3];
+    std::atomic<uint64_t> mGeneration{0};
 };
 
 // Where a virtual name is, or the empty text when nowhere. The name is lower-cased, then:
