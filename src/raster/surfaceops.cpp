@@ -174,9 +174,30 @@ void FillNoise(TSurface& surface, uint64_t seed) {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     };
-    for (int y = 0; y < surface.Height(); ++y) {
+    const int pitch = surface.Pitch();
+    const int height = surface.Height();
+    // A large surface copies each row from a block of the stream, starting at a place the
+    // stream gives the row: memory that looks used, for a copy's cost rather than a number
+    // every eight bytes (a start-up makes a hundred megabytes of textures). The block is held
+    // twice over, so that a block's length follows any start.
+    constexpr int kBlockWords = 512;
+    constexpr int kBlockBytes = kBlockWords * 8;
+    if (static_cast<int64_t>(pitch) * height > 4 * kBlockBytes) {
+        uint64_t block[2 * kBlockWords];
+        for (int i = 0; i < kBlockWords; ++i)
+            block[i] = block[i + kBlockWords] = next();
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(block);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = surface.Row(y);
+            const size_t start = next() % kBlockBytes;
+            for (int i = 0; i < pitch; i += kBlockBytes)
+                std::memcpy(row + i, bytes + start,
+                            static_cast<size_t>(std::min(pitch - i, kBlockBytes)));
+        }
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
         uint8_t* row = surface.Row(y);
-        int pitch = surface.Pitch();
         int i = 0;
         for (; i + 8 <= pitch; i += 8) {
             uint64_t v = next();

@@ -201,6 +201,27 @@ TEST(Noise, NewMemoryLooksUsedAndDependsOnlyOnTheSeed) {
     for (uint8_t byte : PixelBytes(a))
         zeros += byte == 0;
     EXPECT_LT(zeros, 100 * 7 * 3 / 64);  // about 1 in 256 by chance
+
+    // A large surface too (its rows copied from a block of the stream), rows of more than the
+    // block included: the same for a seed, another for another, few zeros, and no row like the
+    // next.
+    for (int width : {1024, 2000}) {
+        SCOPED_TRACE(width);
+        TSurface d = Make(width, 64, TPixelFormat::A8R8G8B8, 64);
+        TSurface e = Make(width, 64, TPixelFormat::A8R8G8B8, 64);
+        TSurface f = Make(width, 64, TPixelFormat::A8R8G8B8, 64);
+        FillNoise(d, 7);
+        FillNoise(e, 7);
+        FillNoise(f, 8);
+        EXPECT_EQ(PixelBytes(d), PixelBytes(e));
+        EXPECT_NE(PixelBytes(d), PixelBytes(f));
+        zeros = 0;
+        for (uint8_t byte : PixelBytes(d))
+            zeros += byte == 0;
+        EXPECT_LT(zeros, width * 64 * 4 / 64);
+        for (int y = 0; y + 1 < 64; ++y)
+            EXPECT_NE(std::memcmp(d.Row(y), d.Row(y + 1), static_cast<size_t>(d.Pitch())), 0) << y;
+    }
 }
 
 TEST(Noise, AnUnclearedSurfaceUnderNoiseEqualsAClearedOne) {
