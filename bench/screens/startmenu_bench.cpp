@@ -1,8 +1,11 @@
-// From the process's start to the main menu's first presented frame, on the headless backend with
-// the built game's data (umbrava's folder, GAME_PROGRAM): startmenu_probe, a new process each
-// round over a new user folder (a first start), timed from the outside in wall time. Its peer is
+// From the process's start to the main menu's first presented frame, with the built game's data
+// (umbrava's folder, GAME_PROGRAM): startmenu_probe, a new process each round over a new user
+// folder (a first start), timed from the outside in wall time; on the headless backend, or on the
+// one UMBRAVA_BACKEND names (sdl, under an X server such as tests/support/xvfbrun.sh's). Beside it:
 // the same start from a copy of the game's folder whose precache list is empty, so the difference
-// is the start-up loader's precaching. Aim: under half a second.
+// is the start-up loader's precaching; and an empty program linked to the same libraries
+// (EMPTY_PROGRAM), what any process with them costs to start and end. Aim: under half a second,
+// the first turn's pause of 500 ms aside.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,8 +57,12 @@ std::string EmptyPrecacheProgram() {
     return program;
 }
 
-// One start of the probe; its wall time in seconds, or a negative number when it did not reach
-// the menu.
+// The first turn of the platform pauses this long (it tells a portal host that the game has
+// loaded, hosted or not).
+constexpr double kFirstTurnPause = 0.5;
+
+// One start of the probe, or of the empty program when program is empty; its wall time in
+// seconds, or a negative number when it did not reach the menu (or did not end well).
 double StartOnce(const std::string& program) {
     const fs::path user = fs::path(TheScratch().path) / "data";
     std::error_code ignored;
@@ -65,7 +72,11 @@ double StartOnce(const std::string& program) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execl(PROBE, PROBE, program.c_str(), user.c_str(), static_cast<char*>(nullptr));
+        if (program.empty()) {
+            execl(EMPTY_PROGRAM, EMPTY_PROGRAM, static_cast<char*>(nullptr));
+        } else {
+            execl(PROBE, PROBE, program.c_str(), user.c_str(), static_cast<char*>(nullptr));
+        }
         std::_Exit(127);
     }
     int status = 0;
@@ -75,7 +86,7 @@ double StartOnce(const std::string& program) {
 }
 
 void StartToMenu(benchmark::State& state, const std::string& program) {
-    if (TheScratch().path.empty() || program.empty()) {
+    if (TheScratch().path.empty()) {
         state.SkipWithError("no scratch folder");
         return;
     }
@@ -95,27 +106,45 @@ void BM_StartToMenu(benchmark::State& state) {
 BENCHMARK(BM_StartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StartToMenu_EmptyPrecache(benchmark::State& state) {
-    StartToMenu(state, EmptyPrecacheProgram());
+    const std::string program = EmptyPrecacheProgram();
+    if (program.empty()) {
+        state.SkipWithError("no copy of the game's folder");
+        return;
+    }
+    StartToMenu(state, program);
 }
 BENCHMARK(BM_StartToMenu_EmptyPrecache)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A process of the empty program, linked to the same libraries.
+void BM_EmptyProgram(benchmark::State& state) {
+    StartToMenu(state, std::string());
+}
+BENCHMARK(BM_EmptyProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void PrintSummary(const bench::TSummaryReporter& times) {
-    std::printf("\n%-28s %12s %12s %8s\n", "start to main menu", "ours (ms)", "peer (ms)", "ratio");
-    const double ours = times.BestUs("BM_StartToMenu");
-    const double theirs = times.BestUs("BM_StartToMenu_EmptyPrecache");
-    std::printf("%-28s ", "best");
-    bench::PrintTime(ours / 1000.0, 12);
-    bench::PrintTime(theirs / 1000.0, 12);
-    bench::PrintRatio(ours, theirs, 8);
-    std::printf("\n%-28s ", "median");
-    bench::PrintTime(times.MedianUs("BM_StartToMenu") / 1000.0, 12);
-    bench::PrintTime(times.MedianUs("BM_StartToMenu_EmptyPrecache") / 1000.0, 12);
-    bench::PrintRatio(times.MedianUs("BM_StartToMenu"),
-                      times.MedianUs("BM_StartToMenu_EmptyPrecache"), 8);
-    std::printf("\n");
+    const char* backend = std::getenv("UMBRAVA_BACKEND");
+    std::printf("\nstart to main menu, %s backend (ms)\n%-36s %10s %10s\n",
+                backend != nullptr && *backend != '\0' ? backend : "headless", "", "best",
+                "median");
+    const struct {
+        const char* what;
+        const char* name;
+        double less;
+    } rows[] = {
+        {"start", "BM_StartToMenu", 0.0},
+        {"start, the first turn's pause aside", "BM_StartToMenu", kFirstTurnPause},
+        {"start, empty precache list", "BM_StartToMenu_EmptyPrecache", 0.0},
+        {"empty program, the same libraries", "BM_EmptyProgram", 0.0},
+    };
+    for (const auto& row : rows) {
+        std::printf("%-36s ", row.what);
+        bench::PrintTime(times.BestUs(row.name) / 1000.0 - row.less * 1000.0, 10);
+        bench::PrintTime(times.MedianUs(row.name) / 1000.0 - row.less * 1000.0, 10);
+        std::printf("\n");
+    }
 }
 
 }  // namespace
