@@ -177,7 +177,7 @@ int RunPart(char* program) {
     // The start again runs the island's clock faster than real time from its start (a setting for
     // tests the program logs), unless the environment asks for another pace: every check waits on
     // world ticks, not seconds. The first start plays its tutorial at the player's pace and runs
-    // the clock faster from Skip on (kTickScale, stepkit.h).
+    // the clock faster once the view has scrolled (kTickScale, stepkit.h).
     e2e::gScenarioClock = std::getenv(kWorldTickScaleVariable) == nullptr;
     if (gPart == "again") setenv(kWorldTickScaleVariable, e2e::kTickScaleText, 0);
     // The sound goes to a file of the run folder (raw 16-bit stereo, as the game opens its device).

@@ -60,9 +60,9 @@ inline constexpr char kCharacter[] = "character";
 inline constexpr char kRenamed[] = "Bo";
 inline constexpr char kPreferredTask[] = "build";
 // How much of a second the world's tick lasts where the scenario runs the island's clock faster
-// (screens/worldtickscale.h): in the start again from its start, in the first from Skip on (the
-// tutorial's first steps race the scroller's start: its scroll hint ends while the view still
-// moves, which at the player's pace it has stopped doing by the first tick).
+// (screens/worldtickscale.h): in the start again from its start, in the first from the
+// tutorial's second step on (its first step races the scroller's start: its scroll hint ends
+// while the view still moves, which at the player's pace it has stopped doing by the first tick).
 inline constexpr double kTickScale = 0.25;
 inline constexpr char kTickScaleText[] = "0.25";
 // The island's clock where the scenario only waits on it (play on until its ticks, a pair's

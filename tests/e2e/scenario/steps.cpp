@@ -230,6 +230,11 @@ std::vector<Step> TutorialSteps() {
                      }});
     steps.push_back(TutorialStepWithOk("the view scrolled: the tutorial's second step",
                                        "tutorial_scroll_end", "tutorial-2"));
+    // From here on the island's clock runs faster, as the setting for tests would have it.
+    steps.back().act = [act = steps.back().act](Scenario& s) {
+        act(s);
+        RunWorldAt(kTickScale);
+    };
     steps.push_back({"ok: the third step, the map button alone enabled, the arrow at it",
                      [](Scenario& s) {
                          return OnTutorialStep(s, "tutorial_z_button") &&
@@ -295,9 +300,6 @@ std::vector<Step> TutorialSteps() {
                                      s.Expect().NoImageOf(grab, s.Map(), *game, "TutorialWindow"));
                              CheckPanelButtons(s, grab, *game, "11111");
                          }
-                         // From here on the island's clock runs faster, as the setting for tests
-                         // would have it.
-                         RunWorldAt(kTickScale);
                      }});
     return steps;
 }
