@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -35,7 +35,11 @@ std::string ReadLogBelow(const std::string& userFolder) {
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Copied by the stream buffer as a whole: a character iterator costs a call per byte, which
+    // in the sanitizer build's unoptimised tests was a sixth of a case that reads the art.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder) {
