@@ -29,6 +29,7 @@ const char* const kSpecies[] = {"Lion", "Giraffe", "Elephant", "Gorilla", "Zebra
 const int kPopulationMarks[] = {8, 12, 20, 30, 40};
 constexpr int kEventWaterTankBuilt = 2;
 constexpr int kEventSnowMelted = 5;
+constexpr int kEventTreasure1Found = 35;
 // The casual player keeps this many Puffs breeding by their favourite work.
 constexpr int kBreeders = 2;
 // and this many fetching water once the tank stands: the Elephants they grow into dig the wells.
@@ -205,6 +206,16 @@ void Playthrough::Observe() {
               (label.Length() > 0 ? " " + std::string(label.c_str()) : std::string()));
     }
     if (!world.GetMonsters().empty()) Reach("first hyena");
+    for (int index = 0; index < 4; ++index) {
+        if (!world.IsEventSet(kEventTreasure1Found + index)) continue;
+        const std::string part = std::to_string(index + 1);
+        auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
+        if (materials != nullptr && !Unbuilt(materials)) Reach("ark materials " + part + " gathered");
+        auto* shape = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
+        if (shape != nullptr && !Unbuilt(shape) &&
+            !BeginsWith(shape->GetFullName(), "Ark Part Place"))
+            Reach("ark part " + part + " shaped");
+    }
     const int population = Population();
     for (int mark : kPopulationMarks)
         if (population >= mark) Reach("population " + std::to_string(mark));
@@ -299,7 +310,8 @@ bool Playthrough::PairPuffs() {
     GWorld& world = World();
     std::vector<GCreature*> puffs;
     for (const auto& creature : world.GetCreatures()) {
-        if (NameOf(creature.get()) == str("Puff") && Idles(*creature) && !creature->IsIll())
+        if (NameOf(creature.get()) == str("Puff") && Idles(*creature) && !creature->IsIll() &&
+            creature.get() != mWoodcutter)
             puffs.push_back(creature.get());
     }
     if (puffs.size() < 2) return false;
@@ -313,7 +325,8 @@ GCreature* Playthrough::NextIdle() {
     const size_t count = world.GetCreatures().size();
     for (size_t i = 0; i < count; ++i) {
         GCreature* creature = world.GetCreatures()[(mIdleTurn + i) % count].get();
-        if (Idles(*creature) && !creature->IsIll() && !Breeds(*creature)) {
+        if (Idles(*creature) && !creature->IsIll() && !Breeds(*creature) &&
+            creature != mWoodcutter) {
             mIdleTurn = (mIdleTurn + i + 1) % count;
             return creature;
         }
@@ -414,7 +427,7 @@ void Playthrough::KeepFavourites() {
     for (auto it = creatures.rbegin(); it != creatures.rend() && breeders < kBreeders; ++it) {
         GCreature* creature = it->get();
         if (NameOf(creature) != str("Puff") || creature->IsIll() ||
-            creature->GetOverrideTask() != kTaskNone)
+            creature->GetOverrideTask() != kTaskNone || creature == mWoodcutter)
             continue;
         SetFavourite(creature, kTaskBreed);
         ++breeders;
@@ -424,7 +437,7 @@ void Playthrough::KeepFavourites() {
         GCreature* creature = it->get();
         const str name = NameOf(creature);
         if ((name != str("Puff") && name != str("Elephant")) || creature->IsIll() ||
-            creature->GetOverrideTask() != kTaskNone)
+            creature->GetOverrideTask() != kTaskNone || creature == mWoodcutter)
             continue;
         SetFavourite(creature, kTaskGatherWater);
         ++carriers;
@@ -471,10 +484,118 @@ bool Playthrough::DigWell() {
     return false;
 }
 
+namespace {
+
+// The first pile of ark materials whose treasure is found and that still waits for wood, and the
+// Gorilla level it admits (its place in the ark); none: 0.
+int WoodWanted(GWorld& world, GLocation** pile) {
+    for (int index = 0; index < 4; ++index) {
+        auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
+        if (materials == nullptr || !world.IsEventSet(kEventTreasure1Found + index)) continue;
+        if (!Unbuilt(materials) || !materials->HasWorkFor(kItemWood)) continue;
+        *pile = materials;
+        // The pile admits Gorillas from its place in the ark; the Tree may ask a wiser one.
+        int level = index + 1;
+        if (GLocation* tree = world.GetPlace(GWorld::kTree); tree && tree->GetLocationData())
+            for (const GResourceRecord& record : tree->GetLocationData()->resources)
+                if (record.type == kResourceItem && record.productionItem == kItemWood)
+                    level = std::max(level, static_cast<int>(record.requiredLevel));
+        return level;
+    }
+    return 0;
+}
+
+// Busy on the wood chain: chopping, building, or walking to do either.
+bool OnWoodWork(const GCreature& creature) {
+    const int kind = TaskKindOf(&creature);
+    if (kind == kTaskGoToTarget)
+        return creature.GetLastTask() == kTaskBuild || creature.GetLastTask() == kTaskProductItem;
+    return kind == kTaskBuild || kind == kTaskProductItem || kind == kTaskDevolve;
+}
+
+}  // namespace
+
+// A Puff of the woodcutter's level builds until it is a Gorilla: with a hammer (a stick and a
+// round rock make one) it carves the idols, opens the metal pile and shapes the ark's parts.
+bool Playthrough::TrainWoodcutter(GCreature* creature) {
+    GWorld& world = World();
+    if (OnWoodWork(*creature) || creature->IsIll()) return false;
+    if (creature->GetOverrideTask() != kTaskBuild) SetFavourite(creature, kTaskBuild);
+    switch (creature->GetItemType()) {
+    case kItemHammer:
+    case kItemTomahawk:
+        for (const auto& location : world.GetLocations())
+            if (Unbuilt(location.get()) && location->HasWorkFor(creature->GetItemType()) &&
+                TryDrop(creature, location.get()))
+                return true;
+        break;
+    case kItemStick:
+        // Sticks build the ark's piles too.
+        for (int index = 0; index < 4; ++index) {
+            auto* pile = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
+            if (Unbuilt(pile) && pile->HasWorkFor(kItemStick) && TryDrop(creature, pile))
+                return true;
+        }
+        return TryDrop(creature, world.GetPlace(GWorld::kRockOblingsPile));
+    default: break;
+    }
+    return TryDrop(creature, world.GetPlace(GWorld::kSticksPile));
+}
+
+bool Playthrough::ChopWood() {
+    GWorld& world = World();
+    GLocation* pile = nullptr;
+    const int level = WoodWanted(world, &pile);
+    if (level == 0) return false;
+    if (mWoodcutter != nullptr && !world.IsInWorld(mWoodcutter)) mWoodcutter = nullptr;
+    // A Gorilla wise enough chops: a tomahawk from a stick and a wedge, wood from the Tree with
+    // it, the wood to the pile.
+    GCreature* chopper = nullptr;
+    for (const auto& creature : world.GetCreatures())
+        if (NameOf(creature.get()) == str("Gorilla") && creature->GetLevel() >= level &&
+            !creature->IsIll() && (chopper == nullptr || creature.get() == mWoodcutter))
+            chopper = creature.get();
+    if (chopper != nullptr) {
+        if (OnWoodWork(*chopper)) return false;
+        switch (chopper->GetItemType()) {
+        case kItemWood: return TryDrop(chopper, pile);
+        case kItemTomahawk: return TryDrop(chopper, world.GetPlace(GWorld::kTree));
+        case kItemStick: return TryDrop(chopper, world.GetPlace(GWorld::kRockWedgesPile));
+        default: return TryDrop(chopper, world.GetPlace(GWorld::kSticksPile));
+        }
+    }
+    // None: the player grows one from the wisest animal that is no breeder, doctor or well
+    // digger: it bathes in the Devolution Pool to become a Puff of its level, then builds. The
+    // one in training builds on while it is wise enough for the pile, or no wiser animal can
+    // take its place.
+    GCreature* wisest = nullptr;
+    for (const auto& creature : world.GetCreatures()) {
+        const str name = NameOf(creature.get());
+        if (name != str("Giraffe") && name != str("Lion") && name != str("Puff")) continue;
+        if (creature->IsIll() || Breeds(*creature) || creature->GetOverrideTask() != kTaskNone ||
+            creature.get() == mWoodcutter)
+            continue;
+        if (wisest == nullptr || creature->GetLevel() > wisest->GetLevel()) wisest = creature.get();
+    }
+    const str name = mWoodcutter != nullptr ? NameOf(mWoodcutter) : str();
+    const bool training = name == str("Puff") || name == str("Gorilla");
+    if (training && (wisest == nullptr || mWoodcutter->GetLevel() >= level ||
+                     mWoodcutter->GetLevel() >= wisest->GetLevel()))
+        return TrainWoodcutter(mWoodcutter);
+    if (mWoodcutter != nullptr && TaskKindOf(mWoodcutter) == kTaskDevolve) return false;
+    if (wisest == nullptr) return false;
+    // The one replaced keeps building by its own choice.
+    if (training) mWoodcutter->SetOverrideTask(kTaskNone);
+    mWoodcutter = wisest;
+    if (NameOf(wisest) == str("Puff")) return TrainWoodcutter(wisest);
+    return TryDrop(wisest, world.GetPlace(GWorld::kDevolutionPool));
+}
+
 void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
     KeepFavourites();
     if (BirthAllowed()) PairPuffs();
+    ChopWood();
     if (SeekTreasure() || DigWell()) return;
     if (GCreature* creature = NextIdle()) PutToWork(creature);
 }

@@ -14,7 +14,11 @@
 //   (the glowing treasure dug by one with a shovel), and the character window's favourite work
 //   keeps two young Puffs breeding and, once the tank stands, two Puffs fetching water (the
 //   tribe's future well diggers); while a well waits, an Elephant is taken from other work to
-//   dig it.
+//   dig it. Once a treasure asks for wood, which only a Gorilla wise enough for that part of the
+//   ark chops, the player grows one as the hints tell: the most experienced animal bathes in the
+//   Devolution Pool and, a Puff of its level again, builds (its favourite work, and dropped on
+//   every site still to build) until it is a Gorilla; a Gorilla of the part's level carries wood
+//   from the Tree to the pile with a tomahawk.
 //
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
 // tells them.
@@ -112,6 +116,8 @@ private:
     void KeepFavourites();
     bool SeekTreasure();
     bool DigWell();
+    bool ChopWood();
+    bool TrainWoodcutter(GCreature* creature);
     bool BirthAllowed();
     bool PutToWork(GCreature* creature);
     bool FillStores(GCreature* creature);
@@ -132,6 +138,8 @@ private:
     int64_t mCreatureTicksSample = 0;
     size_t mIdleTurn = 0;
     bool mStoresFirst = false;
+    // The creature the player grows into the ark's wood chopper (a Puff building, or a Gorilla).
+    GCreature* mWoodcutter = nullptr;
     std::map<const GCreature*, int> mDiseases;
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;
