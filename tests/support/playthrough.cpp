@@ -591,12 +591,33 @@ bool Playthrough::ChopWood() {
     return TryDrop(wisest, world.GetPlace(GWorld::kDevolutionPool));
 }
 
+// A pile of ark materials gathered, its part still to shape: an idle creature with a hammer or a
+// tomahawk is dropped on the pile and goes to shape the part.
+bool Playthrough::ShapeArkPart() {
+    GWorld& world = World();
+    for (int index = 0; index < 4; ++index) {
+        auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
+        auto* part = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
+        if (materials == nullptr || Unbuilt(materials) || !Unbuilt(part) ||
+            BeginsWith(part->GetFullName(), "Ark Part Place"))
+            continue;
+        for (const auto& creature : world.GetCreatures()) {
+            const int item = creature->GetItemType();
+            if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) ||
+                (item != kItemHammer && item != kItemTomahawk) || !part->HasWorkFor(item))
+                continue;
+            if (TryDrop(creature.get(), materials)) return true;
+        }
+    }
+    return false;
+}
+
 void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
     KeepFavourites();
     if (BirthAllowed()) PairPuffs();
     ChopWood();
-    if (SeekTreasure() || DigWell()) return;
+    if (SeekTreasure() || DigWell() || ShapeArkPart()) return;
     if (GCreature* creature = NextIdle()) PutToWork(creature);
 }
 

@@ -117,6 +117,7 @@ private:
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
+    bool ShapeArkPart();
     bool TrainWoodcutter(GCreature* creature);
     bool BirthAllowed();
     bool PutToWork(GCreature* creature);
