@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "port/startup.h"
+#include "port/window/backend.h"
 
 namespace port::control {
 
@@ -16,6 +17,7 @@ void Reset() {
     ResetSound();
     ResetHttp();
     if (std::strcmp(WindowBackendName(), "headless") != 0) SelectWindowBackend("headless");
+    EndReplacedBackends();
     SetLogSink(nullptr);
 }
 

@@ -57,8 +57,8 @@ std::vector<LoggedCall> CallLog();
 // system service's overrides dropped (ResetSystem), the window system empty (ResetWindowing),
 // the display's desktop memory and noise from the start (ResetDisplay), the default 3-D devices
 // (ResetDevices), the sound device's settings (ResetSound), the internet service's standard
-// settings and no internet handle (ResetHttp), the headless backend, no log sink. The test
-// programs call it around every test.
+// settings and no internet handle (ResetHttp), the headless backend (every backend it replaced
+// ended), no log sink. The test programs call it around every test.
 void Reset();
 
 }  // namespace port::control

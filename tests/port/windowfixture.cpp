@@ -118,7 +118,8 @@ void BothBackendsTest::SetUp() {
         GTEST_SKIP() << "no X display: CTest runs this under xvfb-run -a";
     }
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_TRUE(port::SelectWindowBackend("sdl")) << "SDL cannot open " << display;
+    ASSERT_TRUE(port::SelectWindowBackend("sdl"))
+        << "SDL cannot open " << display << ": " << SDL_GetError();
 }
 
 bool BothBackendsTest::IsSdl() const {

@@ -287,27 +287,31 @@ TEST_P(BothBackendsTest, ExtremeRectanglesNeitherOverflowNorLoseTheirMonitor) {
     EXPECT_EQ(grown.right, INT32_MAX);
     EXPECT_EQ(grown.bottom, INT32_MAX);
 
-    port::MonitorSpec left{{-1024, 0, 0, 768}, {-1024, 0, 0, 738}, "\\\\.\\DISPLAY2"};
-    port::MonitorSpec primary{{0, 0, 1024, 768}, {0, 0, 1024, 738}, "\\\\.\\DISPLAY1", true};
+    // Two monitors of the desktop's size (the primary always has it: on sdl the X screen's).
+    const LONG width = GetSystemMetrics(SM_CXSCREEN);
+    const LONG height = GetSystemMetrics(SM_CYSCREEN);
+    port::MonitorSpec left{{-width, 0, 0, height}, {-width, 0, 0, height - 30}, "\\\\.\\DISPLAY2"};
+    port::MonitorSpec primary{
+        {0, 0, width, height}, {0, 0, width, height - 30}, "\\\\.\\DISPLAY1", true};
     port::control::SetMonitors({left, primary});
     MONITORINFO info{sizeof(MONITORINFO), {}, {}, 0};
     HMONITOR monitor = MonitorFromRect(&all, MONITOR_DEFAULTTONULL);
     ASSERT_NE(monitor, nullptr);
     ASSERT_TRUE(GetMonitorInfoA(monitor, &info));
-    EXPECT_EQ(info.rcMonitor.left, -1024);  // the first of two equal overlaps
+    EXPECT_EQ(info.rcMonitor.left, -width);  // the first of two equal overlaps
     RECT farRight{INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX};
     ASSERT_TRUE(GetMonitorInfoA(MonitorFromRect(&farRight, MONITOR_DEFAULTTONEAREST), &info));
     EXPECT_EQ(info.rcMonitor.left, 0);
     RECT farLeft{INT32_MIN, INT32_MIN, INT32_MIN + 1, INT32_MIN + 1};
     ASSERT_TRUE(GetMonitorInfoA(MonitorFromRect(&farLeft, MONITOR_DEFAULTTONEAREST), &info));
-    EXPECT_EQ(info.rcMonitor.left, -1024);
+    EXPECT_EQ(info.rcMonitor.left, -width);
     // Points at the ends of the range.
     EXPECT_EQ(MonitorFromPoint(POINT{INT32_MAX, INT32_MAX}, MONITOR_DEFAULTTONULL), nullptr);
     ASSERT_TRUE(GetMonitorInfoA(
         MonitorFromPoint(POINT{INT32_MAX, INT32_MAX}, MONITOR_DEFAULTTONEAREST), &info));
     EXPECT_EQ(info.rcMonitor.left, 0);
     ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint(POINT{-1, 5}, MONITOR_DEFAULTTONULL), &info));
-    EXPECT_EQ(info.rcMonitor.left, -1024);
+    EXPECT_EQ(info.rcMonitor.left, -width);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "online/onlineservices.h"
+#include "online/portal.h"
 #include "platform/frameworkmain.h"
 #include "platform/platform.h"
+#include "platform/portalpause.h"
 #include "platform/windowsystemhooks.h"
 #include "port/control.h"
 #include "port/system/control.h"
@@ -62,9 +64,13 @@ protected:
         gGameMainCalls = 0;
     }
 
+    // The main routine switches the portal modes on for "-msn", "-pq=" and "-zylom", once in a
+    // real process; here the next test's run must start with them off again.
     void TearDown() override {
         windowsystemhooks::Install({});
         gGameBody = nullptr;
+        ResetPortalState();
+        ResetPortalSession();
     }
 
     // Runs the main routine; the exit code when it ended the process, else none (-1000).

@@ -53,7 +53,11 @@ if command -v setpriv >/dev/null; then
     pdeathsig=(setpriv --pdeathsig TERM --)
 fi
 mkfifo "$work/display" || exit 1
-"${pdeathsig[@]}" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp \
+# -noreset: by default the server starts afresh each time its last client leaves, and closes a
+# connection that arrives meanwhile without a word; a test that ends its connection and opens a
+# new one at once (a backend chosen again, a second program started after the first) would then
+# find "no display" one time in ten.
+"${pdeathsig[@]}" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset \
     3>"$work/display" >"$work/server.log" 2>&1 </dev/null &
 server=$!
 # The number arrives once the server is ready; the pipe closes without one when it fails.

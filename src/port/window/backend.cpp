@@ -46,6 +46,17 @@ bool SelectWindowBackend(const char* name) {
     return true;
 }
 
+void EndReplacedBackends() {
+    std::vector<std::unique_ptr<WindowBackend>> ended;
+    {
+        BackendSlot& slot = Slot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        ended.swap(slot.retired);
+    }
+    // Ended outside the lock: an ending backend may ask for the current one.
+    ended.clear();
+}
+
 const char* WindowBackendName() {
     return Backend().Name();
 }

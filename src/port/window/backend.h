@@ -60,6 +60,10 @@ public:
 
 // The current backend.
 WindowBackend& Backend();
+// Ends the backends that a later choice replaced (the control plane's reset, when no thread can
+// still be inside one): a replaced sdl backend otherwise keeps SDL's video, and the driver it
+// started with, for the rest of the process, and the next sdl backend would share them.
+void EndReplacedBackends();
 // The answer a test or the environment asked for when the box has that button, else the box's
 // first button (IDOK for MB_OK).
 int ConfiguredMessageBoxAnswer(UINT flags);
