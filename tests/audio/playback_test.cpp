@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
 #include "audio/oggdatasource.h"
@@ -155,9 +154,8 @@ TEST_F(PlaybackTest, AStoppedSoundFallsSilentAtOnce) {
 // 23 ms, and the worker keeps pace): the file the driver wrote holds the decoded sound exactly
 // after its leading silence. The WAV stays in the test program's folder, to be listened to.
 TEST(SdlPlaybackTest, TheDiskDriverHearsTheDecodedSound) {
-    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string raw = folder + "/playback_disk.raw";
-    const std::string wave = folder + "/playback_disk.wav";
+    const std::string raw = testing_support::ProcessFile("playback_disk.raw");
+    const std::string wave = testing_support::ProcessFile("playback_disk.wav");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "8", 1);
@@ -206,6 +204,7 @@ TEST(SdlPlaybackTest, TheDiskDriverHearsTheDecodedSound) {
     std::vector<int16_t> heard(written.size() / 2);
     std::memcpy(heard.data(), written.data(), heard.size() * 2);
     ASSERT_TRUE(port::control::WriteWaveFile(wave, heard));
+    testing_support::KeepBesideProgram(wave, "playback_disk.wav");
     size_t start = FirstSound(heard);
     ASSERT_LT(start, heard.size());
     ASSERT_GE(heard.size() - start, expected.size());

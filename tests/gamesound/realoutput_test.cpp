@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
 #include "audio/soundmanager.h"
@@ -42,9 +41,8 @@ void Idle(TPlatform& application, std::chrono::milliseconds duration) {
 }
 
 TEST(RealOutputTest, AnEffectAndTheMenuThemeAsThePlayerHearsThem) {
-    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string raw = folder + "/gamesound_disk.raw";
-    const std::string wave = folder + "/gamesound_disk.wav";
+    const std::string raw = testing_support::ProcessFile("gamesound_disk.raw");
+    const std::string wave = testing_support::ProcessFile("gamesound_disk.wav");
     // The driver waits 23 ms for each block of 1,024 frames: real time.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
@@ -84,6 +82,7 @@ TEST(RealOutputTest, AnEffectAndTheMenuThemeAsThePlayerHearsThem) {
     std::vector<int16_t> heard(written.size() / 2);
     std::memcpy(heard.data(), written.data(), heard.size() * 2);
     ASSERT_TRUE(port::control::WriteWaveFile(wave, heard));
+    testing_support::KeepBesideProgram(wave, "gamesound_disk.wav");
 
     // The effect: where the first sound is, its own first sound, within a few frames.
     auto firstSound = [](const std::vector<int16_t>& samples, size_t from) {

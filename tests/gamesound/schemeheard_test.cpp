@@ -8,12 +8,12 @@
 // kept as a WAV file beside the test program, to be listened to; the figures are printed.
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "audio/soundmanager.h"
 #include "port/control.h"
 #include "schemefixture.h"
+#include "support/tempdir.h"
 
 namespace gamesound_testing {
 namespace {
@@ -110,8 +110,9 @@ TEST_F(SchemeHeardTest, CallsSeaAndBirdsAsThePlayerHearsThem) {
 
     const std::vector<int16_t> heard = port::control::CapturedSound();
     ASSERT_GE(heard.size(), kRate * 2 * 15);
-    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    port::control::WriteWaveFile(folder + "/gamesound_scheme.wav", heard);
+    const std::string wave = testing_support::ProcessFile("gamesound_scheme.wav");
+    if (port::control::WriteWaveFile(wave, heard))
+        testing_support::KeepBesideProgram(wave, "gamesound_scheme.wav");
 
     struct Stretch {
         const char* what;

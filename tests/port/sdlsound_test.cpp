@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,10 +64,10 @@ protected:
 };
 
 TEST_F(SdlSoundTest, TheDiskDriverWritesTheSignalBitForBitBetweenSilences) {
-    // Beside the test program, so that a person can listen to what the test heard.
-    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string raw = folder + "/sdlsound_disk.raw";
-    const std::string wave = folder + "/sdlsound_disk.wav";
+    // Files of this process's own; the WAV is kept beside the test program, so that a person can
+    // listen to what the test heard.
+    const std::string raw = testing_support::ProcessFile("sdlsound_disk.raw");
+    const std::string wave = testing_support::ProcessFile("sdlsound_disk.wav");
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     ASSERT_EQ(Open("disk"), DS_OK);
@@ -107,6 +106,7 @@ TEST_F(SdlSoundTest, TheDiskDriverWritesTheSignalBitForBitBetweenSilences) {
     EXPECT_EQ(written.compare(0, 4, "RIFF"), 0);
     EXPECT_EQ(written.compare(8, 8, "WAVEfmt "), 0);
     EXPECT_EQ(written.compare(44, std::string::npos, bytes), 0);
+    testing_support::KeepBesideProgram(wave, "sdlsound_disk.wav");
 }
 
 TEST_F(SdlSoundTest, TheDummyDriverPlaysInRealTimeWhateverTheProgramHolds) {

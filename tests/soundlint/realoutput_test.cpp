@@ -105,8 +105,9 @@ std::map<uint32_t, Followed> gFollowed;
 // stream writes its buffer half after half in ring order (the first as it starts, then one each
 // time its worker finds the play cursor in the other half), so the bytes written so far
 // (committed) are ahead of the bytes played, the write cursor's lead and two blocks when the
-// next block's are there and the worker can still write the half after; the worker's lateness, which a busy machine makes longer than a half lasts at these
-// speeds, only holds the output. Within a limit far above a worker's pass.
+// next block's are there and the worker can still write the half after; the worker's lateness,
+// which a busy machine makes longer than a half lasts at these speeds, only holds the output.
+// Within a limit far above a worker's pass.
 void UntilTheWorkerIsAhead() {
     const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
     for (;;) {
@@ -114,13 +115,13 @@ void UntilTheWorkerIsAhead() {
         for (const port::control::SoundBufferInfo& buffer : port::control::SoundBuffers()) {
             Followed& followed = gFollowed[buffer.id];
             if (buffer.size != 0)
-                followed.played += (buffer.playCursor + buffer.size - followed.cursor) % buffer.size;
+                followed.played +=
+                    (buffer.playCursor + buffer.size - followed.cursor) % buffer.size;
             followed.cursor = buffer.playCursor;
             if (!buffer.playing || buffer.format.nSamplesPerSec == 0) continue;
             // A block of the output's 1,024 frames at the buffer's rate, and a frame more.
-            const uint64_t block =
-                (uint64_t{1024} * buffer.format.nSamplesPerSec / 44100 + 2) *
-                buffer.format.nBlockAlign;
+            const uint64_t block = (uint64_t{1024} * buffer.format.nSamplesPerSec / 44100 + 2) *
+                                   buffer.format.nBlockAlign;
             // The write cursor's lead: a half is free to the worker only while the write cursor
             // has not reached it, so the mixer stops a block short of that.
             const uint64_t lead =
@@ -208,9 +209,8 @@ using Choice = std::function<bool(const Generated& file, double seconds)>;
 // checks the capture (kept as NAME.wav beside the program) against the decoded files.
 void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::string& name,
                     port::control::SoundMixerGate gate = nullptr) {
-    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    const std::string raw = folder + "/" + name + ".raw";
-    const std::string wave = folder + "/" + name + ".wav";
+    const std::string raw = testing_support::ProcessFile(name + ".raw");
+    const std::string wave = testing_support::ProcessFile(name + ".wav");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", diskDelayMs, 1);
@@ -264,6 +264,7 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
     std::memcpy(heard.data(), written.data(), heard.size() * 2);
     ASSERT_TRUE(port::control::WriteWaveFile(wave, heard));
     std::filesystem::remove(raw);  // the WAV holds the same samples
+    testing_support::KeepBesideProgram(wave, name + ".wav");
     std::printf("%zu sounds, %.1f s of output, played in %.1f s\n", files.size(),
                 static_cast<double>(heard.size()) / 2 / 44100, seconds);
 

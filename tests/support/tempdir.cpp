@@ -1,5 +1,7 @@
 #include "support/tempdir.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,24 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name) const {
     return mPath + "/" + name;
+}
+
+std::string ProcessFile(const std::string& name) {
+    static TempDir folder;
+    return folder.File(name);
+}
+
+bool KeepBesideProgram(const std::string& path, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) return false;
+    const fs::path kept = folder / name;
+    const fs::path partial = folder / (name + "." + std::to_string(getpid()) + ".part");
+    fs::copy_file(path, partial, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(partial, kept, error);
+    if (error) fs::remove(partial, error);
+    return !error;
 }
 
 std::string ReadLogBelow(const std::string& userFolder) {

@@ -22,6 +22,16 @@ private:
     std::string mPath;
 };
 
+// A file of this process's own: in a temporary folder the process makes at its first call and
+// removes at its exit. For what a test has a library write under a name it chooses (the sound
+// driver's capture): the program run whole and its cases run one by one, side by side, then never
+// write the same file.
+std::string ProcessFile(const std::string& name);
+// Copies a finished file beside the test program under the name given, for a person to look at
+// or listen to; by a rename, so that a reader never sees half of it and two processes keeping
+// the same name leave one whole file. False when it could not be copied.
+bool KeepBesideProgram(const std::string& path, const std::string& name);
+
 // Whole contents of a file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 // Every file below the folder, by its path relative to the folder, with its bytes.
