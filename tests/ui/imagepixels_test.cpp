@@ -61,9 +61,7 @@ protected:
         return image;
     }
     port::control::Image Frame() {
-        mManager->MarkDirty();
-        IdleAfterInterval();
-        EXPECT_FALSE(mManager->IsRedrawNeeded()) << "no frame was drawn";
+        EXPECT_TRUE(DrawDisplayFrame()) << "no frame was drawn";
         TDisplayRecord* record = mApp->GetPlatform()->GetPlatformData()->GetRecord();
         return port::control::SurfaceImage(record->mBackBuffer);
     }

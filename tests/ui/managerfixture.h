@@ -14,6 +14,7 @@
 #include "platform/draw/renderer.h"
 #include "platform/draw/rendersink.h"
 #include "platform/platform.h"
+#include "platform/platformdata.h"
 #include "platform/platformevent.h"
 #include "platform/win32platform.h"
 #include "port/system/control.h"
@@ -109,6 +110,17 @@ protected:
     void IdleAfterInterval() {
         Advance(TWindowManager::kFrameInterval);
         Idle();
+    }
+    // Marks the tree dirty and idles after the interval, for a test that draws on the display;
+    // answers whether the display began a scene. The dirty mark cannot tell: the platform's
+    // cursor worker asks for a new frame from its own thread whenever the cursor stands past the
+    // screen's edge, and may do so while this frame is being drawn.
+    bool DrawDisplayFrame() {
+        TPlatformData* display = mApp->GetPlatform()->GetPlatformData();
+        const int scenes = display->GetWorkingCount();
+        mManager->MarkDirty();
+        IdleAfterInterval();
+        return display->GetWorkingCount() > scenes;
     }
 
     // A modal of the rectangle pushed on the stack.

@@ -129,9 +129,7 @@ protected:
     // parent.
     port::control::Image PictureAt(TWindow* window, int x, int y) {
         window->MoveTo(x, y);
-        mManager->MarkDirty();
-        IdleAfterInterval();
-        EXPECT_FALSE(mManager->IsRedrawNeeded()) << "no frame was drawn";
+        EXPECT_TRUE(DrawDisplayFrame()) << "no frame was drawn";
         TDisplayRecord* record = mApp->GetPlatform()->GetPlatformData()->GetRecord();
         return port::control::SurfaceImage(record->mBackBuffer);
     }
