@@ -102,18 +102,16 @@ function(umbrava_whole_shuffled program)
 endfunction()
 
 # umbrava_tests(<folder> DEPENDS libs... [LABELS labels...] [SHUFFLED_SHARDS n] [SHUFFLED_XVFB]
-#               [SHUFFLED_ENVIRONMENT vars...] [NOT_WHOLE_SHUFFLED])
+#               [SHUFFLED_ENVIRONMENT vars...])
 # Builds <folder>_tests from every .cpp in the current folder and registers each test case with
 # CTest, with the labels given, and the program whole and shuffled (umbrava_whole_shuffled, with
 # SHUFFLED_SHARDS and SHUFFLED_XVFB as its SHARDS and XVFB, and SHUFFLED_ENVIRONMENT added to its
-# environment: settings that shorten a stress there, which the per-case entries run whole) unless
-# NOT_WHOLE_SHUFFLED, which
-# marks a program whose cases still depend on the order they run in. Every program runs with tests/support's main: a home folder of its
-# own (so tests never see the real one, and programs running side by side share none) and the
-# process-wide state put back around each test. The target tsan_tests builds the programs labelled
-# tsan.
+# environment: settings that shorten a stress there, which the per-case entries run whole). Every
+# program runs with tests/support's main: a home folder of its own (so tests never see the real
+# one, and programs running side by side share none) and the process-wide state put back around
+# each test. The target tsan_tests builds the programs labelled tsan.
 function(umbrava_tests folder)
-    cmake_parse_arguments(ARG "SHUFFLED_XVFB;NOT_WHOLE_SHUFFLED" "SHUFFLED_SHARDS"
+    cmake_parse_arguments(ARG "SHUFFLED_XVFB" "SHUFFLED_SHARDS"
                           "DEPENDS;LABELS;SHUFFLED_ENVIRONMENT" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable(${folder}_tests ${sources})
@@ -131,11 +129,9 @@ function(umbrava_tests folder)
     if(ARG_SHUFFLED_XVFB)
         list(APPEND shuffled XVFB)
     endif()
-    if(NOT ARG_NOT_WHOLE_SHUFFLED)
-        umbrava_whole_shuffled(${folder}_tests ${shuffled}
-            ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-                        ${ARG_SHUFFLED_ENVIRONMENT})
-    endif()
+    umbrava_whole_shuffled(${folder}_tests ${shuffled}
+        ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+                    ${ARG_SHUFFLED_ENVIRONMENT})
     if("tsan" IN_LIST ARG_LABELS)
         if(NOT TARGET tsan_tests)
             add_custom_target(tsan_tests)
