@@ -19,6 +19,7 @@
 #include "scenario.h"
 #include "simulation/world/world.h"
 #include "stepkit.h"
+#include "steps_sticklesson.h"
 
 namespace e2e {
 namespace {
@@ -281,10 +282,9 @@ std::vector<Step> TutorialSteps() {
                          const auto grab = s.Grab("tutorial-5");
                          if (const Layout* game = s.LayoutOf(kGameScreen, true))
                              CheckTutorialWindow(s, grab, *game, "tutorial_character");
-                         s.Click("skip", kTutorialWindow);
-                         // The tutorial's end brings world events: their alerts are closed.
-                         s.CloseAlerts();
                      }});
+    // On to "Good work!", another Puff making the first stick; its last step clicks Skip.
+    Append(steps, StickLessonSteps());
     steps.push_back({"Skip: no tutorial window, the five panel buttons enabled",
                      [](Scenario& s) {
                          if (s.TopModal() != kGame || s.Shown(kTutorialWindow) != nullptr)

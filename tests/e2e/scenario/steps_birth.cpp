@@ -1,6 +1,6 @@
 // The first start's carrying and growing tribe (README.md of tests/e2e), as a player does it:
 // a Puff picked up with the mouse (pressed, moved with the button held), the camera moved with a
-// preset key while it is carried, and dropped on the "Sticks Pile"; another on "Pre_foodbin";
+// preset key while it is carried, and dropped on the "Sticks Pile"; another on the food bin's site;
 // the tutorial's hyena fought off with Puffs dropped on it (its icon would hold the top left,
 // where the birth's is to show); then one Puff dropped on another, which pairs them, and play
 // until a Puff is born: the population on the panel one more, the birth icon at the top left,
@@ -63,6 +63,7 @@ const char* const kOverPlayArea[] = {"icon_birth", "ScrollArrowUp", "ScrollArrow
 constexpr char kPuff[] = "BasicPuff";
 constexpr char kSticksPile[] = "Sticks Pile";
 constexpr char kFoodBin[] = "Pre_foodbin";
+constexpr char kFoodBinToBuild[] = "Food Bin";
 
 // What the steps of this part share: the Puff carried now, where the pointer was put, the Puffs
 // that already had their turn, the tribe before the pairing and the newborn.
@@ -658,8 +659,15 @@ std::vector<Step> BirthSteps() {
     auto play = std::make_shared<Play>();
     std::vector<Step> steps = Attempts(play, Onto("a Puff onto the Sticks Pile", "carry-pile",
                                                   PuffNear(kSticksPile), PlaceTarget(kSticksPile)));
-    Append(steps, Attempts(play, Onto("a Puff onto Pre_foodbin", "carry-foodbin",
-                                      PuffNear(kFoodBin), PlaceTarget(kFoodBin))));
+    // The food bin's site: the clear space, or the bin to be built once the tutorial's lesson
+    // cleared it (steps_sticklesson.cpp).
+    const auto site = [] { return FindPlace(kFoodBin) != nullptr ? kFoodBin : kFoodBinToBuild; };
+    Append(steps, Attempts(play, Onto(
+                                     "a Puff onto the food bin's site", "carry-foodbin",
+                                     [site](Play& p) { return PuffNear(site())(p); },
+                                     [site](const Play& p, TVec2* target) {
+                                         return PlaceTarget(site())(p, target);
+                                     })));
     // One Puff onto another: the nearest pair of Puffs, those carried before among them (a
     // defender may have become the tribe's first Lion).
     const Carry pairing = Onto(
