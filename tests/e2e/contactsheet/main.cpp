@@ -46,6 +46,7 @@ constexpr int kGap = 8;
 constexpr int kColumns = 6;
 // The game over's event: its alert ends the game, so it comes last.
 constexpr int kTribePerished = 54;
+constexpr int kPlaceBroken = 41;
 
 std::string gRunFolder;
 std::string gProgram = UMBRAVA_PROGRAM;
@@ -156,7 +157,10 @@ std::vector<e2e::Step> SheetSteps() {
                      [](Scenario& s) { s.Tap(XK_space); }});
     // Every alert card: one history entry of each event with a card, shown by the next world step.
     for (int event = 0; event < kAlertEventCount; ++event) {
-        if (event == kTribePerished || AlertImagePath(event).Length() == 0) continue;
+        // A broken place's alert shows only while a place of the island is broken.
+        if (event == kTribePerished || event == kPlaceBroken ||
+            AlertImagePath(event).Length() == 0)
+            continue;
         const std::string name = "alert of event " + std::to_string(event);
         steps.push_back({name + " put into the history", Top(e2e::kGame), [event](Scenario&) {
                              GEventRecord record;

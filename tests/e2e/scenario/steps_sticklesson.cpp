@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,7 +22,6 @@
 
 #include "steps_sticklesson.h"
 #include "screens/gamearea.h"
-#include "screens/worldtickscale.h"
 #include "simulation/creature.h"
 #include "simulation/itemkind.h"
 #include "simulation/location.h"
@@ -271,19 +269,6 @@ std::vector<Step> StickLessonSteps() {
     const Shared& shared = TheLesson();
     std::vector<Step> steps;
 
-    // From the fifth step on the island's clock runs faster, as the setting for tests would have
-    // it (the first steps race the scroller's start at the player's pace, README.md); a speed
-    // request of the normal speed gives the world step the new period.
-    steps.push_back({"the fifth step: the island's clock faster",
-                     [](Scenario& s) { return OnStep(s, kStepPair); },
-                     [](Scenario&) {
-                         if (std::getenv(kWorldTickScaleVariable) != nullptr) return;
-                         World().SetBaseTickPeriod(
-                             static_cast<float>(GWorld::kBaseTickPeriod * kTickScale));
-                         if (GGameAreaWindow* area = Area()) area->SetCurrentGameSpeedLevel(1);
-                         std::printf("the world's tick from now on: %.0f ms at the normal speed\n",
-                                     GWorld::kBaseTickPeriod * kTickScale);
-                     }});
     // The fifth step: the selected Puff onto the one beside it.
     auto first = [] { return CreatureAt(0); };
     auto second = [] { return CreatureAt(1); };
