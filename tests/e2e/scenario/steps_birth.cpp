@@ -31,6 +31,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "island.h"
 #include "stepkit.h"
 #include "ui/image.h"
 
@@ -90,25 +91,9 @@ struct Play {
 };
 using Shared = std::shared_ptr<Play>;
 
-GGameAreaWindow* Area() {
-    return GGameAreaWindow::Current();
-}
-
-bool Alive(const GCreature* creature) {
-    for (const auto& member : GWorld::Instance().GetCreatures())
-        if (member.get() == creature) return creature->GetView() != nullptr;
-    return false;
-}
-
 // Where an object of the world stands, in world pixels.
 TVec2 PlaceOf(const GObject& object) {
     return object.GetView()->GetPosition();
-}
-
-const GLocation* FindPlace(const char* name) {
-    for (const auto& place : GWorld::Instance().GetLocations())
-        if (place->GetFullName() == str(name) && place->GetView() != nullptr) return place.get();
-    return nullptr;
 }
 
 bool Inside(const Rect& rect, double x, double y) {
@@ -120,17 +105,6 @@ const Preset* PresetFor(const TVec2& point) {
     for (const Preset& preset : kPresets)
         if (Inside(kAim, point.x - preset.x, point.y - preset.y)) return &preset;
     return nullptr;
-}
-
-// The camera has come to rest: no scroll under way, and where it was at the last turn.
-bool CameraAtRest() {
-    static GVRect last;
-    if (Area() == nullptr) return false;
-    const GVViewPort& camera = Area()->GetScene().GetViewPort();
-    const GVRect now = camera.GetRect();
-    const bool still = now.left == last.left && now.top == last.top;
-    last = now;
-    return still && camera.GetStepsLeft() == 0;
 }
 
 // A world point on the screen, through the camera.

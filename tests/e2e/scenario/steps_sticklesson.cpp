@@ -28,6 +28,7 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "island.h"
 #include "stepkit.h"
 
 namespace e2e {
@@ -99,24 +100,8 @@ std::string Named(Scenario& s, const char* key, const GCreature* creature) {
     return text;
 }
 
-bool Alive(const GCreature* creature) {
-    for (const auto& member : World().GetCreatures())
-        if (member.get() == creature) return creature->GetView() != nullptr;
-    return false;
-}
-
 bool HoldsStick(const GCreature* creature) {
     return Alive(creature) && creature->GetItemType() == kItemStick;
-}
-
-const GLocation* FindPlace(const char* name) {
-    for (const auto& place : World().GetLocations())
-        if (place->GetFullName() == str(name) && place->GetView() != nullptr) return place.get();
-    return nullptr;
-}
-
-GGameAreaWindow* Area() {
-    return GGameAreaWindow::Current();
 }
 
 TVec2 OnScreen(const TVec2& point) {
@@ -127,17 +112,6 @@ TVec2 OnScreen(const TVec2& point) {
 bool InAim(const TVec2& screen) {
     return screen.x >= kAim.left && screen.x < kAim.right && screen.y >= kAim.top &&
            screen.y < kAim.bottom;
-}
-
-// The camera has come to rest: no scroll under way, and where it was at the last turn.
-bool CameraAtRest() {
-    static GVRect last;
-    if (Area() == nullptr) return false;
-    const GVViewPort& camera = Area()->GetScene().GetViewPort();
-    const GVRect now = camera.GetRect();
-    const bool still = now.left == last.left && now.top == last.top;
-    last = now;
-    return still && camera.GetStepsLeft() == 0;
 }
 
 // A point of the screen on the creature's body where the game's own pick finds its view (another
