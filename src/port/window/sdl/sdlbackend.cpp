@@ -78,9 +78,18 @@ public:
         }
         for (auto& entry : mCursors)
             SDL_FreeCursor(entry.second);
-        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
+        DestroySdlWindow();
         gWindow.store(nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The SDL window and the renderer made for it: SDL does not end a window's renderer with
+    // the window, and the renderer holds the textures the display made on it.
+    void DestroySdlWindow() {
+        if (mWindow == nullptr) return;
+        if (SDL_Renderer* renderer = SDL_GetRenderer(mWindow)) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(mWindow);
+        mWindow = nullptr;
     }
 
     bool Start() {
@@ -226,8 +235,7 @@ public:
 
     void WindowDestroyed(HWND handle) override {
         if (handle != mShown) return;
-        if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
-        mWindow = nullptr;
+        DestroySdlWindow();
         gWindow.store(nullptr);
         mShown = nullptr;
         mTitle.clear();
