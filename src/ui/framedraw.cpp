@@ -40,9 +40,16 @@ void TWindowManager::Update() {
     // As an unsigned difference, so that the clock's wrap does not stop the frames.
     if (now - mLastFrame < FrameInterval(platform)) return;
     mLastFrame = now;
+    // The walk sets every window's flags and cover again; when no window changed since the last
+    // walk over the same tree, it would change nothing.
     if (!mModals.empty()) {
-        TWindowClearFlags clear(kClearPass1Mark, true);
-        clear.Visit(mModals.back());
+        TWindow* root = mModals.back();
+        if (root != mWalkedRoot || TWindow::GetTreeChangeCount() != mWalkedAt) {
+            TWindowClearFlags clear(kClearPass1Mark, true);
+            clear.Visit(root);
+            mWalkedRoot = root;
+            mWalkedAt = TWindow::GetTreeChangeCount();
+        }
     }
     TModalWindow* top = GetTopModal();
     if (top == nullptr) return;

@@ -70,6 +70,7 @@ void TModalWindow::UpdateCover(TWindow* window, bool covers) {
     } else if (changed) {
         mCoverSet.erase(entry);
     }
+    if (changed) NoteTreeChange();
     uint32_t flags = GetFlags();
     uint32_t wanted = mCoverSet.empty() ? flags & ~uint32_t{kOpaque} : flags | kOpaque;
     // When neither the set nor the flag changes, the modal's own report to its modal is left

@@ -38,6 +38,7 @@ TWindow::TWindow(const str& name) : mName(name), mId(gNextId++) {
 
 TWindow::~TWindow() {
     --gLiveWindows;
+    NoteTreeChange();
     if (mTimer != nullptr) {
         mTimer->mWindow = nullptr;
         mTimer = nullptr;
@@ -74,6 +75,7 @@ TWindow* TWindow::CastTo(TWindow* window, TClassId id) {
 TWindow* TWindow::SetParent(TWindow* parent) {
     TWindow* previous = mParent;
     mParent = parent;
+    NoteTreeChange();
     return previous;
 }
 
@@ -96,6 +98,7 @@ void TWindow::SetFlags(uint32_t flags) {
 void TWindow::SetFlagsUnder(uint32_t flags, TModalWindow* modal) {
     uint32_t old = mFlags;
     mFlags = (flags & 0xFF00u) | (old & 0xFFu);
+    if (mFlags != old) NoteTreeChange();
     if ((old ^ mFlags) & kVisible) MarkDirty();
     ReportCoverTo(modal, false);
 }
@@ -122,8 +125,11 @@ TWindow::TBounds TWindow::GetRect() const {
 }
 
 void TWindow::SetRect(const TBounds& rect) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    mRect = rect;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mRect = rect;
+    }
+    NoteTreeChange();
 }
 
 void TWindow::MoveTo(int x, int y) {
@@ -133,6 +139,7 @@ void TWindow::MoveTo(int x, int y) {
         std::lock_guard<std::mutex> lock(mMutex);
         mRect = TBounds{x, y, Offset(x, width), Offset(y, height)};
     }
+    NoteTreeChange();
     MarkDirty();
 }
 
@@ -142,6 +149,7 @@ void TWindow::SetSize(int width, int height) {
         mRect.right = Offset(mRect.left, width);
         mRect.bottom = Offset(mRect.top, height);
     }
+    NoteTreeChange();
     MarkDirty();
     ReportCover(true);
 }
@@ -202,6 +210,7 @@ bool TWindow::AddChild(TWindow* child, bool activate) {
         }
         mFirstChild = child;
         child->mParent = this;
+        NoteTreeChange();
     }
     if (!activate || child->OnActivate()) return true;
     if (child->mOwner == this) Unlink(child);
@@ -218,6 +227,7 @@ void TWindow::RemoveChild(TWindow* child) {
     }
     if (TModalWindow* modal = child->GetModalParent()) modal->SetCovered(child, false);
     child->mParent = nullptr;
+    NoteTreeChange();
 }
 
 void TWindow::Unlink(TWindow* child) {
@@ -234,6 +244,7 @@ void TWindow::Unlink(TWindow* child) {
     child->mPrevSibling = nullptr;
     child->mNextSibling = nullptr;
     child->mOwner = nullptr;
+    NoteTreeChange();
 }
 
 TWindow* TWindow::FindChild(const str& name, uint32_t depth) {
@@ -361,6 +372,7 @@ bool TWindow::DrawTreeAt(int pass, int64_t originX, int64_t originY) {
             return false;
         }
         mFlags |= kDrawnInPass1;
+        NoteTreeChange();
     } else if (pass == 2 && (mFlags & kDrawnInPass1)) {
         return false;
     }

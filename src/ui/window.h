@@ -25,6 +25,7 @@
 // made on the same thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -157,6 +158,12 @@ public:
     // the modal, and leaves it otherwise.
     void SetFlags(uint32_t flags);
 
+    // Counts the changes that can move what the walk before every frame sets: a window's
+    // rectangle or flags, a window joining or leaving a tree, a cover set. While the count stands
+    // still a second walk would leave every window as the last one did, and the window manager
+    // leaves it out.
+    static uint64_t GetTreeChangeCount() { return sTreeChanges.load(std::memory_order_relaxed); }
+
     // Any thread (under the lock).
     TBounds GetRect() const;
     // Sets the rectangle as it is: no redraw, no cover set.
@@ -229,7 +236,16 @@ public:
 
 protected:
     // Sets the whole flags word as it is, low byte included: no redraw, no cover set.
-    void SetRawFlags(uint32_t flags) { mFlags = flags; }
+    void SetRawFlags(uint32_t flags) {
+        mFlags = flags;
+        NoteTreeChange();
+    }
+    // Counts a change for GetTreeChangeCount. Main thread only, like every change of the tree:
+    // the count is atomic only so that other threads' reads of rectangles stay well defined.
+    static void NoteTreeChange() {
+        sTreeChanges.store(sTreeChanges.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_relaxed);
+    }
 
 private:
     friend class TWindowAnim;
@@ -272,5 +288,6 @@ private:
     uint32_t mId;
     TWindowAnim* mTimer = nullptr;
     mutable std::mutex mMutex;
+    static inline std::atomic<uint64_t> sTreeChanges{0};
     std::shared_ptr<TWindow*> mSelfRef;
 };

@@ -266,6 +266,9 @@ private:
     std::vector<TWindow*> mOverlayWindows;
     bool mPopped = false;
     uint32_t mLastFrame = 0;
+    // The root and TWindow's change count of the last walk before a frame.
+    const TWindow* mWalkedRoot = nullptr;
+    uint64_t mWalkedAt = 0;
     bool mTopModalOnly = false;
     bool mHighlight = false;
     bool mMovieShowing = false;

@@ -13,6 +13,7 @@
 #include "port/control.h"
 #include "port/display/ddraw.h"
 #include "ui/modalwindow.h"
+#include "ui/windowspider.h"
 
 namespace uitest {
 namespace {
@@ -219,6 +220,71 @@ TEST_F(FrameDrawTest, TheWalkBeforeEveryFrameAgreesWithEachWindowsOwnReport) {
     EXPECT_TRUE(inner->IsCoveredBy(cover));
     EXPECT_TRUE(dialog->IsCoveredBy(inner));
     EXPECT_EQ(spare->GetFlags() & TWindow::kOpaque, 0u);
+}
+
+// Every window under the screen with its flags, and for each modal the windows it counts as
+// covering it.
+std::vector<std::string> TreeState(TWindow* root) {
+    std::vector<TWindow*> windows;
+    std::function<void(TWindow*)> collect = [&](TWindow* window) {
+        windows.push_back(window);
+        for (TWindow* child = window->GetFirstChild(); child != nullptr;
+             child = child->GetNextSibling())
+            collect(child);
+    };
+    collect(root);
+    std::vector<std::string> state;
+    for (TWindow* window : windows) {
+        std::string line = std::string(window->GetName().c_str()) + " " +
+                           std::to_string(window->GetFlags());
+        if (auto* modal = TWindow::CastTo<TModalWindow>(window)) {
+            for (TWindow* other : windows)
+                if (modal->IsCoveredBy(other)) line += std::string(" covered:") + other->GetName().c_str();
+        }
+        state.push_back(line);
+    }
+    return state;
+}
+
+TEST_F(FrameDrawTest, AFrameLeavesTheTreeAsAWholeWalkWouldAfterAnyChange) {
+    // The walk before a frame is left out while no window changed since the last one; after
+    // each kind of change the next frame must leave every flag and cover set where a whole walk
+    // (the general path, run by hand after the frame) would put them.
+    TTestModal* dialog = Push("dialog", {0, 0, 320, 240});
+    TTestWindow* panel = Add(dialog, {0, 0, 320, 240}, "panel");
+    TTestWindow* cover = Add(panel, {0, 0, 10, 10}, "cover");
+    cover->SetFlags(cover->GetFlags() | TWindow::kOpaque);
+    TTestWindow* extra = nullptr;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a rectangle set as it is", [&] { cover->SetRect({0, 0, 320, 240}); }},
+        {"the dialog resized", [&] { dialog->SetRect({0, 0, 300, 240}); }},
+        {"moved back to its size", [&] { dialog->SetRect({0, 0, 320, 240}); }},
+        {"no longer opaque", [&] { cover->SetFlags(cover->GetFlags() & ~uint32_t{TWindow::kOpaque}); }},
+        {"a pass-1 mark", [&] { panel->SetFlags(panel->GetFlags() | TWindow::kDrawnInPass1); }},
+        {"opaque again, set raw", [&] { cover->SetAllFlags(cover->GetFlags() | TWindow::kOpaque); }},
+        {"a window added", [&] {
+             extra = Add(dialog, {0, 0, 320, 240}, "extra");
+             extra->SetAllFlags(extra->GetFlags() | TWindow::kOpaque);
+         }},
+        {"nothing again", [] {}},
+        {"a window taken out", [&] { dialog->RemoveChild(extra); }},
+        {"the panel moved", [&] { panel->MoveTo(0, 0); }},
+    };
+    for (const auto& step : changes) {
+        step.make();
+        mManager->MarkDirty();
+        IdleAfterInterval();
+        const std::vector<std::string> framed = TreeState(mScreen);
+        TWindowClearFlags walk(~uint32_t{TWindow::kDrawnInPass1}, true);
+        walk.Visit(mScreen);
+        EXPECT_EQ(framed, TreeState(mScreen)) << step.change;
+    }
+    EXPECT_EQ(mSink.frames, 11);
+    delete extra;
 }
 
 class DrawModalsTest : public FrameDrawTest {
