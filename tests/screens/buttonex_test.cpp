@@ -74,9 +74,12 @@ TEST_F(ButtonExTest, IdentityCreatorsAndWindowTypes) {
     std::vector<std::string> names;
     for (const GWindowType& type : GameWindowTypes()) {
         names.push_back(type.name);
-        if (std::string(type.name) == "GButtonEx") EXPECT_EQ(type.creator, GButtonEx::TypeId());
-        if (std::string(type.name) == "GButtonExMouseDownResponse")
+        if (std::string(type.name) == "GButtonEx") {
+            EXPECT_EQ(type.creator, GButtonEx::TypeId());
+        }
+        if (std::string(type.name) == "GButtonExMouseDownResponse") {
             EXPECT_EQ(type.creator, GButtonExMouseDownResponse::TypeId());
+        }
     }
     EXPECT_THAT(names, ::testing::IsSupersetOf({"GButtonEx", "GButtonExMouseDownResponse"}));
 }
@@ -235,7 +238,9 @@ TEST_F(ButtonExTest, WithoutPictureOrLabelOnlyTheFlagChanges) {
             EXPECT_EQ(image->GetTexture(), button->GetNormalTexture());
             EXPECT_FLOAT_EQ(image->GetAlpha(), 1.0f);
         }
-        if (TText* label = button->GetLabel()) EXPECT_FLOAT_EQ(label->GetAlpha(), 1.0f);
+        if (TText* label = button->GetLabel()) {
+            EXPECT_FLOAT_EQ(label->GetAlpha(), 1.0f);
+        }
         button->OnMouseDown({5, 5});
         button->OnMouseUp({5, 5});
         Idle();
