@@ -325,10 +325,7 @@ public:
     bool IsProgressWindowClosable() const { return mProgressWindowClosable; }
     // The four tutorial windows the last ShowTutorialWindows found: the play screen's, the
     // progress dialog's, the character dialog's normal and small one.
-    static TWindow* GetRememberedTutorialWindow(int index);
-    // The two arrows' wobbles, shared by every play screen, back at their first phase (tests
-    // start from a known phase).
-    static void ResetArrowWobbles();
+    TWindow* GetRememberedTutorialWindow(int index) const;
 
     // --- What the globals and tests read.
     void SetDrawWorld(bool on) { mDrawWorld = on; }
@@ -478,10 +475,26 @@ private:
     TWindowRef mTutorialContainer;
     TWindowRef mSecondArrow;
     bool mSecondArrowActive = false;
+    // One wobble per arrow: the phase (0 to 8) and where the arrow stood at phase 0. A new play
+    // screen starts both at phase 0: the moves are relative, so a cycle picked up midway would
+    // leave the arrow off its place for good.
+    struct Wobble {
+        int phase = 0;
+        int x = 0;
+        int y = 0;
+    };
+    // One tick of a wobble: the arrow moves 2 left, 4 right, 2 left over a cycle of nine ticks.
+    static void StepWobble(Wobble& wobble, TWindow* arrow);
+    Wobble mArrowWobble;
+    Wobble mSecondWobble;
+    static constexpr int kRememberedCount = 4;
+    TWindowRef mRemembered[kRememberedCount];
     bool mCharacterHook = false;
 
     bool mSpeedLocked = true;
     bool mSpeedPending = false;
+    // A parked speed request is taken up at every second world step; the first one waits for one.
+    int mParkedSpeedCountdown = 1;
     int32_t mPendingSpeedLevel = -2;
     bool mMenuHold = false;
     bool mResumeAfterMenu = false;

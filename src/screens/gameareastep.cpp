@@ -16,9 +16,6 @@
 
 namespace {
 
-// A parked speed request is taken up at every second world step; the first one waits for one.
-int gParkedSpeedCountdown = 1;
-
 // The alert of a location that broke: shown only while some place of the world is broken.
 constexpr int kEventBroken = 41;
 // The tribe perished: its alert is the game-over dialog.
@@ -73,15 +70,15 @@ bool Inside(const GVRect& view, float x, float y) {
 bool GGameAreaWindow::WorldStep() {
     if (!IsRunning()) return true;
     if (mSpeedPending) {
-        if (gParkedSpeedCountdown == 0) {
+        if (mParkedSpeedCountdown == 0) {
             mSpeedLocked = false;
             if (mPendingSpeedLevel == -1)
                 SetGamePausedInstantly();
             else if (mPendingSpeedLevel >= 0 && mPendingSpeedLevel <= 2)
                 SetCurrentGameSpeedLevel(mPendingSpeedLevel);
-            gParkedSpeedCountdown = 1;
+            mParkedSpeedCountdown = 1;
         } else {
-            --gParkedSpeedCountdown;
+            --mParkedSpeedCountdown;
         }
     }
     UpdateStatusPanel();

@@ -11,25 +11,11 @@
 
 namespace {
 
-// The windows the last ShowTutorialWindows found: the play screen's, the progress dialog's, the
-// character dialog's normal and small one. Shared by every play screen.
-constexpr int kRememberedCount = 4;
-TWindowRef gRemembered[kRememberedCount];
-
-// One wobble per arrow, shared by every play screen: the phase (0 to 8) and where the arrow
-// stood at phase 0.
-struct Wobble {
-    int phase = 0;
-    int x = 0;
-    int y = 0;
-};
-Wobble gArrowWobble;
-Wobble gSecondWobble;
-
 constexpr int kWobblePhases = 9;
 
-// One tick of a wobble: the arrow moves 2 left, 4 right, 2 left over a cycle of nine ticks.
-void StepWobble(Wobble& wobble, TWindow* arrow) {
+}  // namespace
+
+void GGameAreaWindow::StepWobble(Wobble& wobble, TWindow* arrow) {
     if (arrow != nullptr) {
         const TRect rect = arrow->GetRect();
         const int x = rect.left;
@@ -46,15 +32,8 @@ void StepWobble(Wobble& wobble, TWindow* arrow) {
     wobble.phase = (wobble.phase + 1) % kWobblePhases;
 }
 
-}  // namespace
-
-void GGameAreaWindow::ResetArrowWobbles() {
-    gArrowWobble = Wobble{};
-    gSecondWobble = Wobble{};
-}
-
-TWindow* GGameAreaWindow::GetRememberedTutorialWindow(int index) {
-    return index >= 0 && index < kRememberedCount ? gRemembered[index].Get() : nullptr;
+TWindow* GGameAreaWindow::GetRememberedTutorialWindow(int index) const {
+    return index >= 0 && index < kRememberedCount ? mRemembered[index].Get() : nullptr;
 }
 
 TWindow* GGameAreaWindow::FindDialog(const char* name) const {
@@ -64,20 +43,20 @@ TWindow* GGameAreaWindow::FindDialog(const char* name) const {
 
 void GGameAreaWindow::ShowTutorialWindows(bool show) {
     const GWorldPlay& play = GWorld::Instance().GetPlay();
-    for (TWindowRef& remembered : gRemembered)
+    for (TWindowRef& remembered : mRemembered)
         remembered.Reset();
-    gRemembered[0].Reset(ChildOf(ChildOf(GetParent(), "tut_wnd_stuff"), "TutorialWindow"));
+    mRemembered[0].Reset(ChildOf(ChildOf(GetParent(), "tut_wnd_stuff"), "TutorialWindow"));
     if (play.progressDialogOpen != 0)
-        gRemembered[1].Reset(
+        mRemembered[1].Reset(
             ChildOf(ChildOf(FindDialog("progress"), "tut_wnd_stuff"), "TutorialWindow"));
     if (play.characterDialogOpen != 0) {
         TWindow* stuff = ChildOf(FindDialog("character"), "tut_wnd_stuff");
-        gRemembered[2].Reset(ChildOf(stuff, "TutorialWindow"));
-        gRemembered[3].Reset(ChildOf(stuff, "TutorialWindowSmall"));
+        mRemembered[2].Reset(ChildOf(stuff, "TutorialWindow"));
+        mRemembered[3].Reset(ChildOf(stuff, "TutorialWindowSmall"));
     }
     TWindow* current = FindTutorialWindow();
     if (current == nullptr) mTutorialWindow.Reset();
-    for (const TWindowRef& remembered : gRemembered)
+    for (const TWindowRef& remembered : mRemembered)
         if (TWindow* window = remembered.Get()) SetShown(window, show && window == current);
     SetShown(FindInParent("skip"), show);
 }
@@ -155,7 +134,7 @@ TImage* GGameAreaWindow::FindHyenaImage() {
 }
 
 bool GGameAreaWindow::ArrowWobble() {
-    StepWobble(gArrowWobble, mTutorialArrow.Get());
+    StepWobble(mArrowWobble, mTutorialArrow.Get());
     return true;
 }
 
@@ -165,7 +144,7 @@ bool GGameAreaWindow::SecondArrowWobble() {
         RemoveTask(&GGameAreaWindow::SecondArrowWobble);
         return true;
     }
-    StepWobble(gSecondWobble, arrow);
+    StepWobble(mSecondWobble, arrow);
     return true;
 }
 

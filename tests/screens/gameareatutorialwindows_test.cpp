@@ -16,7 +16,7 @@ class TutorialWindowsTest : public TutorialTest {
 protected:
     void ShowAll() {
         for (int index = 0; index < 4; ++index)
-            if (TWindow* window = GGameAreaWindow::GetRememberedTutorialWindow(index))
+            if (TWindow* window = mScreen->GetRememberedTutorialWindow(index))
                 window->SetFlags(window->GetFlags() | TWindow::kVisible);
     }
     // The dialog out of the tree and deleted, as a close that does not hand the container back.
@@ -59,6 +59,52 @@ TEST_F(TutorialWindowsTest, TheWobbleRunsEveryTwentyFiveMilliseconds) {
     EXPECT_EQ(arrow->GetRect().left, 98);
 }
 
+// A game started again from the menu has a play screen of its own: the arrow wobbles from the
+// first phase even though the screen before stopped midway, no tutorial window of the screen
+// before is remembered, and its first parked speed request waits a step as the first one did.
+TEST_F(TutorialWindowsTest, ASecondPlayScreenStartsAfresh) {
+    // The first screen: the windows remembered, the wobble stopped at phase 4, a parked request
+    // taken up after one step of two.
+    Play().characterDialogOpen = 1;
+    mScreen->ShowTutorialWindows(true);
+    ASSERT_NE(mScreen->GetRememberedTutorialWindow(2), nullptr);
+    mScreen->MoveTutorialArrow(100, 50);
+    mScreen->ShowTutorialArrow(true);
+    for (int tick = 0; tick < 4; ++tick)
+        mScreen->ArrowWobble();
+    mScreen->SetCurrentGameSpeedLevel(0);
+    Steps(1);
+    ASSERT_TRUE(mScreen->IsSpeedRequestPending());
+
+    DestroyPlayScreen();
+    mManager->GetScript()->ResetWindowStack(mGame);
+    ASSERT_EQ(Run(testing_support::PlayScreenLayout() + "()"), "");
+    mScreen = TWindow::CastTo<GGameAreaWindow>(mGame->FindChild("game_area"));
+    ASSERT_NE(mScreen, nullptr);
+    mScreen->SetTutorialContainer(Stuff(), false);
+    ASSERT_EQ(Run("PostGameAreaWindowCreated()"), "");
+    Focus(mScreen);
+
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(mScreen->GetRememberedTutorialWindow(index), nullptr) << index;
+    mScreen->MoveTutorialArrow(100, 50);
+    mScreen->ShowTutorialArrow(true);
+    TWindow* arrow = mScreen->GetTutorialArrow();
+    ASSERT_NE(arrow, nullptr);
+    std::vector<int> xs;
+    for (int tick = 0; tick < 9; ++tick) {
+        mScreen->ArrowWobble();
+        xs.push_back(arrow->GetRect().left);
+    }
+    EXPECT_EQ(xs, (std::vector<int>{100, 98, 96, 98, 100, 102, 104, 102, 100}));
+    mScreen->SetCurrentGameSpeedLevel(2);
+    ASSERT_TRUE(mScreen->IsSpeedRequestPending());
+    Steps(1);
+    EXPECT_TRUE(mScreen->IsSpeedRequestPending());
+    Steps(1);
+    EXPECT_FALSE(mScreen->IsSpeedRequestPending());
+}
+
 TEST_F(TutorialWindowsTest, WithoutAContainerEveryWindowHidesAndSkipShows) {
     Play().characterDialogOpen = 1;
     Play().progressDialogOpen = 1;
@@ -67,7 +113,7 @@ TEST_F(TutorialWindowsTest, WithoutAContainerEveryWindowHidesAndSkipShows) {
     mScreen->SetTutorialContainer(nullptr, false);
     mScreen->ShowTutorialWindows(true);
     for (int index = 0; index < 4; ++index) {
-        TWindow* window = GGameAreaWindow::GetRememberedTutorialWindow(index);
+        TWindow* window = mScreen->GetRememberedTutorialWindow(index);
         ASSERT_NE(window, nullptr) << index;
         EXPECT_FALSE(Shown(window)) << index;
     }
@@ -87,10 +133,10 @@ TEST_F(TutorialWindowsTest, OnlyTheCurrentWindowShows) {
     Play().progressDialogOpen = 0;
     mScreen->SetTutorialContainer(Stuff("character"), true);
     mScreen->ShowTutorialWindows(true);
-    EXPECT_EQ(GGameAreaWindow::GetRememberedTutorialWindow(0), TutorialWindow());
-    EXPECT_EQ(GGameAreaWindow::GetRememberedTutorialWindow(1), nullptr);
-    EXPECT_EQ(GGameAreaWindow::GetRememberedTutorialWindow(2), TutorialWindow("character"));
-    EXPECT_EQ(GGameAreaWindow::GetRememberedTutorialWindow(3), TutorialWindow("character", true));
+    EXPECT_EQ(mScreen->GetRememberedTutorialWindow(0), TutorialWindow());
+    EXPECT_EQ(mScreen->GetRememberedTutorialWindow(1), nullptr);
+    EXPECT_EQ(mScreen->GetRememberedTutorialWindow(2), TutorialWindow("character"));
+    EXPECT_EQ(mScreen->GetRememberedTutorialWindow(3), TutorialWindow("character", true));
     EXPECT_TRUE(Shown(TutorialWindow("character", true)));
     EXPECT_FALSE(Shown(TutorialWindow("character")));
     EXPECT_FALSE(Shown(TutorialWindow()));
@@ -215,14 +261,14 @@ TEST_F(TutorialWindowsTest, ADestroyedDialogLeavesNoWindowBehind) {
     mScreen->MoveTutorialArrow(30, 30);
     mScreen->ShowTutorialArrow(true);
     ASSERT_TRUE(Wobbling());
-    ASSERT_NE(GGameAreaWindow::GetRememberedTutorialWindow(3), nullptr);
+    ASSERT_NE(mScreen->GetRememberedTutorialWindow(3), nullptr);
 
     Focus(mScreen);
     Destroy("character");
     EXPECT_EQ(mScreen->GetTutorialContainer(), nullptr);
     EXPECT_EQ(mScreen->GetTutorialArrow(), nullptr);
     EXPECT_EQ(mScreen->GetTutorialWindow(), nullptr);
-    EXPECT_EQ(GGameAreaWindow::GetRememberedTutorialWindow(3), nullptr);
+    EXPECT_EQ(mScreen->GetRememberedTutorialWindow(3), nullptr);
     for (int tick = 0; tick < 9; ++tick)
         mScreen->ArrowWobble();
     // The next step and its ok find no window.
@@ -242,7 +288,7 @@ TEST_F(TutorialWindowsTest, ADestroyedProgressDialogLeavesNoSecondArrow) {
     mScreen->ShowTutorialWindows(true);
     Destroy("progress");
     EXPECT_EQ(mScreen->GetSecondArrow(), nullptr);
-    EXPECT_EQ(GGameAreaWindow::GetRememberedTutorialWindow(1), nullptr);
+    EXPECT_EQ(mScreen->GetRememberedTutorialWindow(1), nullptr);
     mScreen->SecondArrowWobble();
     EXPECT_EQ(mScreen->Find(&GGameAreaWindow::SecondArrowWobble), nullptr);
     mScreen->ShowTutorialWindows(true);

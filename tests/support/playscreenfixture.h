@@ -154,9 +154,6 @@ protected:
         // The music the play screen started goes with this test's window script and application
         // object; the next test's play screen makes it again in its own.
         GMusicManager::ForgetInstance();
-        // The arrows' wobbles are shared by every play screen: the next test's start at their
-        // first phase.
-        GGameAreaWindow::ResetArrowWobbles();
         uitest::ScriptTest::TearDown();
         SetUserDataRoot("");
         ClearFileIndex();
