@@ -142,6 +142,9 @@ void GameMain(TPlatform* platform, const char* /*commandLine*/) {
     else
         TellStartupScriptFailure(kMainLoopScript);
     TakeGameFromWorld();
+    // The music player bound its functions into this run's window script and keeps its fade
+    // timer in this application object's task list: it goes with them, not at the process's exit.
+    GMusicManager::ForgetInstance();
     GVFactory::Instance().ReleaseAll();
     GGameSettings::Destroy();
 }

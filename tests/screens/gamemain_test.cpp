@@ -99,6 +99,7 @@ struct After {
     bool strings = true;
     std::string topModalName;
     bool musicReached = true;
+    std::string musicFunction;
     int exitStatus = -1;
     float tickPeriod = 0.0f;
 };
@@ -123,6 +124,10 @@ protected:
             after.strings = GetStringTable() != nullptr;
             after.topModalName = WorldWindows().GetTopModalName().c_str();
             after.musicReached = WorldMusic().IsCurrentTrack(-1);
+            lua_pushstring(L, "PlayInterfaceMusic");
+            lua_gettable(L, LUA_GLOBALSINDEX);
+            after.musicFunction = lua_typename(L, lua_type(L, -1));
+            lua_pop(L, 1);
             after.exitStatus = GameExitStatus();
             after.tickPeriod = GWorld::Instance().GetBaseTickPeriod();
         });
@@ -182,6 +187,7 @@ TEST_F(GameMainRun, SetsUpTheGameThenRunsTheLoopUntilTheQuit) {
     EXPECT_FALSE(after.strings);
     EXPECT_EQ(after.topModalName, "game");
     EXPECT_FALSE(after.musicReached);
+    EXPECT_EQ(after.musicFunction, "nil");
     EXPECT_EQ(after.exitStatus, 0);
     // The user folder is the game's publisher's.
     EXPECT_TRUE(std::filesystem::exists(UserFolder() + "/prefs.dat"));
