@@ -211,7 +211,7 @@ public:
     TVec2 GetDropReturnPoint() const { return mDropReturnPoint; }
     // The two places whose work areas the play screen's hover tests before the views under the
     // pointer, as roles (kRoleCount: none), so that a place that goes leaves nothing behind.
-    // None until set.
+    // None until set, and none again once the world is cleared for another game.
     void SetHoverFirstPlaces(Role first, Role second) { mHoverFirst = {first, second}; }
     // Index 0 or 1; none for an unset role, an unbound place or another index.
     GLocation* GetHoverFirstPlace(int index) const {

@@ -112,6 +112,9 @@ void GWorld::Clear() {
     mSelected = nullptr;
     mHovered = nullptr;
     mHeld = nullptr;
+    // The places that win the hover were asked for by the game that goes: the next one starts
+    // with none.
+    mHoverFirst = {kRoleCount, kRoleCount};
     // The schedule first, telling nobody: no task outlives the objects it names.
     mSchedule.Clear();
     mCreatures.clear();

@@ -152,6 +152,8 @@ TEST_F(FactoryTest, ClearingTheWorldDeletesEveryObjectAndTask) {
     world.GetPlay().currentTime = 40;
     world.GetPlay().lastCycleTime = 30;
     world.GetEvents().push_back(GEventRecord());
+    world.SetHoverFirstPlaces(GWorld::kFoodBin, GWorld::kFoodBin);
+    ASSERT_EQ(world.GetHoverFirstPlace(0), bin);
 
     world.Clear();
     EXPECT_TRUE(world.GetCreatures().empty());
@@ -164,6 +166,12 @@ TEST_F(FactoryTest, ClearingTheWorldDeletesEveryObjectAndTask) {
     EXPECT_EQ(world.GetPlay().lastCycleTime, 0u);
     EXPECT_TRUE(world.GetEvents().empty());
     EXPECT_TRUE(world.GetPlay().creaturesChanged);
+    // The next game's food bin does not win the hover unless that game asks.
+    MakeLocation("Pre_foodbin");
+    world.BindLocations();
+    ASSERT_NE(world.GetPlace(GWorld::kFoodBin), nullptr);
+    EXPECT_EQ(world.GetHoverFirstPlace(0), nullptr);
+    EXPECT_EQ(world.GetHoverFirstPlace(1), nullptr);
 }
 
 // --- The view makers.
