@@ -79,9 +79,18 @@ private:
     std::vector<std::string>* mSeen;
 };
 
+// The cursor worker's draw in these tests: nothing drawn, no frame asked for.
+inline POINT NoCursorDraw(TWin32Platform& /*platform*/) {
+    return POINT{-1, -1};
+}
+
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The platform's cursor worker draws nothing here. Otherwise, while the pointer stands
+        // outside the window or past the screen's edge, it asks for a frame from its own thread
+        // four times a second, at any moment of a test that asserts that nothing asked for one.
+        TWin32Platform::SetCursorDraw(&NoCursorDraw);
         port::control::UseFakeClock(true);
         port::control::SetTime(1000000);
         RegisterWindowSystem();
@@ -95,7 +104,10 @@ protected:
         // Frames are due from now on.
         port::control::AdvanceTime(1000);
     }
-    void TearDown() override { mApp.reset(); }
+    void TearDown() override {
+        mApp.reset();
+        TWin32Platform::SetCursorDraw(nullptr);
+    }
 
     // The platform object the application object takes (tests of hosted mode give a command
     // line).
@@ -112,9 +124,9 @@ protected:
         Idle();
     }
     // Marks the tree dirty and idles after the interval, for a test that draws on the display;
-    // answers whether the display began a scene. The dirty mark cannot tell: the platform's
-    // cursor worker asks for a new frame from its own thread whenever the cursor stands past the
-    // screen's edge, and may do so while this frame is being drawn.
+    // answers whether the display began a scene. The dirty mark cannot tell: anything that asks
+    // for a frame while this one is drawn sets it again (the cursor worker does so from its own
+    // thread in the program).
     bool DrawDisplayFrame() {
         TPlatformData* display = mApp->GetPlatform()->GetPlatformData();
         const int scenes = display->GetWorkingCount();
