@@ -9,3 +9,9 @@
 
 // The library's Lua source.
 std::string_view GetWindowLibrary();
+
+// The library compiled once per process, as the binary chunk lua_dump writes: every window script
+// loads these bytes instead of parsing the source again, since a screen's script is made each
+// time it opens. The source itself when it cannot be compiled or dumped (its load then reports
+// why). Main thread only, as the window scripts are.
+std::string_view GetWindowLibraryChunk();

@@ -79,7 +79,7 @@ TWindowScript::TWindowScript(lua_State* state) : TScript(state) {
     DefineWindowType("TextEdit", TTextEdit::TypeId());
     DefineWindowType("Window", TWindow::TypeId());
     RegisterMessageMetatable(GetState());
-    std::string_view library = GetWindowLibrary();
+    std::string_view library = GetWindowLibraryChunk();
     if (!library.empty()) {
         lua_State* L = GetState();
         int height = lua_gettop(L);
