@@ -330,6 +330,52 @@ TEST_F(GameScreenTest, ANewIslandOpensOnTheTutorialsFirstStep) {
     }
 }
 
+// The player rests the pointer on ok while reading, and the next step comes before the click (the
+// step "Hold a creature over things" arms the Sticks Pile's step itself): the click where ok was
+// must not end that step, which has no ok, or the player is left without a lesson, a window or a
+// way on.
+TEST_F(GameScreenTest, AClickWhereOkWasLeavesTheStepThatCameMeanwhile) {
+    OpenGame();
+    GlobalData& data = GWorld::Instance().GetGlobalData();
+    for (int flag = 1; flag <= 7; ++flag)
+        data.SetTutorialEventFlag(flag, true);
+    mScreen->QueueTutorialEvent(8);
+    ASSERT_EQ(data.currentTutorialEvent, 8);
+    TWindow* window = mScreen->GetTutorialWindow();
+    TWindow* ok = window->FindChild("ok");
+    ASSERT_TRUE(Shown(ok));
+    TPoint at{ok->GetWidth() / 2, ok->GetHeight() / 2};
+    ok->ClientToScreen(at);
+    auto pointer = [this, at](int32_t type) {
+        TPlatformEvent event;
+        event.type = type;
+        event.x = at.x;
+        event.y = at.y;
+        mManager->HandleEvent(event);
+    };
+
+    for (bool pressedFirst : {false, true}) {
+        SCOPED_TRACE(pressedFirst ? "pressed, then the step" : "over ok, then the step");
+        data.SetTutorialEventFlag(9, false);
+        data.currentTutorialEvent = 0;
+        data.SetTutorialEventFlag(8, false);
+        mScreen->QueueTutorialEvent(8);
+        ASSERT_TRUE(Shown(ok));
+        pointer(kEventMouseMove);
+        if (pressedFirst) pointer(kEventLeftDown);
+        mScreen->QueueTutorialEvent(9);
+        ASSERT_EQ(data.currentTutorialEvent, 9);
+        ASSERT_FALSE(Shown(ok));
+        if (!pressedFirst) pointer(kEventLeftDown);
+        pointer(kEventLeftUp);
+        Idle();
+        EXPECT_EQ(data.currentTutorialEvent, 9);
+        EXPECT_FALSE(data.IsTutorialEventSet(9));
+        EXPECT_TRUE(Shown(mScreen->GetTutorialWindow()));
+        EXPECT_FALSE(Shown(ok));
+    }
+}
+
 TEST_F(GameScreenTest, TheCharacterDialogOpensOnACreatureAndClosesThroughOk) {
     OpenGame();
     GWorld& world = GWorld::Instance();
