@@ -1,6 +1,7 @@
 #include "support/tinysounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr uint32_t kFrameBytes = 4;
 constexpr uint32_t kPeriodFrames = 100;
+constexpr uint32_t kPeriodBytes = kPeriodFrames * kFrameBytes;
 
 }  // namespace
 
@@ -21,14 +23,23 @@ TinySource::TinySource(double seconds)
 uint32_t TinySource::Read(uint8_t* destination, uint32_t offset, uint32_t count) {
     if (offset >= mBytes) return 0;
     const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(count, mBytes - offset));
-    for (uint32_t i = 0; i < length; ++i) {
-        const uint32_t at = offset + i;
-        const uint32_t frame = at / kFrameBytes;
-        const int16_t sample =
-            frame % kPeriodFrames < kPeriodFrames / 2 ? kTinyAmplitude : -kTinyAmplitude;
-        uint8_t bytes[2];
-        std::memcpy(bytes, &sample, 2);
-        destination[i] = bytes[at % 2];
+    // The tone repeats every period: copied from one period's bytes, made once.
+    static const std::array<uint8_t, kPeriodBytes> period = [] {
+        std::array<uint8_t, kPeriodBytes> bytes{};
+        for (uint32_t at = 0; at < kPeriodBytes; at += 2) {
+            const uint32_t frame = at / kFrameBytes;
+            const int16_t sample =
+                frame < kPeriodFrames / 2 ? kTinyAmplitude : static_cast<int16_t>(-kTinyAmplitude);
+            std::memcpy(&bytes[at], &sample, 2);
+        }
+        return bytes;
+    }();
+    uint32_t done = 0;
+    while (done < length) {
+        const uint32_t at = (offset + done) % kPeriodBytes;
+        const uint32_t piece = std::min(length - done, kPeriodBytes - at);
+        std::memcpy(destination + done, period.data() + at, piece);
+        done += piece;
     }
     return length;
 }

@@ -52,8 +52,12 @@ int16_t RoundToSample(float value) {
 }
 
 void ToSamples(const float* sums, int16_t* out, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        out[i] = RoundToSample(std::clamp(sums[i], -32768.0f, 32767.0f));
+    for (size_t i = 0; i < count; ++i) {
+        // Clamped here rather than through std::clamp, whose one shared copy the fuzz builds
+        // instrument at every sample; NaN passes through either way.
+        const float sum = sums[i];
+        out[i] = RoundToSample(sum < -32768.0f ? -32768.0f : sum > 32767.0f ? 32767.0f : sum);
+    }
 }
 
 // With the mix lock held.
@@ -63,12 +67,22 @@ void MixBlockLocked(Output& output, int16_t* out, size_t frames) {
         for (const std::shared_ptr<DeviceState>& device : output.devices)
             device->AppendVoices(output.voices);
     }
-    output.sums.assign(2 * frames, 0.0f);
-    for (const std::shared_ptr<Voice>& voice : output.voices)
-        voice->MixInto(output.sums.data(), static_cast<uint32_t>(frames));
+    // With nothing playing (most of the time between a game's sounds) the block is silence, made
+    // without the sums. A buffer played from another thread after this look joins the next block,
+    // as it would had its Play come a moment later.
+    const bool playing =
+        std::any_of(output.voices.begin(), output.voices.end(),
+                    [](const std::shared_ptr<Voice>& voice) { return voice->IsPlaying(); });
+    if (playing) {
+        output.sums.assign(2 * frames, 0.0f);
+        for (const std::shared_ptr<Voice>& voice : output.voices)
+            voice->MixInto(output.sums.data(), static_cast<uint32_t>(frames));
+        ToSamples(output.sums.data(), out, 2 * frames);
+    } else {
+        std::memset(out, 0, 2 * frames * sizeof(int16_t));
+    }
     // A voice whose buffer was released during the block goes here, under the mix lock alone.
     output.voices.clear();
-    ToSamples(output.sums.data(), out, 2 * frames);
     CaptureFrames(out, frames);
 }
 

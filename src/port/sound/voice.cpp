@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <random>
 
 namespace port::sound {
 namespace {
@@ -17,6 +16,24 @@ constexpr int kNoiseLevel = 64;
 float GainOf(LONG volume) {
     if (volume <= DSBVOLUME_MIN) return 0.0f;
     return static_cast<float>(std::pow(10.0, volume / 2000.0));
+}
+
+// Quiet noise for new buffers: 65,537 samples (a prime, so that the stereo channels do not repeat
+// in step), drawn once by a xorshift generator.
+const std::vector<int16_t>& NoiseTable() {
+    static const std::vector<int16_t> table = [] {
+        std::vector<int16_t> samples(65537);
+        uint32_t state = 2463534242u;
+        for (int16_t& sample : samples) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            sample = static_cast<int16_t>(static_cast<int>((state >> 8) % (2 * kNoiseLevel + 1)) -
+                                          kNoiseLevel);
+        }
+        return samples;
+    }();
+    return table;
 }
 
 DWORD LeadOf(const WAVEFORMATEX& format) {
@@ -34,12 +51,20 @@ Voice::Voice(uint32_t id, DWORD flags, const WAVEFORMATEX& format, DWORD bytes, 
       mBytes(bytes),
       mBlock(format.nBlockAlign),
       mFrames(bytes / format.nBlockAlign),
-      mLead(LeadOf(format)),
-      mSamples(bytes / 2) {
-    std::minstd_rand noise(static_cast<std::minstd_rand::result_type>(seed % 0x7FFFFFFFu) + 1);
-    std::uniform_int_distribution<int> level(-kNoiseLevel, kNoiseLevel);
-    for (int16_t& sample : mSamples)
-        sample = static_cast<int16_t>(level(noise));
+      mLead(LeadOf(format)) {
+    // Copied from the noise table, starting where the seed says and going round it: a buffer is
+    // made for every sound played, and drawing its noise sample by sample cost more than the rest
+    // of making it.
+    const std::vector<int16_t>& noise = NoiseTable();
+    const size_t count = bytes / 2;
+    mSamples.reserve(count);
+    size_t from = static_cast<size_t>(seed * 2654435761u % noise.size());
+    while (mSamples.size() < count) {
+        const size_t piece = std::min(count - mSamples.size(), noise.size() - from);
+        mSamples.insert(mSamples.end(), noise.begin() + static_cast<std::ptrdiff_t>(from),
+                        noise.begin() + static_cast<std::ptrdiff_t>(from + piece));
+        from = 0;
+    }
 }
 
 HRESULT Voice::CheckAttached() {

@@ -58,6 +58,8 @@ public:
     // and moves the play cursor, setting the events of the positions it passes and, when a
     // buffer played once ends, those of the stop position.
     void MixInto(float* mix, uint32_t frames);
+    // Whether MixInto would add anything now.
+    bool IsPlaying() const;
 
     control::SoundBufferInfo Observe() const;
 

@@ -49,6 +49,11 @@ void Voice::MixInto(float* mix, uint32_t frames) {
     }
 }
 
+bool Voice::IsPlaying() const {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mPlaying;
+}
+
 uint64_t Voice::MixStraightLocked(float* mix, uint32_t frames, bool* ended) {
     const bool stereo = mFormat.nChannels == 2;
     uint64_t moved = 0;
