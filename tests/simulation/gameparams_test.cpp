@@ -126,6 +126,18 @@ TEST_F(GameParamsTest, MiniGameRangesStopAtTheCap) {
          <P x="1" y="1"/></MiniGamePoints></Game>)");
     EXPECT_EQ(data.miniGamePoints.size(), static_cast<size_t>(GameParams::kMaxMiniGamePoints));
     EXPECT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(data.miniGamePoints.back().x, 2147483600);
+    EXPECT_EQ(data.miniGamePoints.back().y, GameParams::kMaxMiniGamePoints - 1);
+    // Reached inside the second column of a range, after a point of its own.
+    Load(R"(<Game><MiniGamePoints><P x="7" y="7"/><R x="0" x2="1" y="10" y2="40009"/>
+         </MiniGamePoints></Game>)");
+    ASSERT_EQ(data.miniGamePoints.size(), static_cast<size_t>(GameParams::kMaxMiniGamePoints));
+    EXPECT_EQ(data.miniGamePoints[1].x, 0);
+    EXPECT_EQ(data.miniGamePoints[1].y, 10);
+    EXPECT_EQ(data.miniGamePoints[40001].x, 1);
+    EXPECT_EQ(data.miniGamePoints[40001].y, 10);
+    EXPECT_EQ(data.miniGamePoints.back().x, 1);
+    EXPECT_EQ(data.miniGamePoints.back().y, 10 + GameParams::kMaxMiniGamePoints - 1 - 40001);
 }
 
 TEST_F(GameParamsTest, ArkAndPointsOfInterest) {

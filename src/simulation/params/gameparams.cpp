@@ -177,11 +177,19 @@ void ReadMiniGamePoints(GlobalData& data, TXmlNode* node) {
         const int x2 = ReadInt(child, "x2");
         const int y2 = ReadInt(child, "y2");
         if (x > x2 || y > y2) continue;
-        for (int64_t px = x; px <= x2 && !capped; ++px) {
-            for (int64_t py = y; py <= y2; ++py) {
-                if (!add(px, py)) break;
-            }
-        }
+        // Column by column into room made at once: one range may give tens of thousands of
+        // points, and adding them one at a time took most of a load.
+        const int64_t room = GameParams::kMaxMiniGamePoints -
+                             static_cast<int64_t>(data.miniGamePoints.size());
+        const int64_t width = int64_t{x2} - x + 1;
+        const int64_t height = int64_t{y2} - y + 1;
+        capped = width > room / height;  // more points than room
+        const int64_t take = capped ? room : width * height;
+        const size_t start = data.miniGamePoints.size();
+        data.miniGamePoints.resize(start + static_cast<size_t>(take));
+        GGridPoint* out = data.miniGamePoints.data() + start;
+        for (int64_t k = 0; k < take; ++k)
+            out[k] = {static_cast<int>(x + k / height), static_cast<int>(y + k % height)};
         if (capped) break;
     }
     if (capped) {
