@@ -255,7 +255,11 @@ void GCreature::FinishWork(int kind, GObject* object, int gain) {
             record->quantity = SaturateToInt(record->quantity - amount);
             SetResource(record->type, SaturateToShort(GetResource(record->type) + amount));
             place->RefreshStockViews();
-            if (amount > 0) {
+            // A creature that carries food or water takes up its container even when this
+            // trip added nothing: one that came with a full load under another item (a tool made
+            // or water fetched on the way) would otherwise forage or fetch on for nothing and
+            // never take its load to the store.
+            if (amount > 0 || GetResource(record->type) > 0) {
                 mItemType = kind == kTaskForage ? kItemFood : kItemWater;
                 mItemSpecial = false;
                 RefreshViewMarks();

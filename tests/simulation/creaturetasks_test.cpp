@@ -847,6 +847,52 @@ TEST(CreatureTasksTest, NextTargetAfterWork) {
     EXPECT_EQ(bench.world.starts[0].object, bin.get());
 }
 
+// A load carried under another item (a stick made, water fetched on the way) is taken up again:
+// the creature shows its food or water and goes to the store, rather than working on at the
+// field for nothing while its load stays in its hands for good.
+TEST(CreatureTasksTest, ALoadCarriedUnderAnotherItemIsTakenToTheStore) {
+    const struct {
+        const char* row;
+        int kind;
+        int resource;
+        int stock;
+        int carried;
+        int itemBefore;
+        int carriedAfter;
+        int itemAfter;
+    } rows[] = {
+        {"a full load of food under a stick", kTaskForage, kResourceFood, 10, 4, kItemStick, 4,
+         kItemFood},
+        {"a full load of food under water", kTaskForage, kResourceFood, 10, 4, kItemWater, 4,
+         kItemFood},
+        {"part of a load, the rest picked", kTaskForage, kResourceFood, 10, 1, kItemNone, 4,
+         kItemFood},
+        {"a load of food, the field empty", kTaskForage, kResourceFood, 0, 2, kItemStone, 2,
+         kItemFood},
+        {"nothing carried, the field empty: the item stays", kTaskForage, kResourceFood, 0, 0,
+         kItemStick, 0, kItemStick},
+        {"a full load of water under a stone", kTaskGatherWater, kResourceWater, 10, 4,
+         kItemStone, 4, kItemWater},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        auto field = MakePlace("Field", {ResourceRecord(row.resource, row.stock, row.kind)});
+        auto store = MakePlace("Store");
+        Bench bench;
+        bench.Block().aiCoefs[row.kind].production = 4;
+        bench.creature->SetLastTask(row.kind);
+        bench.creature->SetItemType(row.itemBefore);
+        if (row.carried > 0)
+            bench.creature->SetResource(row.resource, static_cast<int16_t>(row.carried));
+        bench.creature->RememberTaskTargets(row.kind, field.get(), store.get());
+        bench.Complete(row.kind, field.get());
+        EXPECT_EQ(bench.creature->GetResource(row.resource), row.carriedAfter);
+        EXPECT_EQ(bench.creature->GetItemType(), row.itemAfter);
+        ASSERT_EQ(bench.world.Kinds(), std::vector<int>{kTaskGoToTarget});
+        EXPECT_EQ(bench.world.starts[0].object, store.get());
+    }
+}
+
 // Objects of the wrong kind where a rule reads a location, a creature or a monster.
 TEST(CreatureTasksTest, WrongKindsCountAsNone) {
     auto place = MakePlace("Hut", {BuildRecord(5, 10)});
