@@ -432,6 +432,7 @@ void Playthrough::KeepFavourites() {
         SetFavourite(creature, kTaskBreed);
         ++breeders;
     }
+    if (breeders < kBreeders) BathePuff();
     if (!world.IsEventSet(kEventWaterTankBuilt)) return;
     for (auto it = creatures.rbegin(); it != creatures.rend() && carriers < kCarriers; ++it) {
         GCreature* creature = it->get();
@@ -442,6 +443,32 @@ void Playthrough::KeepFavourites() {
         SetFavourite(creature, kTaskGatherWater);
         ++carriers;
     }
+}
+
+// No Puff left to breed (every child put to work grew into another animal): the youngest free
+// grown animal bathes in the Devolution Pool and comes back a Puff, which the player then makes
+// a breeder. One at a time.
+void Playthrough::BathePuff() {
+    GWorld& world = World();
+    if (mBather != nullptr && world.IsInWorld(mBather) && NameOf(mBather) != str("Puff")) {
+        const int kind = TaskKindOf(mBather);
+        if (kind == kTaskDevolve || kind == kTaskGoToTarget) return;
+    }
+    mBather = nullptr;
+    GCreature* youngest = nullptr;
+    for (const auto& creature : world.GetCreatures()) {
+        const str name = NameOf(creature.get());
+        if (name != str("Giraffe") && name != str("Elephant") && name != str("Lion") &&
+            name != str("Gorilla"))
+            continue;
+        if (creature->IsIll() || creature->GetOverrideTask() != kTaskNone ||
+            creature.get() == mWoodcutter)
+            continue;
+        if (youngest == nullptr || creature->GetAge() < youngest->GetAge())
+            youngest = creature.get();
+    }
+    if (youngest != nullptr && TryDrop(youngest, world.GetPlace(GWorld::kDevolutionPool)))
+        mBather = youngest;
 }
 
 bool Playthrough::SeekTreasure() {

@@ -114,6 +114,7 @@ private:
     void CasualLook();
     bool PairPuffs();
     void KeepFavourites();
+    void BathePuff();
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
@@ -141,6 +142,8 @@ private:
     bool mStoresFirst = false;
     // The creature the player grows into the ark's wood chopper (a Puff building, or a Gorilla).
     GCreature* mWoodcutter = nullptr;
+    // The animal sent to the Devolution Pool to come back a Puff and breed.
+    GCreature* mBather = nullptr;
     std::map<const GCreature*, int> mDiseases;
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;
