@@ -5,8 +5,8 @@
 // the command bytes after the NUL (a state key each, recursively, with or without apply, with
 // updates between), saved, and destroyed; the templates are released at the end of each run.
 // A text object made from the same description joins them. After each switch the scene, its view
-// moved by the command, is drawn into a recording sink, every object is hit-tested on a grid of
-// points, and the objects without a parent pick on it.
+// moved by the command, is drawn into a recording sink; after the first 16 switches and at the
+// end every object is hit-tested on a grid of points, and the objects without a parent pick on it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,16 +80,19 @@ void CollectKeys(GVObject* object, std::vector<GNameMask>& keys, int depth) {
 
 // Draws the scene, hit-tests every object on a grid of points around the view and picks from
 // the objects without a parent down to their grandchildren.
-void DrawAndPick(GVScene& scene, TRecordingRenderSink& sink) {
+// The picks: every object on a grid 40 apart over its images' area and past it. A finer grid, after
+// every command, took most of the target's time without reaching more of the code.
+void DrawAndPick(GVScene& scene, TRecordingRenderSink& sink, bool pick) {
     scene.Draw();
     sink.mDraws.clear();
     sink.mBlendModes.clear();
     sink.mBoundTextures.clear();
+    if (!pick) return;
     const TVec2 offset(0.5f, 0.5f);
     for (GVObject* object : scene.GetDepthOrder()) {
         const bool root = object->GetParentObject() == nullptr;
-        for (int y = -40; y <= 200; y += 20)
-            for (int x = -40; x <= 200; x += 20) {
+        for (int y = -40; y <= 200; y += 40)
+            for (int x = -40; x <= 200; x += 40) {
                 object->HitTest(TVec2(static_cast<float>(x), static_cast<float>(y)));
                 if (root)
                     object->FindObjectAt(static_cast<float>(x), static_cast<float>(y), 2, &offset);
@@ -135,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             port::control::AdvanceTime(37);
             app.UpdateTasks();
         }
+        // Picks after the first 16 commands and at the end; every command draws.
+        constexpr ptrdiff_t kPickedCommands = 16;
         for (const uint8_t* c = commands; c < end; ++c) {
             GVObject* object = objects[*c & 1].get();
             if (object == nullptr) continue;
@@ -148,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TVec2(static_cast<float>(*c % 7) * 10 - 30, static_cast<float>(*c % 5) * 10 - 20),
                 *c % 3, (*c & 8) != 0);
             view.Update();
-            DrawAndPick(scene, sink);
+            DrawAndPick(scene, sink, c - commands < kPickedCommands);
         }
-        DrawAndPick(scene, sink);
+        DrawAndPick(scene, sink, true);
         text.reset();
         for (auto& object : objects) {
             if (object == nullptr) continue;
