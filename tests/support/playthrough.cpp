@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "simulation/data/creaturedata.h"
 #include "simulation/itemkind.h"
 #include "simulation/nameprefix.h"
 #include "simulation/params/localtext.h"
@@ -34,6 +35,9 @@ constexpr int kEventTreasure1Found = 35;
 constexpr int kBreeders = 2;
 // and this many fetching water once the tank stands: the Elephants they grow into dig the wells.
 constexpr int kCarriers = 2;
+// Before leaving, the player makes this many Puffs breeders and this many creatures doctors.
+constexpr size_t kBreedersAway = 3;
+constexpr size_t kDoctorsAway = 3;
 // The treasure search: a map part lying on the ground, the treasure glowing at its ark place.
 constexpr int16_t kTreasureLying = 0;
 constexpr int16_t kTreasureGlowing = 1;
@@ -184,6 +188,7 @@ bool Playthrough::Play(uint32_t ticks) {
 
 void Playthrough::AwayFor(uint32_t ticks) {
     GWorld& world = World();
+    if (mOptions.policy == PlayerPolicy::kCasual) LeaveIsland();
     world.BeginCatchUp(Now() + ticks);
     const int steps = world.GetPlay().stepCount;
     while (!world.CatchUpStep(steps)) {
@@ -443,6 +448,62 @@ void Playthrough::KeepFavourites() {
         SetFavourite(creature, kTaskGatherWater);
         ++carriers;
     }
+}
+
+namespace {
+
+// The healthy creatures that pass the test, the youngest first.
+std::vector<GCreature*> YoungestFirst(GWorld& world, bool (*fits)(const GCreature&)) {
+    std::vector<GCreature*> found;
+    for (const auto& creature : world.GetCreatures())
+        if (!creature->IsIll() && fits(*creature)) found.push_back(creature.get());
+    std::stable_sort(found.begin(), found.end(), [](const GCreature* a, const GCreature* b) {
+        return a->GetAge() < b->GetAge();
+    });
+    return found;
+}
+
+}  // namespace
+
+// Before leaving, the player sets the favourite work that keeps the tribe going without it. Its
+// tribe is of one generation, which will die of old age together while it is away, so it pairs
+// Puffs and makes the newborns breeders (they will outlive their elders by hours, and breed when
+// the deaths of their elders leave food in store), the youngest other Puffs besides; and the
+// youngest creatures that have doctored doctor, since nobody else treats the sick while the
+// player is away.
+void Playthrough::LeaveIsland() {
+    GWorld& world = World();
+    const uint32_t pairedAt = Now();
+    std::vector<GCreature*> puffs = YoungestFirst(world, [](const GCreature& creature) {
+        return NameOf(&creature) == str("Puff") && Idles(creature);
+    });
+    size_t pairs = 0;
+    for (size_t i = 0; i + 1 < puffs.size() && pairs < kBreedersAway; i += 2)
+        if (puffs[i] != mWoodcutter && puffs[i + 1] != mWoodcutter &&
+            TryDrop(puffs[i], puffs[i + 1]))
+            ++pairs;
+    // The player waits for the births (a breeding takes well under two minutes).
+    for (int wait = 0; wait < 120 && world.GetSchedule().CountTasksOfKind(kTaskBreed) > 0; ++wait)
+        Play(1);
+    puffs = YoungestFirst(world, [](const GCreature& creature) {
+        return NameOf(&creature) == str("Puff") && creature.GetOverrideTask() != kTaskGatherWater;
+    });
+    size_t breeders = 0;
+    for (GCreature* puff : puffs) {
+        if (puff == mWoodcutter) continue;
+        const bool newborn = static_cast<uint32_t>(puff->GetBirthDate()) >= pairedAt;
+        if (newborn || breeders < kBreedersAway) {
+            SetFavourite(puff, kTaskBreed);
+            ++breeders;
+        }
+    }
+    const std::vector<GCreature*> doctors = YoungestFirst(world, [](const GCreature& creature) {
+        const GCreatureData* data = creature.GetCreatureData();
+        return data != nullptr && data->timeSpent[kTaskDoctor] > 0 && !Breeds(creature) &&
+               creature.GetOverrideTask() != kTaskGatherWater;
+    });
+    for (size_t i = 0; i < doctors.size() && i < kDoctorsAway; ++i)
+        if (doctors[i] != mWoodcutter) SetFavourite(doctors[i], kTaskDoctor);
 }
 
 // No Puff left to breed (every child put to work grew into another animal): the youngest free

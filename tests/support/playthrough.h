@@ -20,8 +20,12 @@
 //   every site still to build) until it is a Gorilla; a Gorilla of the part's level carries wood
 //   from the Tree to the pile with a tomahawk.
 //
+//   With no Puff left to breed, the youngest free grown animal bathes in the Devolution Pool and
+//   breeds as the Puff it becomes.
+//
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
-// tells them.
+// tells them. The casual player prepares its leaving first: it pairs Puffs and makes the
+// newborns and the youngest Puffs breeders, and the youngest creatures that have doctored doctors.
 //
 // GoogleTest-free: the playthrough tool and the tests share it. One at a time; main thread only.
 #pragma once
@@ -115,6 +119,7 @@ private:
     bool PairPuffs();
     void KeepFavourites();
     void BathePuff();
+    void LeaveIsland();
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
