@@ -274,17 +274,26 @@ bool GVWorldManager::RelativeCell(const TVec2& point, const GVWorldObject* view,
 GVWorldObject* GVWorldManager::PickObjectAt(const TVec2& point, const GVWorldObject* skip, int type,
                                             int mode) {
     if (type == kPickAny || type == kPickCreatures) {
-        GVWorldCreature* candidate = nullptr;
+        // Ark part movers and graves stand over creatures: an untagged view wins. Of the
+        // creatures under the point, the one drawn in front, which the player sees and means
+        // (the first of the list at one depth).
+        GVWorldCreature* tagged = nullptr;
+        GVWorldCreature* untagged = nullptr;
         for (GVWorldObject* view : mViews) {
             if (view == skip || view->GetType() != GVWorldObject::kCreatureView ||
                 !view->IsKindOf(GVViewClass::kCreature) || IsPending(view))
                 continue;
-            if (view->HitTest(point) || (view->IsHitRectEmpty() && view->HitTestSprite(point)))
-                candidate = static_cast<GVWorldCreature*>(view);
-            // Ark part movers and graves stand over creatures: an untagged view wins.
-            if (candidate != nullptr && !candidate->HasTag()) return candidate;
+            if (!view->HitTest(point) && !(view->IsHitRectEmpty() && view->HitTestSprite(point)))
+                continue;
+            auto* creature = static_cast<GVWorldCreature*>(view);
+            if (creature->HasTag()) {
+                tagged = creature;
+            } else if (untagged == nullptr || creature->GetDepth() > untagged->GetDepth()) {
+                untagged = creature;
+            }
         }
-        if (candidate != nullptr) return candidate;
+        if (untagged != nullptr) return untagged;
+        if (tagged != nullptr) return tagged;
         if (type == kPickCreatures) return nullptr;
     }
     for (GVWorldObject* view : mViews) {

@@ -117,8 +117,8 @@ public:
     // The landscape cells, as read and edited.
     const std::vector<GVLayoutCell>& GetLevelCells() const { return mLevelCells; }
 
-    // The view under the point, skip left out: with type 0 or 1 the creatures first (the first
-    // untagged one wins, else the last tagged one); then, with type 0 or 2, the other views in
+    // The view under the point, skip left out: with type 0 or 1 the creatures first (the untagged
+    // one drawn in front wins, else the last tagged one); then, with type 0 or 2, the other views in
     // list order, locations hit by mode (footprint, work area or sprite), others by sprite.
     GVWorldObject* PickObjectAt(const TVec2& point, const GVWorldObject* skip, int type, int mode);
     // Where a creature stands to work on the target: a location's mount point (after a special

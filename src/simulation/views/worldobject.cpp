@@ -32,6 +32,10 @@ float GVWorldObject::GetY() const {
     return mSprite != nullptr ? mSprite->deltaY : 0.0f;
 }
 
+float GVWorldObject::GetDepth() const {
+    return mSprite != nullptr ? mSprite->deltaZ : 0.0f;
+}
+
 void GVWorldObject::SetPosition(float x, float y) {
     if (mSprite == nullptr) return;
     const GWorld* world = mManager != nullptr ? mManager->GetWorld() : nullptr;

@@ -90,6 +90,8 @@ public:
     float GetX() const;
     float GetY() const;
     TVec2 GetPosition() const { return TVec2(GetX(), GetY()); }
+    // The drawing depth: of two views, the deeper one is drawn over the other.
+    float GetDepth() const;
     // Moves the sprite and gives it the depth x × 0.004 + y × 10 (kHeldDepth while the view is
     // the world's held visual), so that lower views are drawn in front.
     void SetPosition(float x, float y);

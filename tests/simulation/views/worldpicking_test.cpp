@@ -67,6 +67,42 @@ TEST_F(ViewPickingTest, AnUntaggedCreatureWinsOverAnArkMoverOrAGrave) {
     EXPECT_EQ(Pick(500, 505, 1, 0), nullptr);
 }
 
+// Puffs crowding a place overlap: a press on the one drawn in front (the lower on the screen)
+// takes that one, whichever of them was made first.
+TEST_F(ViewPickingTest, OfOverlappingCreaturesTheOneDrawnInFrontIsTaken) {
+    const struct {
+        TVec2 first, second;
+        bool secondInFront;
+    } rows[] = {
+        {{100, 100}, {105, 110}, true},
+        {{105, 110}, {100, 100}, false},
+        // Side by side on one line: the one to the right is drawn over the other.
+        {{100, 100}, {104, 100}, true},
+        {{104, 100}, {100, 100}, false},
+    };
+    for (const auto& row : rows) {
+        GVWorldCreature* first = Creature(row.first.x, row.first.y, "");
+        GVWorldCreature* second = Creature(row.second.x, row.second.y, "");
+        mScene.UpdateObjects();
+        GVWorldCreature* front = row.secondInFront ? second : first;
+        GVWorldCreature* behind = row.secondInFront ? first : second;
+        const std::string trace = std::to_string(row.first.x) + "," + std::to_string(row.first.y) +
+                                  " then " + std::to_string(row.second.x) + "," +
+                                  std::to_string(row.second.y);
+        EXPECT_EQ(Pick(102, 100, 0, 0), front) << trace;
+        EXPECT_EQ(Pick(102, 100, 1, 0), front) << trace;
+        // Carried, the front one leaves the one behind to be found.
+        EXPECT_EQ(Pick(102, 100, 1, 0, front), behind) << trace;
+        // A grave or an ark mover in front still gives way to a creature.
+        GVWorldCreature* grave = Creature(102, 120, "Grave");
+        mScene.UpdateObjects();
+        EXPECT_EQ(Pick(102, 100, 1, 0), front) << trace;
+        mManager->RemoveVisual(grave);
+        mManager->RemoveVisual(first);
+        mManager->RemoveVisual(second);
+    }
+}
+
 TEST_F(ViewPickingTest, LocationsAreHitByFootprintWorkAreaOrSprite) {
     GVWorldLocation* well = MakeLocation("loc_well", 100, 100);
     GVWorldCreature* creature = Creature(300, 300, "");
