@@ -345,8 +345,11 @@ void GGameAreaWindow::TutorialOkAction() {
         case kBuildEndStep: {
             // "Good work!" would stay, the view locked and every panel button off, until a
             // creature grows into another animal, minutes of work later: its ok gives the view
-            // back, and the map, which the map's lesson said opens at any time.
+            // back, and the map, which the map's lesson said opens at any time. The lessons held
+            // the tribe (no work of their own, none to be carried): that work is what the next
+            // lesson waits for, so the ok lets them go.
             clear();
+            world.StopCelebrations();
             SetScrollerLocked(false);
             const bool mapOnly[kPanelButtonCount] = {false, true, false, false, false};
             EnablePanelButtons(mapOnly);

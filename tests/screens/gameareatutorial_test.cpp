@@ -12,6 +12,8 @@
 #include "simulation/creature.h"
 #include "simulation/objectdescription.h"
 #include "simulation/params/localtext.h"
+#include "simulation/taskkind.h"
+#include "simulation/world/worldpass.h"
 #include "support/tutorialfixture.h"
 
 namespace {
@@ -279,6 +281,41 @@ TEST_F(GameAreaTutorialTest, OkOfElevenGivesTheViewAndTheMapBack) {
     EXPECT_EQ(Data().currentTutorialEvent, 0);
     EXPECT_EQ(Play().tutorialEvent, 0);
     EXPECT_FALSE(Shown(TutorialWindow()));
+}
+
+// The lessons from the pairing on hold every creature but the lesson's (no work of their own,
+// none to be taken). After "Good work!" the next lesson waits for a creature grown into another
+// animal by its work: its ok lets the tribe go, so the Puffs keep at it and the player can carry
+// them, as the step says.
+TEST_F(GameAreaTutorialTest, OkOfElevenLetsTheTribeWorkAndBeCarried) {
+    Data().tutorialDelay = 7;
+    for (int step : {5, 7, 9, 10}) {
+        Raise(step);
+        ASSERT_EQ(Data().currentTutorialEvent, step);
+    }
+    Raise(11);
+    ASSERT_TRUE(Play().freezeSelection);
+    GWorld& world = World();
+    std::vector<GCreature*> held;
+    for (const auto& creature : world.GetCreatures())
+        if (!world.TakeCreature(creature.get())) held.push_back(creature.get());
+    world.TakeCreature(nullptr);
+    ASSERT_FALSE(held.empty());
+
+    ASSERT_EQ(Run("TutorialWindow_OnOkButtonPress()"), "");
+    EXPECT_FALSE(Play().freezeSelection);
+    for (GCreature* creature : held) {
+        EXPECT_TRUE(world.TakeCreature(creature)) << creature->GetFullName().c_str();
+        world.TakeCreature(nullptr);
+    }
+    // One of them carried onto the Sticks Pile goes to work there, not to laze about.
+    GCreature* carried = held.front();
+    ASSERT_TRUE(world.TakeCreature(carried));
+    ASSERT_TRUE(world.Hover(world.GetPlace(GWorld::kSticksPile)));
+    world.DropHeldCreature();
+    const int kind = worldpass::TaskKindOf(carried);
+    EXPECT_NE(kind, kTaskFlakeOut);
+    EXPECT_NE(kind, kTaskNone);
 }
 
 TEST_F(GameAreaTutorialTest, StepNineRunsAScrollToItsEndBeforeTheJump) {
