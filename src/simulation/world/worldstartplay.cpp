@@ -81,7 +81,13 @@ void GWorld::ResumeMonster(GMonster* monster) {
 
 void GWorld::ResumeTutorial() {
     const int step = mGlobalData.currentTutorialEvent;
-    if (step == 0) return;
+    if (step == 0) {
+        // No lesson on screen and none coming: nothing holds the tribe any more. A game saved
+        // after "Good work!" by an earlier version kept it held, so that no creature worked or
+        // could be carried, for good.
+        if (mPlay.tutorialEvent == 0) mPlay.freezeSelection = false;
+        return;
+    }
     mGlobalData.currentTutorialEvent = 0;
     if (mCreatures.size() < kTutorialTribe) {
         for (int id = 0; id < kTutorialFlagCount; ++id)

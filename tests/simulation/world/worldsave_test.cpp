@@ -211,11 +211,19 @@ TEST_F(SavedWorldTest, WorldAttributes) {
              return Replace(t, "FreezeSelection=\"\\d+\"", "FreezeSelection=\"2\"");
          },
          [](const GWorldPlay& p) { EXPECT_FALSE(p.freezeSelection); }},
+        // With a lesson armed to come: without one, nothing holds the tribe on loading.
         {"1 does",
          [](const std::string& t) {
-             return Replace(t, "FreezeSelection=\"\\d+\"", "FreezeSelection=\"1\"");
+             return Replace(Replace(t, "FreezeSelection=\"\\d+\"", "FreezeSelection=\"1\""),
+                            " TutorialEvent=\"\\d+\"", " TutorialEvent=\"13\"");
          },
          [](const GWorldPlay& p) { EXPECT_TRUE(p.freezeSelection); }},
+        {"1 with no lesson on screen or coming does not",
+         [](const std::string& t) {
+             return Replace(Replace(t, "FreezeSelection=\"\\d+\"", "FreezeSelection=\"1\""),
+                            " TutorialEvent=\"\\d+\"", " TutorialEvent=\"0\"");
+         },
+         [](const GWorldPlay& p) { EXPECT_FALSE(p.freezeSelection); }},
         {"clocks after the world time read as the world time",
          [](const std::string& t) {
              return Replace(Replace(Replace(t, "CurrentTime=\"\\d+\"", "CurrentTime=\"90\""),

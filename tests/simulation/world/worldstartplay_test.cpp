@@ -195,6 +195,32 @@ TEST_F(ResumeTutorialTest, EachStepGoesBackToOneThatCanGoOn) {
     }
 }
 
+// A game saved with the tribe held and no lesson on screen or armed (after "Good work!" in an
+// earlier version) no longer keeps it held: nobody would ever work or be carried again. A lesson
+// armed to come keeps the hold for it.
+TEST_F(ResumeTutorialTest, NoLessonOnScreenOrComingLetsTheTribeGo) {
+    const struct {
+        int armed;
+        bool held;
+    } kRows[] = {{0, false}, {13, true}};
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.armed);
+        world.GetPlay().freezeSelection = true;
+        world.GetPlay().tutorialEvent = row.armed;
+        Resume(0);
+        EXPECT_EQ(world.GetPlay().freezeSelection, row.held);
+        EXPECT_TRUE(Queued().empty());
+    }
+    // Held, no creature could be taken; let go, one can.
+    world.GetPlay().tutorialEvent = 0;
+    world.GetPlay().freezeSelection = true;
+    GCreature* first = world.GetCreatures().front().get();
+    EXPECT_FALSE(world.TakeCreature(first));
+    Resume(0);
+    EXPECT_TRUE(world.TakeCreature(first));
+    world.TakeCreature(nullptr);
+}
+
 TEST_F(ResumeTutorialTest, ThreeCreaturesMarkTheTutorialDone) {
     for (int id = 0; id < 33; ++id)
         world.GetGlobalData().SetTutorialEventFlag(id, false);
