@@ -220,6 +220,9 @@ void Playthrough::Observe() {
         if (shape != nullptr && !Unbuilt(shape) &&
             !BeginsWith(shape->GetFullName(), "Ark Part Place"))
             Reach("ark part " + part + " shaped");
+        // A part carried away leaves no place behind.
+        if (shape == nullptr && mReached.count("ark part " + part + " shaped") != 0)
+            Reach("ark part " + part + " carried off");
     }
     const int population = Population();
     for (int mark : kPopulationMarks)
@@ -700,12 +703,30 @@ bool Playthrough::ShapeArkPart() {
     return false;
 }
 
+// A shaped part waits for its crew: idle creatures are dropped on it one a look; they wait
+// beside it, and the one that completes the crew sets them all carrying it to the ark.
+bool Playthrough::CarryArkPart() {
+    GWorld& world = World();
+    for (int index = 0; index < 4; ++index) {
+        auto* part = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
+        if (part == nullptr || Unbuilt(part) || BeginsWith(part->GetFullName(), "Ark Part Place"))
+            continue;
+        for (const auto& creature : world.GetCreatures()) {
+            if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) ||
+                creature.get() == mWoodcutter)
+                continue;
+            if (TryDrop(creature.get(), part)) return true;
+        }
+    }
+    return false;
+}
+
 void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
     KeepFavourites();
     if (BirthAllowed()) PairPuffs();
     ChopWood();
-    if (SeekTreasure() || DigWell() || ShapeArkPart()) return;
+    if (SeekTreasure() || DigWell() || ShapeArkPart() || CarryArkPart()) return;
     if (GCreature* creature = NextIdle()) PutToWork(creature);
 }
 

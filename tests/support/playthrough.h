@@ -18,7 +18,8 @@
 //   ark chops, the player grows one as the hints tell: the most experienced animal bathes in the
 //   Devolution Pool and, a Puff of its level again, builds (its favourite work, and dropped on
 //   every site still to build) until it is a Gorilla; a Gorilla of the part's level carries wood
-//   from the Tree to the pile with a tomahawk.
+//   from the Tree to the pile with a tomahawk. A shaped part gets its crew: idle creatures are
+//   dropped on it until the crew carries it off to the ark.
 //
 //   With no Puff left to breed, the youngest free grown animal bathes in the Devolution Pool and
 //   breeds as the Puff it becomes.
@@ -124,6 +125,7 @@ private:
     bool DigWell();
     bool ChopWood();
     bool ShapeArkPart();
+    bool CarryArkPart();
     bool TrainWoodcutter(GCreature* creature);
     bool BirthAllowed();
     bool PutToWork(GCreature* creature);
