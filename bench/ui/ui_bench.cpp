@@ -55,6 +55,8 @@ public:
     void SetTexture(const std::shared_ptr<TTexture>&) override {}
     void SetBlendMode(int32_t) override {}
     void DrawVertices(int, const TVertexBatch&) override {}
+    void EnterWindow(const TRect&, const TRect&, bool) override {}
+    void LeaveWindow(bool, const TRect*) override {}
     void FillRect(const TRect& rect, const TVec4&, const std::shared_ptr<TTexture>&) override {
         benchmark::DoNotOptimize(rect.left + rect.bottom);
     }

@@ -27,7 +27,7 @@ bool IsPointerEvent(int32_t type) {
 
 // Coordinates are summed in 64 bits: rectangles from scripts may lie anywhere in the int range.
 int Offset(int value, int by) {
-    return SaturateToInt(int64_t{value} + by);
+    return SaturateSum(value, by);
 }
 
 }  // namespace
@@ -365,38 +365,72 @@ bool TWindow::DrawTree(int pass) {
     return DrawTreeAt(pass, int64_t{origin.x}, int64_t{origin.y});
 }
 
+TRect TWindow::ComputeScreenRectAt(int64_t originX, int64_t originY) const {
+    const int64_t width = int64_t{mRect.right} - mRect.left;
+    const int64_t height = int64_t{mRect.bottom} - mRect.top;
+    const int64_t right = originX + width;
+    const int64_t bottom = originY + height;
+    // With every value inside the int range (every real window) nothing is clamped: a value is
+    // inside when it is below 2^32 once moved up by 2^31, so one test looks at all six.
+    constexpr uint64_t kUp = uint64_t{1} << 31;
+    const uint64_t all = (static_cast<uint64_t>(originX) + kUp) | (static_cast<uint64_t>(originY) + kUp) |
+                         (static_cast<uint64_t>(width) + kUp) | (static_cast<uint64_t>(height) + kUp) |
+                         (static_cast<uint64_t>(right) + kUp) | (static_cast<uint64_t>(bottom) + kUp);
+    if ((all >> 32) == 0) {
+        return TRect{static_cast<int32_t>(originX), static_cast<int32_t>(originY),
+                     static_cast<int32_t>(right), static_cast<int32_t>(bottom)};
+    }
+    return TRect{SaturateToInt(originX), SaturateToInt(originY),
+                 SaturateToInt(originX + GetWidth()), SaturateToInt(originY + GetHeight())};
+}
+
+// The rectangle is a function of the origin and the window's own rectangle, and a rectangle
+// changes only with the change count.
+inline const TRect& TWindow::ScreenRectAt(int64_t originX, int64_t originY) {
+    const uint64_t changes = GetTreeChangeCount();
+    if (mDrawnAt.changes != changes || mDrawnAt.originX != originX ||
+        mDrawnAt.originY != originY) {
+        mDrawnAt = TDrawnAt{changes, originX, originY, ComputeScreenRectAt(originX, originY)};
+    }
+    return mDrawnAt.screen;
+}
+
 bool TWindow::DrawTreeAt(int pass, int64_t originX, int64_t originY) {
+    if (pass == 1) return DrawPassAt<1>(originX, originY);
+    if (pass == 2) return DrawPassAt<2>(originX, originY);
+    return DrawPassAt<0>(originX, originY);
+}
+
+template <int kPass>
+bool TWindow::DrawPassAt(int64_t originX, int64_t originY) {
     if (!(mFlags & kVisible)) return false;
-    if (pass == 1) {
+    if (kPass == 1) {
         if (!(mFlags & kDrawInPass1) || mParent == nullptr || !(mParent->mFlags & kDrawnInPass1)) {
             return false;
         }
         mFlags |= kDrawnInPass1;
         NoteTreeChange();
-    } else if (pass == 2 && (mFlags & kDrawnInPass1)) {
+    } else if (kPass == 2 && (mFlags & kDrawnInPass1)) {
         return false;
     }
     TRenderer* renderer = TRenderer::GetInstance();
-    // The screen rectangle (GetScreenRect), from the origin the parent handed down.
-    TRect screen{SaturateToInt(originX), SaturateToInt(originY),
-                 SaturateToInt(originX + GetWidth()), SaturateToInt(originY + GetHeight())};
-    TRect clip = TRect::Intersect(screen, renderer->GetTopViewport());
-    if (clip.IsEmpty()) return true;
-    bool saveState = screen.right != 0;
-    if (saveState) renderer->SetViewport(screen);
-    renderer->PushViewport(clip);
+    const TRect& screen = ScreenRectAt(originX, originY);
+    // Around the drawing: the display's clip rectangle saved and set to the screen rectangle
+    // (where the window's drawing starts), and the part inside the parent pushed as the viewport;
+    // a window with nothing inside its parent draws nothing.
+    const bool saveState = screen.right != 0;
+    if (!renderer->EnterWindow(screen, saveState)) return true;
     Draw();
     // Oldest first, so the newest is drawn on top.
     for (TWindow* child = mLastChild; child != nullptr;) {
         TWindow* next = child->mPrevSibling;
         if (!(child->mFlags & kModalRoot)) {
-            child->DrawTreeAt(pass, originX + child->mRect.left, originY + child->mRect.top);
+            child->DrawPassAt<kPass>(originX + child->mRect.left, originY + child->mRect.top);
         }
         child = next;
     }
     PostDraw();
-    if (saveState) renderer->PopState();
-    renderer->PopViewport();
+    renderer->LeaveWindow(saveState);
     return true;
 }
 

@@ -169,8 +169,8 @@ public:
     // Sets the rectangle as it is: no redraw, no cover set.
     void SetRect(const TBounds& rect);
     // right - left and bottom - top (saturated: rectangles from scripts may be absurd).
-    int GetWidth() const { return SaturateToInt(int64_t{mRect.right} - mRect.left); }
-    int GetHeight() const { return SaturateToInt(int64_t{mRect.bottom} - mRect.top); }
+    int GetWidth() const { return SaturateDifference(mRect.right, mRect.left); }
+    int GetHeight() const { return SaturateDifference(mRect.bottom, mRect.top); }
     // Keeps the size; asks for a redraw.
     void MoveTo(int x, int y);
     // Keeps the left and top; asks for a redraw; the window enters its modal's cover set when
@@ -264,6 +264,13 @@ private:
     // DrawTree with the window's screen origin handed down by the parent, summed exactly (a
     // walk up to the root for every window drawn would make a frame quadratic in the depth).
     bool DrawTreeAt(int pass, int64_t originX, int64_t originY);
+    // DrawTreeAt for one pass (a pass other than 1 and 2 draws as pass 0 does).
+    template <int kPass>
+    bool DrawPassAt(int64_t originX, int64_t originY);
+    // The screen rectangle (GetScreenRect) from the screen origin the parent handed down; kept
+    // from the last frame while neither the origin nor any window changed.
+    const TRect& ScreenRectAt(int64_t originX, int64_t originY);
+    TRect ComputeScreenRectAt(int64_t originX, int64_t originY) const;
     // The shown test of the hit test: like GetInheritedFlag, but a visible window at the top
     // without kModalRoot counts as shown.
     bool IsShownForHit() const;
@@ -288,6 +295,14 @@ private:
     uint32_t mId;
     TWindowAnim* mTimer = nullptr;
     mutable std::mutex mMutex;
+    // ScreenRectAt's last answer, with the origin and the change count it was worked out at.
+    struct TDrawnAt {
+        uint64_t changes = ~uint64_t{0};
+        int64_t originX = 0;
+        int64_t originY = 0;
+        TRect screen;
+    };
+    TDrawnAt mDrawnAt;
     static inline std::atomic<uint64_t> sTreeChanges{0};
     std::shared_ptr<TWindow*> mSelfRef;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,71 @@ TEST_F(WindowDrawTest, TheStateIsSavedOnlyForARightEdgeOtherThanZero) {
     ASSERT_TRUE(left->DrawTree(0));
     EXPECT_THAT(left->tops, ElementsAre(TRect{-50, 0, 0, 10}));
     EXPECT_THAT(left->clips, ElementsAre(TRect{}));  // the display's state was left alone
+    ExpectStacksBalanced();
+}
+
+TEST_F(WindowDrawTest, ScreenRectanglesClampAtTheIntRangeAndFollowEveryChange) {
+    // A viewport as large as the int range, so that windows far out still draw; each case is a
+    // free window and its child, and the screen rectangle the child draws in (the display's clip
+    // rectangle while it draws). Origins are summed exactly down the tree and only then clamped.
+    constexpr int kMin = INT32_MIN;
+    constexpr int kMax = INT32_MAX;
+    mRenderer->PushViewport({kMin, kMin, kMax, kMax});
+    const struct {
+        const char* what;
+        TRect parent;
+        TRect child;
+        TRect drawn;
+    } cases[] = {
+        {"inside", {100, 50, 300, 250}, {10, 20, 60, 70}, {110, 70, 160, 120}},
+        {"origin below the range", {kMin + 10, 0, kMin + 110, 10}, {-20, 0, 180, 10},
+         {kMin, 0, kMin + 190, 10}},
+        {"width past the range", {kMin + 10, 0, kMin + 110, 10}, {-20, 0, kMax, 10},
+         {kMin, 0, -11, 10}},
+        {"right edge past the range", {kMax - 100, 0, kMax, 10}, {50, 0, 150, 10},
+         {kMax - 50, 0, kMax, 10}},
+        {"bottom past the range", {0, kMax - 100, 10, kMax}, {0, 50, 10, 150},
+         {0, kMax - 50, 10, kMax}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* parent = MakeWindow<TViewportWindow>(nullptr, c.parent, "parent", &mJournal);
+        auto* child = Add(parent, c.child, "child");
+        ASSERT_TRUE(parent->DrawTree(0));
+        ASSERT_TRUE(parent->DrawTree(0));
+        EXPECT_THAT(child->clips, ElementsAre(c.drawn, c.drawn));
+        delete parent;
+    }
+
+    // Drawn on its own the child's origin is summed up the tree with clamping at each step; a
+    // frame through the parent sums exactly: each draws where its own way puts it, in any order.
+    auto* parent = MakeWindow<TViewportWindow>(nullptr, {kMin + 10, 0, kMin + 110, 10}, "parent",
+                                               &mJournal);
+    auto* child = Add(parent, {-20, 0, 180, 10}, "child");
+    ASSERT_TRUE(parent->DrawTree(0));
+    ASSERT_TRUE(child->DrawTree(0));
+    ASSERT_TRUE(parent->DrawTree(0));
+    EXPECT_THAT(child->clips, ElementsAre(TRect{kMin, 0, kMin + 190, 10},
+                                          TRect{kMin, 0, kMin + 200, 10},
+                                          TRect{kMin, 0, kMin + 190, 10}));
+
+    // Each change between two drawings moves where the child draws next.
+    child->clips.clear();
+    parent->SetRect({100, 0, 300, 10});
+    ASSERT_TRUE(parent->DrawTree(0));
+    child->MoveTo(30, 0);
+    ASSERT_TRUE(parent->DrawTree(0));
+    child->SetSize(50, 10);
+    ASSERT_TRUE(parent->DrawTree(0));
+    auto* grandparent = MakeWindow<TViewportWindow>(nullptr, {1000, 0, 2000, 10}, "grandparent",
+                                                    &mJournal);
+    grandparent->AddChild(parent, false);
+    ASSERT_TRUE(grandparent->DrawTree(0));
+    EXPECT_THAT(child->clips,
+                ElementsAre(TRect{80, 0, 280, 10}, TRect{130, 0, 330, 10}, TRect{130, 0, 180, 10},
+                            TRect{1130, 0, 1180, 10}));
+    delete grandparent;
+    mRenderer->PopViewport();
     ExpectStacksBalanced();
 }
 

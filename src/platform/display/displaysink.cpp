@@ -127,6 +127,20 @@ int32_t TDisplayRenderSink::PopState() {
     return display != nullptr ? display->PopState() : E_FAIL;
 }
 
+void TDisplayRenderSink::EnterWindow(const TRect& screen, const TRect& clip, bool saveState) {
+    TPlatformData* display = Display();
+    if (display == nullptr) return;
+    if (saveState) display->PushState(screen.left, screen.top, screen.right, screen.bottom);
+    display->SetViewport(ToRECT(clip));
+}
+
+void TDisplayRenderSink::LeaveWindow(bool restoreState, const TRect* viewport) {
+    TPlatformData* display = Display();
+    if (display == nullptr) return;
+    if (restoreState) display->PopState();
+    if (viewport != nullptr) display->SetViewport(ToRECT(*viewport));
+}
+
 bool TDisplayRenderSink::IsPresentDone() {
     TPlatformData* display = Display();
     return display != nullptr && display->IsPresentDone();

@@ -36,6 +36,9 @@ public:
     TRect GetClipRect() override;
     bool PushState(const TRect& rect) override;
     int32_t PopState() override;
+    // The same display calls as the default, with the handler looked up once.
+    void EnterWindow(const TRect& screen, const TRect& clip, bool saveState) override;
+    void LeaveWindow(bool restoreState, const TRect* viewport) override;
     bool IsPresentDone() override;
 };
 

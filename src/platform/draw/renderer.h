@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/str.h"
 #include "math/rect.h"
@@ -139,6 +140,30 @@ public:
         if (mSink != nullptr) mSink->PushState(rect);
     }
     int32_t PopState() { return mSink != nullptr ? mSink->PopState() : kNoDisplay; }
+    // A window's drawing begins and ends. EnterWindow cuts the window's screen rectangle to the
+    // top viewport; when nothing is left it does nothing and answers false. Otherwise it is
+    // SetViewport(screen) when saveState, then PushViewport of the cut rectangle; LeaveWindow is
+    // PopState when savedState, then PopViewport. The sink hears each as one call
+    // (TRenderSink::EnterWindow and LeaveWindow), whose answers nobody reads.
+    bool EnterWindow(const TRect& screen, bool saveState) {
+        std::vector<TRect>& viewports = mState->mViewports;
+        // An empty stack reads as a zero viewport, which leaves nothing of any rectangle.
+        if (viewports.empty()) return false;
+        const TRect clip = TRect::Intersect(screen, viewports.back());
+        if (clip.IsEmpty()) return false;
+        viewports.push_back(clip);
+        if (mSink != nullptr) mSink->EnterWindow(screen, clip, saveState);
+        return true;
+    }
+    void LeaveWindow(bool savedState) {
+        std::vector<TRect>& viewports = mState->mViewports;
+        const TRect* back = nullptr;
+        if (viewports.size() > 1) {
+            viewports.pop_back();
+            back = &viewports.back();
+        }
+        if (mSink != nullptr) mSink->LeaveWindow(savedState, back);
+    }
 
     // Shows or hides the statistics overlay (Alt+F1); answers true when it is now hidden.
     bool ToggleStats();

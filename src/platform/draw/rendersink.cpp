@@ -1,5 +1,15 @@
 #include "platform/draw/rendersink.h"
 
+void TRenderSink::EnterWindow(const TRect& screen, const TRect& clip, bool saveState) {
+    if (saveState) PushState(screen);
+    SetViewport(clip);
+}
+
+void TRenderSink::LeaveWindow(bool restoreState, const TRect* viewport) {
+    if (restoreState) PopState();
+    if (viewport != nullptr) SetViewport(*viewport);
+}
+
 void TRecordingRenderSink::DrawVertices(int primitive, const TVertexBatch& batch) {
     Draw draw{primitive, batch.GetKind(), {}, mBound};
     if (batch.GetKind() == TVertexBatch::kLitVertexList && batch.GetVertices() != nullptr &&

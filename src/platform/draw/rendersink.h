@@ -67,6 +67,13 @@ public:
     // Takes the newest saved clip rectangle back and applies it: the device's result (0 for
     // success, a negative code for a failure or an empty list).
     virtual int32_t PopState() { return 0; }
+    // A window's drawing begins: PushState(screen) when saveState, then SetViewport(clip); and
+    // ends: PopState when restoreState, then SetViewport of the viewport below when there is one.
+    // One call each, as every window drawn makes them; a sink may take them whole. (Out of line,
+    // so that a window's drawing calls whichever sink is installed without first guessing it is
+    // this default.)
+    virtual void EnterWindow(const TRect& screen, const TRect& clip, bool saveState);
+    virtual void LeaveWindow(bool restoreState, const TRect* viewport);
     // Whether the last present has finished.
     virtual bool IsPresentDone() { return true; }
 };
