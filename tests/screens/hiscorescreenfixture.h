@@ -73,11 +73,11 @@ protected:
         UseTimeouts(false);
         PointAt(mService.Url());
         // The labels of the shipped string table.
-        mStrings = testing_support::ReadFileBytes(GAME_ASSETS "/strings.xml");
+        mStrings = testing_support::ReadFileBytes(std::string(GAME_ASSETS) + "/strings.xml");
         RegisterMemoryFile("strings.xml", mStrings.data(), static_cast<uint32_t>(mStrings.size()));
         ASSERT_TRUE(TPlatform::GetInstance()->GetStringTable()->LoadFile("strings.xml"));
         for (auto& [name, text] : mScripts) {
-            text = testing_support::ReadFileBytes(std::string(GAME_ASSETS "/") + name);
+            text = testing_support::ReadFileBytes(std::string(GAME_ASSETS) + "/" + name);
             ASSERT_FALSE(text.empty()) << name;
             RegisterMemoryFile(name.c_str(), text.data(), static_cast<uint32_t>(text.size()));
         }
