@@ -56,6 +56,12 @@ const TVec2& ChooseEntry(const std::vector<TVec2>& entries, int64_t column, int6
     return entries[best];
 }
 
+// The sprites' factor on their frame periods for a world speed factor: a paused world (0) gives
+// an infinite one, on which the frames stand still.
+float PeriodFactorOf(float worldSpeedFactor) {
+    return static_cast<float>(1.0 / static_cast<double>(worldSpeedFactor));
+}
+
 }  // namespace
 
 GVWorldManager::ListenerCall::ListenerCall(GVWorldManager* manager) : mManager(manager) {
@@ -95,6 +101,8 @@ bool GVWorldManager::Init() {
     }
     mLevelSprite = factory.CreateObject("level1", true);
     if (mLevelSprite == nullptr) return false;
+    if (mWorld->GetSpeedFactor() != 1.0f)
+        mLevelSprite->SetSpeed(PeriodFactorOf(mWorld->GetSpeedFactor()), true);
     mLevelCells.clear();
     LoadLevelCells(factory.GetDescriptionPrefix() + "level1" + ".layout", mLevelCells);
     // The landscape reaches the grid with the first rebuild.
@@ -218,6 +226,9 @@ void GVWorldManager::Clear() {
 }
 
 void GVWorldManager::SetAnimationSpeed(float factor) {
+    // The landscape's own motions (reeds swaying at the water's edge) keep the world's pace and
+    // stand still while it is paused; each view then puts its own factor on top of the world's.
+    if (mLevelSprite != nullptr) mLevelSprite->SetSpeed(PeriodFactorOf(factor), true);
     for (GVWorldObject* view : mViews)
         view->SetWorldSpeedFactor(factor);
 }

@@ -97,7 +97,8 @@ public:
     void RefreshAll();
     // Deletes every view and opens the grid; removals wait for the next RefreshAll from here on.
     void Clear();
-    // Gives every view the world speed factor (0 while the game is paused).
+    // Gives the landscape's own motions and every view the world speed factor (0 while the game
+    // is paused).
     void SetAnimationSpeed(float factor);
 
     // The grid again: the landscape cells, then the cells of every location's current level,

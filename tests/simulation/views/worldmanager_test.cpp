@@ -76,6 +76,37 @@ TEST_F(ViewManagerTest, InitFailsWithoutWorldSceneOrLevelPicture) {
     EXPECT_NE(noLevel.CreateVisual("puff_l1", 1), nullptr);  // views need no level picture
 }
 
+TEST_F(ViewManagerTest, TheLandscapesOwnMotionsStandStillWithThePausedWorld) {
+    // A level picture with a motion of its own (reeds swaying), and a view with a factor of its
+    // own among its children.
+    GVFactory::Instance().ReleaseAll();
+    mSprites->Put("xml/level1.xml",
+                  "<main><objects><obj id=\"reeds\"><images><img name=\"standin.png\"/></images>"
+                  "<framelist centering=\"left\"><frame x=\"0\" y=\"0\" w=\"8\" h=\"8\"/>"
+                  "<frame x=\"0\" y=\"0\" w=\"4\" h=\"4\"/></framelist>"
+                  "<states><state id=\"normal\" framelist=\"0\" defdelay=\"100\"/></states>"
+                  "</obj></objects></main>");
+    GVWorldManager manager(&mScene, &mWorld);
+    ASSERT_TRUE(manager.Init());
+    GVObject* reeds = manager.GetLevelSprite()->GetChild("reeds");
+    ASSERT_NE(reeds, nullptr);
+    GVWorldObject* puff = manager.CreateVisual("puff_l1", 1);
+    ASSERT_NE(puff, nullptr);
+    puff->SetOwnSpeedFactor(2.0f);
+
+    manager.SetAnimationSpeed(0.0f);
+    EXPECT_TRUE(std::isinf(reeds->GetSpeed()));
+    EXPECT_TRUE(std::isinf(puff->GetSprite()->GetSpeed()));
+
+    manager.SetAnimationSpeed(4.0f);
+    EXPECT_EQ(reeds->GetSpeed(), 0.25f);
+    EXPECT_EQ(puff->GetSprite()->GetSpeed(), 0.125f);  // its own factor on top of the world's
+
+    manager.SetAnimationSpeed(1.0f);
+    EXPECT_EQ(reeds->GetSpeed(), 1.0f);
+    EXPECT_EQ(puff->GetSprite()->GetSpeed(), 0.5f);
+}
+
 TEST_F(ViewManagerTest, IsWalkableTruncatesTowardsZeroAndRefusesWhatLiesOutside) {
     mSprites->Put("xml/level1.layout", LevelCells({{1, 0, 255}, {2, 0, 254}}));
     GVWorldManager manager(&mScene, &mWorld);
