@@ -116,25 +116,16 @@ bool Inside(const std::vector<Rect>& rects, int x, int y) {
     });
 }
 
-// The share of the area's screen pixels (outside the covered rectangles, and outside the level's
-// animated decor, which sways whether the world runs or not, seen from the camera's top left)
-// whose colour differs between the two grabs by more than a few levels in a channel.
+// The share of the area's screen pixels (outside the covered rectangles) whose colour differs
+// between the two grabs by more than a few levels in a channel.
 double ChangedShare(const ArgbImage& a, const ArgbImage& b, const ScreenMap& map, const Rect& area,
-                    const std::vector<Rect>& covered, const LevelPicture* level,
-                    const TVec2& topLeft) {
+                    const std::vector<Rect>& covered) {
     constexpr int kLevels = 12;
     if (a.width != b.width || a.height != b.height) return 1;
-    auto animated = [level, &topLeft, &area](int x, int y) {
-        if (level == nullptr) return false;
-        const int lx = static_cast<int>(topLeft.x) + x - area.left;
-        const int ly = static_cast<int>(topLeft.y) + y - area.top;
-        return lx >= 0 && ly >= 0 && lx < level->picture.width && ly < level->picture.height &&
-               level->CoverAt(lx, ly) == LevelPicture::kAnimated;
-    };
     long compared = 0, changed = 0;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
-            if (Inside(covered, x, y) || animated(x, y)) continue;
+            if (Inside(covered, x, y)) continue;
             const int gx = static_cast<int>(map.left + (x + 0.5) * map.scale);
             const int gy = static_cast<int>(map.top + (y + 0.5) * map.scale);
             if (gx < 0 || gy < 0 || gx >= a.width || gy >= a.height) continue;
@@ -409,13 +400,9 @@ Step WorldOnScreen(const char* what, const char* grabName, bool still, bool comp
             [grabName, still, compare](Scenario& s) {
                 const auto grab = s.Grab(grabName);
                 const Layout* game = s.LayoutOf(kGameScreen, true);
-                const GVViewPort* camera = Camera(s);
-                if (compare && game != nullptr && camera != nullptr) {
-                    const GVRect& view = camera->GetRect();
-                    std::string error;
-                    const double share = ChangedShare(
-                        gEarlier, grab, s.Map(), PlayArea(*game), PulsingWindows(*game),
-                        s.Expect().Level(&error), TVec2(view.left, view.top));
+                if (compare && game != nullptr) {
+                    const double share = ChangedShare(gEarlier, grab, s.Map(), PlayArea(*game),
+                                                      PulsingWindows(*game));
                     char detail[80];
                     std::snprintf(detail, sizeof detail,
                                   "%.2f%% of the play area changed in a second", share * 100);
