@@ -260,7 +260,7 @@ TEST_F(ThreatTest, AHyenaPicksTheFirstEligibleCreature) {
     world.GetPlay().simulating = true;
 
     world.RunThreatPass();
-    EXPECT_EQ(CallsOf(hyena), std::vector<std::string>{"19 creature"});
+    ASSERT_EQ(CallsOf(hyena), std::vector<std::string>{"19 creature"});
     EXPECT_EQ(starters.calls.back().object, prey);
     EXPECT_EQ(starters.calls.back().starter, GStarter::kMonster);
     EXPECT_EQ(hyena->GetLastTask(), 6);
@@ -294,7 +294,7 @@ TEST_F(ThreatTest, AHyenaWithAPreyLooksOnlyForANearerOne) {
         starters.calls.clear();
 
         world.RunThreatPass();
-        EXPECT_EQ(CallsOf(hyena).size(), row.switches ? 1u : 0u);
+        ASSERT_EQ(CallsOf(hyena).size(), row.switches ? 1u : 0u);
         if (row.switches) {
             EXPECT_EQ(starters.calls.back().object, other);
         } else {
