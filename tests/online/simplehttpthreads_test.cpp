@@ -33,8 +33,10 @@ int LiveThreads() {
 
 TEST_F(SimpleHttpTest, AbandonedWorkersEndAtOnce) {
     mServer.Answer("/stall", FakeReply::StallAfterHeaders());
-    // Limits far beyond the test's own time: only abandoning can end the workers.
-    port::control::SetHttpTimeouts({});
+    // Limits far beyond the test's own wait: only abandoning can end the workers.
+    port::control::HttpTimeouts never;
+    never.connectMs = never.idleMs = never.requestMs = 600000;
+    port::control::SetHttpTimeouts(never);
     int before = LiveThreads();
     {
         TSimpleHttp http;
@@ -45,8 +47,10 @@ TEST_F(SimpleHttpTest, AbandonedWorkersEndAtOnce) {
         }
     }
     // The server may still start a thread for a connection a worker opened just before it left,
-    // so the count need only come back once: every worker has ended then.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // so the count need only come back once: every worker has ended then. The wait is generous
+    // (on a loaded machine 150 of the 200 were seen still running after 3 s) and still far short
+    // of the limits.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool cameBack = false;
     while (!(cameBack = LiveThreads() <= before) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
