@@ -16,6 +16,7 @@
 #include "support/logcapture.h"
 #include "support/startupfixture.h"
 #include "support/tempdir.h"
+#include "support/worldputback.h"
 #include "ui/windowmanager.h"
 #include "ui/windowscript.h"
 
@@ -57,6 +58,12 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         mPublisher = "Quorrin";
+    }
+    // A game the run started stays on the process's one world, where the process's end would
+    // find it: the next test starts from an empty world.
+    void TearDown() override {
+        testing_support::PutBackTheWorld();
+        StartupTest::TearDown();
     }
 
     // Runs the main routine with the body as the game's main function; fails the test unless it

@@ -41,6 +41,7 @@
 #include "simulation/world/world.h"
 #include "support/tempdir.h"
 #include "support/worlddriver.h"
+#include "support/worldputback.h"
 #include "support/worldsprites.h"
 #include "ui/button.h"
 #include "ui/scriptfixture.h"
@@ -133,21 +134,14 @@ protected:
 
     void TearDown() override {
         DestroyPlayScreen();
+        // A new game the test started leaves the world running (which the program's own way
+        // out, OnExitGame, would have put back), and every draw a test made would move where the
+        // next test's island puts its creatures.
+        PutBackTheWorld();
         GWorld& world = GWorld::Instance();
-        world.SetViews(nullptr, nullptr);
-        world.Clear();
-        // The play fields, the run-time data and the generators as the world was made: a new
-        // game the test started leaves the world running (which the program's own way out,
-        // OnExitGame, would have put back), and every draw a test made would move where the next
-        // test's island puts its creatures.
-        world.GetPlay() = GWorldPlay{};
-        world.GetGlobalData().ResetRunTime();
-        world.GetRandom() = TRandom();
-        world.GetGlobalData().GetRandom() = TRandom();
         world.SetScript(nullptr);
         world.SetPrefs(nullptr);
         mSprites.reset();
-        GVLayoutCache::Clear();
         GVFactory::Instance().SetScene(nullptr);
         SetStringTable(nullptr);
         mPrefs.reset();

@@ -1,0 +1,26 @@
+// The process's one world (GWorld::Instance) put back as a new process has it, for fixtures whose
+// test started a game on it: no objects, no views, the play fields, the run-time data and the
+// generators as the world was made, and no cached place layouts. A new game a test started leaves
+// the island on the world (the program's way out to the menu, or the process's end, would deal
+// with it); the next test's island would otherwise be made beside it or from its layouts.
+// Main thread only, with no play screen left that lends the world its views.
+#pragma once
+
+#include "foundation/random.h"
+#include "simulation/walk/layoutcache.h"
+#include "simulation/world/world.h"
+
+namespace testing_support {
+
+inline void PutBackTheWorld() {
+    GWorld& world = GWorld::Instance();
+    world.SetViews(nullptr, nullptr);
+    world.Clear();
+    world.GetPlay() = GWorldPlay{};
+    world.GetGlobalData().ResetRunTime();
+    world.GetRandom() = TRandom();
+    world.GetGlobalData().GetRandom() = TRandom();
+    GVLayoutCache::Clear();
+}
+
+}  // namespace testing_support
