@@ -1,5 +1,7 @@
 #include "simulation/nameregistry.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "simulation/data/saturate.h"
@@ -201,6 +203,13 @@ std::unique_ptr<GLocationData> GNameRegistry::AddLocationDefinition(
 std::unique_ptr<GMonsterData> GNameRegistry::AddMonsterDefinition(
     std::unique_ptr<GMonsterData> block) {
     return AddTo(mMonsters, std::move(block));
+}
+
+void GNameRegistry::ClearDefinitions() {
+    mCreatures.clear();
+    mLocations.clear();
+    mMonsters.clear();
+    std::fill(std::begin(mEvolutionTotals), std::end(mEvolutionTotals), 0);
 }
 
 void GNameRegistry::ComputeEvolutionTimes() {

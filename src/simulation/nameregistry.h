@@ -83,6 +83,10 @@ public:
     std::unique_ptr<GCreatureData> AddCreatureDefinition(std::unique_ptr<GCreatureData> block);
     std::unique_ptr<GLocationData> AddLocationDefinition(std::unique_ptr<GLocationData> block);
     std::unique_ptr<GMonsterData> AddMonsterDefinition(std::unique_ptr<GMonsterData> block);
+    // Every prototype freed and the evolution totals back at 0, as before the first was stored
+    // (the fixed name tables stay), so that the next load stores its own. Only while no object
+    // made from a prototype is left.
+    void ClearDefinitions();
 
     // The first element of the file (not a declaration, document type or comment) as a
     // definition; nothing for a file that cannot be read or holds no element.

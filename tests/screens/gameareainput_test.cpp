@@ -151,10 +151,11 @@ protected:
     }
     // A world point near the object's position that the view manager finds as the object's
     // view by the pick given, and where no other view lies by any other pick; none found: the
-    // object's position and false.
+    // object's position and false; false alone for an object without a view.
     bool FindPointOf(const GObject* object, int type, int mode, TVec2& found) {
         GVWorldManager& manager = *mScreen->GetViewManager();
         const GVWorldObject* view = object->GetView();
+        if (view == nullptr) return false;
         const TVec2 centre = view->GetPosition();
         for (int dy = -120; dy <= 120; dy += 2)
             for (int dx = -120; dx <= 120; dx += 2) {

@@ -225,4 +225,30 @@ TEST(NameRegistryTest, DestructionFreesEveryPrototypeOnce) {
     EXPECT_EQ(freed, 5);
 }
 
+// A registry cleared for another load: every prototype freed once, the totals gone, and a full
+// name it held is stored afresh.
+TEST(NameRegistryTest, ClearingFreesEveryPrototypeAndTheTotals) {
+    int freed = 0;
+    GNameRegistry registry;
+    registry.AddCreatureDefinition(Creature("BasicPuff", {Step(2, "A", 100)}));
+    registry.AddCreatureDefinition(std::make_unique<Counted<GCreatureData>>("A", &freed));
+    registry.AddLocationDefinition(std::make_unique<Counted<GLocationData>>("Well", &freed));
+    registry.AddMonsterDefinition(std::make_unique<Counted<GMonsterData>>("Hyena", &freed));
+    registry.ComputeEvolutionTimes();
+    ASSERT_EQ(registry.GetEvolutionTotal(2), 100);
+
+    registry.ClearDefinitions();
+    EXPECT_EQ(freed, 3);
+    EXPECT_EQ(registry.FindCreatureDefinition("BasicPuff"), nullptr);
+    EXPECT_EQ(registry.FindLocationDefinition("Well"), nullptr);
+    EXPECT_EQ(registry.FindMonsterDefinition("Hyena"), nullptr);
+    EXPECT_EQ(registry.GetEvolutionTotal(2), 0);
+    EXPECT_EQ(registry.GetTaskKind("Forage"), 2);
+    auto well = std::make_unique<GLocationData>();
+    well->fullName = "Well";
+    const GLocationData* stored = well.get();
+    EXPECT_EQ(registry.AddLocationDefinition(std::move(well)), nullptr);
+    EXPECT_EQ(registry.FindLocationDefinition("Well"), stored);
+}
+
 }  // namespace
