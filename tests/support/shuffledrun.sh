@@ -12,7 +12,14 @@
 # is made whatever the one before it gave; exits non-zero when any run failed.
 set -u
 
-readonly seeds=(1 2 3)
+# UMBRAVA_SHUFFLE_SEEDS (a list of numbers) replaces the seeds for a wider hunt by hand; CTest
+# runs the fixed list.
+if [ -n "${UMBRAVA_SHUFFLE_SEEDS:-}" ]; then
+    read -r -a seeds <<< "$UMBRAVA_SHUFFLE_SEEDS"
+else
+    seeds=(1 2 3)
+fi
+readonly seeds
 
 if [ $# -lt 1 ]; then
     echo "usage: shuffledrun.sh PROGRAM [ARGUMENT...]" >&2
