@@ -52,6 +52,10 @@ WorldDriver::WorldDriver(const WorldDriverOptions& options) {
     if (options.allTutorialFlags) SetAllTutorialFlags();
 }
 
+std::string WorldDriver::LogText() const {
+    return ReadFileBytes(mFolder.File("log/logfile.txt"));
+}
+
 WorldDriver::~WorldDriver() {
     mWorld.SetViews(nullptr, nullptr);
     mManager.reset();

@@ -83,6 +83,8 @@ public:
     const std::string& Problem() const { return mProblem; }
     // The check of the scheduled tasks now: empty when every party is the world's.
     std::string CheckTasks() const;
+    // What the program has logged since the driver began.
+    std::string LogText() const;
 
 private:
     std::string mWorkingFolder;

@@ -43,6 +43,8 @@ public:
     // The string table's text of the label with up to two arguments; a "#" label is its literal.
     std::string Text(const std::string& label, const std::string& arg1 = {},
                      const std::string& arg2 = {}) const;
+    // The built string table, as the layouts read it.
+    const TStringTable& Strings() const { return mStrings; }
 
     // The window's picture at its rectangle (grey: as a disabled button shows it), leaving out
     // what the windows drawn after it in the layout cover.

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -39,6 +40,7 @@
 #include "port/sound/control.h"
 #include "port/system/control.h"
 #include "port/system/crashreport.h"
+#include "missinglabels.h"
 #include "scenario.h"
 #include "screens/gamemain.h"
 #include "screens/identity.h"
@@ -166,6 +168,36 @@ bool OnlyTheExpectedFailed(const std::vector<std::string>& boxes) {
     return judged;
 }
 
+// The log of the start names no label the string table lacks, but for the game's second lookups
+// of texts it already had (missinglabels.h), each written once.
+void CheckTheLogsLabels() {
+    const std::vector<std::string> labels =
+        e2e::MissingLabelsIn(testing_support::ReadLogBelow(UserFolder()));
+    // The names creatures and places get: the names file and the definitions of the logic, and
+    // the name the scenario types.
+    std::set<std::string> names = {e2e::kRenamed};
+    std::error_code ignored;
+    for (const auto& entry :
+         fs::directory_iterator(ProgramFolder() + "/assets/xml/logic", ignored)) {
+        if (entry.path().extension() != ".xml") continue;
+        const std::set<std::string> more =
+            e2e::NamesIn(testing_support::ReadFileBytes(entry.path().string()));
+        names.insert(more.begin(), more.end());
+    }
+    const e2e::DoubleLookups allowed(gExpect->Strings(), std::move(names));
+    for (const std::string& label : labels)
+        std::printf("the log: no text for the label '%s'\n", label.c_str());
+    const std::vector<std::string> faults = e2e::MissingLabelFaults(labels, allowed);
+    for (const std::string& fault : faults)
+        std::printf("FAIL the log's labels: %s\n", fault.c_str());
+    if (faults.empty())
+        std::printf("ok the log names %zu label(s) the table lacks, each a second lookup of a "
+                    "text the game had, each once\n",
+                    labels.size());
+    gOutcome.checks.emplace_back("the log's missing labels", faults.empty());
+    if (!faults.empty()) ++gOutcome.failures;
+}
+
 int RunPart(char* program) {
     for (const char* folder : {"user", "common"}) {
         const std::string path = gRunFolder + "/" + folder;
@@ -203,6 +235,7 @@ int RunPart(char* program) {
     testing_support::BoxAnswerer boxes;
     char* arguments[] = {program, nullptr};
     const int status = RunProgram(1, arguments, &ScenarioMain);
+    CheckTheLogsLabels();
     int failures = gOutcome.failures;
     const char* scale = std::getenv(kWorldTickScaleVariable);
     if (scale != nullptr && *scale != '\0') {

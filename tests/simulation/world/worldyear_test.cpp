@@ -227,6 +227,13 @@ void CheckTheYear(WorldDriver& driver, const Player& player) {
         EXPECT_NE(location->GetView(), nullptr);
 }
 
+// The world looks up every text it shows in the string table, and the table has them all: the
+// log names no missing label (the screens' second lookups of texts are not part of the world).
+void ExpectNoMissingLabel(WorldDriver& driver) {
+    const std::string log = driver.LogText();
+    EXPECT_EQ(log.find("Missing string for label"), std::string::npos) << log;
+}
+
 struct Saved {
     std::string file;
     std::string slot;
@@ -266,6 +273,7 @@ std::string RunScenario() {
         saved.binWork = world.GetPlace(GWorld::kFoodBin)->GetResourceQuantity(kResourceBuild);
         for (const GEventRecord& record : world.GetEvents())
             saved.history.push_back(record.name.c_str());
+        ExpectNoMissingLabel(driver);
         SetStringTable(nullptr);
     }
 
@@ -333,6 +341,7 @@ std::string RunScenario() {
 
     TXmlNode last("World");
     EXPECT_TRUE(world.Save(&last));
+    ExpectNoMissingLabel(driver);
     SetStringTable(nullptr);
     return last.ToString().c_str();
 }
