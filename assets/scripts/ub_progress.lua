@@ -97,3 +97,10 @@ EnableWindow("fl_hint_treasure_map", false)
 EnableWindow("arrow_2nd", false)
 HideTutorialStuff()
 PostProgressWindowCreated()
+-- Once the tutorial's progress lesson is done the dialog starts with its treasure button off;
+-- asking whether the tutorial is over gives the button back when it is (and hides the skip of
+-- the dialog's tutorial window), so that the treasure map opens after the tutorial or its Skip.
+-- (The play screen binds the question; a dialog shown without one has no tutorial.)
+if IsTutOver then
+    IsTutOver()
+end

@@ -168,4 +168,37 @@ TEST_F(ProgressDialogsTest, TheTreasureButtonDoesNothingAtTutorialStepSixteen) {
     EXPECT_EQ(Top(), "progress");
 }
 
+// A progress dialog opened once the tutorial's progress lesson is behind the player starts with
+// its treasure button off; the dialog then asks whether the tutorial is over, and only a tutorial
+// that is over (its last lesson done, or skipped) gives the button back.
+class TreasureAfterTheLessonTest : public ProgressDialogsTest {
+protected:
+    // Tutorial flags 0 to lastFlag set, no step on screen, a piece of the map found; the
+    // progress dialog opened.
+    void OpenWithFlagsUpTo(int lastFlag) {
+        GlobalData& data = GWorld::Instance().GetGlobalData();
+        for (int id = 0; id < GlobalData::kTutorialEventCount; ++id)
+            data.SetTutorialEventFlag(id, id <= lastFlag);
+        data.currentTutorialEvent = 0;
+        GWorld::Instance().GetPlay().treasureMapParts = 1;
+        OpenProgress();
+    }
+    bool TreasureEnabled() {
+        auto* treasure = TWindow::CastTo<GButtonEx>(Find("treasure"));
+        return treasure != nullptr && treasure->IsEnabled();
+    }
+};
+
+TEST_F(TreasureAfterTheLessonTest, TheTutorialOverOrSkippedTheTreasureMapOpens) {
+    OpenWithFlagsUpTo(GlobalData::kTutorialEventCount - 1);
+    EXPECT_TRUE(TreasureEnabled());
+    Press("treasure");
+    EXPECT_EQ(Top(), "treasure_map");
+}
+
+TEST_F(TreasureAfterTheLessonTest, TheTutorialStillOnTheButtonStaysOff) {
+    OpenWithFlagsUpTo(16);
+    EXPECT_FALSE(TreasureEnabled());
+}
+
 }  // namespace
