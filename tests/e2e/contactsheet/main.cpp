@@ -2,14 +2,22 @@
 // server and laid out on one contact sheet, for a person to look at (README.md of tests/e2e).
 //
 // It plays umbrava's built game folder through the scenario's driver (scenario/scenario.h) as a
-// new player: the start-up loader, the name dialog, the main menu and the dialogs it opens, New
-// tribe (the tutorial's first window), Skip, the panel's dialogs, the character dialog, the pause
-// menu with its options and the quit question, every alert card the world can show (each event
-// of the alert table put into the world's history in turn), the game over and what follows it;
-// then Alt+F4 and the quit question. Each grab is kept as "sheet-<name>.png" in the run folder
+// new player (the steps: sheetsteps.h): the start-up loader, the name dialog, the main menu and
+// the dialogs it opens (the hiscores also online, from a hiscore service of its own on 127.0.0.1,
+// and their Privacy, which asks the system to open a page in a browser: the sheet notes the page
+// instead), New tribe (the tutorial's first window), Skip, the panel's dialogs, the treasure map,
+// the character dialog, the pause menu with its options and the quit question, the way out to the
+// main menu and back in through the loading window, every alert card the world can show (each
+// event of the alert table put into the world's history as the world words it), the game over
+// and what follows it, a new tribe's tutorial windows in the dialogs, the game's end; then Alt+F4
+// and the quit question. Each grab is kept as "sheet-<name>.png" in the run folder
 // ("umbrava_contactsheet-run/" beside the program) and the sheet as "contact-sheet.png", its tiles
 // listed left to right, top to bottom, in "contact-sheet.txt". It ends with 0 when every step ran
 // and the sheet was written; it judges nothing of what the screens show.
+//
+// The game runs from a folder of the run folder ("game/", its "assets" a link to the built
+// game's): its working folder, where it reads "hiscoreserver.txt", is then the sheet's own, and
+// other runs of the built game never see that file.
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -25,13 +33,12 @@
 #include "platform/platform.h"
 #include "port/system/control.h"
 #include "scenario.h"
-#include "screens/alerttable.h"
 #include "screens/gamemain.h"
 #include "screens/programentry.h"
-#include "simulation/data/eventrecord.h"
-#include "simulation/world/world.h"
-#include "stepkit.h"
+#include "sheetsteps.h"
 #include "support/boxanswerer.h"
+#include "support/fakehiscore.h"
+#include "support/tempdir.h"
 #include "support/xsession.h"
 
 namespace {
@@ -44,159 +51,54 @@ constexpr int kTileWidth = 320;
 constexpr int kTileHeight = 240;
 constexpr int kGap = 8;
 constexpr int kColumns = 6;
-// The game over's event: its alert ends the game, so it comes last.
-constexpr int kTribePerished = 54;
-constexpr int kPlaceBroken = 41;
+// The service's key deciphers what a submission sends; the sheet submits nothing.
+constexpr char kServiceKey[] = "ContactSheetKey";
 
 std::string gRunFolder;
 std::string gProgram = UMBRAVA_PROGRAM;
 std::unique_ptr<e2e::LayoutExpect> gExpect;
 e2e::Outcome gOutcome;
+sheet::Online gOnline;
 
-// The grabs, in the order they were taken.
-std::vector<std::pair<std::string, ArgbImage>>& Grabs() {
-    static std::vector<std::pair<std::string, ArgbImage>> grabs;
-    return grabs;
-}
-
-void Keep(e2e::Scenario& s, const std::string& name) {
-    Grabs().emplace_back(name, s.Grab(name));
-}
-
-// A step that waits for the top dialog to be the one named, grabs it and then does what follows.
-e2e::Step GrabWhen(const std::string& name, std::function<bool(e2e::Scenario&)> ready,
-                   std::function<void(e2e::Scenario&)> then) {
-    return {"the " + name + " grabbed", std::move(ready),
-            [name, then](e2e::Scenario& s) {
-                Keep(s, name);
-                then(s);
-            },
-            std::chrono::seconds(60), std::chrono::milliseconds(700)};
-}
-
-std::function<bool(e2e::Scenario&)> Top(const std::string& modal) {
-    return [modal](e2e::Scenario& s) { return s.TopModal() == modal; };
-}
-
-std::function<bool(e2e::Scenario&)> TopIsNot(const std::string& modal) {
-    return [modal](e2e::Scenario& s) { return !s.TopModal().empty() && s.TopModal() != modal; };
-}
-
-// A dialog opened from the top one by its button: grabbed, closed with Escape, back on the parent.
-void Dialog(std::vector<e2e::Step>& steps, const std::string& name, const std::string& parent,
-            const char* button) {
-    steps.push_back({"open the " + name, Top(parent),
-                     [button](e2e::Scenario& s) { s.Click(button); }});
-    steps.push_back(GrabWhen(name, TopIsNot(parent), [](e2e::Scenario& s) { s.Tap(XK_Escape); }));
-    steps.push_back({"back from the " + name, Top(parent), [](e2e::Scenario&) {}});
-}
-
-std::vector<e2e::Step> SheetSteps() {
-    using e2e::Scenario;
-    std::vector<e2e::Step> steps;
-    steps.push_back({"the start-up loader",
-                     [](Scenario& s) { return s.TopModal() == e2e::kLoader; },
-                     [](Scenario& s) { Keep(s, "loader"); }, std::chrono::seconds(60),
-                     std::chrono::milliseconds(200), false});
-    steps.push_back(GrabWhen("name dialog", Top(e2e::kNameDialog), [](Scenario& s) {
-        s.Type("Rita");
-    }));
-    steps.push_back({"the name typed", [](Scenario& s) { return s.TextOf("nameedit") == "Rita"; },
-                     [](Scenario& s) {
-                         s.Click("ok");
-                         s.PointAt(700, 100);
-                     }});
-    steps.push_back(GrabWhen("main menu", Top(e2e::kMenu), [](Scenario&) {}));
-    Dialog(steps, "players dialog", e2e::kMenu, "players");
-    Dialog(steps, "options from the menu", e2e::kMenu, "options");
-    Dialog(steps, "hiscores", e2e::kMenu, "hiscores");
-    Dialog(steps, "credits", e2e::kMenu, "credits");
-    steps.push_back({"New tribe", Top(e2e::kMenu), [](Scenario& s) { s.Click("newgame"); }});
-    steps.push_back(GrabWhen(
-        "play screen with the tutorial's first window",
-        [](Scenario& s) {
-            return s.TopModal() == e2e::kGame && s.Shown(e2e::kTutorialWindow) != nullptr;
-        },
-        [](Scenario& s) { s.Click("skip", e2e::kTutorialWindow); }));
-    // Skip records the island's limited resources: its alert comes at the next world step.
-    steps.push_back(GrabWhen("alert after Skip", Top("alert"),
-                             [](Scenario& s) { s.Click("ok"); }));
-    steps.push_back({"the world held still for the dialogs", Top(e2e::kGame),
-                     [](Scenario& s) {
-                         Keep(s, "play screen");
-                         s.Tap(XK_space);
-                     }});
-    Dialog(steps, "map", e2e::kGame, "map");
-    steps.push_back({"open the progress dialog", Top(e2e::kGame),
-                     [](Scenario& s) { s.Click("progress"); }});
-    steps.push_back(GrabWhen("progress dialog", TopIsNot(e2e::kGame),
-                             [](Scenario& s) { s.Click("stats"); }));
-    steps.push_back(GrabWhen("statistics", TopIsNot("progress"),
-                             [](Scenario& s) { s.Tap(XK_Escape); }));
-    // The progress dialog closes with its button only (it has no cancel button).
-    steps.push_back({"back on the progress dialog", Top("progress"),
-                     [](Scenario& s) { s.Click("progress_wnd_ok_button"); }});
-    steps.push_back({"back from the progress dialog", Top(e2e::kGame), [](Scenario&) {}});
-    Dialog(steps, "tribe dialog", e2e::kGame, "tribe");
-    Dialog(steps, "history dialog", e2e::kGame, "history");
-    steps.push_back({"a creature selected", Top(e2e::kGame), [](Scenario& s) { s.Tap(XK_m); }});
-    Dialog(steps, "character dialog", e2e::kGame, "character");
-    steps.push_back({"Escape: the pause menu", Top(e2e::kGame),
-                     [](Scenario& s) { s.Tap(XK_Escape); }});
-    steps.push_back(GrabWhen("pause menu", Top(e2e::kPause),
-                             [](Scenario& s) { s.Click("options"); }));
-    steps.push_back(GrabWhen("options in play", TopIsNot(e2e::kPause),
-                             [](Scenario& s) { s.Tap(XK_Escape); }));
-    steps.push_back({"back on the pause menu: its quit", Top(e2e::kPause),
-                     [](Scenario& s) { s.Click("quit"); }});
-    steps.push_back(GrabWhen("quit question from the pause menu", Top(e2e::kQuitQuestion),
-                             [](Scenario& s) { s.Click("no"); }));
-    steps.push_back({"back to the game", Top(e2e::kPause),
-                     [](Scenario& s) { s.Click("resume"); }});
-    steps.push_back({"the world runs again for the alerts", Top(e2e::kGame),
-                     [](Scenario& s) { s.Tap(XK_space); }});
-    // Every alert card: one history entry of each event with a card, shown by the next world step.
-    for (int event = 0; event < kAlertEventCount; ++event) {
-        // A broken place's alert shows only while a place of the island is broken.
-        if (event == kTribePerished || event == kPlaceBroken ||
-            AlertImagePath(event).Length() == 0)
-            continue;
-        const std::string name = "alert of event " + std::to_string(event);
-        steps.push_back({name + " put into the history", Top(e2e::kGame), [event](Scenario&) {
-                             GEventRecord record;
-                             record.name = str("Event ") + str::Format("%d", event);
-                             record.text = AlertImagePath(event);
-                             record.eventId = event;
-                             record.flag = 1;
-                             GWorld::Instance().AddEvent(record);
-                         }});
-        steps.push_back(GrabWhen(name, Top("alert"), [](Scenario& s) { s.Click("ok"); }));
+// The service's tables: one category, a dozen players.
+std::string ServiceTable() {
+    static const char* const kNames[] = {"Tomas", "Ilse", "Kwame", "Rita", "Jun", "Maren",
+                                         "Paolo", "Sanna", "Dev", "Olga", "Finn", "Amara"};
+    std::string inner = "<tables><table table=\"t1\" name=\"All time\"/></tables><scores>";
+    int score = 48200;
+    int rank = 0;
+    for (const char* name : kNames) {
+        ++rank;
+        inner += "<score name=\"" + std::string(name) + "\" score=\"" + std::to_string(score) +
+                 "\" rank=\"" + std::to_string(rank) + "\" data=\"d\" guid=\"g" +
+                 std::to_string(rank) + "\"/>";
+        score -= 2950;
     }
-    steps.push_back({"the game over put into the history", Top(e2e::kGame), [](Scenario&) {
-                         GEventRecord record;
-                         record.name = "The tribe is gone";
-                         record.eventId = kTribePerished;
-                         record.flag = 1;
-                         GWorld::Instance().AddEvent(record);
-                     }});
-    steps.push_back(GrabWhen("game over", TopIsNot(e2e::kGame),
-                             [](Scenario& s) { s.Click("mainmenu"); }));
-    steps.push_back(GrabWhen("screen after the game over", TopIsNot("alert_game_over"),
-                             [](Scenario& s) { s.Tap(XK_F4, {XK_Alt_L}); }));
-    steps.push_back(e2e::QuitThroughTheQuestion());
-    return steps;
+    return testing_support::HiscoreReply(inner + "</scores>");
+}
+
+// The game's folder of the run: "assets" a link to the built game's.
+std::string MakeGameFolder(const std::string& serviceUrl) {
+    const fs::path folder = fs::path(gRunFolder) / "game";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder, ignored);
+    fs::create_directory_symlink(fs::path(gProgram).parent_path() / "assets", folder / "assets",
+                                 ignored);
+    testing_support::WriteFileBytes((folder / "hiscoreserver.txt").string(), serviceUrl + "\n");
+    return (folder / fs::path(gProgram).filename()).string();
 }
 
 void SheetMain(TPlatform* platform, const char* commandLine) {
     platform->AddTask(new e2e::Scenario(platform, "sheet", gRunFolder, gRunFolder + "/user",
-                                        *gExpect, SheetSteps(), gOutcome));
+                                        *gExpect, sheet::SheetSteps(gOnline), gOutcome));
     GameMainGuarded(platform, commandLine);
 }
 
 // The grabs on one sheet, each scaled to its tile (the nearest pixel of the grab's middle 4:3,
 // the screen's), left to right, top to bottom.
 bool WriteSheet() {
-    const auto& grabs = Grabs();
+    const auto& grabs = sheet::Grabs();
     const int rows = static_cast<int>((grabs.size() + kColumns - 1) / kColumns);
     ArgbImage sheet;
     sheet.width = kColumns * (kTileWidth + kGap) + kGap;
@@ -222,6 +124,9 @@ bool WriteSheet() {
                     grab.At(gx, gy) | 0xFF000000u;
             }
     }
+    // Privacy opens a page of the service's site in the system's browser, not in the game.
+    index << "privacy page the game asked the browser to open: "
+          << (gOnline.privacyPage.empty() ? "(none)" : gOnline.privacyPage) << "\n";
     return testing_support::WriteArgbPng(sheet, gRunFolder + "/contact-sheet.png");
 }
 
@@ -243,16 +148,25 @@ int main(int argc, char** argv) {
     setenv("UMBRAVA_USER_DATA_DIR", (gRunFolder + "/user").c_str(), 1);
     setenv("UMBRAVA_COMMON_DATA_DIR", (gRunFolder + "/common").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    port::control::SetModulePath(gProgram);
+    testing_support::FakeHiscoreService service(kServiceKey);
+    service.AnswerText(200, ServiceTable());
+    port::control::SetModulePath(MakeGameFolder(service.Url()));
     port::control::SetInstanceLockFolder(gRunFolder);
+    port::control::SetLinkLauncher([](const std::vector<std::string>& command) {
+        gOnline.privacyPage = command.empty() ? std::string() : command.back();
+        return true;
+    });
     gExpect = std::make_unique<e2e::LayoutExpect>(fs::path(gProgram).parent_path().string(),
                                                   DEJAVU_SANS);
     testing_support::BoxAnswerer boxes;
     char* arguments[] = {argv[0], nullptr};
     const int status = RunProgram(1, arguments, &SheetMain);
     const bool written = WriteSheet();
+    port::control::SetLinkLauncher(nullptr);
+    std::printf("the privacy page the game asked the system to open: %s\n",
+                gOnline.privacyPage.c_str());
     std::printf("%s every step ran; %s the sheet of %zu grabs: %s/contact-sheet.png\n",
-                gOutcome.finished ? "ok" : "FAIL", written ? "ok" : "FAIL", Grabs().size(),
-                gRunFolder.c_str());
+                gOutcome.finished ? "ok" : "FAIL", written ? "ok" : "FAIL",
+                sheet::Grabs().size(), gRunFolder.c_str());
     return status == 0 && gOutcome.finished && written ? 0 : 1;
 }
