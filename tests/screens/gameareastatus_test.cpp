@@ -164,6 +164,12 @@ TEST_F(GameAreaStatusTest, StoreBarsShowBlinkAndThePointersGoForGood) {
     Start();
     GWorld& world = GWorld::Instance();
     GlobalData& data = world.GetGlobalData();
+    // The blink period is the world's, which outlives the test: put back when it ends.
+    struct PeriodBack {
+        GlobalData& data;
+        int period;
+        ~PeriodBack() { data.blinkDelayBlinkingProgressBars = period; }
+    } periodBack{data, data.blinkDelayBlinkingProgressBars};
     auto* food = Child<GTwoImagesProgressBar>("food_bar");
     auto* water = Child<GTwoImagesProgressBar>("water_bar");
     ASSERT_NE(food, nullptr);
