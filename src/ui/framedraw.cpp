@@ -82,6 +82,7 @@ void TWindowManager::DrawFrame() {
         mOverlayWindows[i]->DrawTree(0);
     if (mHighlight && mUnderPointer != nullptr) DrawHighlight();
     renderer->EndDraw(1);
+    ++mFramesDrawn;
 }
 
 void TWindowManager::DrawHighlight() {

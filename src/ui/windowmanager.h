@@ -161,6 +161,9 @@ public:
     // The whole window tree is redrawn on the next update.
     void MarkDirty() { mRedrawNeeded.store(true); }
     bool IsRedrawNeeded() const { return mRedrawNeeded.load(); }
+    // The frames drawn and presented so far (main thread): what waits for the screen to show a
+    // state counts them, since a state set between two frames shows only from the next.
+    uint64_t GetFramesDrawn() const { return mFramesDrawn; }
     // While set, Update draws nothing (the display also skips its presents).
     void SetDrawingSuspended(bool suspended) { mDrawingSuspended.store(suspended); }
     bool IsDrawingSuspended() const { return mDrawingSuspended.load(); }
@@ -269,6 +272,7 @@ private:
     // The root and TWindow's change count of the last walk before a frame.
     const TWindow* mWalkedRoot = nullptr;
     uint64_t mWalkedAt = 0;
+    uint64_t mFramesDrawn = 0;
     bool mTopModalOnly = false;
     bool mHighlight = false;
     bool mMovieShowing = false;

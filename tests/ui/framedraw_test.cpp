@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(FrameDrawTest, TwoIdleTurnsFiveMillisecondsApartDrawOneFrame) {
+    const uint64_t drawn = mManager->GetFramesDrawn();
     EXPECT_TRUE(ChangeThenIdleAfter(TWindowManager::kFrameInterval));
     EXPECT_FALSE(mManager->IsRedrawNeeded());
     // Changed again: 5 ms later it waits for the interval since the last frame; 12 ms after
@@ -52,6 +53,7 @@ TEST_F(FrameDrawTest, TwoIdleTurnsFiveMillisecondsApartDrawOneFrame) {
     EXPECT_TRUE(mManager->IsRedrawNeeded());
     EXPECT_TRUE(ChangeThenIdleAfter(7));
     EXPECT_EQ(mSink.frames, 2);
+    EXPECT_EQ(mManager->GetFramesDrawn(), drawn + 2);
 }
 
 TEST_F(FrameDrawTest, Pacing) {
@@ -137,8 +139,10 @@ TEST_F(FrameDrawTest, SkippedFramesLeaveTheManagerDirty) {
         c.arrange();
         mSink.frames = 0;
         mJournal.clear();
+        const uint64_t drawn = mManager->GetFramesDrawn();
         ChangeThenIdleAfter(100);
         EXPECT_EQ(mSink.frames, c.framesBegun);
+        EXPECT_EQ(mManager->GetFramesDrawn(), drawn);  // none counts as drawn
         EXPECT_THAT(Entries(".draw"), IsEmpty());
         EXPECT_TRUE(mManager->IsRedrawNeeded());
         c.undo();
@@ -146,6 +150,7 @@ TEST_F(FrameDrawTest, SkippedFramesLeaveTheManagerDirty) {
         Advance(TWindowManager::kFrameInterval);
         Idle();
         EXPECT_FALSE(mManager->IsRedrawNeeded());
+        EXPECT_EQ(mManager->GetFramesDrawn(), drawn + 1);
     }
 }
 

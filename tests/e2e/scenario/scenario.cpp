@@ -33,8 +33,15 @@ constexpr int kScreenHeight = 600;
 constexpr char kAlert[] = "alert";
 constexpr char kAlertDialog[] = "scripts/ub_alert.lua";
 constexpr auto kAlertSettle = std::chrono::milliseconds(400);
+// How much longer than its settle a step waits for frames drawn on a screen that draws none.
+constexpr auto kFrameWait = std::chrono::seconds(2);
 // The lines of the log printed when a step gives up.
 constexpr size_t kLogTail = 40;
+
+uint64_t FramesDrawn() {
+    const TWindowManager* manager = TWindowManager::Get();
+    return manager != nullptr ? manager->GetFramesDrawn() : 0;
+}
 
 bool ShownInTree(TWindow* window) {
     for (; window != nullptr; window = window->GetParent())
@@ -114,8 +121,14 @@ bool Scenario::Execute() {
     if (!mReady) {
         mReady = true;
         mReadySince = now;
+        mReadyFrame = FramesDrawn();
     }
     if (now - mReadySince < step.settle) return true;
+    // A frame under way when the condition began may show the state before it: the second frame
+    // drawn since shows it. A screen that draws no frame (nothing changes) is taken as it is
+    // after a while.
+    if (FramesDrawn() < mReadyFrame + 2 && now - mReadySince < step.settle + kFrameWait)
+        return true;
     // The time since the driver's first turn, so that a slow run shows where its time went.
     std::printf("step: %s [%.1f s]\n", step.what.c_str(),
                 std::chrono::duration<double>(now - mStarted).count());

@@ -37,7 +37,9 @@ struct Step {
     // What it does once ready: input, grabs, checks.
     std::function<void(Scenario&)> act;
     std::chrono::seconds limit{60};
-    // How long the condition must hold before the step acts: the frame that shows it presented.
+    // How long the condition must hold before the step acts; the step also waits for two frames
+    // drawn meanwhile (a loaded machine can draw none in that time), so that the screen shows the
+    // state the condition saw.
     std::chrono::milliseconds settle{400};
     // Whether the condition is asked only once the game's window is on the X server.
     bool needsWindow = true;
@@ -147,6 +149,8 @@ private:
     std::chrono::steady_clock::time_point mStarted;
     std::chrono::steady_clock::time_point mStepStart;
     std::chrono::steady_clock::time_point mReadySince;
+    // The window manager's frame count when the condition began to hold.
+    uint64_t mReadyFrame = 0;
     bool mReady = false;
     std::deque<std::function<void()>> mInput;
     std::chrono::steady_clock::time_point mNextInput;
