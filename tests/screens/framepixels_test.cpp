@@ -22,6 +22,7 @@
 #include "screens/gamearea.h"
 #include "support/logcapture.h"
 #include "support/playscreenfixture.h"
+#include "support/surfacebytes.h"
 #include "ui/modalwindow.h"
 
 namespace {
@@ -132,16 +133,7 @@ protected:
     }
     static inline size_t sRow = 1;
     static std::vector<uint8_t> Bytes(IDirectDrawSurface7* surface) {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        const size_t row = desc.dwWidth * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
-        std::vector<uint8_t> bytes(row * desc.dwHeight);
-        for (DWORD y = 0; y < desc.dwHeight; ++y)
-            std::memcpy(&bytes[y * row], static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch,
-                        row);
-        surface->Unlock(nullptr);
-        return bytes;
+        return testing_support::SurfaceBytes(surface);
     }
     // Both ways, on what the screen shows now.
     void ExpectTheSamePixels(const std::string& screen) {

@@ -19,6 +19,22 @@ protected:
             if (TWindow* window = mScreen->GetRememberedTutorialWindow(index))
                 window->SetFlags(window->GetFlags() | TWindow::kVisible);
     }
+    // The arrow shown at (x, y), then its left edge after each of nine wobble ticks; its top
+    // stays where it was put.
+    std::vector<int> WobbledLefts(int x, int y) {
+        mScreen->MoveTutorialArrow(x, y);
+        mScreen->ShowTutorialArrow(true);
+        std::vector<int> lefts;
+        TWindow* arrow = mScreen->GetTutorialArrow();
+        EXPECT_NE(arrow, nullptr);
+        if (arrow == nullptr) return lefts;
+        for (int tick = 0; tick < 9; ++tick) {
+            mScreen->ArrowWobble();
+            lefts.push_back(arrow->GetRect().left);
+            EXPECT_EQ(arrow->GetRect().top, y);
+        }
+        return lefts;
+    }
     // The dialog out of the tree and deleted, as a close that does not hand the container back.
     void Destroy(const char* name) {
         TWindow* dialog = Dialog(name);
@@ -29,18 +45,9 @@ protected:
 };
 
 TEST_F(TutorialWindowsTest, ANineTickWobbleReturnsTheArrowToItsPlace) {
-    mScreen->MoveTutorialArrow(100, 50);
-    mScreen->ShowTutorialArrow(true);
+    EXPECT_EQ(WobbledLefts(100, 50), (std::vector<int>{100, 98, 96, 98, 100, 102, 104, 102, 100}));
     ASSERT_TRUE(Wobbling());
     TWindow* arrow = mScreen->GetTutorialArrow();
-    ASSERT_NE(arrow, nullptr);
-    std::vector<int> xs;
-    for (int tick = 0; tick < 9; ++tick) {
-        mScreen->ArrowWobble();
-        xs.push_back(arrow->GetRect().left);
-        EXPECT_EQ(arrow->GetRect().top, 50);
-    }
-    EXPECT_EQ(xs, (std::vector<int>{100, 98, 96, 98, 100, 102, 104, 102, 100}));
     mScreen->ShowTutorialArrow(false);
     EXPECT_FALSE(Wobbling());
     EXPECT_FALSE(Shown(arrow));
@@ -87,16 +94,7 @@ TEST_F(TutorialWindowsTest, ASecondPlayScreenStartsAfresh) {
 
     for (int index = 0; index < 4; ++index)
         EXPECT_EQ(mScreen->GetRememberedTutorialWindow(index), nullptr) << index;
-    mScreen->MoveTutorialArrow(100, 50);
-    mScreen->ShowTutorialArrow(true);
-    TWindow* arrow = mScreen->GetTutorialArrow();
-    ASSERT_NE(arrow, nullptr);
-    std::vector<int> xs;
-    for (int tick = 0; tick < 9; ++tick) {
-        mScreen->ArrowWobble();
-        xs.push_back(arrow->GetRect().left);
-    }
-    EXPECT_EQ(xs, (std::vector<int>{100, 98, 96, 98, 100, 102, 104, 102, 100}));
+    EXPECT_EQ(WobbledLefts(100, 50), (std::vector<int>{100, 98, 96, 98, 100, 102, 104, 102, 100}));
     mScreen->SetCurrentGameSpeedLevel(2);
     ASSERT_TRUE(mScreen->IsSpeedRequestPending());
     Steps(1);

@@ -23,6 +23,7 @@
 #include "port/window/cursorimage.h"
 #include "port/window/input.h"
 #include "port/window/window.h"
+#include "support/surfacebytes.h"
 
 namespace {
 
@@ -62,16 +63,7 @@ protected:
 
     // The surface's bytes, row after row without padding.
     static std::vector<uint8_t> Bytes(IDirectDrawSurface7* surface) {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        const size_t row = desc.dwWidth * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
-        std::vector<uint8_t> bytes(row * desc.dwHeight);
-        for (DWORD y = 0; y < desc.dwHeight; ++y)
-            std::memcpy(&bytes[y * row], static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch,
-                        row);
-        surface->Unlock(nullptr);
-        return bytes;
+        return testing_support::SurfaceBytes(surface);
     }
     static void Fill(IDirectDrawSurface7* surface) {
         DDSURFACEDESC2 desc{};
