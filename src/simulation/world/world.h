@@ -58,6 +58,7 @@
 #include "simulation/world/worldplay.h"
 #include "simulation/world/worldprefs.h"
 
+class GVScene;
 class GVWorldCreature;
 class GVWorldLocation;
 class GVWorldManager;
@@ -545,6 +546,11 @@ private:
     // given to the object (none when the manager cannot make it).
     void DropView(GObject* object);
     GVWorldObject* MakeView(GObject* object);
+    // The views made between BeginViewBatch and EndViewBatch share one move of the scene's camera
+    // to the origin and back, where each would move it on its own (and every move updates the
+    // whole scene): a new island's places are made one after another. Not nested.
+    void BeginViewBatch();
+    void EndViewBatch();
     TVec2 SpotFor(int16_t x, int16_t y, bool walkable);
     void PlaceView(GVWorldObject* view, int16_t x, int16_t y, bool walkable);
 
@@ -849,6 +855,9 @@ private:
     std::map<int, std::vector<GPrescription>> mOpenPrescriptions;
 
     GVWorldManager* mViewManager = nullptr;
+    // An open batch of views (BeginViewBatch): its scene, and where its camera stood.
+    GVScene* mViewBatchScene = nullptr;
+    TVec2 mViewBatchCamera;
     GVWorldObject* mHeldVisual = nullptr;
     std::array<GVWorldObject*, kPairCount> mArkMovers{};
     // The route point each ark part mover is placed at next when its carriers are restored.

@@ -161,6 +161,12 @@ bool GWorld::NewGame(const str& mainFile) {
 
 void GWorld::PlaceStartLayout(TXmlNode* world) {
     if (TXmlNode* locations = world->FindChild("Locations")) {
+        // The places' views in one batch: each alone would update the whole scene twice.
+        struct Batch {
+            GWorld& world;
+            explicit Batch(GWorld& w) : world(w) { world.BeginViewBatch(); }
+            ~Batch() { world.EndViewBatch(); }
+        } batch(*this);
         for (TXmlNode* entry : locations->GetChildren()) {
             if (entry->GetName() != str("Location")) continue;
             CreateLocation(entry->GetAttribute("Name"), ReadShortAttribute(entry, "PosX"),

@@ -29,7 +29,8 @@ int ReadCounter(GWorldPrefs& prefs, const char* key, int count) {
 }
 
 // The scene's view port at the origin for as long as it lives, then back where it was; the scene
-// is updated at both moves.
+// is updated at both moves. Given no scene (inside a batch of views, where the camera already
+// stands at the origin), it does nothing.
 class CameraAtOrigin {
 public:
     explicit CameraAtOrigin(GVScene* scene) : mScene(scene) {
@@ -51,6 +52,28 @@ private:
     GVScene* mScene;
     TVec2 mSaved;
 };
+
+}  // namespace
+
+void GWorld::BeginViewBatch() {
+    GVScene* scene = mViewManager != nullptr ? mViewManager->GetScene() : nullptr;
+    if (scene == nullptr || mViewBatchScene != nullptr) return;
+    const GVRect& rect = scene->GetViewPort().GetRect();
+    mViewBatchCamera = TVec2(rect.left, rect.top);
+    scene->GetViewPort().Place(TVec2(0.0f, 0.0f));
+    scene->UpdateObjects();
+    mViewBatchScene = scene;
+}
+
+void GWorld::EndViewBatch() {
+    GVScene* scene = mViewBatchScene;
+    if (scene == nullptr) return;
+    mViewBatchScene = nullptr;
+    scene->GetViewPort().Place(mViewBatchCamera);
+    scene->UpdateObjects();
+}
+
+namespace {
 
 GVHitRect HitRectOf(const GHitRect& rect) {
     return GVHitRect{rect.dx, rect.dy, rect.w, rect.h};
@@ -122,7 +145,7 @@ bool GWorld::MakeCreatureView(GCreature* creature, int16_t x, int16_t y) {
     if (data->curVoice < 0)
         data->curVoice = static_cast<int16_t>(mRandom.NextRange(0, kThirdVariants));
 
-    CameraAtOrigin camera(mViewManager->GetScene());
+    CameraAtOrigin camera(mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene());
     GVWorldObject* view = MakeView(creature);
     if (view == nullptr) return false;
     SetUpFigure(view, creature->GetSpeed(), HitRectOf(data->hitRect), data->animSpeedKoef,
@@ -140,7 +163,7 @@ bool GWorld::MakeMonsterView(GMonster* monster, int16_t x, int16_t y) {
         data->currentAnimator = 0;
     }
 
-    CameraAtOrigin camera(mViewManager->GetScene());
+    CameraAtOrigin camera(mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene());
     GVWorldObject* view = MakeView(monster);
     if (view == nullptr) return false;
     SetUpFigure(view, data->speed, GVHitRect{}, data->animSpeedKoef, data->currentAnimator,
@@ -153,7 +176,7 @@ bool GWorld::MakeLocationView(GLocation* location, int16_t x, int16_t y) {
     const GLocationData* data = location != nullptr ? location->GetLocationData() : nullptr;
     if (data == nullptr || mViewManager == nullptr) return false;
     DropView(location);
-    CameraAtOrigin camera(mViewManager->GetScene());
+    CameraAtOrigin camera(mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene());
     GVWorldObject* view = MakeView(location);
     if (view == nullptr) return false;
     PlaceView(view, x, y, false);

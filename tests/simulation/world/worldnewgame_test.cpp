@@ -2,6 +2,8 @@
 // thousand ticks of it; and the logic's failures on small worlds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +11,10 @@
 
 #include "foundation/prefs/prefs.h"
 #include "foundation/xml/xmlnode.h"
+#include "gv/gvdata.h"
+#include "gv/gvobject.h"
+#include "gv/gvscene.h"
+#include "platform/draw/drawspec.h"
 #include "port/system/clock.h"
 #include "simulation/definitions/documentelement.h"
 #include "simulation/schedule/saveidregistry.h"
@@ -190,6 +196,55 @@ TEST(WorldLogicTest, TwoNewGamesAreAlike) {
     WorldDriver driver;
     EXPECT_EQ(SaveObjects(driver.World()), first);
     EXPECT_NE(first.find("BasicPuff"), std::string::npos);
+}
+
+// Every view of the scene in depth order: its composed place, bounds and drawing transform.
+std::string SceneText(GVScene& scene) {
+    std::string text;
+    char line[512];
+    for (GVObject* object : scene.GetDepthOrder()) {
+        GVRect bounds{};
+        object->GetBounds(bounds, object->GetCurrentFrame());
+        const GVData& c = object->GetComposed();
+        std::snprintf(line, sizeof line, "%g %g %g %g %d %g %u [%g %g %g %g]", c.deltaX,
+                      c.deltaY, c.deltaZ, c.scaling, c.visible, c.alpha, c.flip, bounds.left,
+                      bounds.top, bounds.right, bounds.bottom);
+        text += line;
+        if (const TDrawSpec* spec = object->GetDrawSpec()) {
+            const TVec2 origin = TMat3::TransformPoint(TVec2(0.0f, 0.0f), spec->mTransform);
+            const TVec2 unit = TMat3::TransformPoint(TVec2(1.0f, 1.0f), spec->mTransform);
+            std::snprintf(line, sizeof line, " spec %g %g %g %g %g %g", origin.x, origin.y,
+                          unit.x, unit.y, spec->mOffset.x, spec->mOffset.y);
+            text += line;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The places' views are made in one batch, with one move of the camera for all of them: each
+// still stands, once the new game is made, as a move of the camera away and back (which updates
+// every view) leaves it.
+TEST(WorldLogicTest, ANewIslandsViewsStandAsAFullUpdateLeavesThem) {
+    WorldDriverOptions options;
+    options.newGame = false;
+    WorldDriver driver(options);
+    GVScene& scene = *driver.World().GetViewManager()->GetScene();
+    // The camera away from the origin, where the batch moves it while the views are made.
+    scene.GetViewPort().Place(TVec2(300.0f, 200.0f));
+    scene.UpdateObjects();
+    ASSERT_TRUE(driver.World().NewGame(options.mainFile.c_str()));
+    EXPECT_EQ(scene.GetViewPort().GetRect().left, 300.0f);
+    EXPECT_EQ(scene.GetViewPort().GetRect().top, 200.0f);
+    const std::string made = SceneText(scene);
+    EXPECT_GT(std::count(made.begin(), made.end(), '\n'), 1000);
+    GVViewPort& view = scene.GetViewPort();
+    const GVRect rect = view.GetRect();
+    view.Place(TVec2(rect.left + 37.0f, rect.top + 11.0f));
+    scene.UpdateObjects();
+    view.Place(TVec2(rect.left, rect.top));
+    scene.UpdateObjects();
+    EXPECT_EQ(SceneText(scene), made);
 }
 
 TEST(WorldLogicTest, ANewGameRunsAThousandTicks) {
