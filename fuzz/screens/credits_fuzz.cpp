@@ -14,6 +14,7 @@
 namespace {
 
 const char kDataFile[] = "credits.txt";
+const char kDoWindow[] = "function DoWindow(t) GenericCreate(t) PopWindow() end";
 const char kDialog[] =
     "CreditsWindow{ name = 'credits', x = 0, y = 0, w = 640, h = 480, time = 1000, "
     "intropause = 0, columngap = 20, columnwidth = 290, font = 'fonts/mono.mvec', fontsize = 16, "
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uifuzz::SetUpManager(manager, "credits")->SetRect({0, 0, 640, 480});
         manager.RegisterWindowType("CreditsWindow", TCredits::TypeId());
         lua_State* L = manager.GetScript()->GetState();
-        lua_dostring(L, "function DoWindow(t) GenericCreate(t) PopWindow() end");
-        lua_dostring(L, kDialog);
+        uifuzz::RunFixedText(L, kDoWindow);
+        uifuzz::RunFixedText(L, kDialog);
         lua_settop(L, 0);
         uifuzz::DrawFrame(manager);
         uifuzz::DrawFrame(manager);

@@ -1,11 +1,18 @@
 // What the window system's fuzz targets share: the recording sink every frame goes to (made on
 // first use, with a 640 x 480 viewport), the set-up of a fresh window manager for one input (a
 // 640 x 480 screen, a new window script and a modal of the name on top), and one frame of its
-// modals drawn into the sink.
+// modals drawn into the sink; and the fixed Lua texts the targets run in each input's script,
+// compiled once per process.
 #pragma once
+
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/draw/renderer.h"
 #include "platform/draw/rendersink.h"
+#include "script/lua/lib/auxlib.h"
+#include "script/lua/lua.h"
 #include "ui/modalwindow.h"
 #include "ui/screen.h"
 #include "ui/windowmanager.h"
@@ -45,6 +52,28 @@ inline void DrawFrame(TWindowManager& manager) {
     for (auto it = modals.rbegin(); it != modals.rend(); ++it)
         (*it)->DrawTree(0);
     renderer->EndDraw(0);
+}
+
+// Runs a fixed text (one of the target's constants) as lua_dostring would, from its binary chunk,
+// made on first use: parsing the text again for every input took a large part of the time.
+inline void RunFixedText(lua_State* L, const char* text) {
+    static std::map<const char*, std::string> chunks;
+    std::string& chunk = chunks[text];
+    if (chunk.empty()) {
+        lua_State* compiler = lua_open();
+        if (luaL_loadbuffer(compiler, text, std::strlen(text), text) == 0) {
+            lua_dump(
+                compiler,
+                [](lua_State*, const void* bytes, size_t size, void* data) {
+                    static_cast<std::string*>(data)->append(static_cast<const char*>(bytes), size);
+                    return 1;
+                },
+                &chunk);
+        }
+        lua_close(compiler);
+        if (chunk.empty()) chunk = text;
+    }
+    lua_dobuffer(L, chunk.data(), chunk.size(), text);
 }
 
 }  // namespace uifuzz

@@ -218,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         TWindowScript* script = manager.GetScript();
         lua_State* L = script->GetState();
-        lua_dostring(L, kBuild);
+        uifuzz::RunFixedText(L, kBuild);
         TReader in(data, size);
         std::vector<TPlatformEvent> events;
         Decode(L, in, events);

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uifuzz::SetUpManager(manager, "xsell dialog")->SetRect({0, 0, 640, 480});
 
         lua_State* L = manager.GetScript()->GetState();
-        lua_dostring(L, xselltest::kBuildXSellDialog);
-        lua_dostring(L, kDialog);
+        uifuzz::RunFixedText(L, xselltest::kBuildXSellDialog);
+        uifuzz::RunFixedText(L, kDialog);
         lua_settop(L, 0);
 
         // Across the first description's line, where a link text would stand.
