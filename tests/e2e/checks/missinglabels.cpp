@@ -45,7 +45,11 @@ DoubleLookups::DoubleLookups(const TStringTable& table, std::set<std::string> na
 bool DoubleLookups::Allows(const std::string& label) const {
     if (label.empty()) return false;
     if (!HasLabelForm(label)) return true;
-    return mTexts.count(label) != 0 || mNames.count(label) != 0;
+    if (mTexts.count(label) != 0) return true;
+    // A name, or the start of one: the character dialog's name line looks up the name as it
+    // stands while the player erases or types it letter by letter.
+    const auto name = mNames.lower_bound(label);
+    return name != mNames.end() && name->compare(0, label.size(), label) == 0;
 }
 
 std::vector<std::string> MissingLabelFaults(const std::vector<std::string>& labels,

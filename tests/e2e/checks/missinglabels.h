@@ -4,7 +4,8 @@
 // names filled in, the character dialog's "Level 3", a creature's or a place's name as the
 // object of a task), and those the table lacks by design. So a missing label is a fault when it
 // is empty, or when it has a label's form and is no text the game had: no text of the table, no
-// creature's name and no name of the world's definitions. The log writes each failing label once
+// creature's name (nor the start of one, as the player erases or types it) and no name of the
+// world's definitions. The log writes each failing label once
 // a run, so a label written twice is a fault too.
 //
 // Pure functions; any thread.

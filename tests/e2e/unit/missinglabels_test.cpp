@@ -50,6 +50,9 @@ TEST_F(MissingLabels, ADoubleLookupIsATextTheGameAlreadyHad) {
         {" Structure near the Big Tree", true},  // a place as the world describes it
         {"Mirri", true},                         // a creature's name, the object of a task
         {"Bo", true},
+        {"Mir", true},                           // a name as the player erases or types it
+        {"Mirrix", false},
+        {"Zor", false},
         {"resting", true},                       // a text of the table as it stands
         {"Level", true},
         {"rest_short", false},                   // a label the table should hold
