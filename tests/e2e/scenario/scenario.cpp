@@ -33,6 +33,9 @@ constexpr int kScreenHeight = 600;
 constexpr char kAlert[] = "alert";
 constexpr char kAlertDialog[] = "scripts/ub_alert.lua";
 constexpr auto kAlertSettle = std::chrono::milliseconds(400);
+// Where the pointer rests while an alert shows: on the status panel, clear of the alert.
+constexpr int kAlertRestX = 700;
+constexpr int kAlertRestY = 525;
 // How much longer than its settle a step waits for frames drawn on a screen that draws none.
 constexpr auto kFrameWait = std::chrono::seconds(2);
 // The lines of the log printed when a step gives up.
@@ -150,8 +153,13 @@ bool Scenario::CloseAlert(Clock::time_point now) {
     if (!mAlertReady) {
         mAlertReady = true;
         mAlertSince = now;
+        mAlertFrame = FramesDrawn();
+        // The pointer where a step left it may lie over the alert's title or text.
+        PointAt(kAlertRestX, kAlertRestY);
     }
     if (now - mAlertSince < kAlertSettle) return true;
+    if (FramesDrawn() < mAlertFrame + 2 && now - mAlertSince < kAlertSettle + kFrameWait)
+        return true;
     std::printf("an alert came: closed with its OK\n");
     CheckAlert(Grab("alert-" + std::to_string(++mAlertsClosed)));
     Click("ok");

@@ -157,6 +157,7 @@ private:
     bool mCloseAlerts = false;
     int mAlertsClosed = 0;
     bool mAlertReady = false;
+    uint64_t mAlertFrame = 0;
     std::chrono::steady_clock::time_point mAlertSince;
     Outcome& mOutcome;
 };
