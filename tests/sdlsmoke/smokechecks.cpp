@@ -257,8 +257,31 @@ void CheckPointer(XSession& x, HWND window) {
            "SetCursorPos moves the X pointer there");
 }
 
+// Whether this build runs under AddressSanitizer.
+constexpr bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 void CheckMessageBox(HWND window) {
     static constexpr char kCaption[] = "Umbrava smoke question";
+    if (UnderAddressSanitizer()) {
+        // SDL shows the box from a process it forks. The sanitizer's allocator takes no care of
+        // a fork: a lock another thread (the renderer's, the sound's) held at that moment stays
+        // held in the child, whose first allocation then waits for ever, and so does the box.
+        std::printf("skipped the message box under AddressSanitizer: SDL's forked box can wait "
+                    "for ever on the sanitizer allocator's lock (the optimised build checks it)\n");
+        return;
+    }
     std::atomic<bool> found{false};
     // The answerer's own connection, opened before the box: SDL shows the box from a process it
     // forks, which must not inherit a lock of the X library that this thread holds (opening a
