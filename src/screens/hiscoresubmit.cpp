@@ -5,6 +5,7 @@
 #include "screens/gamesettings.h"
 #include "screens/hiscorewindow.h"
 #include "screens/scriptaccess.h"
+#include "screens/windowshow.h"
 #include "script/luabinding.h"
 #include "ui/button.h"
 #include "ui/message.h"

@@ -10,6 +10,7 @@
 #include "screens/gamesettings.h"
 #include "screens/hiscoresubmit.h"
 #include "screens/scriptaccess.h"
+#include "screens/windowshow.h"
 #include "script/luabinding.h"
 #include "ui/image.h"
 #include "ui/message.h"
@@ -67,12 +68,6 @@ void LaunchPrivacyPolicy() {
 }
 
 }  // namespace
-
-void SetShown(TWindow* window, bool shown) {
-    if (window == nullptr) return;
-    const uint32_t flags = window->GetFlags();
-    window->SetFlags(shown ? flags | TWindow::kVisible : flags & ~uint32_t{TWindow::kVisible});
-}
 
 str PrivacyPolicyAddress(const str& serviceAddress) {
     const std::string_view address(serviceAddress.c_str(), serviceAddress.Length());

@@ -110,10 +110,6 @@ private:
     int mReplacedGetState = LUA_NOREF;
 };
 
-// Sets or clears the window's visible flag; nothing for null (the hiscore screens skip the
-// children their script did not make).
-void SetShown(TWindow* window, bool shown);
-
 // The privacy-policy page of the service at the address: its scheme and host (with the port)
 // followed by "/privacypolicy.html"; empty for an address without "://".
 str PrivacyPolicyAddress(const str& serviceAddress);

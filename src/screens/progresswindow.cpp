@@ -7,6 +7,7 @@
 #include "screens/hiscorewindow.h"
 #include "screens/imageex.h"
 #include "screens/scriptaccess.h"
+#include "screens/windowshow.h"
 #include "simulation/params/localtext.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldsounds.h"
@@ -34,10 +35,6 @@ constexpr int kLandSlideSound = 59;
 constexpr int kHintFlipAt = 300;
 constexpr int kHintFlipX = 181;
 constexpr int kHintFlipY = 210;
-
-bool IsShown(const TWindow* window) {
-    return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
-}
 
 TWindow* Child(TWindow* in, const char* name) {
     return in != nullptr ? in->FindChild(name) : nullptr;
