@@ -65,16 +65,9 @@ protected:
     static std::vector<uint8_t> Bytes(IDirectDrawSurface7* surface) {
         return testing_support::SurfaceBytes(surface);
     }
+    static uint8_t StartingByte(size_t x, size_t y) { return static_cast<uint8_t>(x * 7 + y * 3 + 1); }
     static void Fill(IDirectDrawSurface7* surface) {
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        const size_t row = desc.dwWidth * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
-        for (DWORD y = 0; y < desc.dwHeight; ++y)
-            for (size_t x = 0; x < row; ++x)
-                static_cast<uint8_t*>(desc.lpSurface)[y * desc.lPitch + x] =
-                    static_cast<uint8_t>(x * 7 + y * 3 + 1);
-        surface->Unlock(nullptr);
+        testing_support::FillSurfaceBytes(surface, StartingByte);
     }
     static int Width(IDirectDrawSurface7* surface) {
         DDSURFACEDESC2 desc{};
