@@ -150,30 +150,30 @@ GCreature* NearestPuff(const Play& play, const TVec2& point, const GCreature* be
     return nearest;
 }
 
-// A place of the world stands near the creature, within the reach of a place's picture: in
-// front of it (drawn later, further down) when inFront, else on either side.
-bool PlaceNear(const GCreature& creature, bool inFront) {
-    constexpr float kReachX = 110, kReachY = 140;
+// A place of the world stands near the creature, within reach (reachX and reachY along each
+// axis): in front of it (drawn later, further down) when inFront, else on either side.
+bool PlaceNear(const GCreature& creature, bool inFront, float reachX, float reachY) {
     const TVec2 at = PlaceOf(creature);
     for (const auto& place : GWorld::Instance().GetLocations()) {
         if (place->GetView() == nullptr) continue;
         const TVec2 other = PlaceOf(*place);
         const float below = other.y - at.y;
-        if ((inFront ? below > 0 && below < kReachY : std::fabs(below) < kReachY) &&
-            std::fabs(other.x - at.x) < kReachX)
+        if ((inFront ? below > 0 && below < reachY : std::fabs(below) < reachY) &&
+            std::fabs(other.x - at.x) < reachX)
             return true;
     }
     return false;
 }
 
-// The creature may be hidden behind a place.
+// The creature may be hidden behind a place: within the tallest place's picture above its
+// foot (the Big Tree's crown stands about 230 px over its base, 120 px to each side).
 bool BehindAPlace(const GCreature& creature) {
-    return PlaceNear(creature, true);
+    return PlaceNear(creature, true, 130, 260);
 }
 
 // A drop aimed at the creature may land on a place near it, which the drop prefers.
 bool NearAPlace(const GCreature& creature) {
-    return PlaceNear(creature, false);
+    return PlaceNear(creature, false, 110, 140);
 }
 
 // The play screen's view of the world at the moment of a grab: the camera and the windows
