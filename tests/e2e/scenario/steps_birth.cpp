@@ -171,9 +171,10 @@ bool BehindAPlace(const GCreature& creature) {
     return PlaceNear(creature, true, 130, 260);
 }
 
-// A drop aimed at the creature may land on a place near it, which the drop prefers.
+// A drop aimed at the creature may land on a place near it, which the drop prefers: one beside
+// it, or one whose picture stands over it.
 bool NearAPlace(const GCreature& creature) {
-    return PlaceNear(creature, false, 110, 140);
+    return PlaceNear(creature, false, 110, 140) || BehindAPlace(creature);
 }
 
 // The play screen's view of the world at the moment of a grab: the camera and the windows
