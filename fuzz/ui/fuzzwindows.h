@@ -5,12 +5,12 @@
 // compiled once per process.
 #pragma once
 
-#include <cstring>
 #include <map>
 #include <string>
 
 #include "platform/draw/renderer.h"
 #include "platform/draw/rendersink.h"
+#include "script/compiledtext.h"
 #include "script/lua/lib/auxlib.h"
 #include "script/lua/lua.h"
 #include "ui/modalwindow.h"
@@ -60,17 +60,7 @@ inline void RunFixedText(lua_State* L, const char* text) {
     static std::map<const char*, std::string> chunks;
     std::string& chunk = chunks[text];
     if (chunk.empty()) {
-        lua_State* compiler = lua_open();
-        if (luaL_loadbuffer(compiler, text, std::strlen(text), text) == 0) {
-            lua_dump(
-                compiler,
-                [](lua_State*, const void* bytes, size_t size, void* data) {
-                    static_cast<std::string*>(data)->append(static_cast<const char*>(bytes), size);
-                    return 1;
-                },
-                &chunk);
-        }
-        lua_close(compiler);
+        chunk = CompileText(text, text);
         if (chunk.empty()) chunk = text;
     }
     lua_dobuffer(L, chunk.data(), chunk.size(), text);
