@@ -2,13 +2,15 @@
 // than real time, and their timelines (support/playthrough.h).
 //
 //   playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] [--away]
+//               [--trace-away]
 //
 // Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
 // every 10 minutes, the tribe's size, births, deaths, stores and share of idle creatures. With
 // --away, the game at M minutes is also left for an hour, 8 hours, a day and a week (each from
 // the same game, played again), and the tribe found on coming back is printed. --island M prints
-// every creature and place at minute M. --check fails (status 1) when the casual player's first
-// hour and a half misses its bounds (MeetsBounds); the test of the same name runs it.
+// every creature and place at minute M; --trace-away prints the tribe every hour of each time
+// away. --check fails (status 1) when the casual player's first hour and a half misses its
+// bounds (MeetsBounds); the test of the same name runs it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,11 +26,13 @@ using testing_support::PlaythroughOptions;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] [--away]\n");
+                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] "
+                 "[--away] [--trace-away]\n");
     return 2;
 }
 
-void Away(const PlaythroughOptions& options, uint32_t played, uint32_t away, const char* label) {
+void Away(const PlaythroughOptions& options, uint32_t played, uint32_t away, const char* label,
+          bool trace) {
     Playthrough game(options);
     game.Play(played);
     const int before = game.Population();
@@ -36,13 +40,14 @@ void Away(const PlaythroughOptions& options, uint32_t played, uint32_t away, con
     int causes[Playthrough::kCauseCount];
     for (int cause = 0; cause < Playthrough::kCauseCount; ++cause)
         causes[cause] = game.DeathsOf(cause);
-    game.AwayFor(away);
+    game.AwayFor(away, trace ? 3600 : 0);
     for (int cause = 0; cause < Playthrough::kCauseCount; ++cause)
         causes[cause] = game.DeathsOf(cause) - causes[cause];
     std::printf("away %-7s: population %d -> %d, births %d, deaths of hunger %d, thirst %d, "
                 "disease %d, old age %d, fights %d\n",
                 label, before, game.Population(), game.Births() - birthsBefore, causes[1],
                 causes[2], causes[3], causes[4], causes[0]);
+    for (const std::string& line : game.AwayTrace()) std::printf("%s\n", line.c_str());
 }
 
 // The bounds of the casual player's first hour and a half: the stores built in their order in
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
     PlaythroughOptions options;
     uint32_t minutes = 360;
     bool away = false;
+    bool traceAway = false;
     bool check = false;
     uint32_t islandAt = 0;
     for (int i = 1; i < argc; ++i) {
@@ -101,6 +107,9 @@ int main(int argc, char** argv) {
             check = true;
         } else if (arg == "--away") {
             away = true;
+        } else if (arg == "--trace-away") {
+            away = true;
+            traceAway = true;
         } else {
             return Usage();
         }
@@ -122,10 +131,10 @@ int main(int argc, char** argv) {
     if (check && !MeetsBounds(game)) return 1;
     if (away) {
         constexpr uint32_t kHour = 3600;
-        Away(options, minutes * 60, kHour, "1 hour");
-        Away(options, minutes * 60, 8 * kHour, "8 hours");
-        Away(options, minutes * 60, 24 * kHour, "1 day");
-        Away(options, minutes * 60, 7 * 24 * kHour, "1 week");
+        Away(options, minutes * 60, kHour, "1 hour", traceAway);
+        Away(options, minutes * 60, 8 * kHour, "8 hours", traceAway);
+        Away(options, minutes * 60, 24 * kHour, "1 day", traceAway);
+        Away(options, minutes * 60, 7 * 24 * kHour, "1 week", traceAway);
     }
     return sound ? 0 : 1;
 }

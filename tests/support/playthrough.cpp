@@ -186,15 +186,55 @@ bool Playthrough::Play(uint32_t ticks) {
     return true;
 }
 
-void Playthrough::AwayFor(uint32_t ticks) {
+void Playthrough::AwayFor(uint32_t ticks, uint32_t tracePeriod) {
     GWorld& world = World();
     if (mOptions.policy == PlayerPolicy::kCasual) LeaveIsland();
-    world.BeginCatchUp(Now() + ticks);
-    const int steps = world.GetPlay().stepCount;
-    while (!world.CatchUpStep(steps)) {
+    mAwayTrace.clear();
+    const uint32_t left = Now();
+    world.BeginCatchUp(left + ticks);
+    if (tracePeriod == 0) {
+        const int steps = world.GetPlay().stepCount;
+        while (!world.CatchUpStep(steps)) {
+        }
+    } else {
+        // One pass a step is the same catch-up: a step is only a count of passes.
+        uint32_t mark = left + tracePeriod;
+        while (!world.CatchUpStep(1)) {
+            if (Now() < mark) continue;
+            mark += tracePeriod;
+            Observe();
+            mAwayTrace.push_back(TraceLine(Now() - left));
+        }
     }
     Observe();
     TakeSample();
+}
+
+// The tribe while the player is away: who lives, who is ill, and how many can still feed the
+// stores, fetch water and treat the sick on their own (they have done that work once).
+std::string Playthrough::TraceLine(uint32_t awayFor) {
+    int ill = 0;
+    int foragers = 0;
+    int carriers = 0;
+    int doctors = 0;
+    int breeders = 0;
+    for (const auto& creature : World().GetCreatures()) {
+        const GCreatureData* data = creature->GetCreatureData();
+        if (creature->IsIll()) ++ill;
+        if (Breeds(*creature)) ++breeders;
+        if (data == nullptr) continue;
+        if (data->timeSpent[kTaskForage] > 0) ++foragers;
+        if (data->timeSpent[kTaskGatherWater] > 0) ++carriers;
+        if (data->timeSpent[kTaskDoctor] > 0) ++doctors;
+    }
+    char line[240];
+    std::snprintf(line, sizeof(line),
+                  "  away %8s  pop %3d births %3d deaths %3d (disease %3d, old age %3d)  food %4d "
+                  "water %4d  ill %2d  foragers %2d carriers %2d doctors %2d breeders %2d",
+                  Clock(awayFor).c_str(), Population(), Births(), mDeaths, mCauses[3],
+                  mCauses[4], World().GetFoodNum(), World().GetWaterNum(), ill, foragers,
+                  carriers, doctors, breeders);
+    return line;
 }
 
 void Playthrough::Reach(const std::string& name) {

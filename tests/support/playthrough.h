@@ -86,8 +86,11 @@ public:
 
     // Plays the ticks (the player looking every period); false when the driver's check failed.
     bool Play(uint32_t ticks);
-    // The player away for the ticks: the catch-up as Continue runs it, then one sample.
-    void AwayFor(uint32_t ticks);
+    // The player away for the ticks: the catch-up as Continue runs it, then one sample. With a
+    // trace period, the tribe is also written down every period of the time away (AwayTrace).
+    void AwayFor(uint32_t ticks, uint32_t tracePeriod = 0);
+    // One line for each trace period of the last time away.
+    const std::vector<std::string>& AwayTrace() const { return mAwayTrace; }
 
     // The tick a milestone was first reached; -1 when not (yet).
     int64_t MilestoneTick(const std::string& name) const;
@@ -116,6 +119,7 @@ private:
     void Observe();
     void Reach(const std::string& name);
     void TakeSample();
+    std::string TraceLine(uint32_t awayFor);
     void CasualLook();
     bool PairPuffs();
     void KeepFavourites();
@@ -155,6 +159,7 @@ private:
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;
     std::vector<PlaySample> mSamples;
+    std::vector<std::string> mAwayTrace;
 };
 
 }  // namespace testing_support
