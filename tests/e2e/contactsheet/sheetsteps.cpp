@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "screens/alerttable.h"
 #include "simulation/data/eventrecord.h"
@@ -12,6 +13,7 @@
 #include "simulation/params/localtext.h"
 #include "simulation/world/world.h"
 #include "stepkit.h"
+#include "ui/windowmanager.h"
 
 namespace sheet {
 namespace {
@@ -37,6 +39,15 @@ constexpr int kProgressButtonStep = 15;
 constexpr int16_t kMapOrder[GWorldPlay::kTreasureMapParts] = {5, 2, 7, 0, 3, 6, 1, 4};
 // The end's story panels.
 constexpr int kEndPanels = 3;
+// Where the pointer rests while an alert card is grabbed: on the status panel, clear of the card.
+constexpr int kPointerRestX = 700;
+constexpr int kPointerRestY = 525;
+
+// The window manager's count of the frames drawn (0 before it exists).
+uint64_t FramesDrawn() {
+    const TWindowManager* manager = TWindowManager::Get();
+    return manager != nullptr ? manager->GetFramesDrawn() : 0;
+}
 
 void Keep(Scenario& s, const std::string& name) {
     Grabs().emplace_back(name, s.Grab(name));
@@ -181,7 +192,9 @@ void PlaySteps(std::vector<Step>& steps) {
     steps.push_back(GrabWhen("quit question from the pause menu", Top(e2e::kQuitQuestion),
                              [](Scenario& s) { s.Click("no"); }));
     // Out to the main menu (the game saved) and back in: the loading window shows while the world
-    // catches up, for a few frames, so the screen is looked at every turn until a look shows it.
+    // catches up, for a few frames. The window is in the tree a frame before the screen shows it
+    // (the menu was on the screen when its Continue was pressed), so the look waits for the second
+    // frame drawn since the window was first seen, and is taken while the window still shows.
     steps.push_back({"back on the pause menu: its main menu", Top(e2e::kPause),
                      [](Scenario& s) { s.Click("mainmenu"); }});
     steps.push_back(GrabWhen(
@@ -189,11 +202,15 @@ void PlaySteps(std::vector<Step>& steps) {
         [](Scenario& s) { return s.TopModal() == e2e::kMenu && s.Shown("continue") != nullptr; },
         [](Scenario& s) { s.Click("continue"); }));
     auto loading = std::make_shared<testing_support::ArgbImage>();
+    // The frame count when the window was first seen in the tree.
+    auto seenAt = std::make_shared<std::optional<uint64_t>>();
     steps.push_back({"Continue: the loading window",
-                     [loading](Scenario& s) {
+                     [loading, seenAt](Scenario& s) {
                          if (s.TopModal() != e2e::kGame) return false;
                          if (s.Shown("progress_bar", "loading") == nullptr)
                              return GWorld::Instance().GetPlay().worldState >= GWorldPlay::kRunning;
+                         if (!seenAt->has_value()) *seenAt = FramesDrawn();
+                         if (FramesDrawn() < **seenAt + 2) return false;
                          *loading = s.Look();
                          return true;
                      },
@@ -233,7 +250,10 @@ void AlertSteps(std::vector<Step>& steps) {
             continue;
         const std::string name = "alert of event " + std::to_string(event);
         steps.push_back({name + " put into the history", Top(e2e::kGame),
-                         [event, title](Scenario&) {
+                         [event, title](Scenario& s) {
+                             // The pointer off the card (the last OK was clicked where this
+                             // card's OK comes).
+                             s.PointAt(kPointerRestX, kPointerRestY);
                              GEventRecord record;
                              record.name = GetLocalizedText(title);
                              record.text = GetLocalizedText(title + "Text");
