@@ -1,7 +1,10 @@
 -- The end of the game (the modal "game_end"): the three end panels one after another, each with
 -- its line of the story, and Next, which reads "Done" on the last panel and then closes (Escape
 -- closes at once). The game has been saved and left before it opens: by the play screen when
--- the world ends the game, or on the way out of the game screen.
+-- the world ends the game, or on the way out of the game screen. The world is no longer drawn
+-- then (the play screen draws it only while it runs), so the panels stand on the island's picture
+-- of their own, which covers the whole screen: the empty play screen, its panel, its scroll
+-- arrows and a tutorial's skip button would show around them otherwise.
 dofile("assets/scripts/menukit.lua")
 SetDefaultStyle({ font = kMenuFont })
 
@@ -28,6 +31,7 @@ end
 
 MakeDialog {
     name = "game_end",
+    Bitmap { name = "backdrop", x = 0, y = 0, image = "ui/title.png" },
     Window { name = "panel", x = kCenter, y = kCenter, w = 640, h = 480,
         Bitmap { name = "background", x = 0, y = 0, image = "ui/kit/frame_large.png" },
         Bitmap { name = "picture", x = 140, y = 36, w = 360, h = 260, image = kPanels[1][1] },

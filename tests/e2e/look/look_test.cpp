@@ -85,6 +85,19 @@ TEST(GameLook, TheMapCoversThePlayScreenAboveItsPanel) {
     EXPECT_EQ(look.Under(*layout, *body, Rect{0, 0, 800, 500}).covered, 1.0);
 }
 
+// The game's end opens when the world no longer runs, and so is no longer drawn: its panels
+// stand on a picture of its own that covers the whole screen (the empty play screen showed black
+// around them, with its panel, scroll arrows and the tutorial's skip button).
+TEST(GameLook, TheGameEndCoversTheWholeScreen) {
+    LookReader look(fs::path(GAME_FOLDER).parent_path().string());
+    std::string error;
+    const Layout* layout = look.Read("scripts/ub_game_end.lua", false, false, &error);
+    ASSERT_NE(layout, nullptr) << error;
+    const LayoutWindow* panel = layout->Find("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(look.Under(*layout, *panel, Rect{0, 0, 800, 600}).covered, 1.0);
+}
+
 // The checks on a dialog of the tests' own, with pictures of plain colours: each fault told,
 // and the button and the title that are sound left alone.
 constexpr char kFaultyDialog[] = R"lua(
