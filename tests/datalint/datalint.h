@@ -38,7 +38,7 @@ struct LabelGroup {
     char group;
     std::vector<const char*> labels;
 };
-// The labels the program and the data look up, groups A to R.
+// The labels the program and the data look up, groups A to S.
 const std::vector<LabelGroup>& RequiredLabels();
 
 }  // namespace datalint

@@ -606,6 +606,12 @@ const std::vector<LabelGroup>& RequiredLabels() {
              "cheats_food",
              "cheats_water",
          }},
+        // The place names the world gives a place itself, looked up when a creature's task names
+        // the place (the others hold a blank or a question mark, or are the data's own names)
+        {'S',
+         {
+             "Mountain",
+         }},
     };
     return groups;
 }

@@ -181,7 +181,7 @@ TEST_F(ShippedDataTest, MessagesLoadIntoTheirLists) {
 TEST_F(ShippedDataTest, EveryLabelLooksUp) {
     TStringTable strings;
     ASSERT_TRUE(strings.LoadFile("strings.xml"));
-    EXPECT_EQ(strings.GetCount(), 656u);
+    EXPECT_EQ(strings.GetCount(), 657u);
     size_t labels = 0;
     for (const datalint::LabelGroup& group : datalint::RequiredLabels()) {
         for (const char* label : group.labels) {
@@ -191,7 +191,7 @@ TEST_F(ShippedDataTest, EveryLabelLooksUp) {
             EXPECT_GT(text.Length(), 0) << label;
         }
     }
-    EXPECT_EQ(labels, 540u);
+    EXPECT_EQ(labels, 541u);
     EXPECT_EQ(strings.GetString("welcome", "Abc"), str("Welcome back, Abc!"));
     EXPECT_EQ(strings.GetString("welcome_new", "Abc"), str("Welcome, Abc!"));
     EXPECT_EQ(strings.GetString("build"), str("Building"));
