@@ -35,9 +35,11 @@ if options.look == "game" then
     return
 end
 
+-- The panel stands below the main menu's greeting (y 130 to 170), which showed half covered
+-- above it when the panel was centred.
 MakeDialog {
     name = options.name,
-    Window { name = "panel", x = kCenter, y = kCenter, w = kPanelWidth, h = 300,
+    Window { name = "panel", x = kCenter, y = 180, w = kPanelWidth, h = 300,
         Bitmap { name = "background", x = 0, y = 0, image = "ui/panel_small.png" },
         Text { name = "question", x = 30, y = 40, w = kPanelWidth - 60, h = 100,
             label = options.text or "#", flags = kHAlignCenter + kVAlignCenter },

@@ -98,6 +98,23 @@ TEST(GameLook, TheGameEndCoversTheWholeScreen) {
     EXPECT_EQ(look.Under(*layout, *panel, Rect{0, 0, 800, 600}).covered, 1.0);
 }
 
+// The question before a new tribe opens over the main menu: its panel leaves the greeting whole
+// (centred, it covered the greeting's lower half).
+TEST(GameLook, TheMenusQuestionLeavesTheGreetingWhole) {
+    LookReader look(fs::path(GAME_FOLDER).parent_path().string());
+    std::string error;
+    const Layout* menu = look.Read("scripts/mainmenu.lua", false, false, &error);
+    ASSERT_NE(menu, nullptr) << error;
+    const LayoutWindow* welcome = menu->Find("welcome");
+    ASSERT_NE(welcome, nullptr);
+    const Rect greeting = welcome->screen;
+    const Layout* question = look.Read("scripts/yesno.lua", false, false, &error);
+    ASSERT_NE(question, nullptr) << error;
+    const LayoutWindow* panel = question->Find("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->screen.top, greeting.bottom);
+}
+
 // The checks on a dialog of the tests' own, with pictures of plain colours: each fault told,
 // and the button and the title that are sound left alone.
 constexpr char kFaultyDialog[] = R"lua(
