@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/str.h"
 
@@ -15,7 +16,10 @@ class TXmlArena;
 class TXmlName {
 public:
     TXmlName(const char* bytes, uint32_t length, TXmlArena* arena)
-        : mBytes(bytes), mLength(length), mArena(arena) {}
+        : mBytes(bytes),
+          mLength(length),
+          mTextLength(length == 0 ? 0 : TextLength(bytes, length)),
+          mArena(arena) {}
     TXmlName(const TXmlName&) = delete;
     TXmlName& operator=(const TXmlName&) = delete;
 
@@ -26,14 +30,22 @@ public:
     }
     const char* Bytes() const { return mBytes; }
     uint32_t Length() const { return mLength; }
+    // The length of the bytes before a NUL byte (all of them when none is held), worked out once:
+    // readers of many nodes ask for the names of their attributes again and again.
+    uint32_t TextLength() const { return mTextLength; }
 
 private:
     friend class TXmlArena;
     // Makes the str and lists the name with its arena (xmlarena.cpp).
     void Make() const;
+    static uint32_t TextLength(const char* bytes, uint32_t length) {
+        const void* nul = std::memchr(bytes, '\0', length);
+        return nul == nullptr ? length : static_cast<uint32_t>(static_cast<const char*>(nul) - bytes);
+    }
 
     const char* mBytes;
     uint32_t mLength;
+    uint32_t mTextLength;
     mutable bool mMade = false;
     mutable str mText;
     TXmlArena* mArena;

@@ -253,25 +253,21 @@ std::string_view TXmlNode::GetAttributeValueView(uint32_t index) const {
 
 std::string_view TXmlNode::Attribute::NameView() const {
     if (!isInterned) return own.c_str();
-    const char* bytes = interned->Bytes();
-    return {bytes, static_cast<size_t>(std::find(bytes, bytes + interned->Length(), '\0') - bytes)};
+    return {interned->Bytes(), interned->TextLength()};
 }
 
 std::string_view TXmlNode::Attribute::ValueView() const {
     if (value == nullptr) return {};
-    // Values are short: a loop in place beats a call.
-    return {value, static_cast<size_t>(std::find(value, value + length, '\0') - value)};
+    const void* nul = std::memchr(value, '\0', length);
+    return {value, nul == nullptr ? length : static_cast<size_t>(static_cast<const char*>(nul) - value)};
 }
 
 bool TXmlNode::Attribute::NameIs(std::string_view text) const {
     if (!isInterned) return std::string_view(own.c_str()) == text;
     // The interned bytes, compared where they stand: a str of them is made only when asked for.
-    const char* bytes = interned->Bytes();
-    const size_t length = interned->Length();
-    if (length < text.size()) return false;
     // A longer name matches only when a NUL ends its text where text ends.
-    if (length > text.size() && bytes[text.size()] != '\0') return false;
-    return text.empty() || std::memcmp(bytes, text.data(), text.size()) == 0;
+    if (interned->TextLength() != text.size()) return false;
+    return text.empty() || std::memcmp(interned->Bytes(), text.data(), text.size()) == 0;
 }
 
 void TXmlNode::SetAttribute(const str& name, const str& value) {
