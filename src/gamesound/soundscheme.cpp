@@ -8,8 +8,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -82,6 +84,14 @@ Number LeadingNumber(std::string_view text, Reader read) {
 // A decimal number, as the file's coordinates and volumes are written; 0 when the text does not
 // start with one, and for what is no finite float (a key needs an order, a volume a value).
 float ReadNumber(std::string_view text) {
+    // Most are a few digits, whose value is exact as a whole number.
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t whole = 0;
+        size_t digits = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            whole = whole * 10 + static_cast<uint32_t>(text[digits++] - '0');
+        if (digits == text.size()) return static_cast<float>(static_cast<double>(whole));
+    }
     const double value = LeadingNumber<double>(
         text, [](const char* terminated) { return std::strtod(terminated, nullptr); });
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return 0.0f;
@@ -317,19 +327,26 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
     std::vector<str> names;
     std::unordered_map<std::string_view, int> events;
     VariantPath path;
-    // The entries in document order; the table is built from them in key order at the end, which
-    // spares it a search for each element.
+    // The entries in document order, their options end to end in one list; the table is built
+    // from them in key order at the end, which spares it a search for each element.
     struct Element {
         SoundSchemeKey key;
-        SoundOptionList options;
         // 0 for no type name, else 1 + its place in names; its rank in the order of names after.
         uint32_t type = 0;
-        // Its options' records in mLoaded.
+        // Its options in read, and their records in mLoaded.
+        size_t firstOption = 0;
+        size_t endOption = 0;
         size_t firstRecord = 0;
         size_t endRecord = 0;
     };
     std::vector<Element> elements;
     elements.reserve(scheme->GetChildren().size());
+    std::vector<SoundOption> read;
+    read.reserve(previous.options.size());
+    // For each record of mLoaded, its option's place in read; kDropped for an option dropped.
+    constexpr size_t kDropped = SIZE_MAX;
+    std::vector<size_t> readAt;
+    readAt.reserve(previous.options.size());
     static constexpr std::array<std::string_view, 5> kNames = {"Object", "PosX", "PosY", "Event",
                                                                "VoicePack"};
     for (TXmlNode* node : scheme->GetChildren()) {
@@ -356,20 +373,21 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
         Element& element = elements.emplace_back();
         element.key = std::move(key);
         element.type = type;
-        element.options.reserve(node->GetChildren().size());
+        element.firstOption = read.size();
         element.firstRecord = mLoaded.size();
         for (TXmlNode* child : node->GetChildren()) {
             const size_t place = mLoaded.size();
             LoadedOption& record = mLoaded.emplace_back();
-            // Read in place; a dropped option lets go of the variants it had fetched. The list
-            // holds as many options as the element has children, so none moves: the record may
-            // point at its option, in the table once the list is there.
-            if (ReadOption(*child, voicePacks, path, previous, place,
-                           element.options.emplace_back(), record, mLoadedSources))
-                record.option = &element.options.back();
-            else
-                element.options.pop_back();
+            // Read in place; a dropped option lets go of the variants it had fetched.
+            if (ReadOption(*child, voicePacks, path, previous, place, read.emplace_back(), record,
+                           mLoadedSources)) {
+                readAt.push_back(read.size() - 1);
+            } else {
+                read.pop_back();
+                readAt.push_back(kDropped);
+            }
         }
+        element.endOption = read.size();
         element.endRecord = mLoaded.size();
     }
     // The type names' ranks in the table's order, so that the sort compares numbers: the empty
@@ -399,6 +417,12 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
         const int keys = compare(a, b);
         return keys != 0 ? keys < 0 : a < b;
     });
+    // Every sound the last table could give on has been taken; its entries, with the room of
+    // their lists, hold this table's (a reload of a file of the same shape allocates none).
+    std::vector<Table::node_type> spare;
+    spare.reserve(previous.table.size());
+    while (!previous.table.empty())
+        spare.push_back(previous.table.extract(previous.table.begin()));
     for (size_t i = 0; i < order.size(); ++i) {
         Element& element = elements[order[i]];
         if (i + 1 < order.size() && compare(order[i], order[i + 1]) == 0) {
@@ -407,7 +431,25 @@ bool GSoundScheme::Load(TXmlNode* document, const TaskKinds& taskKinds) {
                 mLoaded[record].option = nullptr;
             continue;
         }
-        mTable.emplace_hint(mTable.end(), std::move(element.key), std::move(element.options));
+        const auto first = std::make_move_iterator(read.begin() + element.firstOption);
+        const auto end = std::make_move_iterator(read.begin() + element.endOption);
+        Table::iterator entry;
+        if (spare.empty()) {
+            entry = mTable.emplace_hint(mTable.end(), std::move(element.key),
+                                        SoundOptionList(first, end));
+        } else {
+            Table::node_type& node = spare.back();
+            node.key() = std::move(element.key);
+            node.mapped().assign(first, end);
+            entry = mTable.insert(mTable.end(), std::move(node));
+            spare.pop_back();
+        }
+        // The list does not move from now on: the records point into it.
+        SoundOptionList& options = entry->second;
+        for (size_t record = element.firstRecord; record < element.endRecord; ++record) {
+            if (readAt[record] != kDropped)
+                mLoaded[record].option = &options[readAt[record] - element.firstOption];
+        }
     }
     return true;
 }

@@ -491,5 +491,88 @@ TEST_F(SchemeLoadTest, AChangedFileHeldElsewhereIsStillReadAnew) {
     EXPECT_EQ(TSound::Get("audio/sfx/a.ogg?group=1000", true, 1000), read);
 }
 
+// A reload builds its table in the last table's entries and takes the sounds of the last load's
+// options by their place in the document: whatever the shapes of the files loaded in turn (more
+// or fewer elements and options, keys reordered or replaced, an option moved, one dropped, a file
+// changed), each reload's table is the one a fresh scheme reads from the same document.
+TEST_F(SchemeLoadTest, EveryReloadGivesTheTableAFreshLoadGives) {
+    IndexedFiles files;
+    for (const char* name : {"audio/sfx/a.ogg", "audio/sfx/b.ogg", "audio/sfx/c.ogg",
+                             "audio/sfx/d.ogg", "audio/sfx/vp1_v.ogg", "audio/sfx/vp2_v.ogg",
+                             "audio/sfx/vp3_v.ogg", "audio/sfx/vp4_v.ogg", "audio/sfx/vp5_v.ogg"})
+        files.Put(name);
+    const std::string texts[] = {
+        R"(<E Object="Lion" Event="Sick"><O type="trigger" src="a.ogg" volume="80"/>
+                                         <O type="loop" src="b.ogg" delay="700"/></E>
+           <E PosX="10" PosY="-4.5" Event="Bonus">
+             <O type="ambient" src="c.ogg" interval_min="900" interval_max="300"/></E>
+           <E Object="Puff" Event="Scared" VoicePack="1"><O type="trigger" src="v.ogg"/></E>)",
+        // Fewer elements in another order, an equal key replaced, an option of no kind.
+        R"(<E Object="Puff" Event="Scared" VoicePack="1"><O type="trigger" src="v.ogg"/></E>
+           <E Object="Lion" Event="Sick"><O type="loop" src="b.ogg" delay="10"/>
+                                         <O type="odd" src="a.ogg"/>
+                                         <O type="trigger" src="a.ogg" volume="30"/></E>
+           <E Object="Puff" Event="Scared"><O type="trigger" src="d.ogg"/></E>)",
+        // More elements; each source where another stood before; a missing file.
+        R"(<E Object="Ape" Event="Sick"><O type="trigger" src="c.ogg"/></E>
+           <E Object="Lion" Event="Sick"><O type="trigger" src="missing.ogg"/>
+                                         <O type="trigger" src="d.ogg"/></E>
+           <E Object="Lion" Event="Birth"><O type="trigger" src="v.ogg"/></E>
+           <E Object="Zebra" Event="Death" VoicePack="1"><O type="trigger" src="v.ogg"/>
+                                                         <O type="trigger" src="v.ogg"/></E>
+           <E PosX="3" Event="Bonus"><O type="trigger" src="b.ogg"/>
+                                     <O type="trigger" src="a.ogg"/></E>)",
+        // Empty, then the first shape again.
+        "",
+    };
+    const std::string* order[] = {&texts[0], &texts[1], &texts[2], &texts[0], &texts[3],
+                                  &texts[0], &texts[2], &texts[1]};
+    for (size_t turn = 0; turn < std::size(order); ++turn) {
+        const std::string& text = *order[turn];
+        if (turn == 5) {
+            // b.ogg changed before this load: it is read anew.
+            Sounds().SetLength("audio/sfx/b.ogg", 2.5);
+            files.Put("audio/sfx/b.ogg");
+        }
+        ASSERT_TRUE(Load(text)) << turn;
+        TXmlNode document;
+        const std::string whole = "<SoundScheme>" + text + "</SoundScheme>";
+        document.ParseString(whole.c_str());
+        GSoundScheme fresh;
+        ASSERT_TRUE(fresh.Load(&document, &mNames));
+        const GSoundScheme::Table& reloaded = Scheme().GetTable();
+        ASSERT_EQ(reloaded.size(), fresh.GetTable().size()) << turn;
+        auto entry = reloaded.begin();
+        for (const auto& [key, options] : fresh.GetTable()) {
+            const auto& [reloadedKey, reloadedOptions] = *entry++;
+            EXPECT_EQ(std::string(reloadedKey.typeName.c_str()), std::string(key.typeName.c_str()));
+            EXPECT_EQ(reloadedKey.x, key.x);
+            EXPECT_EQ(reloadedKey.y, key.y);
+            EXPECT_EQ(reloadedKey.event, key.event);
+            ASSERT_EQ(reloadedOptions.size(), options.size()) << turn << " " << key.event;
+            for (size_t i = 0; i < options.size(); ++i) {
+                const SoundOption& want = options[i];
+                const SoundOption& got = reloadedOptions[i];
+                EXPECT_EQ(got.kind, want.kind);
+                EXPECT_EQ(got.volume, want.volume);
+                EXPECT_EQ(got.delay, want.delay);
+                EXPECT_EQ(got.intervalMax, want.intervalMax);
+                for (int variant = 0; variant < SoundOption::kVariants; ++variant) {
+                    ASSERT_NE(got.sounds[variant], nullptr);
+                    // Unchanged files give the registry's sound: the same object.
+                    EXPECT_EQ(got.sounds[variant], want.sounds[variant])
+                        << turn << " " << key.event << " " << i << " " << variant << " "
+                        << got.sounds[variant]->GetName().c_str();
+                }
+            }
+        }
+        if (turn >= 5) {
+            const std::shared_ptr<TSound> b = TSound::Get("audio/sfx/b.ogg?group=1000", true, 1000);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->GetLength(), 2.5f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gamesound_testing
