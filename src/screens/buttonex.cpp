@@ -175,7 +175,12 @@ bool GButtonEx::OnMouseDown(const TPoint& point) {
 }
 
 bool GButtonEx::OnMouseUp(const TPoint& point) {
-    if (mEnabled) TButton::OnMouseUp(point);
+    if (!mEnabled) return true;
+    TButton::OnMouseUp(point);
+    // The action may have run within the release (the script waited for it) and disabled the
+    // button, after which TButton lit it again for the pointer over it. Only another disable
+    // would end that look: a disabled button takes no moves and is no longer tracked.
+    if (!mEnabled && GetState() != kNormal) OnMouseLeave();
     return true;
 }
 

@@ -80,7 +80,9 @@ public:
     void PostInit(TWindowStyle& style) override;
     // The glow over each shown image child while flashing, then the shown text children again.
     void PostDraw() override;
-    // Enabled: TButton's handling. Down and up answer true, move false, enabled or not.
+    // Enabled: TButton's handling. Down and up answer true, move false, enabled or not. A release
+    // whose action disabled the button leaves it in the normal state: the grey look, not the lit
+    // one that TButton gives a button still under the pointer.
     bool OnMouseDown(const TPoint& point) override;
     bool OnMouseUp(const TPoint& point) override;
     bool OnMouseMove(const TPoint& point) override;

@@ -223,6 +223,26 @@ TEST_F(ButtonExTest, DisablingUnderThePointerGoesBackToNormalAndSwallowsClicks) 
     EXPECT_THAT(Entries("message("), ElementsAre("dialog.message(ok)"));
 }
 
+// The play screen's hint button: its action disables it. The script waits for messages as a
+// dialog's does, so the action runs within the release, before TButton decides the look.
+TEST_F(ButtonExTest, AReleaseWhoseActionDisablesTheButtonLeavesItGreyUnderThePointer) {
+    GButtonEx* button = MakeWhole("GButtonEx", "hint",
+                                  "command = function() SetButtonEnabled_hint(false) end,");
+    Start("while true do local _, command = HandleGetMessage() if command then command() end end");
+    Pointer(kEventMouseMove, button, 5, 5);
+    ASSERT_EQ(button->GetState(), TButton::kRollover);
+    Pointer(kEventLeftDown, button, 5, 5);
+    Pointer(kEventLeftUp, button, 5, 5);
+    ASSERT_FALSE(button->IsEnabled());
+    EXPECT_EQ(button->GetState(), TButton::kNormal);
+    EXPECT_EQ(button->GetImage()->GetTexture(), button->GetDisabledTexture());
+    // The pointer still over it, and gone: the look stays.
+    Pointer(kEventMouseMove, button, 6, 6);
+    EXPECT_EQ(button->GetState(), TButton::kNormal);
+    Pointer(kEventMouseMove, button, 100, 100);
+    EXPECT_EQ(button->GetState(), TButton::kNormal);
+}
+
 TEST_F(ButtonExTest, WithoutPictureOrLabelOnlyTheFlagChanges) {
     GButtonEx* noLabel = Make("GButtonEx", "nolabel", "graphics = { 'a.png' }");
     GButtonEx* noImage = Make("GButtonEx", "noimage",
