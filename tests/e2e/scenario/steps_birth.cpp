@@ -3,13 +3,15 @@
 // preset key while it is carried, and dropped on the "Sticks Pile"; another on the food bin's site;
 // the tutorial's hyena fought off with Puffs dropped on it (its icon would hold the top left,
 // where the birth's is to show); then one Puff dropped on another, which pairs them, and play
-// until a Puff is born: the population on the panel one more, the birth icon at the top left,
-// its click selecting the newborn (the panel's name line), and the history listing the birth.
+// until the pair's breeding ends (paired again, any hyena that came fought off first, until a
+// breeding ends in a birth); a Puff born: the population on the panel one more, the birth icon
+// at the top left, its click selecting the newborn (the panel's name line), and the history
+// listing the birth.
 //
 // The grabs are checked against the layouts, the built pictures and the level's picture
 // (worldchecks.h): every creature on screen shows its ink where its view stands, and the carried
 // one under the pointer. The world and the window tree are read only to aim (where a Puff or a
-// place stands, where the camera is) and to wait (a creature held, one more creature).
+// place stands, where the camera is) and to wait (a creature held, a pair breeding, a birth).
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -81,6 +83,9 @@ struct Play {
     int pointerY = 0;
     size_t population = 0;
     std::string newborn;
+    // The world's count of births when the first pairing began: a birth is one more, whatever
+    // died meanwhile and whichever attempt made the pair.
+    int births = -1;
     bool iconClicked = false;
     // The carry under way is left out (not wanted).
     bool leftOut = false;
@@ -88,8 +93,32 @@ struct Play {
     bool succeeded = false;
     // When the carry's last step began to wait.
     Clock::time_point since;
+    // The preset the camera was last sent to by a carry.
+    const Preset* camera = nullptr;
+    // The island's clock runs faster while a pair breeds.
+    bool fastClock = false;
 };
 using Shared = std::shared_ptr<Play>;
+
+const GMonster* Hyena();
+
+// The births the world has counted since it began.
+int Births() {
+    return GWorld::Instance().GetGlobalData().tribeMembersCreated;
+}
+
+// A pairing has made a birth since the first one began.
+bool BornSince(const Play& play) {
+    return play.births >= 0 && Births() > play.births;
+}
+
+// A pair of the tribe is breeding now.
+bool Breeding() {
+    const auto& tribe = GWorld::Instance().GetCreatures();
+    return std::any_of(tribe.begin(), tribe.end(), [](const auto& creature) {
+        return creature->GetTask() != nullptr && creature->GetTask()->GetKind() == kTaskBreed;
+    });
+}
 
 // Where an object of the world stands, in world pixels.
 TVec2 PlaceOf(const GObject& object) {
@@ -248,9 +277,30 @@ void CheckCarried(Scenario& s, const ArgbImage& grab, const Play& play, const st
     if (!WorldExpected(s, label, &game, &level)) return;
     const CreatureInk ink =
         ExpectCreatureAt(grab, s.Map(), *level, ViewNow(*game), play.pointerX, play.pointerY, true);
+    // A target at the top left of the view (a hyena) brings the pointer under the event icons,
+    // which the play screen draws over the carried one: nothing of it can be seen there.
+    if (ink.hidden) {
+        std::printf("%s: the carried Puff under the pointer at (%d, %d) is under the play "
+                    "screen's windows: %s\n",
+                    label.c_str(), play.pointerX, play.pointerY, ink.outcome.detail.c_str());
+        return;
+    }
     s.Check(label + ": the carried Puff under the pointer at (" + std::to_string(play.pointerX) +
                 ", " + std::to_string(play.pointerY) + ")",
             ink.outcome);
+}
+
+// The camera sent with its key to the preset that shows the world point, unless a carry sent it
+// there last (a thing that walks on into another preset's part is followed); false when no
+// preset shows the point.
+bool CameraTo(Scenario& s, Play& play, const TVec2& point) {
+    const Preset* preset = PresetFor(point);
+    if (preset == nullptr) return false;
+    if (preset != play.camera) {
+        s.Tap(preset->key);
+        play.camera = preset;
+    }
+    return true;
 }
 
 void PointerTo(Scenario& s, Play& play, const TVec2& point) {
@@ -301,8 +351,8 @@ Step OrLeftOut(const Shared& play, Step step) {
 // as a line, the button let go when it is down, and the rest of the carry's steps left out (a
 // later attempt tries again).
 void GiveUp(Scenario& s, Play& play, const Carry& carry, const std::string& why, bool release) {
-    std::printf("%s: %s (%d s): the carry is given up\n", carry.what.c_str(), why.c_str(),
-                static_cast<int>(kPatience.count()));
+    std::printf("%s: %s (after %.1f s): the carry is given up\n", carry.what.c_str(), why.c_str(),
+                std::chrono::duration<double>(Clock::now() - play.since).count());
     if (release) s.Release();
     play.leftOut = true;
 }
@@ -316,11 +366,14 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                    play->spared = Noted(s.RunFolder(), kNoteRenamed);
                    play->carried = carry.choose(*play);
                    TVec2 target;
-                   return play->carried != nullptr && carry.target(*play, &target);
+                   return play->carried != nullptr && carry.target(*play, &target) &&
+                          PresetFor(target) != nullptr;
                },
                [play, what = carry.what](Scenario& s) {
                    std::printf("%s: %s\n", what.c_str(), play->carried->GetNickName().c_str());
-                   s.Tap(PresetFor(PlaceOf(*play->carried))->key);
+                   // Other steps move the camera too: the key is tapped whatever a carry did.
+                   play->camera = nullptr;
+                   CameraTo(s, *play, PlaceOf(*play->carried));
                    play->since = Clock::now();
                }};
     // Asked while the carry waits for a Puff too: a hyena that runs home meanwhile ends it.
@@ -332,8 +385,9 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
     steps.push_back({carry.what + ": the Puff pressed and moved with the button held",
                      [play](Scenario& s) {
                          if (!OnPlayScreen(s)) return false;
-                         return !Alive(play->carried) || InView(PlaceOf(*play->carried)) ||
-                                Clock::now() - play->since > kPatience;
+                         if (!Alive(play->carried) || InView(PlaceOf(*play->carried))) return true;
+                         CameraTo(s, *play, PlaceOf(*play->carried));
+                         return Clock::now() - play->since > kPatience;
                      },
                      [play, carry](Scenario& s) {
                          if (!Alive(play->carried) || !InView(PlaceOf(*play->carried))) {
@@ -364,21 +418,29 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                          if (carry.checked)
                              CheckCarried(s, s.Grab(carry.name + "-carried"), *play, carry.what);
                          TVec2 target;
-                         if (carry.target(*play, &target) && PresetFor(target) != nullptr)
-                             s.Tap(PresetFor(target)->key);
+                         if (carry.target(*play, &target)) CameraTo(s, *play, target);
                          play->since = Clock::now();
                      }});
     steps.push_back({carry.what + ": carried with the camera to it",
-                     [play, carry](Scenario&) {
+                     [play, carry](Scenario& s) {
                          if (GWorld::Instance().GetHeldCreature() != play->carried) return false;
                          TVec2 target;
-                         return (carry.target(*play, &target) && InView(target)) ||
+                         if (carry.target(*play, &target)) {
+                             if (InView(target)) return true;
+                             CameraTo(s, *play, target);
+                         }
+                         // A carry no longer wanted (the hyena runs home) waits no more.
+                         return (carry.wanted && !carry.wanted()) ||
                                 Clock::now() - play->since > kPatience;
                      },
                      [play, carry](Scenario& s) {
                          TVec2 target;
                          if (carry.target(*play, &target) && InView(target)) {
                              PointerTo(s, *play, OnScreen(target));
+                             return;
+                         }
+                         if (carry.wanted && !carry.wanted()) {
+                             GiveUp(s, *play, carry, "no longer wanted", true);
                              return;
                          }
                          // A target that walked where no preset shows it (or went away): the Puff
@@ -489,34 +551,51 @@ void CheckBirthRow(Scenario& s, const ArgbImage& grab, const Layout& history, co
     s.Check("the birth among the history's rows", false, "no row holds \"" + text + "\"");
 }
 
+// The pair's breeding takes world time alone: the island's clock runs faster while a pair
+// breeds, and goes back once the breeding has ended, in a birth or cut short (a hyena that came
+// makes the pair run), before any check. No pair breeding (a drop that missed): nothing.
+std::vector<Step> BreedingSteps(const Shared& play) {
+    std::vector<Step> steps;
+    steps.push_back({"a pair breeding: the island's clock faster",
+                     [](Scenario&) { return true; },
+                     [play](Scenario&) {
+                         play->fastClock = true;
+                         RunWorldAt(kWaitTickScale);
+                     },
+                     std::chrono::seconds(60), std::chrono::milliseconds(0),
+                     /*needsWindow=*/true, [](Scenario&) { return !Breeding(); }});
+    steps.push_back({"the breeding over: the island's clock back",
+                     [](Scenario&) { return !Breeding(); },
+                     [play](Scenario&) {
+                         play->fastClock = false;
+                         RunWorldAt(kTickScale);
+                         // Without a birth: what may have cut it short.
+                         std::printf("the breeding is over: %s (%zu hyena(s) on the island, "
+                                     "%s)\n",
+                                     BornSince(*play) ? "a Puff is born" : "no birth",
+                                     GWorld::Instance().GetMonsters().size(),
+                                     Hyena() != nullptr ? "one not running home" : "none hunting");
+                     },
+                     std::chrono::seconds(150), std::chrono::milliseconds(0),
+                     /*needsWindow=*/true, [play](Scenario&) { return !play->fastClock; }});
+    return steps;
+}
+
 // The steps after the birth: the panel, the icon and its click, the history.
 std::vector<Step> BornSteps(const Shared& play) {
     std::vector<Step> steps;
-    // The pair's breeding takes world time alone: the island's clock runs faster until the birth
-    // and goes back before the checks of it.
-    steps.push_back({"a pair breeding: the island's clock faster until the birth",
-                     [play](Scenario&) {
-                         const auto& tribe = GWorld::Instance().GetCreatures();
-                         if (tribe.size() > play->population) return true;
-                         return std::any_of(tribe.begin(), tribe.end(), [](const auto& creature) {
-                             return creature->GetTask() != nullptr &&
-                                    creature->GetTask()->GetKind() == kTaskBreed;
-                         });
+    steps.push_back({"a pairing made a birth", [](Scenario&) { return true; },
+                     [play](Scenario& s) {
+                         s.Check("a Puff is born of a pairing", BornSince(*play),
+                                 "the world counts " + std::to_string(Births()) + " births, " +
+                                     std::to_string(play->births) + " before the first pairing");
                      },
-                     [](Scenario&) { RunWorldAt(kWaitTickScale); }, std::chrono::seconds(150),
-                     std::chrono::milliseconds(0)});
-    steps.push_back({"a Puff is born: the island's clock back",
-                     [play](Scenario&) {
-                         return GWorld::Instance().GetCreatures().size() > play->population;
-                     },
-                     [](Scenario&) { RunWorldAt(kTickScale); }, std::chrono::seconds(150),
-                     std::chrono::milliseconds(0)});
+                     std::chrono::seconds(60), std::chrono::milliseconds(0)});
     steps.push_back(
         {"a Puff is born: the population one more, the event icon at the top left",
          [play](Scenario& s) {
              // The panel shows the new count from the next world step on.
-             return OnPlayScreen(s) &&
-                    GWorld::Instance().GetCreatures().size() > play->population &&
+             return OnPlayScreen(s) && BornSince(*play) &&
                     s.TextOf("population") == std::to_string(play->population + 1) &&
                     AtItsBrightest(s, TopLeftIcon());
          },
@@ -593,7 +672,7 @@ const GMonster* Hyena() {
 // Puffs dropped on the hyena, one at a time, each fighting it (a hyena in a fight takes no
 // other), until it has had enough and runs home: its icon would hold the top left, where the
 // birth's is to show. The first round's grabs are checked ("defend*.png").
-std::vector<Step> DefenceSteps(const Shared& play) {
+std::vector<Step> DefenceSteps(const Shared& play, bool checked) {
     // Ten fights beat the hyena at the normal speed; a drop that lands on a place in front of
     // it (the Big Tree) is a round lost.
     constexpr int kRounds = 16;
@@ -616,8 +695,8 @@ std::vector<Step> DefenceSteps(const Shared& play) {
                 target->y -= kHyenaLift;
                 return true;
             });
-        defence.wanted = [] { return Hyena() != nullptr; };
-        defence.checked = round == 0;
+        defence.wanted = [play] { return Hyena() != nullptr && !BornSince(*play); };
+        defence.checked = checked && round == 0;
         defence.once = false;
         Append(steps, CarrySteps(play, defence));
     }
@@ -654,7 +733,10 @@ std::vector<Step> BirthSteps() {
             for (const auto& creature : GWorld::Instance().GetCreatures()) {
                 if (!Free(p, *creature, true)) continue;
                 GCreature* other = NearestPuff(p, PlaceOf(*creature), creature.get(), true);
-                if (other == nullptr || NearAPlace(*other)) continue;
+                // The drop aims at the partner's body, which a preset must show too.
+                if (other == nullptr || NearAPlace(*other) ||
+                    PresetFor(PlaceOf(*other) + TVec2(0, -kBodyLift)) == nullptr)
+                    continue;
                 const TVec2 a = PlaceOf(*creature), b = PlaceOf(*other);
                 const double distance = std::hypot(a.x - b.x, a.y - b.y);
                 if (best == nullptr || distance < nearest) {
@@ -663,7 +745,12 @@ std::vector<Step> BirthSteps() {
                     nearest = distance;
                 }
             }
-            p.population = GWorld::Instance().GetCreatures().size();
+            // The tribe before the first pairing: a later attempt may come after a birth that an
+            // earlier one made.
+            if (p.births < 0) {
+                p.population = GWorld::Instance().GetCreatures().size();
+                p.births = Births();
+            }
             return best;
         },
         [](const Play& p, TVec2* target) {
@@ -672,21 +759,17 @@ std::vector<Step> BirthSteps() {
             target->y -= kBodyLift;
             return true;
         });
-    Append(steps, DefenceSteps(play));
-    // Tried again while no pair has started a family (the partner may walk out of reach).
-    constexpr int kPairings = 3;
+    // Tried again while no pair has made a birth: the partner may walk out of reach, a drop may
+    // miss, and a hyena that comes (they come in waves once the tutorial is over) makes a pair
+    // that breeds near it run; each time a hyena on the island is fought off first.
+    constexpr int kPairings = 4;
     for (int attempt = 0; attempt < kPairings; ++attempt) {
+        Append(steps, DefenceSteps(play, attempt == 0));
         Carry again = pairing;
         again.checked = attempt == 0;
-        again.wanted = [play] {
-            const auto& tribe = GWorld::Instance().GetCreatures();
-            if (play->population != 0 && tribe.size() > play->population) return false;
-            for (const auto& creature : tribe)
-                if (creature->GetTask() != nullptr && creature->GetTask()->GetKind() == kTaskBreed)
-                    return false;
-            return true;
-        };
+        again.wanted = [play] { return !BornSince(*play) && !Breeding(); };
         Append(steps, CarrySteps(play, again));
+        Append(steps, BreedingSteps(play));
     }
     Append(steps, BornSteps(play));
     return steps;
