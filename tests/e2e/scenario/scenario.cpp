@@ -82,9 +82,9 @@ bool Scenario::Execute() {
     // The input of the last step is sent before the driver ends.
     if (!mInput.empty()) {
         if (now >= mNextInput) {
-            const std::function<void()> send = std::move(mInput.front());
+            const Input input = std::move(mInput.front());
             mInput.pop_front();
-            send();
+            input.send();
             mNextInput = now + kInputGap;
         }
         mStepStart = now;
@@ -118,6 +118,7 @@ bool Scenario::Execute() {
     const Step& step = mSteps[mIndex];
     if ((!FindWindow() && step.needsWindow) || !step.ready(*this)) {
         mReady = false;
+        SendAgainAfterAlert(now);
         if (now - mStepStart > step.limit) GiveUp(step);
         return true;
     }
@@ -136,7 +137,11 @@ bool Scenario::Execute() {
     std::printf("step: %s [%.1f s]\n", step.what.c_str(),
                 std::chrono::duration<double>(now - mStarted).count());
     std::fflush(stdout);
+    mActTop = TopModal();
     step.act(*this);
+    mActInput.assign(mInput.begin(), mInput.end());
+    mAlertSinceAct = false;
+    mAgainReady = false;
     ++mIndex;
     mReady = false;
     mStepStart = Clock::now();
@@ -164,17 +169,44 @@ bool Scenario::CloseAlert(Clock::time_point now) {
     CheckAlert(Grab("alert-" + std::to_string(++mAlertsClosed)));
     Click("ok");
     mAlertReady = false;
+    mAlertSinceAct = true;
+    mAgainReady = false;
     return true;
 }
 
+void Scenario::SendAgainAfterAlert(Clock::time_point now) {
+    const bool lost = mAlertSinceAct && TopModal() == mActTop &&
+                      std::any_of(mActInput.begin(), mActInput.end(),
+                                  [](const Input& input) { return input.again; });
+    if (!lost) {
+        mAgainReady = false;
+        return;
+    }
+    // The input taken by the game before the alert came shows within a settle and two frames.
+    if (!mAgainReady) {
+        mAgainReady = true;
+        mAgainSince = now;
+        mAgainFrame = FramesDrawn();
+    }
+    if (now - mAgainSince < kAlertSettle) return;
+    if (FramesDrawn() < mAgainFrame + 2 && now - mAgainSince < kAlertSettle + kFrameWait) return;
+    std::printf("the alert came before the game took the last step's input: it is sent again\n");
+    for (const Input& input : mActInput)
+        if (input.again) mInput.push_back(input);
+    mAlertSinceAct = false;
+    mAgainReady = false;
+}
+
 void Scenario::MarkSound(const std::string& label) {
-    mInput.push_back([this, label] {
-        std::error_code error;
-        const auto bytes =
-            std::filesystem::file_size(mRunFolder + "/" + mPart + "-audio.raw", error);
-        std::ofstream(mRunFolder + "/" + mPart + "-audio-marks.txt", std::ios::app)
-            << label << ' ' << (error ? 0 : bytes) << '\n';
-    });
+    mInput.push_back({[this, label] {
+                          std::error_code error;
+                          const auto bytes = std::filesystem::file_size(
+                              mRunFolder + "/" + mPart + "-audio.raw", error);
+                          std::ofstream(mRunFolder + "/" + mPart + "-audio-marks.txt",
+                                        std::ios::app)
+                              << label << ' ' << (error ? 0 : bytes) << '\n';
+                      },
+                      false});
 }
 
 std::string Scenario::GlobalText(const char* name) const {
@@ -258,11 +290,11 @@ bool Scenario::FindWindow() {
 
 void Scenario::PointAt(int x, int y) {
     // Mapped when sent: a move of the window queued before it counts.
-    mInput.push_back([this, x, y] {
+    mInput.push_back({[this, x, y] {
         FindWindow();
         mX->MovePointer(static_cast<int>(mRootMap.left + (x + 0.5) * mRootMap.scale),
                         static_cast<int>(mRootMap.top + (y + 0.5) * mRootMap.scale));
-    });
+    }});
 }
 
 void Scenario::ClickAt(int x, int y) {
@@ -272,35 +304,35 @@ void Scenario::ClickAt(int x, int y) {
 
 void Scenario::PressAt(int x, int y) {
     PointAt(x, y);
-    mInput.push_back([this] { mX->Button(1, true); });
+    mInput.push_back({[this] { mX->Button(1, true); }});
 }
 
 void Scenario::Release() {
-    mInput.push_back([this] { mX->Button(1, false); });
+    mInput.push_back({[this] { mX->Button(1, false); }});
 }
 
 void Scenario::DoubleClickAt(int x, int y) {
     PointAt(x, y);
     for (int click = 0; click < 2; ++click)
-        mInput.push_back([this] {
+        mInput.push_back({[this] {
             mX->Button(1, true);
             mX->Button(1, false);
-        });
+        }});
 }
 
 void Scenario::MoveWindow(int x, int y) {
-    mInput.push_back([this, x, y] {
+    mInput.push_back({[this, x, y] {
         if (mWindow != 0) mX->Move(mWindow, x, y);
-    });
+    }});
 }
 
 void Scenario::Type(const std::string& text) {
-    mInput.push_back([this, text] { mX->Type(text); });
+    mInput.push_back({[this, text] { mX->Type(text); }});
 }
 
 void Scenario::Tap(testing_support::XKeySym key,
                    const std::vector<testing_support::XKeySym>& held) {
-    mInput.push_back([this, key, held] { mX->Tap(key, held); });
+    mInput.push_back({[this, key, held] { mX->Tap(key, held); }});
 }
 
 bool Scenario::Click(const char* name, const char* within) {

@@ -119,6 +119,9 @@ public:
     bool Finished() const { return mIndex >= mSteps.size(); }
     // From now on an alert that comes over the game (a world event, at any time) is grabbed and
     // closed with its OK before the step goes on; the time it takes does not count against it.
+    // An alert that came before the game took the last step's input takes that input itself: when
+    // one was closed while a step waits, and the screen the last step acted on is back on top
+    // without the step's condition, that input is sent again (once the screen has settled).
     void CloseAlerts() { mCloseAlerts = true; }
 
 private:
@@ -133,6 +136,13 @@ private:
     void CheckAlert(const testing_support::ArgbImage& grab);
     // An alert on top closed (CloseAlerts); false when there is none.
     bool CloseAlert(std::chrono::steady_clock::time_point now);
+    // The last step's input sent again when an alert may have taken it (CloseAlerts).
+    void SendAgainAfterAlert(std::chrono::steady_clock::time_point now);
+    struct Input {
+        std::function<void()> send;
+        // Sent again when an alert may have taken it (a mark of the sound is no input).
+        bool again = true;
+    };
 
     TPlatform* mPlatform;
     std::string mPart;
@@ -152,7 +162,15 @@ private:
     // The window manager's frame count when the condition began to hold.
     uint64_t mReadyFrame = 0;
     bool mReady = false;
-    std::deque<std::function<void()>> mInput;
+    std::deque<Input> mInput;
+    // The input the last step's act sent, and the top dialog it acted on.
+    std::vector<Input> mActInput;
+    std::string mActTop;
+    // An alert was closed since the last step acted; since when its screen is back unchanged.
+    bool mAlertSinceAct = false;
+    bool mAgainReady = false;
+    uint64_t mAgainFrame = 0;
+    std::chrono::steady_clock::time_point mAgainSince;
     std::chrono::steady_clock::time_point mNextInput;
     bool mCloseAlerts = false;
     int mAlertsClosed = 0;
