@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 namespace bench_xml {
@@ -93,16 +94,31 @@ std::string Tabbed() {
     return out;
 }
 
-std::vector<std::string> LogicFiles() {
+// Every XML file under the folder (and its subfolders when deep) whose name ends in one of the
+// extensions, in name order, each a text of its own. A file that does not open with markup is
+// no XML (the level's layout is binary) and is left out.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder,
+                                 std::initializer_list<const char*> extensions, bool deep) {
     std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(UMBRAVA_XML_BENCH_LOGIC)) {
-        if (entry.path().extension() == ".xml") paths.push_back(entry.path());
+    const auto take = [&](const std::filesystem::directory_entry& entry) {
+        if (!entry.is_regular_file()) return;
+        for (const char* extension : extensions) {
+            if (entry.path().extension() == extension) paths.push_back(entry.path());
+        }
+    };
+    if (deep) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) take(entry);
+    } else {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) take(entry);
     }
     std::sort(paths.begin(), paths.end());
     std::vector<std::string> texts;
     for (const auto& path : paths) {
         std::ifstream in(path, std::ios::binary);
-        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos || text[first] != '<') continue;
+        texts.push_back(std::move(text));
     }
     return texts;
 }
@@ -114,11 +130,15 @@ const std::vector<Document>& Documents() {
         int objects = 0;
         std::string world = World(Layout{true}, 0, &objects);
         std::string compact = World(Layout{false}, objects, &objects);
+        const std::filesystem::path game = UMBRAVA_XML_BENCH_GAME_FOLDER;
         return std::vector<Document>{
             {"world", {std::move(world)}},
             {"compact", {std::move(compact)}},
             {"tabbed", {Tabbed()}},
-            {"logic", LogicFiles()},
+            {"logic", FilesIn(UMBRAVA_XML_BENCH_LOGIC, {".xml"}, false)},
+            {"layouts", FilesIn(game / "xml", {".layout"}, false)},
+            {"descs", FilesIn(game / "xml", {".xml"}, false)},
+            {"assets", FilesIn(game, {".xml", ".layout"}, true)},
         };
     }();
     return documents;

@@ -6,7 +6,11 @@
 //     (about 3.9 MB);
 //   - "tabbed": about 5 MB of level data indented by tabs, elements of up to twelve attributes
 //     on one line, most of them empty elements;
-//   - "logic": every file of the game's assets/xml/logic, each a text of its own.
+//   - "logic": every file of the game's assets/xml/logic, each a text of its own;
+//   - "layouts": every window layout of the built game folder (xml/*.layout);
+//   - "descs": every visual description of the built game folder (xml/*.xml);
+//   - "assets": every XML file of the built game folder, its subfolders included (the logic
+//     data, layouts, descriptions, string table and the rest).
 #pragma once
 
 #include <malloc.h>
@@ -30,7 +34,7 @@ struct Document {
 
 // The documents in the order above; built on the first call.
 const std::vector<Document>& Documents();
-constexpr int kDocumentCount = 4;
+constexpr int kDocumentCount = 7;
 
 // Bytes the heap holds for the program now. What either reader frees while it reads is small
 // (ours gives back the child lists it grows, the largest 64 KiB on the world document), so what a
