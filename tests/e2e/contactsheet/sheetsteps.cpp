@@ -13,6 +13,7 @@
 #include "simulation/params/localtext.h"
 #include "simulation/world/world.h"
 #include "stepkit.h"
+#include "ui/window.h"
 #include "ui/windowmanager.h"
 
 namespace sheet {
@@ -39,6 +40,9 @@ constexpr int kProgressButtonStep = 15;
 constexpr int16_t kMapOrder[GWorldPlay::kTreasureMapParts] = {5, 2, 7, 0, 3, 6, 1, 4};
 // The end's story panels.
 constexpr int kEndPanels = 3;
+// The events of the progress dialog's first three milestones (the food bin, the water tank and
+// the tomahawk).
+constexpr int kFirstMilestoneEvents[] = {1, 2, 6};
 // Where the pointer rests while an alert card is grabbed: on the status panel, clear of the card.
 constexpr int kPointerRestX = 700;
 constexpr int kPointerRestY = 525;
@@ -233,6 +237,45 @@ void PlaySteps(std::vector<Step>& steps) {
                      [](Scenario&) {}});
 }
 
+// The history full of the cards' records, in both orders; the progress dialog with its first
+// milestones reached and the pointer on the first, whose hint tells what it was.
+void HistoryAndProgressSteps(std::vector<Step>& steps) {
+    steps.push_back({"open the history with the cards' records", Top(e2e::kGame),
+                     [](Scenario& s) { s.Click("history"); }});
+    steps.push_back(GrabWhen("history dialog, newest first", TopIsNot(e2e::kGame),
+                             [](Scenario& s) { s.Click("revert"); }));
+    steps.push_back(GrabWhen("history dialog, oldest first",
+                             [](Scenario& s) {
+                                 return s.TextOf("revert_label") ==
+                                        std::string(
+                                            GetLocalizedText("history_oldest_first").c_str());
+                             },
+                             [](Scenario& s) { s.Click("revert"); }));
+    steps.push_back({"the history newest first again",
+                     [](Scenario& s) {
+                         return s.TextOf("revert_label") ==
+                                std::string(GetLocalizedText("history_newest_first").c_str());
+                     },
+                     [](Scenario& s) { s.Tap(XK_Escape); }});
+    steps.push_back({"milestones reached: the progress dialog", Top(e2e::kGame), [](Scenario& s) {
+                         GlobalData& data = GWorld::Instance().GetGlobalData();
+                         for (const int event : kFirstMilestoneEvents) data.SetEvent(event, true);
+                         s.Click("progress");
+                     }});
+    steps.push_back({"the pointer on the first milestone",
+                     [](Scenario& s) {
+                         return s.TopModal() == "progress" && s.Shown("im1", "element_1");
+                     },
+                     [](Scenario& s) {
+                         const TRect rect = s.Shown("im1", "element_1")->GetScreenRect();
+                         s.PointAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+                     }});
+    steps.push_back(GrabWhen("progress dialog, the first milestone's hint",
+                             [](Scenario& s) { return s.Shown("fl_hint_bg_image") != nullptr; },
+                             [](Scenario& s) { s.Click("progress_wnd_ok_button"); }));
+    steps.push_back({"back from the progress dialog", Top(e2e::kGame), [](Scenario&) {}});
+}
+
 // Every alert card: one history entry of each event with a card, made as the world makes it
 // when the event happens (the event's title and text from the string table), shown by the next
 // world step; then the game over, and the screen after it.
@@ -262,6 +305,7 @@ void AlertSteps(std::vector<Step>& steps) {
                          }});
         steps.push_back(GrabWhen(name, Top("alert"), [](Scenario& s) { s.Click("ok"); }));
     }
+    HistoryAndProgressSteps(steps);
     steps.push_back({"the game over put into the history", Top(e2e::kGame),
                      [](Scenario&) { GWorld::Instance().AddGameOverEvent(); }});
     steps.push_back(GrabWhen("game over", TopIsNot(e2e::kGame),
