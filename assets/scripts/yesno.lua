@@ -35,20 +35,20 @@ if options.look == "game" then
     return
 end
 
--- The panel stands below the main menu's greeting (y 130 to 170), which showed half covered
--- above it when the panel was centred.
+-- Asked over the main menu (New tribe, Quit) the panel covers the menu's buttons whole and stands
+-- below its greeting: centred, a smaller panel cut the greeting, or a button's label, in half.
 MakeDialog {
     name = options.name,
-    Window { name = "panel", x = kCenter, y = 180, w = kPanelWidth, h = 300,
-        Bitmap { name = "background", x = 0, y = 0, image = "ui/panel_small.png" },
-        Text { name = "question", x = 30, y = 40, w = kPanelWidth - 60, h = 100,
+    Window { name = "panel", x = kCenter, y = 170, w = kPanelWidth, h = 392,
+        Bitmap { name = "background", x = 0, y = 0, image = "ui/panel_question.png" },
+        Text { name = "question", x = 30, y = 50, w = kPanelWidth - 60, h = 120,
             label = options.text or "#", flags = kHAlignCenter + kVAlignCenter },
-        Text { name = "subject", x = 30, y = 140, w = kPanelWidth - 60, h = 50,
+        Text { name = "subject", x = 30, y = 170, w = kPanelWidth - 60, h = 60,
             label = "#" .. (options.subject or ""), flags = kHAlignCenter + kVAlignCenter,
             font = kMenuTitleFont },
-        SmallButton { name = "yes", x = 120, y = 220, default = true, label = "question_yes",
+        SmallButton { name = "yes", x = 120, y = 300, default = true, label = "question_yes",
             command = Answer("yes") },
-        SmallButton { name = "no", x = 320, y = 220, cancel = true, label = "question_no",
+        SmallButton { name = "no", x = 320, y = 300, cancel = true, label = "question_no",
             command = Answer("no") },
     },
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "look.h"
@@ -98,9 +99,10 @@ TEST(GameLook, TheGameEndCoversTheWholeScreen) {
     EXPECT_EQ(look.Under(*layout, *panel, Rect{0, 0, 800, 600}).covered, 1.0);
 }
 
-// The question before a new tribe opens over the main menu: its panel leaves the greeting whole
-// (centred, it covered the greeting's lower half).
-TEST(GameLook, TheMenusQuestionLeavesTheGreetingWhole) {
+// The question (New tribe's, Quit's) opens over the main menu: its own pictures cover every
+// button of the menu whole, and it leaves the greeting whole (a smaller centred panel cut the
+// greeting, and then a button's label, in half).
+TEST(GameLook, TheMenusQuestionCoversTheButtonsAndLeavesTheGreeting) {
     LookReader look(fs::path(GAME_FOLDER).parent_path().string());
     std::string error;
     const Layout* menu = look.Read("scripts/mainmenu.lua", false, false, &error);
@@ -108,10 +110,21 @@ TEST(GameLook, TheMenusQuestionLeavesTheGreetingWhole) {
     const LayoutWindow* welcome = menu->Find("welcome");
     ASSERT_NE(welcome, nullptr);
     const Rect greeting = welcome->screen;
+    std::vector<std::pair<std::string, Rect>> buttons;
+    for (const char* name :
+         {"continue", "newgame", "players", "options", "hiscores", "credits", "quit"}) {
+        const LayoutWindow* button = menu->Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        buttons.emplace_back(name, button->screen);
+    }
     const Layout* question = look.Read("scripts/yesno.lua", false, false, &error);
     ASSERT_NE(question, nullptr) << error;
+    const LayoutWindow* text = question->Find("question");
     const LayoutWindow* panel = question->Find("panel");
+    ASSERT_NE(text, nullptr);
     ASSERT_NE(panel, nullptr);
+    for (const auto& [name, rect] : buttons)
+        EXPECT_EQ(look.Under(*question, *text, rect).covered, 1.0) << name;
     EXPECT_GE(panel->screen.top, greeting.bottom);
 }
 
