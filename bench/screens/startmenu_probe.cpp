@@ -7,13 +7,14 @@
 // with 1. The backend is headless unless UMBRAVA_BACKEND names another (sdl, with DISPLAY set).
 //
 // With UMBRAVA_PROBE_PHASES set it prints to the standard error where the start's time went: the
-// milliseconds from the probe's main to the game's entry, to its first turn (the set-up before
-// it), after that turn (the pause it makes), at each change of the top modal, and at the menu's
-// frame, with the turns counted.
+// milliseconds (wall, and the process's processor time) from the probe's main to the game's
+// entry, to its first turn (the set-up before it), after that turn (the pause it makes), at each
+// change of the top modal, and at the menu's frame, with the turns counted.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "foundation/task/task.h"
@@ -31,11 +32,20 @@ constexpr auto kLimit = std::chrono::seconds(30);
 const std::chrono::steady_clock::time_point gMainStart = std::chrono::steady_clock::now();
 bool gPhases = false;
 
+// The process's processor time so far (user and system, all its threads), in milliseconds: on a
+// loaded machine the wall time also holds the waits for the core.
+double ProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void Phase(const char* what, long turns) {
     if (!gPhases) return;
     const std::chrono::duration<double, std::milli> since =
         std::chrono::steady_clock::now() - gMainStart;
-    std::fprintf(stderr, "%8.1f ms  turn %5ld  %s\n", since.count(), turns, what);
+    std::fprintf(stderr, "%8.1f ms  %8.1f ms cpu  turn %5ld  %s\n", since.count(),
+                 ProcessorMilliseconds(), turns, what);
 }
 
 // Watches the top modal every turn; once the menu is there, lets one more turn draw and present
