@@ -1,5 +1,7 @@
 #include "displaychecks.h"
 
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "port/window/input.h"
 #include "port/window/messages.h"
 #include "port/window/metrics.h"
+#include "port/window/sdl/sdlbackend.h"
 #include "port/window/windowpos.h"
 #include "smokeexpect.h"
 #include "smokescene.h"
@@ -166,6 +169,14 @@ void CheckWindowed(XSession& x, HWND window, XWindowId gameWindow, WindowedDispl
            "quad with alpha " +
                why);
     WritePng(grab, "sdl_smoke_window.png");
+    // Xvfb has no graphics card: OpenGL there is drawn by the processor, and presenting through
+    // it costs several times what SDL's own software renderer costs for the same picture.
+    SDL_RendererInfo info{};
+    SDL_Renderer* renderer = SDL_GetRenderer(port::sdl::CurrentWindow());
+    const bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
+    Expect(known && info.name != nullptr && std::strcmp(info.name, "software") == 0,
+           std::string("the window draws with SDL's software renderer under Xvfb (it has ") +
+               (info.name != nullptr ? info.name : "none") + ")");
 }
 
 void CheckWindowedFocus(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {

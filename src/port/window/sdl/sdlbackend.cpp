@@ -158,6 +158,39 @@ public:
         SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
     }
 
+    // The window's renderer: SDL's first choice, unless that is OpenGL drawn by the processor (a
+    // software rasterizer such as Mesa's llvmpipe, as under an X server without a graphics
+    // card). Presenting a frame through that costs several times what SDL's own software
+    // renderer costs for the same picture, which is then used instead.
+    static SDL_Renderer* MakeRenderer(SDL_Window* window) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer == nullptr || !DrawsOpenGLInSoftware(renderer)) return renderer;
+        SDL_DestroyRenderer(renderer);
+        // The window's surface, which the software renderer draws into, made without a
+        // renderer of its own behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+        return renderer;
+    }
+
+    static bool DrawsOpenGLInSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+            std::strncmp(info.name, "opengl", 6) != 0)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (getString == nullptr) return false;
+        constexpr unsigned int kRendererName = 0x1F01;  // GL_RENDERER
+        const char* name = reinterpret_cast<const char*>(getString(kRendererName));
+        if (name == nullptr) return false;
+        for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+            if (std::strstr(name, software) != nullptr) return true;
+        }
+        return false;
+    }
+
     // A hide the model asked for and did not take back since.
     void ApplyPendingHide() {
         if (!mHidePending) return;
@@ -185,7 +218,7 @@ public:
                 mShown = nullptr;
                 return;
             }
-            if (SDL_CreateRenderer(mWindow, -1, 0) == nullptr) {
+            if (MakeRenderer(mWindow) == nullptr) {
                 Log("SDL renderer could not be made: %s", SDL_GetError());
             }
             gWindow.store(mWindow);
