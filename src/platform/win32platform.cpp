@@ -48,6 +48,7 @@ POINT DrawCursorAtMouse(TWin32Platform& platform) {
 }
 
 std::atomic<TWin32Platform::CursorDraw> gCursorDraw{&DrawCursorAtMouse};
+std::atomic<DWORD> gWaitIdle{kWaitIdle};
 
 // The main window's class name, kept for the process (a second start looks for it).
 str gClassName;
@@ -71,6 +72,10 @@ str WithoutTrailingSlash(const str& folder) {
 
 void TWin32Platform::SetCursorDraw(CursorDraw draw) {
     gCursorDraw.store(draw != nullptr ? draw : &DrawCursorAtMouse);
+}
+
+void TWin32Platform::SetWorkerIdleWait(DWORD milliseconds) {
+    gWaitIdle.store(milliseconds != 0 ? milliseconds : kWaitIdle);
 }
 
 TWin32Platform* TWin32Platform::Create(const char* commandLine, bool severalInstances,
@@ -364,10 +369,10 @@ DWORD TWin32Platform::WorkerTurn() {
     TWindowManager* manager = mWindowManager.load();
     if (display == nullptr || !display->IsReady() || manager == nullptr ||
         windowsystemhooks::IsDrawingSuspended(manager)) {
-        return kWaitIdle;
+        return gWaitIdle.load();
     }
     POINT drawn = gCursorDraw.load()(*this);
-    return drawn.x != -1 ? kWaitAfterDraw : kWaitIdle;
+    return drawn.x != -1 ? kWaitAfterDraw : gWaitIdle.load();
 }
 
 void TWin32Platform::StopWorker() {

@@ -42,6 +42,9 @@ public:
     // puts that back (tests put their own).
     using CursorDraw = POINT (*)(TWin32Platform& platform);
     static void SetCursorDraw(CursorDraw draw);
+    // How long the worker sleeps after a turn that drew nothing (250 ms); 0 puts that back. A
+    // test makes it long, so that a stop which waited for the sleep shows whatever the machine.
+    static void SetWorkerIdleWait(DWORD milliseconds);
 
     // Seeds the runtime's generator from the millisecond clock (timeGetTime() * 8627 mod 104729),
     // then makes the object. A second start without severalInstances ends the process (code 0).

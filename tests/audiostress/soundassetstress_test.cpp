@@ -269,15 +269,16 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
     };
     Clock::time_point schemeStep = Clock::now();
 
-    // The watchdog: one iteration of the loop must not take 2 seconds.
+    // The watchdog: one iteration of the loop must not take a minute (a lock held for ever; a
+    // slow machine takes seconds at most).
     std::atomic<int64_t> iterationStart{Clock::now().time_since_epoch().count()};
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
         while (!done.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             auto started = Clock::time_point(Clock::duration(iterationStart.load()));
-            if (!done.load() && Clock::now() - started > std::chrono::seconds(2)) {
-                std::fprintf(stderr, "An iteration of the stress loop took over 2 seconds\n");
+            if (!done.load() && Clock::now() - started > std::chrono::seconds(60)) {
+                std::fprintf(stderr, "An iteration of the stress loop took over a minute\n");
                 std::abort();
             }
         }
@@ -479,14 +480,17 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
         return count;
     };
     const int toldBefore = told();
+    // It does not wait for its sounds: the looping ones never end, so a manager that waited for
+    // them would never be gone. Nor for the worker's sleep, made a minute long here, so that a
+    // manager that waited for it shows however fast the machine; how long one worker pass takes
+    // is the machine's business.
+    manager->SetWorkerPace({60000, 10});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker's last short sleep
     Clock::time_point before = Clock::now();
     mHooks.SetManager(nullptr);
     manager.reset();
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
-    // It does not wait for its sounds: the looping ones never end and "stream3.ogg" lasts ten
-    // seconds. How long one worker pass takes is the machine's business; the limit is far above
-    // it and far below the sounds.
-    EXPECT_LT(took.count(), 3000);
+    EXPECT_LT(took.count(), 30000);
     EXPECT_EQ(told(), toldBefore);
     for (const auto& instance : held)
         EXPECT_EQ(instance->GetStream(), nullptr);

@@ -150,12 +150,17 @@ TEST_F(SoundStressTest, TheWorkerAndTheMainThreadShareTheStreams) {
     }
     manager->SetActive(true);
 
-    // Gone with streams playing and the worker at its pace: within a pass.
+    // Gone with streams playing, one of them looping (a manager that waited for its sounds would
+    // never be gone), and the worker asleep for a minute (one that waited for the worker's sleep
+    // would take that minute, however fast the machine).
+    play(0);
+    manager->SetWorkerPace({60000, 10});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker's last short sleep
     Clock::time_point before = Clock::now();
     manager.reset();
     mHooks.SetManager(nullptr);
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
-    EXPECT_LT(took.count(), 200);
+    EXPECT_LT(took.count(), 30000);
 
     size_t wrong = 0;
     for (const auto& target : targets) {

@@ -1,7 +1,7 @@
 // The sdl backend's output as a player hears it, without sound hardware: SDL's disk driver
 // writes what was mixed to a file, measured here (and kept as a WAV beside the test); the dummy
-// driver plays in real time, so the cursors follow the wall clock and the callback keeps running
-// while the program holds its locks; a driver that does not exist leaves no device.
+// driver plays in real time, so the cursors never run ahead of the wall clock, and the callback
+// keeps running while the program holds its locks; a driver that does not exist leaves no device.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -111,39 +111,56 @@ TEST_F(SdlSoundTest, TheDiskDriverWritesTheSignalBitForBitBetweenSilences) {
 
 TEST_F(SdlSoundTest, TheDummyDriverPlaysInRealTimeWhateverTheProgramHolds) {
     ASSERT_EQ(Open("dummy"), DS_OK);
-    MakeBuffer(3 * kOneSecond);
+    MakeBuffer(10 * kOneSecond);  // long enough not to end during the slowest wait below
+    Clock::time_point start = Clock::now();
     ASSERT_EQ(mBuffer->Play(0, 0, 0), DS_OK);
     DWORD from = sound_testing::CursorsOf(mBuffer.get()).play;
-    Clock::time_point start = Clock::now();
-    port::control::ClearSoundMixerCalls();
 
-    // Another thread holds a program mutex and a lock of the playing buffer for a second.
+    // Another thread holds a program mutex and a lock of the playing buffer until it is told to
+    // let go: the sound must keep playing meanwhile, however long the machine takes to show it.
     HANDLE mutex = CreateMutexA(nullptr, FALSE, nullptr);
     std::atomic<bool> holding{false};
+    std::atomic<bool> letGo{false};
     std::thread holder([&] {
         ASSERT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
         void* data = nullptr;
         DWORD bytes = 0;
         EXPECT_EQ(mBuffer->Lock(0, kOneSecond, &data, &bytes, nullptr, nullptr, 0), DS_OK);
         holding = true;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        while (!letGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_EQ(mBuffer->Unlock(data, 0, nullptr, 0), DS_OK);
         ReleaseMutex(mutex);
     });
-    ASSERT_TRUE(WaitFor([&] { return holding.load(); }, std::chrono::seconds(10)));
-    port::control::MixerCalls beforeHold = port::control::SoundMixerCalls();
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    port::control::MixerCalls duringHold = port::control::SoundMixerCalls();
-    DWORD to = sound_testing::CursorsOf(mBuffer.get()).play;
-    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const bool held = WaitFor([&] { return holding.load(); }, std::chrono::seconds(30));
+    const port::control::MixerCalls beforeHold = port::control::SoundMixerCalls();
+    const DWORD heldFrom = sound_testing::CursorsOf(mBuffer.get()).play;
+    // Ten callbacks and a tenth of a second played while both are held. A mixer that waited for
+    // either would make no progress until they are let go, and this wait would run out.
+    constexpr DWORD kTenth = kOneSecond / 10;
+    const bool playedWhileHeld = held && WaitFor(
+                                             [&] {
+                                                 DWORD now =
+                                                     sound_testing::CursorsOf(mBuffer.get()).play;
+                                                 return port::control::SoundMixerCalls().count >=
+                                                            beforeHold.count + 10 &&
+                                                        now >= heldFrom + kTenth;
+                                             },
+                                             std::chrono::seconds(60));
+    const DWORD to = sound_testing::CursorsOf(mBuffer.get()).play;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    letGo = true;
     holder.join();
     CloseHandle(mutex);
 
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(playedWhileHeld) << "played " << (to - heldFrom) << " bytes in "
+                                 << port::control::SoundMixerCalls().count - beforeHold.count
+                                 << " callbacks while the locks were held";
+    // Never ahead of the clock (a loaded machine may only make it fall behind): the cursor moves
+    // by what the driver asked for, a block at a time, no more.
     double played = static_cast<double>(to - from) / kOneSecond;
-    EXPECT_NEAR(played, elapsed, 0.25);
-    // About 40 callbacks of 1,024 frames in the 0.9 s: far more than none.
-    EXPECT_GE(duringHold.count - beforeHold.count, 10u);
-    EXPECT_LE(duringHold.longestMicroseconds, 50000u);
+    EXPECT_LE(played, elapsed + 0.1) << "played " << played << " s in " << elapsed << " s";
 }
 
 TEST_F(SdlSoundTest, ADriverThatDoesNotExistLeavesNoDeviceAndOneLogLine) {

@@ -49,6 +49,7 @@ class CursorWorkerTest : public StartupTest {
 protected:
     void TearDown() override {
         TWin32Platform::SetCursorDraw(nullptr);
+        TWin32Platform::SetWorkerIdleWait(0);
         StartupTest::TearDown();
     }
 };
@@ -84,17 +85,19 @@ TEST_F(CursorWorkerTest, WaitsAfterADrawAndOtherwise) {
 }
 
 TEST_F(CursorWorkerTest, AStopWakesTheWorkerAtOnce) {
-    // The worker sleeps 250 ms between idle turns; a stop must not wait for that. The best of
-    // three keeps a busy machine from failing the test.
-    auto best = std::chrono::steady_clock::duration::max();
+    // The worker sleeps between idle turns; a stop must not wait for that. Here the sleep is a
+    // minute, so that a stop which waited for it shows however slow the machine. Each round gives
+    // the worker a moment to reach its sleep first.
+    TWin32Platform::SetWorkerIdleWait(60000);
+    auto longest = std::chrono::steady_clock::duration::zero();
     for (int i = 0; i < 3; ++i) {
         TPlatform application;
-        ::Sleep(0);
+        ::Sleep(20);
         auto start = std::chrono::steady_clock::now();
         application.GetPlatform()->StopWorker();
-        best = std::min(best, std::chrono::steady_clock::now() - start);
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
     }
-    EXPECT_LT(best, std::chrono::milliseconds(200));
+    EXPECT_LT(longest, std::chrono::seconds(30));
 }
 
 TEST_F(CursorWorkerTest, DrawsBesideTheMainThreadAndStopsBeforeTheTeardown) {

@@ -72,8 +72,9 @@ TEST_F(CursorWorkerRenderTargetTest, TheWorkerDrawsWhileTheMainThreadDrawsIntoTe
         renderer->PushViewport(TRect{0, 0, 640, 480});
 
         int opened = 0;
+        // For 400 ms, and at least twelve rounds however slow the machine.
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+        for (int i = 0; i < 12 || std::chrono::steady_clock::now() < until; ++i) {
             port::control::AdvanceTime(16);
             context->Present();
             const float scale = i % 3 == 0 ? 1.0f : 1.5f;

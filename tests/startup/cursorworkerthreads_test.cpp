@@ -59,8 +59,9 @@ TEST_F(CursorWorkerThreadsTest, TheWorkerDrawsWhileTheMainThreadChangesEverythin
         display->SetReady(true);
         platform->SetPlatformData(std::move(owned));
 
+        // For 400 ms, and at least twelve rounds however slow the machine.
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+        for (int i = 0; i < 12 || std::chrono::steady_clock::now() < until; ++i) {
             port::control::AdvanceTime(16);
             context->Present();
             if (i % 5 == 0) context->SetMouseImage(images[i / 5 % 2], false, 2, 2);

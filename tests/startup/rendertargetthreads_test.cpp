@@ -68,8 +68,9 @@ TEST_F(RenderTargetThreadsTest, TheWorkerDrawsWhileTheMainThreadDrawsIntoRenderT
         ASSERT_NE(target, nullptr);
 
         int targets = 0;
+        // For 400 ms, and at least twelve rounds however slow the machine.
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+        for (int i = 0; i < 12 || std::chrono::steady_clock::now() < until; ++i) {
             port::control::AdvanceTime(16);
             if (display->BeginRenderTarget(target, i % 5)) {
                 ++targets;
