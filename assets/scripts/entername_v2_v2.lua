@@ -43,23 +43,25 @@ local function Confirm()
     end
 end
 
-local panel = { name = "panel", x = kCenter, y = kCenter, w = kPanelWidth, h = 300,
-    Bitmap { name = "background", x = 0, y = 0, image = "ui/panel_small.png" },
-    Text { name = "title", x = 0, y = 24, w = kPanelWidth, h = 40,
+-- At the first start it opens over the main menu: its panel (the question's) covers the menu's
+-- buttons whole (a smaller centred one left the last button and the edge of the one above it).
+local panel = { name = "panel", x = kCenter, y = 170, w = kPanelWidth, h = 392,
+    Bitmap { name = "background", x = 0, y = 0, image = "ui/panel_question.png" },
+    Text { name = "title", x = 0, y = 44, w = kPanelWidth, h = 40,
         label = rename and "entername_rename_title" or "entername_title",
         flags = kHAlignCenter + kVAlignCenter, font = kMenuTitleFont },
-    Bitmap { name = "fieldback", x = 120, y = 90, image = "ui/field.png" },
-    TextEdit { name = "nameedit", x = 130, y = 94, w = 300, h = 32, length = 20,
+    Bitmap { name = "fieldback", x = 120, y = 120, image = "ui/field.png" },
+    TextEdit { name = "nameedit", x = 130, y = 124, w = 300, h = 32, length = 20,
         -- The field shows its text as it is, never as a string-table label.
         label = rename and GetCurrentUserName() or "",
         clearinitial = true, enablewindow = "ok", hidewindow = "error", font = kMenuFieldFont },
-    Text { name = "error", x = 20, y = 150, w = kPanelWidth - 40, h = 30, label = "#",
+    Text { name = "error", x = 20, y = 180, w = kPanelWidth - 40, h = 30, label = "#",
         flags = kHAlignCenter + kVAlignCenter, font = { "fonts/default.mvec", 20, kMenuError } },
-    SmallButton { name = "ok", x = 120, y = 220, default = true, label = "entername_ok",
+    SmallButton { name = "ok", x = 120, y = 300, default = true, label = "entername_ok",
         command = Confirm },
 }
 if GetNumUsers() > 0 then
-    table.insert(panel, SmallButton { name = "cancel", x = 320, y = 220, cancel = true,
+    table.insert(panel, SmallButton { name = "cancel", x = 320, y = 300, cancel = true,
         close = true, label = "entername_cancel" })
 end
 

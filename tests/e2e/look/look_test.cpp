@@ -99,33 +99,43 @@ TEST(GameLook, TheGameEndCoversTheWholeScreen) {
     EXPECT_EQ(look.Under(*layout, *panel, Rect{0, 0, 800, 600}).covered, 1.0);
 }
 
-// The question (New tribe's, Quit's) opens over the main menu: its own pictures cover every
-// button of the menu whole, and it leaves the greeting whole (a smaller centred panel cut the
-// greeting, and then a button's label, in half).
-TEST(GameLook, TheMenusQuestionCoversTheButtonsAndLeavesTheGreeting) {
-    LookReader look(fs::path(GAME_FOLDER).parent_path().string());
-    std::string error;
-    const Layout* menu = look.Read("scripts/mainmenu.lua", false, false, &error);
-    ASSERT_NE(menu, nullptr) << error;
-    const LayoutWindow* welcome = menu->Find("welcome");
-    ASSERT_NE(welcome, nullptr);
-    const Rect greeting = welcome->screen;
-    std::vector<std::pair<std::string, Rect>> buttons;
-    for (const char* name :
-         {"continue", "newgame", "players", "options", "hiscores", "credits", "quit"}) {
-        const LayoutWindow* button = menu->Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        buttons.emplace_back(name, button->screen);
+// The question (New tribe's, Quit's) and, at the first start, the name dialog open over the main
+// menu: their own pictures cover every button of the menu whole, and they leave the greeting whole
+// (smaller centred panels cut the greeting, a button's label or the last button in half).
+TEST(GameLook, TheDialogsOverTheMenuCoverItsButtonsAndLeaveTheGreeting) {
+    struct OverTheMenu {
+        const char* dialog;
+        bool firstGame;
+        const char* firstWindowAbovePanel;
+    };
+    for (const OverTheMenu over : {OverTheMenu{"scripts/yesno.lua", false, "question"},
+                                   OverTheMenu{"scripts/entername_v2_v2.lua", true, "title"}}) {
+        SCOPED_TRACE(over.dialog);
+        LookReader look(fs::path(GAME_FOLDER).parent_path().string());
+        std::string error;
+        const Layout* menu = look.Read("scripts/mainmenu.lua", over.firstGame, false, &error);
+        ASSERT_NE(menu, nullptr) << error;
+        const LayoutWindow* welcome = menu->Find("welcome");
+        ASSERT_NE(welcome, nullptr);
+        const Rect greeting = welcome->screen;
+        std::vector<std::pair<std::string, Rect>> buttons;
+        for (const char* name :
+             {"continue", "newgame", "players", "options", "hiscores", "credits", "quit"}) {
+            const LayoutWindow* button = menu->Find(name);
+            if (button == nullptr && over.firstGame && std::string(name) == "continue") continue;
+            ASSERT_NE(button, nullptr) << name;
+            buttons.emplace_back(name, button->screen);
+        }
+        const Layout* dialog = look.Read(over.dialog, over.firstGame, false, &error);
+        ASSERT_NE(dialog, nullptr) << error;
+        const LayoutWindow* text = dialog->Find(over.firstWindowAbovePanel);
+        const LayoutWindow* panel = dialog->Find("panel");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(panel, nullptr);
+        for (const auto& [name, rect] : buttons)
+            EXPECT_EQ(look.Under(*dialog, *text, rect).covered, 1.0) << name;
+        EXPECT_GE(panel->screen.top, greeting.bottom);
     }
-    const Layout* question = look.Read("scripts/yesno.lua", false, false, &error);
-    ASSERT_NE(question, nullptr) << error;
-    const LayoutWindow* text = question->Find("question");
-    const LayoutWindow* panel = question->Find("panel");
-    ASSERT_NE(text, nullptr);
-    ASSERT_NE(panel, nullptr);
-    for (const auto& [name, rect] : buttons)
-        EXPECT_EQ(look.Under(*question, *text, rect).covered, 1.0) << name;
-    EXPECT_GE(panel->screen.top, greeting.bottom);
 }
 
 // The checks on a dialog of the tests' own, with pictures of plain colours: each fault told,
