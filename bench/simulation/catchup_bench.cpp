@@ -9,6 +9,12 @@
 // (BM_ScheduleCatchUpWeek, schedule_bench.cpp) is the floor the world's rules add to. Counters:
 // passes, Update calls, task completions, and the years the tribe ages per day away.
 //
+// BM_CatchUpLiving: the same absences over a living tribe (support/livingtribe.h: the casual
+// game at three hours raised to 70, its stores kept filled, breeders and doctors kept, every need
+// on), stepped 100 passes a turn with the keeper between turns. Counters as above, and the
+// births, deaths and tribe left. BM_CatchUpLivingGeneral is the week without the catch-up's
+// shortcuts (GWorld::SetCatchUpShortcuts), the general path they must equal.
+//
 // BM_WorldTick: one tick of a tribe of 20, 70 or 140 in play (state 3), alone and with the 33
 // view refreshes the play screen runs between two ticks; the tribe is brought back to its size
 // and made young every 100 ticks (outside the measure). The creatures counter is the mean size.
@@ -18,6 +24,7 @@
 #include <memory>
 
 #include "simulation/world/world.h"
+#include "support/livingtribe.h"
 #include "support/worlddriver.h"
 
 namespace {
@@ -119,6 +126,47 @@ static void BM_CatchUpStepped(benchmark::State& state) {
     CatchUp(state, true);
 }
 BENCHMARK(BM_CatchUpStepped)->Arg(kWeek)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+void CatchUpLiving(benchmark::State& state, bool shortcuts) {
+    const auto span = static_cast<uint32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tribe = std::make_unique<testing_support::LivingTribe>();
+        tribe->World().SetCatchUpShortcuts(shortcuts);
+        state.ResumeTiming();
+
+        const testing_support::AwayCounts counts = tribe->AwayFor(span);
+
+        state.PauseTiming();
+        state.counters["turns"] = counts.turns;
+        state.counters["updates"] = static_cast<double>(counts.updates);
+        state.counters["completions"] = static_cast<double>(counts.completions);
+        state.counters["births"] = counts.births;
+        state.counters["deaths"] = counts.deaths;
+        state.counters["creatures_left"] = counts.populationAfter;
+        tribe.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+static void BM_CatchUpLiving(benchmark::State& state) {
+    CatchUpLiving(state, true);
+}
+BENCHMARK(BM_CatchUpLiving)
+    ->Arg(kHour)
+    ->Arg(kDay)
+    ->Arg(kWeek)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_CatchUpLivingGeneral(benchmark::State& state) {
+    CatchUpLiving(state, false);
+}
+BENCHMARK(BM_CatchUpLivingGeneral)->Arg(kDay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The tribe back to its size and young again, so that every measured tick has the same tribe.
 void Renew(GWorld& world, int size) {

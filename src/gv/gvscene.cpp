@@ -17,7 +17,10 @@ GVScene::GVScene() : mViewPort(std::make_unique<GVViewPort>(800.0f, 600.0f, 0.0f
 
 GVScene::~GVScene() {
     // Detaching removes the member from the set: walk a copy.
-    const std::vector<GVObject*> members(mMembers.begin(), mMembers.end());
+    std::vector<GVObject*> members;
+    members.reserve(mMembers.size());
+    for (const auto& member : mMembers)
+        members.push_back(member.first);
     for (GVObject* object : members)
         object->DetachFromScene(this, true);
     mDepthOrder.clear();
@@ -32,25 +35,29 @@ void GVScene::SetWindow(TWindow* window) {
 }
 
 void GVScene::AddObject(GVObject* object) {
-    if (object == nullptr || !mMembers.insert(object).second) return;
+    if (object == nullptr) return;
+    auto [member, added] = mMembers.emplace(object, mDepthOrder.end());
+    if (!added) return;
     // A multimap inserts after the entries of an equal key.
-    mDepthOrder.emplace(object->GetComposed().deltaZ, object);
+    member->second = mDepthOrder.emplace(object->GetComposed().deltaZ, object);
 }
 
 size_t GVScene::RemoveObject(GVObject* object) {
-    auto entry = FindEntry(object, object != nullptr ? object->GetComposed().deltaZ : 0.0f);
-    if (entry != mDepthOrder.end()) mDepthOrder.erase(entry);
-    return mMembers.erase(object);
+    const auto member = mMembers.find(object);
+    if (member == mMembers.end()) return 0;
+    mDepthOrder.erase(member->second);
+    mMembers.erase(member);
+    return 1;
 }
 
-void GVScene::Reinsert(GVObject* object, float oldDepth) {
-    auto entry = FindEntry(object, oldDepth);
-    if (entry == mDepthOrder.end()) return;
+void GVScene::Reinsert(GVObject* object, float /*oldDepth*/) {
+    const auto member = mMembers.find(object);
+    if (member == mMembers.end()) return;
     // The entry's own node moves to the new depth: a creature that walks re-sorts all its parts
     // every frame, and this spares a free and an allocation for each.
-    DepthOrder::node_type node = mDepthOrder.extract(entry);
+    DepthOrder::node_type node = mDepthOrder.extract(member->second);
     node.key() = object->GetComposed().deltaZ;
-    mDepthOrder.insert(std::move(node));
+    member->second = mDepthOrder.insert(std::move(node));
 }
 
 std::vector<GVObject*> GVScene::GetDepthOrder() const {
@@ -84,13 +91,4 @@ void GVScene::Draw() {
     const bool entered = renderer->Begin2d();
     RenderObjects(*mViewPort);
     if (entered) renderer->End2d();
-}
-
-GVScene::DepthOrder::iterator GVScene::FindEntry(GVObject* object, float depth) {
-    auto range = mDepthOrder.equal_range(depth);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second == object) return it;
-    for (auto it = mDepthOrder.begin(); it != mDepthOrder.end(); ++it)
-        if (it->second == object) return it;
-    return mDepthOrder.end();
 }

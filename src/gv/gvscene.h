@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "gv/gvviewport.h"
@@ -71,11 +70,11 @@ private:
     };
     using DepthOrder = std::multimap<float, GVObject*, DepthLess>;
 
-    // The entry of the object, looked for under depth first and then everywhere.
-    DepthOrder::iterator FindEntry(GVObject* object, float depth);
-
     DepthOrder mDepthOrder;
-    std::set<GVObject*> mMembers;
+    // Each member with its entry in the depth order. An entry's key can be stale (a parent's
+    // change composes a child's depth without an update), so the entry is kept rather than looked
+    // for under a depth: a scene of thousands of sprites would be walked for every stale one.
+    std::map<GVObject*, DepthOrder::iterator> mMembers;
     std::unique_ptr<GVViewPort> mViewPort;
     // UpdateObjects' walk, kept to spare an allocation per frame.
     std::vector<GVObject*> mUpdateOrder;

@@ -87,7 +87,11 @@ TEST(SceneTest, AnEntryIsFoundWhateverDepthItWasFiledUnder) {
     for (GVObject* object : {a.get(), b.get(), c.get()})
         object->AttachToScene(&scene, false);
     EXPECT_EQ(scene.GetDepthOrder(), (std::vector<GVObject*>{b.get(), a.get(), c.get()}));
-    // Changed without a re-sort: removal still finds the entry.
+    // Changed without a re-sort: a re-sort told a depth the entry was never filed under still
+    // moves the object's own entry, and removal still finds it.
+    c->GetComposed().deltaZ = 0;
+    scene.Reinsert(c.get(), 5);
+    EXPECT_EQ(scene.GetDepthOrder(), (std::vector<GVObject*>{b.get(), c.get(), a.get()}));
     a->GetComposed().deltaZ = 7;
     a->DetachFromScene(&scene, false);
     b->DetachFromScene(&scene, false);

@@ -29,6 +29,8 @@ WorldDriver::WorldDriver(const WorldDriverOptions& options) {
     mWorkingFolder = std::filesystem::current_path(error).string();
     port::control::UseFakeClock(true);
     port::control::SetTime(100000);
+    // As Restart: two drivers in one process (one after the other) save the same real times.
+    port::control::SetCalendarTime(port::control::kDefaultCalendarTime);
     mApp = std::make_unique<TPlatform>();
     SetLogFile(mFolder.File("log").c_str());
     // The game's data is found as "assets" below the working folder, as at start-up.

@@ -297,6 +297,11 @@ public:
     // At most count passes, each a tick at the next task end (or the end of the catch-up);
     // true once the catch-up has ended and play runs.
     bool CatchUpStep(int count);
+    // The catch-up's shortcuts for work nobody sees (on by default): the views made during a step
+    // share one move of the camera (a view batch). Off, every view moves the camera on its own,
+    // as in play; the saved world after the catch-up is the same either way.
+    void SetCatchUpShortcuts(bool on) { mCatchUpShortcuts = on; }
+    bool HasCatchUpShortcuts() const { return mCatchUpShortcuts; }
     // A creature put back where its task says it should be, and its walk or task restarted
     // (after a load and after a catch-up); nothing for none.
     void RestoreCreature(GCreature* creature);
@@ -781,6 +786,8 @@ private:
 
     // The catch-up's end in its order (worldcatchup.cpp); the restore's steps (worldrestore.cpp):
     // an idle creature placed again, its task restarted, a carrier's mover moved on.
+    // Up to count passes of a catch-up step; true when the target is reached (not yet ended).
+    bool CatchUpPasses(int count);
     void EndCatchUp();
     void PlaceRestored(GCreature* creature, GVWorldObject* view);
     void RestartRestored(GCreature* creature, GVWorldObject* view);
@@ -858,6 +865,7 @@ private:
     // An open batch of views (BeginViewBatch): its scene, and where its camera stood.
     GVScene* mViewBatchScene = nullptr;
     TVec2 mViewBatchCamera;
+    bool mCatchUpShortcuts = true;
     GVWorldObject* mHeldVisual = nullptr;
     std::array<GVWorldObject*, kPairCount> mArkMovers{};
     // The route point each ark part mover is placed at next when its carriers are restored.

@@ -39,6 +39,26 @@ void GWorld::BeginCatchUp(uint32_t target) {
 
 bool GWorld::CatchUpStep(int count) {
     if (mPlay.worldState != GWorldPlay::kCatchingUp) return true;
+    // Births and hyenas make views; each would move the camera to the origin and back, and each
+    // move updates the whole scene, which grows with every grave and every dead creature waiting
+    // for the running tick to delete it. The step moves it once. Between steps the camera stands
+    // where the player left it, for the loading window's frames.
+    const bool batch = mCatchUpShortcuts && mViewBatchScene == nullptr;
+    if (batch) BeginViewBatch();
+    const bool ended = CatchUpPasses(count);
+    if (batch) EndViewBatch();
+    if (ended) {
+        EndCatchUp();
+        return true;
+    }
+    const float origin = static_cast<float>(mPlay.catchUpStart);
+    const float span = static_cast<float>(mPlay.catchUpSpan);
+    if (span > 0.0f)
+        mPlay.progress = (static_cast<float>(mPlay.currentTime) - origin) / span * 0.5f + 0.5f;
+    return false;
+}
+
+bool GWorld::CatchUpPasses(int count) {
     for (int pass = 0; pass < count; ++pass) {
         const uint32_t endTime = mSchedule.NextEndTime();
         const uint64_t now = mPlay.currentTime;
@@ -49,16 +69,9 @@ bool GWorld::CatchUpStep(int count) {
         // A tribe without tasks still lives through more than an hour left, 20 ticks a pass
         // (it grows hungry, old, ill); only the last hour is let go at once.
         if ((endTime == 0 && !longAbsence) || mCreatures.empty()) next = mPlay.catchUpTarget;
-        if (next >= mPlay.catchUpTarget) {
-            EndCatchUp();
-            return true;
-        }
+        if (next >= mPlay.catchUpTarget) return true;
         Update(static_cast<uint32_t>(next));
     }
-    const float origin = static_cast<float>(mPlay.catchUpStart);
-    const float span = static_cast<float>(mPlay.catchUpSpan);
-    if (span > 0.0f)
-        mPlay.progress = (static_cast<float>(mPlay.currentTime) - origin) / span * 0.5f + 0.5f;
     return false;
 }
 
