@@ -31,6 +31,7 @@
 #include "simulation/monster.h"
 #include "simulation/schedule/scheduletask.h"
 #include "simulation/taskkind.h"
+#include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
 #include "island.h"
@@ -60,6 +61,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(15);
 // The body of a creature, above the point it stands on, is where a press takes it.
 constexpr int kBodyLift = 25;
+// Where a press may land: the box the carried creature is kept in; and how far from the point
+// a creature stands on a press is looked for, in steps of kPressStep pixels.
+constexpr Rect kPressBox{20, 30, 780, 470};
+constexpr int kPressReach = 40;
+constexpr int kPressUp = 80;
+constexpr int kPressDown = 10;
+constexpr int kPressStep = 3;
 // The windows of the play screen drawn over the play area where the world checks look.
 const char* const kOverPlayArea[] = {"icon_birth", "ScrollArrowUp", "ScrollArrowDown",
                                      "ScrollArrowLeft", "ScrollArrowRight"};
@@ -204,6 +212,46 @@ bool BehindAPlace(const GCreature& creature) {
 // it, or one whose picture stands over it.
 bool NearAPlace(const GCreature& creature) {
     return PlaceNear(creature, false, 110, 140) || BehindAPlace(creature);
+}
+
+// Where a press takes the creature (on the screen): a point where the game's own pick, which
+// takes the creature drawn in front (a hyena that stands with a Puff just out of its fight may
+// be), finds the creature's view, the one nearest its body; false when the press box holds none.
+bool PressPoint(Scenario& s, const GCreature& creature, int* x, int* y) {
+    GVWorldManager* views = GWorld::Instance().GetViewManager();
+    const GVWorldObject* view = creature.GetView();
+    const Layout* game = s.LayoutOf(kGameScreen, true);
+    if (views == nullptr || view == nullptr || Area() == nullptr || game == nullptr) return false;
+    const GVRect& camera = Area()->GetScene().GetViewPort().GetRect();
+    const TVec2 foot = view->GetPosition();
+    const TVec2 body = OnScreen(foot + TVec2(0, -kBodyLift));
+    bool found = false;
+    double best = 0;
+    for (int dy = -kPressUp; dy <= kPressDown; dy += kPressStep)
+        for (int dx = -kPressReach; dx <= kPressReach; dx += kPressStep) {
+            // The whole pixel the pointer is put on, as the game reads the press.
+            const TVec2 at = OnScreen(foot + TVec2(dx, dy));
+            const int px = static_cast<int>(std::floor(at.x));
+            const int py = static_cast<int>(std::floor(at.y));
+            if (!Inside(kPressBox, px, py)) continue;
+            bool covered = false;
+            for (const char* name : kOverPlayArea)
+                if (const LayoutWindow* window = game->Find(name))
+                    covered = covered || Inside(window->screen, px, py);
+            if (covered) continue;
+            const TVec2 world(px + camera.left, py + camera.top);
+            if (views->PickObjectAt(world, nullptr, GVWorldManager::kPickCreatures,
+                                    GVWorldManager::kPickFootprint) != view)
+                continue;
+            const double distance = std::hypot(px - body.x, py - body.y);
+            if (!found || distance < best) {
+                *x = px;
+                *y = py;
+                best = distance;
+                found = true;
+            }
+        }
+    return found;
 }
 
 // The play screen's view of the world at the moment of a grab: the camera and the windows
@@ -385,23 +433,31 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
     steps.push_back({carry.what + ": the Puff pressed and moved with the button held",
                      [play](Scenario& s) {
                          if (!OnPlayScreen(s)) return false;
-                         if (!Alive(play->carried) || InView(PlaceOf(*play->carried))) return true;
-                         CameraTo(s, *play, PlaceOf(*play->carried));
+                         int x = 0, y = 0;
+                         if (!Alive(play->carried)) return true;
+                         if (InView(PlaceOf(*play->carried))) {
+                             if (PressPoint(s, *play->carried, &x, &y)) return true;
+                         } else {
+                             CameraTo(s, *play, PlaceOf(*play->carried));
+                         }
                          return Clock::now() - play->since > kPatience;
                      },
                      [play, carry](Scenario& s) {
+                         int x = 0, y = 0;
                          if (!Alive(play->carried) || !InView(PlaceOf(*play->carried))) {
                              GiveUp(s, *play, carry, "the Puff walked out of view", false);
                              return;
                          }
+                         if (!PressPoint(s, *play->carried, &x, &y)) {
+                             GiveUp(s, *play, carry, "no press would take the Puff", false);
+                             return;
+                         }
                          if (carry.checked)
                              CheckWorld(s, s.Grab(carry.name + "-start"), carry.what);
-                         const TVec2 at = OnScreen(PlaceOf(*play->carried));
-                         const int x = static_cast<int>(at.x),
-                                   y = static_cast<int>(at.y) - kBodyLift;
+                         // The pointer ends where it would from a press on the body's middle.
                          s.PressAt(x, y);
                          s.PointAt(x + 4, y + 4);
-                         PointerTo(s, *play, {at.x + 16.0f, at.y - 8.0f});
+                         PointerTo(s, *play, {x + 16.0f, y + 17.0f});
                          if (carry.once) play->used.push_back(play->carried);
                          play->since = Clock::now();
                      }});
