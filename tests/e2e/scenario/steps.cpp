@@ -154,6 +154,9 @@ std::vector<Step> MenuSteps() {
                          s.Expect().TextOf(grab, s.Map(), *dialog, "title",
                                            s.Expect().Text("entername_title")));
              }
+             // The pointer starts in the middle of the screen, over the field the dialog's
+             // panel now holds there: the grab of the typed name would show it over the text.
+             s.PointAt(700, 100);
              s.Type(kPlayer);
          }});
     steps.push_back({std::string("\"") + kPlayer + "\" typed into the name field",
