@@ -54,7 +54,7 @@ LivingTribe::LivingTribe(const LivingTribeOptions& options) : mOptions(options) 
     mGame = std::make_unique<Playthrough>(play);
     mGame->Play(options.playedTicks);
     GWorld& world = World();
-    world.GetGlobalData().maxPopulation = static_cast<int16_t>(options.size);
+    world.GetGlobalData().maxPopulation = static_cast<int16_t>(options.maxPopulation);
     while (static_cast<int>(world.GetCreatures().size()) < options.size &&
            world.CreateCreature("BasicPuff", -1, -1)) {
     }

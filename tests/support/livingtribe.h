@@ -29,7 +29,9 @@ struct LivingTribeOptions {
     uint32_t seed = 1;
     // Ticks of casual play before the tribe is raised to its size.
     uint32_t playedTicks = 3 * 3600;
+    // The tribe is raised to size creatures under a population limit of maxPopulation.
     int size = 70;
+    int maxPopulation = 70;
     // Catch-up passes per turn of the loading window (the keeper acts between turns).
     int turnPasses = 100;
     int breeders = 6;
