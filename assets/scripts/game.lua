@@ -97,6 +97,16 @@ local gameWindow = { name = "game_window", x = 0, y = 0, w = 800, h = 600,
         scroll_accel = kScroll.accel, scroll_friction = kScroll.friction,
         scroll_draw_borders = true,
 
+        -- A saved world catches up on the time it was away behind this bar; it hides itself. The
+        -- world is drawn only once it runs, so the bar stands on the island's picture over the
+        -- play area (it stood on a black screen); the status panel draws over the picture's foot.
+        GLoadingWnd { name = "loading", x = 0, y = 0, w = 800, h = 500,
+            Bitmap { name = "loading_picture", x = 0, y = 0, image = "ui/title.png" },
+            Text { name = "loading_title", x = 200, y = 208, w = 400, h = 30, label = "game_loading",
+                font = kMenuFieldFont, flags = kHAlignCenter + kVAlignCenter },
+            GTwoImagesProgressBar { name = "progress_bar", x = 200, y = 246, MaxValue = 500, Value = 0,
+                Background = "ui/kit/progress_bar.png", Foreground = "ui/kit/progress_fill.png" },
+        },
         -- The status panel, the screen's last 100 rows (positions inside it below).
         Bitmap { name = "bottompanel", x = 0, y = 500, image = "ui/game/bottom_panel.png",
             Text { name = "selected_creature_info", x = 200, y = 13, w = 420, h = 15, label = "#",
@@ -124,13 +134,6 @@ local gameWindow = { name = "game_window", x = 0, y = 0, w = 800, h = 600,
         GImageEx { name = "hyena", x = 20, y = 20, image = "ui/game/icon_hyena.png" },
         GImageEx { name = "icon_disease", x = 20, y = 20, image = "ui/game/icon_disease.png" },
         GImageEx { name = "icon_birth", x = 20, y = 20, image = "ui/game/icon_birth.png" },
-        -- A saved world catches up on the time it was away behind this bar; it hides itself.
-        GLoadingWnd { name = "loading", x = 200, y = 200, w = 400, h = 90,
-            Text { name = "loading_title", x = 0, y = 8, w = 400, h = 30, label = "game_loading",
-                flags = kHAlignCenter + kVAlignCenter },
-            GTwoImagesProgressBar { name = "progress_bar", x = 0, y = 46, MaxValue = 500, Value = 0,
-                Background = "ui/kit/progress_bar.png", Foreground = "ui/kit/progress_fill.png" },
-        },
     },
     -- Over the play area: it scrolls the view while the pointer rests near an edge, away from
     -- the panel's buttons.

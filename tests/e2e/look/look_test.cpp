@@ -99,6 +99,18 @@ TEST(GameLook, TheGameEndCoversTheWholeScreen) {
     EXPECT_EQ(look.Under(*layout, *panel, Rect{0, 0, 800, 600}).covered, 1.0);
 }
 
+// While a saved world catches up the world is not drawn: the loading window stands on a picture
+// of its own over the whole play area (it stood on a black screen).
+TEST(GameLook, TheLoadingWindowCoversThePlayArea) {
+    LookReader look(fs::path(GAME_FOLDER).parent_path().string());
+    std::string error;
+    const Layout* layout = look.Read("scripts/game.lua", false, false, &error);
+    ASSERT_NE(layout, nullptr) << error;
+    const LayoutWindow* line = layout->Find("loading_title");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(look.Under(*layout, *line, Rect{0, 0, 800, 500}).covered, 1.0);
+}
+
 // The question (New tribe's, Quit's) and, at the first start, the name dialog open over the main
 // menu: their own pictures cover every button of the menu whole, and they leave the greeting whole
 // (smaller centred panels cut the greeting, a button's label or the last button in half).
