@@ -123,6 +123,45 @@ TEST_F(DropTest, AnIllCreatureAtABuiltHospitalRests) {
     EXPECT_EQ(KindOf(puff), kTaskGoToHospital);
 }
 
+// The Hospital of the game's data is a place to study once the snow has melted: a Puff that has
+// never doctored goes there by its own choice of research and learns doctoring, so children born
+// while the player is away come to treat the sick. A hyena's theft of the study place's stock
+// closes it only until the next cycle's growth.
+TEST_F(DropTest, APuffStudiesAtTheBuiltHospitalAfterTheMeltAndLearnsToDoctor) {
+    constexpr int kEventSnowMelted = 5;
+    ASSERT_TRUE(world.CreateLocation("Hospital", 600, 600));
+    GLocation* hospital = world.GetLocations().back().get();
+    for (GResourceRecord& record : hospital->GetLocationData()->resources)
+        if (record.type == kResourceBuild) record.quantity = 0;  // built
+    world.BindLocations();
+    ASSERT_FALSE(world.IsEventSet(kEventSnowMelted));
+    GCreature* puff = NewPuff();
+    ASSERT_EQ(puff->GetCreatureData()->timeSpent[kTaskDoctor], 0);
+
+    puff->SetLastTask(kTaskResearch);
+    EXPECT_FALSE(world.StartTask(kTaskGoToTarget, puff, nullptr)) << "no study before the melt";
+
+    world.GetGlobalData().SetEvent(kEventSnowMelted, true);
+    puff->SetLastTask(kTaskResearch);
+    ASSERT_TRUE(world.StartTask(kTaskGoToTarget, puff, nullptr));
+    ASSERT_EQ(KindOf(puff), kTaskGoToTarget);
+    EXPECT_EQ(puff->GetTask()->GetTaskData()->object, hospital);
+
+    world.CancelTasks(puff);
+    puff->SetTask(nullptr);
+    EXPECT_TRUE(puff->ReactToTarget(hospital));
+    EXPECT_EQ(KindOf(puff), kTaskResearch);
+    EXPECT_GE(puff->GetCreatureData()->timeSpent[kTaskDoctor], 1);
+
+    hospital->SetQuantity(kResourceWater, 0);
+    GCreature* other = NewPuff();
+    other->SetLastTask(kTaskResearch);
+    EXPECT_FALSE(world.StartTask(kTaskGoToTarget, other, nullptr)) << "nothing left to study";
+    hospital->Grow(1.0f);
+    other->SetLastTask(kTaskResearch);
+    EXPECT_TRUE(world.StartTask(kTaskGoToTarget, other, nullptr)) << "open again after a cycle";
+}
+
 TEST_F(DropTest, APuffDroppedOnASneezingCreatureCuresIt) {
     GCreature* patient = NewPuff();
     patient->SetDisease(1);
