@@ -44,7 +44,7 @@ protected:
     artgen::GroupArt mArt;
 };
 
-constexpr const char* kHead = "group g\nkind place\nsheets 1\ncanvas 120 120\n";
+constexpr const char* kRecipeHead = "group g\nkind place\nsheets 1\ncanvas 120 120\n";
 constexpr const char* kParts =
     "part body layer=b when=stage:0\n  ellipse sand 0 -10 20 20\nend\n"
     "part grown layer=b when=stage:1\n  ellipse sand 0 -20 30 40\nend\n"
@@ -52,7 +52,7 @@ constexpr const char* kParts =
 
 TEST_F(PlaceRecipeTest, APlaceHasEveryLevelAndStockStateAndALayoutOfItsGrids) {
     std::string error;
-    ASSERT_TRUE(Build(std::string(kHead) +
+    ASSERT_TRUE(Build(std::string(kRecipeHead) +
                           "describe p stages=2 stock=2 flat\n  child b\n  child h stock\n"
                           "  layout 0-1\n    mXm\n    m@m\n    .S.\n  end\nend\n" +
                           kParts,
@@ -134,14 +134,14 @@ TEST_F(PlaceRecipeTest, EachFaultIsToldByFileAndLine) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(Build(std::string(kHead) + c.place + kParts, &error)) << c.place;
+        EXPECT_FALSE(Build(std::string(kRecipeHead) + c.place + kParts, &error)) << c.place;
         EXPECT_EQ(error, c.error) << c.place;
     }
 }
 
 TEST_F(PlaceRecipeTest, TwoStagesThatLookTheSameAreRefused) {
     std::string error;
-    EXPECT_FALSE(Build(std::string(kHead) +
+    EXPECT_FALSE(Build(std::string(kRecipeHead) +
                            "describe p stages=3\n  child b\n  layout 0-2\n    @\n  end\nend\n"
                            "part body layer=b\n  ellipse sand 0 -10 20 20\nend\n"
                            "part grown layer=b when=stage:1\n  ellipse sand 0 -20 30 40\nend\n",

@@ -15,9 +15,9 @@ namespace {
 
 constexpr uint32_t kOneSecond = 176400;  // 44,100 Hz stereo
 constexpr uint32_t kHalf = kOneSecond;   // of the two-second buffer
-constexpr size_t kFramesPerSecond = 44100;
+constexpr size_t kStreamFramesPerSecond = 44100;
 
-std::shared_ptr<PatternSource> Pattern(double seconds, uint32_t rate = 44100,
+std::shared_ptr<PatternSource> StreamPattern(double seconds, uint32_t rate = 44100,
                                        uint32_t channels = 2) {
     uint64_t frames = static_cast<uint64_t>(std::llround(seconds * rate));
     return std::make_shared<PatternSource>(rate, channels, frames * 2 * channels);
@@ -56,7 +56,7 @@ TEST_F(SoundStreamTest, TheBufferHoldsTwoSecondsInWholeFramesRoundedUpTo8Bytes) 
         {44100, 2, NAN, 4, 4.0f / kOneSecond},
     };
     for (const Case& c : cases) {
-        TSoundStream* stream = MakeStream(Pattern(1.0, c.rate, c.channels));
+        TSoundStream* stream = MakeStream(StreamPattern(1.0, c.rate, c.channels));
         ASSERT_TRUE(stream->CreateBuffer(c.rate, c.channels, 16, c.seconds)) << c.size;
         EXPECT_EQ(stream->GetBufferSize(), c.size);
         EXPECT_FLOAT_EQ(stream->GetBufferLength(), c.length) << c.size;
@@ -70,9 +70,9 @@ TEST_F(SoundStreamTest, TheBufferHoldsTwoSecondsInWholeFramesRoundedUpTo8Bytes) 
 
 TEST_F(SoundStreamTest, ASoundShorterThanTheBufferPlaysOnceAndALongerOneStreams) {
     port::control::KeepCallLog(true);
-    TSoundStream* once = PlaySound(Pattern(1.5));
-    TSoundStream* ring = PlaySound(Pattern(3.3));
-    TSoundStream* looping = PlaySound(Pattern(1.5), true);
+    TSoundStream* once = PlaySound(StreamPattern(1.5));
+    TSoundStream* ring = PlaySound(StreamPattern(3.3));
+    TSoundStream* looping = PlaySound(StreamPattern(1.5), true);
     EXPECT_TRUE(once->IsOneShot());
     EXPECT_FALSE(ring->IsOneShot());
     EXPECT_FALSE(looping->IsOneShot());
@@ -92,7 +92,7 @@ TEST_F(SoundStreamTest, ASoundShorterThanTheBufferPlaysOnceAndALongerOneStreams)
 
 // The half is chosen from the cursors: the one the play position has left behind, once.
 TEST_F(SoundStreamTest, ARefillFillsTheHalfThePlayPositionLeftAndOnlyOnce) {
-    TSoundStream* stream = PlaySound(Pattern(30.0));
+    TSoundStream* stream = PlaySound(StreamPattern(30.0));
     struct Step {
         uint32_t at;  // ms since the start
         std::vector<uint32_t> locked;
@@ -125,8 +125,8 @@ TEST_F(SoundStreamTest, ARefillFillsTheHalfThePlayPositionLeftAndOnlyOnce) {
 // position already around at the start, writes nothing: the bytes still to be played there are
 // heard as they were.
 TEST_F(SoundStreamTest, ARefillNeverOverwritesWhatIsAboutToPlay) {
-    auto source = Pattern(4.0);
-    port::control::StartSoundCapture(kFramesPerSecond * 4);
+    auto source = StreamPattern(4.0);
+    port::control::StartSoundCapture(kStreamFramesPerSecond * 4);
     PlaySound(source);
     uint32_t now = 0;
     for (uint32_t at : {600u, 1200u, 1995u, 2600u, 3200u}) {
@@ -149,7 +149,7 @@ TEST_F(SoundStreamTest, VolumesInHundredthsOfADecibel) {
         {0.0f, -10000}, {1.0f, 0},      {0.5f, -2500},   {2.0f, 0},       {NAN, -10000},
         {0.25f, -3750}, {-1.0f, -5000}, {0.001f, -4995}, {-0.0f, -10000}, {INFINITY, 0},
     };
-    TSoundStream* stream = PlaySound(Pattern(3.0));
+    TSoundStream* stream = PlaySound(StreamPattern(3.0));
     for (const Case& c : cases) {
         stream->SetVolume(c.volume);
         EXPECT_EQ(Buffers()[0].volume, c.level) << c.volume;
@@ -157,7 +157,7 @@ TEST_F(SoundStreamTest, VolumesInHundredthsOfADecibel) {
 }
 
 TEST_F(SoundStreamTest, ALostBufferIsRestoredBeforeItsVolumeChanges) {
-    TSoundStream* stream = PlaySound(Pattern(3.0));
+    TSoundStream* stream = PlaySound(StreamPattern(3.0));
     port::control::LoseSoundBuffers();
     EXPECT_TRUE(Buffers()[0].lost);
     port::control::KeepCallLog(true);
@@ -173,7 +173,7 @@ TEST_F(SoundStreamTest, StoppingTwiceStopsOnce) {
     for (bool notify : {false, true}) {
         auto target = std::make_shared<RecordingNotify>();
         std::shared_ptr<TSoundStream> held =
-            PlaySound(Pattern(3.0), true, 0, target)->shared_from_this();
+            PlaySound(StreamPattern(3.0), true, 0, target)->shared_from_this();
         port::control::KeepCallLog(true);
         held->Stop(notify);
         held->Stop(notify);
@@ -190,9 +190,9 @@ TEST_F(SoundStreamTest, StoppingTwiceStopsOnce) {
 // buffer is not taken for one that played to its end. Resumed, it plays the rest, then ends.
 TEST_F(SoundStreamTest, APausedOneShotSoundWaitsForItsResumption) {
     for (bool deactivate : {false, true}) {
-        auto source = Pattern(1.5);
+        auto source = StreamPattern(1.5);
         auto target = std::make_shared<RecordingNotify>();
-        port::control::StartSoundCapture(kFramesPerSecond * 6);
+        port::control::StartSoundCapture(kStreamFramesPerSecond * 6);
         std::weak_ptr<TSoundStream> stream =
             PlaySound(source, false, 0, target)->shared_from_this();
         ASSERT_TRUE(stream.lock()->IsOneShot());
@@ -223,7 +223,7 @@ TEST_F(SoundStreamTest, APausedOneShotSoundWaitsForItsResumption) {
 
 TEST_F(SoundStreamTest, AStopWithoutNotifyDestroysTheStreamWithTheLastReference) {
     auto target = std::make_shared<RecordingNotify>();
-    TSoundStream* stream = PlaySound(Pattern(3.0), true, 0, target);
+    TSoundStream* stream = PlaySound(StreamPattern(3.0), true, 0, target);
     stream->Stop(false);  // the manager held the only reference
     EXPECT_EQ(target->told, std::vector<TSoundStream*>{stream});
     EXPECT_TRUE(Buffers().empty());
@@ -245,7 +245,7 @@ TEST_F(SoundStreamTest, AFailedBufferLeavesASilentStream) {
         port::control::InjectFailure(c.operation, static_cast<uint32_t>(DSERR_OUTOFMEMORY), 1);
         mLog.Clear();
         auto target = std::make_shared<RecordingNotify>();
-        TSoundStream* stream = MakeStream(Pattern(0.7), false, 0, target);
+        TSoundStream* stream = MakeStream(StreamPattern(0.7), false, 0, target);
         EXPECT_FALSE(stream->CreateBuffer(44100, 2, 16, 2.0f)) << c.operation;
         EXPECT_FALSE(stream->HasBuffer()) << c.operation;
         EXPECT_EQ(stream->GetBufferSize(), 0u);
@@ -266,7 +266,7 @@ TEST_F(SoundStreamTest, AFailedBufferLeavesASilentStream) {
 
 TEST_F(SoundStreamTest, AFailedLockEndsTheStream) {
     auto target = std::make_shared<RecordingNotify>();
-    PlaySound(Pattern(30.0), true, 0, target);
+    PlaySound(StreamPattern(30.0), true, 0, target);
     port::control::InjectFailure("IDirectSoundBuffer::Lock",
                                  static_cast<uint32_t>(DSERR_BUFFERLOST), 1);
     mLog.Clear();
@@ -280,7 +280,7 @@ TEST_F(SoundStreamTest, AFailedLockEndsTheStream) {
 // A sound queued behind another carries on where the first one's data ends, within the same
 // half: the two are heard back to back, without a gap.
 TEST_F(SoundStreamTest, AContinuationFollowsWithinTheHalf) {
-    auto first = Pattern(2.3);  // its data ends in the middle of a half
+    auto first = StreamPattern(2.3);  // its data ends in the middle of a half
     auto second = std::make_shared<PatternSource>(44100, 2, 44100 * 4);
     auto firstNotify = std::make_shared<RecordingNotify>();
     auto secondNotify = std::make_shared<RecordingNotify>();
@@ -335,11 +335,11 @@ TEST_F(SoundStreamTest, TwoContinuationsBeforeADispatchTellBothReplacedSounds) {
     std::vector<RecordingNotify*> order;
     for (RecordingNotify* notify : {first.get(), second.get(), third.get()})
         notify->onDone = [&order, notify](TSoundStream*) { order.push_back(notify); };
-    TSoundStream* stream = PlaySound(Pattern(2.3), false, 0, first);
-    ASSERT_TRUE(stream->QueueNext(second, std::make_unique<TStreamSpooler>(Pattern(0.5))));
+    TSoundStream* stream = PlaySound(StreamPattern(2.3), false, 0, first);
+    ASSERT_TRUE(stream->QueueNext(second, std::make_unique<TStreamSpooler>(StreamPattern(0.5))));
     Run(1500);  // the second follows within the half filled at 1,100 ms
     EXPECT_EQ(stream->GetNotify(), second);
-    ASSERT_TRUE(stream->QueueNext(third, std::make_unique<TStreamSpooler>(Pattern(3.0))));
+    ASSERT_TRUE(stream->QueueNext(third, std::make_unique<TStreamSpooler>(StreamPattern(3.0))));
     Run(1000);  // the third begins the half filled at 2,100 ms
     EXPECT_EQ(stream->GetNotify(), third);
     EXPECT_TRUE(order.empty());
@@ -353,8 +353,8 @@ TEST_F(SoundStreamTest, TwoContinuationsBeforeADispatchTellBothReplacedSounds) {
 // A continuation queued while the first sound already drains is heard whole: the drain starts
 // over for it.
 TEST_F(SoundStreamTest, AContinuationQueuedDuringTheDrainIsHeardToItsEnd) {
-    auto first = Pattern(2.5);
-    auto second = Pattern(1.8);
+    auto first = StreamPattern(2.5);
+    auto second = StreamPattern(1.8);
     port::control::StartSoundCapture(44100 * 10);
     TSoundStream* stream = PlaySound(first);
     std::weak_ptr<TSoundStream> watched = stream->weak_from_this();
@@ -389,10 +389,10 @@ TEST_F(SoundStreamTest, ALoopingSoundWithoutDataEndsItsStream) {
 }
 
 TEST_F(SoundStreamTest, AContinuationIsRefusedOnceTheLastSoundHasDrained) {
-    TSoundStream* stream = PlaySound(Pattern(2.5));
+    TSoundStream* stream = PlaySound(StreamPattern(2.5));
     std::shared_ptr<TSoundStream> held = stream->shared_from_this();
     Run(3300);  // drained: the stream has ended
-    auto spooler = std::make_unique<TStreamSpooler>(Pattern(1.0));
+    auto spooler = std::make_unique<TStreamSpooler>(StreamPattern(1.0));
     EXPECT_FALSE(held->QueueNext(nullptr, std::move(spooler)));
     EXPECT_NE(spooler, nullptr);  // still the caller's
 }

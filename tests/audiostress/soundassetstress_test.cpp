@@ -46,7 +46,7 @@ using audio_testing::MemoryFiles;
 using audio_testing::SweepOgg;
 using Clock = std::chrono::steady_clock;
 
-double StressSeconds() {
+double AssetStressSeconds() {
     const char* text = std::getenv("UMBRAVA_STRESS_SECONDS");
     double seconds = text != nullptr ? std::atof(text) : 0.0;
     return seconds > 0.0 ? seconds : 5.0;
@@ -298,7 +298,7 @@ TEST_F(SoundAssetStressTest, SoundsInstancesAndCallbacksUnderRealThreads) {
     };
     auto madeEnough = [&] { return tracked.size() > 50 && loopingCount() > 5; };
     Clock::duration longestWait{};
-    const auto length = std::chrono::milliseconds(static_cast<int>(StressSeconds() * 1000));
+    const auto length = std::chrono::milliseconds(static_cast<int>(AssetStressSeconds() * 1000));
     const Clock::time_point end = Clock::now() + length;
     const Clock::time_point lastChance = end + std::chrono::minutes(3);
     int turns = 0;

@@ -19,7 +19,7 @@
 namespace {
 
 using fontconv::TOutlineWriter;
-using fontconv::TPoint;
+using OutlinePoint = fontconv::TPoint;
 using fontconv_test::Op;
 using fontconv_test::Record;
 
@@ -63,9 +63,9 @@ void CheckLayout(const std::vector<uint8_t>& data, int* contours) {
             }
             ASSERT_TRUE(open) << "a segment before any move";
             if (op.opcode == 6) {
-                TPoint from{pen.x / 128.0, pen.y / 128.0};
-                TPoint control{op.points[0].x / 128.0, op.points[0].y / 128.0};
-                TPoint to{op.points[1].x / 128.0, op.points[1].y / 128.0};
+                OutlinePoint from{pen.x / 128.0, pen.y / 128.0};
+                OutlinePoint control{op.points[0].x / 128.0, op.points[0].y / 128.0};
+                OutlinePoint to{op.points[1].x / 128.0, op.points[1].y / 128.0};
                 // The tolerance, and the rounding of three points to 1/128.
                 EXPECT_LE(TOutlineWriter::ChordError(from, control, to), 0.1 + 4.0 / 128.0 / 36.0);
             }
@@ -235,12 +235,12 @@ TEST(OutlineWriter, SharpQuadraticsAreHalvedUntilThreeChordsFollowThem) {
     std::string error;
     ASSERT_TRUE(fontconv_test::ReadOutline(bytes, 0, &ops, &error)) << error;
     int curves = 0;
-    TPoint pen{0, 0};
+    OutlinePoint pen{0, 0};
     for (const Op& op : ops) {
         if (op.opcode != 6) continue;
         ++curves;
-        TPoint c{op.points[0].x / 128.0, op.points[0].y / 128.0};
-        TPoint to{op.points[1].x / 128.0, op.points[1].y / 128.0};
+        OutlinePoint c{op.points[0].x / 128.0, op.points[0].y / 128.0};
+        OutlinePoint to{op.points[1].x / 128.0, op.points[1].y / 128.0};
         EXPECT_LE(TOutlineWriter::ChordError(pen, c, to), 0.1 + 0.001);
         pen = to;
     }
@@ -250,13 +250,13 @@ TEST(OutlineWriter, SharpQuadraticsAreHalvedUntilThreeChordsFollowThem) {
     EXPECT_NEAR(pen.x, 100.0, 1e-9);
 }
 
-TPoint CubicAt(TPoint p0, TPoint c1, TPoint c2, TPoint p3, double t) {
+OutlinePoint CubicAt(OutlinePoint p0, OutlinePoint c1, OutlinePoint c2, OutlinePoint p3, double t) {
     double u = 1 - t;
     return {u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
             u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y};
 }
 
-double ToSegment(TPoint p, TPoint a, TPoint b) {
+double ToSegment(OutlinePoint p, OutlinePoint a, OutlinePoint b) {
     double dx = b.x - a.x, dy = b.y - a.y;
     double len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
@@ -265,7 +265,7 @@ double ToSegment(TPoint p, TPoint a, TPoint b) {
 
 TEST(OutlineWriter, CubicsBecomeQuadraticsWithinTolerance) {
     struct Case {
-        TPoint p0, c1, c2, p3;
+        OutlinePoint p0, c1, c2, p3;
     };
     const Case cases[] = {
         {{0, 0}, {0, 40}, {60, 40}, {60, 0}},      // an arch
@@ -273,12 +273,12 @@ TEST(OutlineWriter, CubicsBecomeQuadraticsWithinTolerance) {
         {{0, 0}, {10, 0}, {20, 0}, {30, 0}},       // a straight line
     };
     for (const Case& c : cases) {
-        std::vector<TPoint> quads =
+        std::vector<OutlinePoint> quads =
             TOutlineWriter::CubicToQuadratics(c.p0, c.c1, c.c2, c.p3, 0.05);
         ASSERT_EQ(quads.size() % 2, 0u);
         // Every point of the cubic lies near the chain of quadratics (drawn densely as lines).
-        std::vector<TPoint> chain;
-        TPoint from = c.p0;
+        std::vector<OutlinePoint> chain;
+        OutlinePoint from = c.p0;
         for (size_t i = 0; i < quads.size(); i += 2) {
             for (int k = 0; k <= 200; ++k) {
                 double t = k / 200.0, u = 1 - t;
@@ -290,7 +290,7 @@ TEST(OutlineWriter, CubicsBecomeQuadraticsWithinTolerance) {
         EXPECT_NEAR(from.x, c.p3.x, 1e-9);
         double worst = 0;
         for (int k = 0; k <= 2000; ++k) {
-            TPoint p = CubicAt(c.p0, c.c1, c.c2, c.p3, k / 2000.0);
+            OutlinePoint p = CubicAt(c.p0, c.c1, c.c2, c.p3, k / 2000.0);
             double best = 1e9;
             for (size_t i = 0; i + 1 < chain.size(); ++i) best = std::min(best, ToSegment(p, chain[i], chain[i + 1]));
             worst = std::max(worst, best);

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Text(const str& s) {
+std::string ArenaText(const str& s) {
     return s.c_str();
 }
 
@@ -24,13 +24,13 @@ std::string ThroughSource(const std::string& document) {
     TGetCharString source(document.data(), static_cast<uint32_t>(document.size()));
     TXmlNode root;
     root.Parse(source);
-    return Text(root.ToString());
+    return ArenaText(root.ToString());
 }
 
 std::string Direct(const std::string& document) {
     TXmlNode root;
     root.ParseString(document.data(), document.size());
-    return Text(root.ToString());
+    return ArenaText(root.ToString());
 }
 
 TEST(XmlArenaTest, FreedSizesAreReusedAndLargeOnesComeFromTheHeap) {
@@ -61,14 +61,14 @@ TEST(XmlArenaTest, NamesAreInternedByAllTheirBytes) {
     TXmlArena arena;
     const TXmlName* a = arena.InternName("Creature", 8);
     EXPECT_EQ(arena.InternName("Creature", 8), a);
-    EXPECT_EQ(Text(a->Text()), "Creature");
+    EXPECT_EQ(ArenaText(a->Text()), "Creature");
     EXPECT_NE(arena.InternName("Creaturf", 8), a);
     EXPECT_NE(arena.InternName("Creature", 7), a);
     // Bytes after a NUL tell names apart, though both read as the text before it.
     const TXmlName* x = arena.InternName(std::string("a\0x", 3).data(), 3);
     const TXmlName* y = arena.InternName(std::string("a\0y", 3).data(), 3);
     EXPECT_NE(x, y);
-    EXPECT_EQ(Text(x->Text()), "a");
+    EXPECT_EQ(ArenaText(x->Text()), "a");
     const std::string longName(40, 'n');
     std::string longOther = longName;
     longOther[20] = 'm';  // differs only in the middle
@@ -81,8 +81,8 @@ TEST(XmlArenaTest, NamesAreInternedByAllTheirBytes) {
         given.push_back(arena.InternName(name.data(), name.size()));
     }
     for (int i = 0; i < 3000; ++i)
-        ASSERT_EQ(Text(given[i]->Text()), "name" + std::to_string(i));
-    EXPECT_EQ(Text(arena.InternName("name7", 5)->Text()), "name7");
+        ASSERT_EQ(ArenaText(given[i]->Text()), "name" + std::to_string(i));
+    EXPECT_EQ(ArenaText(arena.InternName("name7", 5)->Text()), "name7");
 }
 
 // Texts and values that stand in the document's text are joined and changed in place; the
@@ -117,15 +117,15 @@ TEST(XmlArenaTest, TextsJoinedInPlaceMatchTheCharacterSource) {
         TXmlNode root;
         root.ParseString(c.document);
         ASSERT_NE(root.FindChild("e"), nullptr);
-        EXPECT_EQ(Text(root.FindChild("e")->GetText()), c.text);
-        EXPECT_EQ(Text(root.ToString()), ThroughSource(c.document));
+        EXPECT_EQ(ArenaText(root.FindChild("e")->GetText()), c.text);
+        EXPECT_EQ(ArenaText(root.ToString()), ThroughSource(c.document));
     }
     TXmlNode root;
     root.ParseString("<e>one <c a=\"value\" b=\"\"/> two</e>");
     const TXmlNode* child = root.FindChild("e")->FindChild("c");
-    EXPECT_EQ(Text(child->GetAttribute("a")), "value");
+    EXPECT_EQ(ArenaText(child->GetAttribute("a")), "value");
     bool quoted = false;
-    EXPECT_EQ(Text(child->GetAttribute("b", &quoted)), "");
+    EXPECT_EQ(ArenaText(child->GetAttribute("b", &quoted)), "");
     EXPECT_TRUE(quoted);
 }
 
@@ -171,13 +171,13 @@ TEST(XmlArenaTest, TagsReadInOneGoMatchTheCharacterSource) {
         SCOPED_TRACE(c.document);
         TXmlNode root;
         root.ParseString(c.document);
-        EXPECT_EQ(Text(root.ToString()), ThroughSource(c.document));
+        EXPECT_EQ(ArenaText(root.ToString()), ThroughSource(c.document));
         const TXmlNode* e = root.FindChild("e");
         ASSERT_NE(e, nullptr);
         if (c.value == nullptr) {
-            EXPECT_EQ(Text(e->GetAttribute("a")), "");
+            EXPECT_EQ(ArenaText(e->GetAttribute("a")), "");
         } else {
-            EXPECT_EQ(Text(e->GetAttribute("a")), c.value);
+            EXPECT_EQ(ArenaText(e->GetAttribute("a")), c.value);
         }
     }
 }
@@ -198,9 +198,9 @@ TEST(XmlArenaTest, ValuesReadOutliveTheDocumentAndRemovedNodes) {
         value = first->GetAttribute("Id");
         world->RemoveChild(first);
         // The rest of the tree keeps its values, and new nodes take the freed memory.
-        EXPECT_EQ(Text(world->GetAttribute("Seed")), "42");
+        EXPECT_EQ(ArenaText(world->GetAttribute("Seed")), "42");
         ASSERT_NE(world->FindChild("Creature"), nullptr);
-        EXPECT_EQ(Text(world->FindChild("Creature")->GetAttribute("Id")), "8");
+        EXPECT_EQ(ArenaText(world->FindChild("Creature")->GetAttribute("Id")), "8");
         for (int i = 0; i < 100; ++i) {
             TXmlNode* added = world->AddChild("Added");
             added->SetAttributeInt("n", i);
@@ -208,12 +208,12 @@ TEST(XmlArenaTest, ValuesReadOutliveTheDocumentAndRemovedNodes) {
             if (i % 2 == 0) world->RemoveChild(added);
         }
         EXPECT_EQ(world->GetChildren().size(), 52u);
-        EXPECT_EQ(Text(world->GetChildren().back()->GetAttribute("n")), "99");
-        EXPECT_EQ(Text(world->GetChildren().back()->GetText()), "some text");
+        EXPECT_EQ(ArenaText(world->GetChildren().back()->GetAttribute("n")), "99");
+        EXPECT_EQ(ArenaText(world->GetChildren().back()->GetText()), "some text");
     }
-    EXPECT_EQ(Text(name), "Creature");
-    EXPECT_EQ(Text(text), "water & rest");
-    EXPECT_EQ(Text(value), "7");
+    EXPECT_EQ(ArenaText(name), "Creature");
+    EXPECT_EQ(ArenaText(text), "water & rest");
+    EXPECT_EQ(ArenaText(value), "7");
 }
 
 TEST(XmlArenaTest, ParsedValuesChangeLikeAnyOther) {
@@ -226,7 +226,7 @@ TEST(XmlArenaTest, ParsedValuesChangeLikeAnyOther) {
     e->AppendText("added", 5);
     e->AppendText("", 0);
     e->AddAttribute("a", "second", false);
-    EXPECT_EQ(Text(e->ToString()),
+    EXPECT_EQ(ArenaText(e->ToString()),
               "<e\n"
               "    a=\"a much longer value than before\"\n"
               "    bare=\"\"\n"
@@ -237,13 +237,13 @@ TEST(XmlArenaTest, ParsedValuesChangeLikeAnyOther) {
     // A second document read into the same node adds to it; the first one's values stay.
     root.ParseString("<f b=\"2\">more</f>");
     ASSERT_NE(root.FindChild("f"), nullptr);
-    EXPECT_EQ(Text(root.FindChild("f")->GetAttribute("b")), "2");
-    EXPECT_EQ(Text(e->GetText()), "first words added ");
+    EXPECT_EQ(ArenaText(root.FindChild("f")->GetAttribute("b")), "2");
+    EXPECT_EQ(ArenaText(e->GetText()), "first words added ");
     // A node of the document reads a document of its own into itself.
     TXmlNode* f = root.FindChild("f");
     f->ParseString("<g c=\"3\">inner</g> tail");
-    EXPECT_EQ(Text(f->GetText()), "more tail");
-    EXPECT_EQ(Text(f->FindChild("g")->GetAttribute("c")), "3");
+    EXPECT_EQ(ArenaText(f->GetText()), "more tail");
+    EXPECT_EQ(ArenaText(f->FindChild("g")->GetAttribute("c")), "3");
 }
 
 // A derived class whose AddChild files elements of any document under a node of another tree:
@@ -274,12 +274,12 @@ TEST(XmlArenaTest, ASubtreeFilledFromAnotherDocumentKeepsItsValues) {
         }
         TXmlNode* creature = target.FindChild("Creature");
         ASSERT_NE(creature, nullptr);
-        EXPECT_EQ(Text(creature->GetAttribute("Name")), "A & B");
-        EXPECT_EQ(Text(creature->GetText()), "walks far");
-        EXPECT_EQ(Text(creature->FindChild("Task")->GetText()), "gather water");
+        EXPECT_EQ(ArenaText(creature->GetAttribute("Name")), "A & B");
+        EXPECT_EQ(ArenaText(creature->GetText()), "walks far");
+        EXPECT_EQ(ArenaText(creature->FindChild("Task")->GetText()), "gather water");
         TXmlNode reread;
         reread.ParseString(creature->ToString().c_str());
-        EXPECT_EQ(Text(reread.ToString()), expected);
+        EXPECT_EQ(ArenaText(reread.ToString()), expected);
     }
 }
 
@@ -307,10 +307,10 @@ TEST(XmlArenaTest, ACopyOfAParsedTreeOutlivesIt) {
         TXmlNode root;
         root.ParseString(document.data(), document.size());
         TXmlNode* world = root.FindChild("World");
-        original = Text(world->ToString());
+        original = ArenaText(world->ToString());
         CopyInto(&copy, world);
     }
-    EXPECT_EQ(Text(copy.ToString()), original);
+    EXPECT_EQ(ArenaText(copy.ToString()), original);
 }
 
 // Overrides one operation only: the others stay plain, and the nodes it makes go the direct
@@ -329,8 +329,8 @@ TEST(XmlArenaTest, ADerivedRootWithPlainChildren) {
     TextCounter root;
     root.ParseString(document.data(), document.size());
     EXPECT_EQ(root.mWords, 2);  // its own text only
-    EXPECT_EQ(Text(root.ToString()), Direct(document));
-    EXPECT_EQ(Text(root.FindChild("a")->GetText()), "one two");
+    EXPECT_EQ(ArenaText(root.ToString()), Direct(document));
+    EXPECT_EQ(ArenaText(root.FindChild("a")->GetText()), "one two");
 }
 
 TEST(XmlArenaTest, ADocumentAtTheDepthLimit) {
@@ -347,11 +347,11 @@ TEST(XmlArenaTest, ADocumentAtTheDepthLimit) {
     int depth = 0;
     while (node->FindChild("d") != nullptr) {
         node = node->FindChild("d");
-        ASSERT_EQ(Text(node->GetAttribute("v")), std::to_string(depth));
+        ASSERT_EQ(ArenaText(node->GetAttribute("v")), std::to_string(depth));
         ++depth;
     }
     EXPECT_EQ(depth, TXmlNode::kMaxDepth);
-    EXPECT_EQ(Text(node->GetText()), "deepest");
+    EXPECT_EQ(ArenaText(node->GetText()), "deepest");
     EXPECT_NE(doc.FindChild("after"), nullptr);  // read to the end: nothing went too deep
 }
 
@@ -363,11 +363,11 @@ TEST(XmlArenaTest, TheChildListFollowsChanges) {
     root.AddChild("c");
     root.RemoveChild(root.FindChild("a"));
     ASSERT_EQ(children.size(), 2u);
-    EXPECT_EQ(Text(children.front()->GetName()), "b");
-    EXPECT_EQ(Text(children.back()->GetName()), "c");
+    EXPECT_EQ(ArenaText(children.front()->GetName()), "b");
+    EXPECT_EQ(ArenaText(children.back()->GetName()), "c");
     std::vector<std::string> names;
     for (const TXmlNode* child : children)
-        names.push_back(Text(child->GetName()));
+        names.push_back(ArenaText(child->GetName()));
     EXPECT_EQ(names, (std::vector<std::string>{"b", "c"}));
 }
 

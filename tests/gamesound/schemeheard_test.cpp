@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kRate = 44100;
 
-double Rms(const std::vector<int16_t>& samples, uint32_t fromMs, uint32_t toMs) {
+double RmsBetween(const std::vector<int16_t>& samples, uint32_t fromMs, uint32_t toMs) {
     const size_t from = std::min(samples.size(), size_t{fromMs} * kRate / 1000 * 2);
     const size_t to = std::min(samples.size(), size_t{toMs} * kRate / 1000 * 2);
     double sum = 0.0;
@@ -129,7 +129,7 @@ TEST_F(SchemeHeardTest, CallsSeaAndBirdsAsThePlayerHearsThem) {
         {"after the sea's stop", 5400, 5900, -100.0},
     };
     for (const Stretch& s : stretches) {
-        const double rms = Rms(heard, s.from, s.to);
+        const double rms = RmsBetween(heard, s.from, s.to);
         std::printf("%-30s rms %7.1f  %6.2f dB\n", s.what, rms, rms > 0 ? Decibels(rms) : -100.0);
         if (s.expectedDb <= -100.0)
             EXPECT_EQ(rms, 0.0) << s.what;
@@ -137,8 +137,8 @@ TEST_F(SchemeHeardTest, CallsSeaAndBirdsAsThePlayerHearsThem) {
             EXPECT_NEAR(Decibels(rms), s.expectedDb, 0.1) << s.what;
     }
     // Nothing of the calls outside their stretches.
-    EXPECT_EQ(Rms(heard, 400, 1000), 0.0);
-    EXPECT_EQ(Rms(heard, 1400, 3000), 0.0);
+    EXPECT_EQ(RmsBetween(heard, 400, 1000), 0.0);
+    EXPECT_EQ(RmsBetween(heard, 1400, 3000), 0.0);
 
     // The birds: a song of 0.2 s, then another a second after its end is reported, which comes
     // when the worker has seen the buffer drain. Each song is heard at its level from its
@@ -158,8 +158,8 @@ TEST_F(SchemeHeardTest, CallsSeaAndBirdsAsThePlayerHearsThem) {
         EXPECT_NEAR(songs[0], b.from, 15.0) << b.what;
         for (size_t i = 0; i < songs.size(); ++i) {
             const uint32_t at = static_cast<uint32_t>(songs[i]);
-            const double first = Decibels(Rms(heard, at, at + 30));
-            const double rest = Decibels(Rms(heard, at + 30, at + 190));
+            const double first = Decibels(RmsBetween(heard, at, at + 30));
+            const double rest = Decibels(RmsBetween(heard, at + 30, at + 190));
             std::printf("%s: song %zu at %.1f ms, %.2f dB in its first 30 ms, %.2f dB after\n",
                         b.what, i, songs[i], first, rest);
             EXPECT_NEAR(first, b.level, 0.1) << b.what << " " << i;

@@ -19,7 +19,7 @@ namespace {
 
 using Messages = std::vector<std::string>;
 
-const char* const kWalkXml = R"(<sequence name="walk">
+const char* const kAssetWalkXml = R"(<sequence name="walk">
   <img name="walk.png"/>
   <framelist><frame x="0" y="0" w="16" h="16"/></framelist>
 </sequence>
@@ -188,7 +188,7 @@ TEST_F(AssetMapTest, GetSound) {
 TEST_F(AssetMapTest, EachKindLoadsAndIsShared) {
     Put("img/a.png", SolidPng(8, 8, 0xFF102030u));
     Put("anim/walk.png", SolidPng(16, 16, 0xFF102030u));
-    Put("anim/walk.xml", kWalkXml);
+    Put("anim/walk.xml", kAssetWalkXml);
     std::string anm;
     ASSERT_TRUE(tools::ConvertXmlToAnm("anim/walk.xml", &anm));
     Put("anim/hop.anm", anm);

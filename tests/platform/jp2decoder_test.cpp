@@ -26,7 +26,7 @@ Jp2Component Component(std::vector<int32_t> samples, int precision = 8) {
     return component;
 }
 
-Jp2Image Image(int width, int height, int colorSpace, std::vector<Jp2Component> components) {
+Jp2Image MakeJp2(int width, int height, int colorSpace, std::vector<Jp2Component> components) {
     Jp2Image image;
     image.width = width;
     image.height = height;
@@ -89,7 +89,7 @@ std::string WithPalette(std::string jp2, int channels) {
 
 TEST_F(Jp2DecoderTest, FourBitGreyFillsTheTopBitsAndRepeatsTheEdges) {
     // 3 × 3: the last column is 0xF, the last row 0x1, 0x2, 0xF.
-    Put("g.jp2", WriteJp2(Image(3, 3, kGrey, {Component({0, 5, 15, 3, 4, 15, 1, 2, 15}, 4)})));
+    Put("g.jp2", WriteJp2(MakeJp2(3, 3, kGrey, {Component({0, 5, 15, 3, 4, 15, 1, 2, 15}, 4)})));
     Decoded d(Decoded::kJp2);
     Jp2("g.jp2", &d);
     ASSERT_TRUE(d.ok);
@@ -108,7 +108,7 @@ TEST_F(Jp2DecoderTest, FourBitGreyFillsTheTopBitsAndRepeatsTheEdges) {
 
 TEST_F(Jp2DecoderTest, RgbComponentsFillRedGreenBlue) {
     for (bool codestream : {false, true}) {
-        Jp2Image image = Image(2, 2, kSrgb, RgbPlanes());
+        Jp2Image image = MakeJp2(2, 2, kSrgb, RgbPlanes());
         image.codestream = codestream;  // a bare codestream has no colour space: three is RGB
         Put("c.jp2", WriteJp2(image));
         Decoded d(Decoded::kJp2);
@@ -125,7 +125,7 @@ TEST_F(Jp2DecoderTest, OpacityChannelIsAlphaButPremultipliedOpacityIsNot) {
     std::vector<Jp2Component> planes = RgbPlanes();
     planes.push_back(Component({0, 64, 128, 255}));
     planes.back().alpha = 1;
-    std::string withOpacity = WriteJp2(Image(2, 2, kSrgb, planes));
+    std::string withOpacity = WriteJp2(MakeJp2(2, 2, kSrgb, planes));
     Put("opacity.jp2", withOpacity);
     Put("premultiplied.jp2", WithPremultipliedOpacity(withOpacity));
 
@@ -148,7 +148,7 @@ TEST_F(Jp2DecoderTest, OpacityChannelIsAlphaButPremultipliedOpacityIsNot) {
 // size: a palette of a few columns decodes as colour, one of hundreds is refused from the header
 // like hundreds of components.
 TEST_F(Jp2DecoderTest, PaletteColumnsAreComponentsAndAreBoundedToo) {
-    std::string indexed = WriteJp2(Image(2, 1, kSrgb, {Component({0, 1})}));
+    std::string indexed = WriteJp2(MakeJp2(2, 1, kSrgb, {Component({0, 1})}));
     Put("palette.jp2", WithPalette(indexed, 3));
     Put("wide_palette.jp2", WithPalette(indexed, 200));
 
@@ -167,11 +167,11 @@ TEST_F(Jp2DecoderTest, PaletteColumnsAreComponentsAndAreBoundedToo) {
 
 // Wider samples keep their top 8 bits; signed ones are offset to unsigned first.
 TEST_F(Jp2DecoderTest, WideSamplesKeepTheirTopEightBits) {
-    Put("u12.jp2", WriteJp2(Image(2, 1, kGrey, {Component({0xABC, 0x00F}, 12)})));
+    Put("u12.jp2", WriteJp2(MakeJp2(2, 1, kGrey, {Component({0xABC, 0x00F}, 12)})));
     Jp2Component signedPlane = Component({-2048, 2047}, 12);
     signedPlane.isSigned = true;
-    Put("s12.jp2", WriteJp2(Image(2, 1, kGrey, {signedPlane})));
-    Put("u16.jp2", WriteJp2(Image(2, 1, kGrey, {Component({0xFEDC, 0x0100}, 16)})));
+    Put("s12.jp2", WriteJp2(MakeJp2(2, 1, kGrey, {signedPlane})));
+    Put("u16.jp2", WriteJp2(MakeJp2(2, 1, kGrey, {Component({0xFEDC, 0x0100}, 16)})));
     struct Case {
         const char* name;
         uint32_t first, second;
@@ -196,7 +196,7 @@ TEST_F(Jp2DecoderTest, SubsampledComponentsAreLeftOut) {
     std::vector<Jp2Component> planes = {Component(full), Component(half), Component(half)};
     planes[1].dx = planes[1].dy = 2;
     planes[2].dx = planes[2].dy = 2;
-    Put("sub.jp2", WriteJp2(Image(8, 8, kSrgb, planes)));
+    Put("sub.jp2", WriteJp2(MakeJp2(8, 8, kSrgb, planes)));
     Decoded d(Decoded::kJp2);
     Jp2("sub.jp2", &d);
     ASSERT_TRUE(d.ok);
@@ -209,14 +209,14 @@ TEST_F(Jp2DecoderTest, RefusedAndDamagedFilesFail) {
     std::vector<Jp2Component> many;
     for (int i = 0; i < 300; ++i)
         many.push_back(Component({i & 0xFF}));
-    Jp2Image manyImage = Image(1, 1, kSrgb, many);
+    Jp2Image manyImage = MakeJp2(1, 1, kSrgb, many);
     manyImage.codestream = true;
     std::string manyBytes = WriteJp2(manyImage);
     ASSERT_FALSE(manyBytes.empty());
     Put("many.j2k", manyBytes);
 
     // The size in the codestream's header, and its one tile with it.
-    Jp2Image small = Image(2, 2, kSrgb, RgbPlanes());
+    Jp2Image small = MakeJp2(2, 2, kSrgb, RgbPlanes());
     small.codestream = true;
     std::string huge = WriteJp2(small);
     ASSERT_EQ(huge.substr(0, 4), "\xFF\x4F\xFF\x51");
@@ -232,7 +232,7 @@ TEST_F(Jp2DecoderTest, RefusedAndDamagedFilesFail) {
     Put32(tiny, 28, 1);
     Put("tiles.j2k", tiny);
 
-    std::string good = WriteJp2(Image(2, 2, kSrgb, RgbPlanes()));
+    std::string good = WriteJp2(MakeJp2(2, 2, kSrgb, RgbPlanes()));
     Put("cut.jp2", good.substr(0, good.size() - 10));
     Put("png.jp2", "\x89PNG\r\n\x1A\n not jpeg-2000");
     Put("empty.jp2", "");

@@ -68,11 +68,11 @@ TEST_F(PlatformTest, ApplicationClock) {
 }
 
 // Counts its runs and its deletion; finishes after the given number of runs (0: never).
-class CountingTask : public TAnimTask {
+class CountingAnimTask : public TAnimTask {
 public:
-    CountingTask(int* runs, bool* deleted, int finishAfter)
+    CountingAnimTask(int* runs, bool* deleted, int finishAfter)
         : mRuns(runs), mDeleted(deleted), mFinishAfter(finishAfter) {}
-    ~CountingTask() override { *mDeleted = true; }
+    ~CountingAnimTask() override { *mDeleted = true; }
     bool Animate() override { return ++*mRuns != mFinishAfter; }
 
 private:
@@ -84,14 +84,14 @@ private:
 TEST_F(PlatformTest, MainTaskListRunsOwnsAndDeletesItsTasks) {
     int runsA = 0, runsB = 0, runsC = 0;
     bool deletedA = false, deletedB = false, deletedC = false;
-    auto* kept = new CountingTask(&runsB, &deletedB, 0);
+    auto* kept = new CountingAnimTask(&runsB, &deletedB, 0);
     {
         TPlatform app;
-        auto* finishing = new CountingTask(&runsA, &deletedA, 2);
+        auto* finishing = new CountingAnimTask(&runsA, &deletedA, 2);
         finishing->SetTimer(10, true, true, false);
         app.AddTask(finishing);
         app.AddTask(kept);
-        app.AddTask(new CountingTask(&runsC, &deletedC, 0));
+        app.AddTask(new CountingAnimTask(&runsC, &deletedC, 0));
 
         app.UpdateTasks();  // the new tasks are due at once, the timed one in 10 ms
         EXPECT_EQ(runsA, 0);

@@ -22,7 +22,7 @@ using testing_support::WritePng;
 
 class PngDecoderTest : public ImageFileTest {};
 
-PngImage Image(int width, int height, int colorType, int bitDepth, std::vector<uint16_t> samples) {
+PngImage MakePng(int width, int height, int colorType, int bitDepth, std::vector<uint16_t> samples) {
     PngImage image;
     image.width = width;
     image.height = height;
@@ -34,7 +34,7 @@ PngImage Image(int width, int height, int colorType, int bitDepth, std::vector<u
 
 // An RGB image whose every pixel differs: red = x, green = y, blue = x + y.
 PngImage Gradient(int width, int height, int colorType = PNG_COLOR_TYPE_RGB) {
-    PngImage image = Image(width, height, colorType, 8, {});
+    PngImage image = MakePng(width, height, colorType, 8, {});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             image.samples.push_back(static_cast<uint16_t>(x & 0xFF));
@@ -102,18 +102,18 @@ TEST_F(PngDecoderTest, ColourTypesAndDepthsBecomeEightBitBgra) {
         bool hasAlpha;
         uint32_t first, second;
     };
-    PngImage palette = Image(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
+    PngImage palette = MakePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1});
     palette.palette = {10, 20, 30, 40, 50, 60};
     PngImage paletteTrns = palette;
     paletteTrns.paletteAlpha = {0x80};
-    PngImage grey4 = Image(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0xF, 0x3});
-    PngImage grey1 = Image(2, 1, PNG_COLOR_TYPE_GRAY, 1, {1, 0});
-    PngImage grey16 = Image(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xABCD, 0x1234});
-    PngImage greyAlpha = Image(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {9, 200, 77, 0});
-    PngImage rgba16 = Image(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x1122, 0x3344, 0x5566, 0x7788});
-    PngImage rgbKey = Image(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngImage grey4 = MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0xF, 0x3});
+    PngImage grey1 = MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 1, {1, 0});
+    PngImage grey16 = MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xABCD, 0x1234});
+    PngImage greyAlpha = MakePng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {9, 200, 77, 0});
+    PngImage rgba16 = MakePng(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x1122, 0x3344, 0x5566, 0x7788});
+    PngImage rgbKey = MakePng(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
     rgbKey.colorKey = {4, 5, 6};
-    PngImage greyKey = Image(2, 1, PNG_COLOR_TYPE_GRAY, 8, {50, 60});
+    PngImage greyKey = MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {50, 60});
     greyKey.colorKey = {50};
     Case cases[] = {
         {"palette", palette, false, 0xFF0A141Eu, 0xFF28323Cu},
@@ -161,7 +161,7 @@ TEST_F(PngDecoderTest, InterlacedImageEqualsItsPlainTwin) {
 // A file of gamma 1.0 shown on a screen of gamma 2.2 is brightened: 128 becomes about
 // 255 × (128 / 255)^(1 / 2.2). Alpha is never corrected.
 TEST_F(PngDecoderTest, GammaChunkIsCorrectedForTheScreen) {
-    PngImage image = Image(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {128, 0, 255, 128});
+    PngImage image = MakePng(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {128, 0, 255, 128});
     image.gamma = 1.0;
     Put("g.png", WritePng(image));
     PngImage untagged = image;

@@ -18,7 +18,7 @@ using testing_support::MvecGlyph;
 using testing_support::OutlineWriter;
 using testing_support::WriteMvec;
 
-MvecGlyph Glyph(uint32_t code, std::vector<uint8_t> outline) {
+MvecGlyph SeedGlyph(uint32_t code, std::vector<uint8_t> outline) {
     MvecGlyph g;
     g.code = code;
     g.x0 = 0.5;
@@ -39,13 +39,13 @@ std::vector<MvecGlyph> EveryOpcode() {
     styled.Group().Color(200, 10, 10).Style(2, 1).Rect(0, -10, 8, 0).Style(3, 0);
     styled.Rect(2, -8, 6, -2).Group().Style(3, 2).Color(1, 2, 3).Line(9, -12).End();
     return {
-        Glyph('A', round.Bytes()),
-        Glyph('B', styled.Bytes()),
-        Glyph('O', OutlineWriter().Rect(0, -10, 6, -4).Rect(3, -7, 9, 0).End().Bytes()),
-        Glyph('W',
+        SeedGlyph('A', round.Bytes()),
+        SeedGlyph('B', styled.Bytes()),
+        SeedGlyph('O', OutlineWriter().Rect(0, -10, 6, -4).Rect(3, -7, 9, 0).End().Bytes()),
+        SeedGlyph('W',
               OutlineWriter().Move(0, -10).Line(5, 0).Line(10, -10).Line(0, -10).End().Bytes()),
-        Glyph('_', OutlineWriter().Rect(0, 1, 10, 2).End().Bytes()),
-        Glyph(0x263A, OutlineWriter().Rect(-2, -12, 12, 3).End().Bytes()),
+        SeedGlyph('_', OutlineWriter().Rect(0, 1, 10, 2).End().Bytes()),
+        SeedGlyph(0x263A, OutlineWriter().Rect(-2, -12, 12, 3).End().Bytes()),
     };
 }
 

@@ -23,7 +23,7 @@ DDBLTFX FillWith(DWORD color) {
 }
 
 // A pattern of raw values whose every byte varies, X bytes and alpha included.
-std::vector<uint32_t> Pattern(int count, uint32_t seed) {
+std::vector<uint32_t> PixelPattern(int count, uint32_t seed) {
     std::vector<uint32_t> values(static_cast<size_t>(count));
     for (uint32_t& v : values) {
         seed = seed * 1664525u + 1013904223u;
@@ -69,7 +69,7 @@ TEST_F(DisplayTest, AConvertingBltGivesTheRasterizersBytes) {
         for (TPixelFormat to : kFormats) {
             SurfacePtr source(MakeSurface(7, 3, from));
             SurfacePtr dest(MakeSurface(7, 3, to));
-            std::vector<uint32_t> values = Pattern(21, 5);
+            std::vector<uint32_t> values = PixelPattern(21, 5);
             WriteRaw(source.get(), values);
             ASSERT_EQ(dest->Blt(nullptr, source.get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
 
@@ -99,7 +99,7 @@ TEST_F(DisplayTest, AConvertingBltGivesTheRasterizersBytes) {
 TEST_F(DisplayTest, ABltOfAnotherSizeStretchesToTheNearestPixels) {
     SurfacePtr source(MakeSurface(3, 2, TPixelFormat::X8R8G8B8));
     SurfacePtr dest(MakeSurface(8, 6, TPixelFormat::A8R8G8B8));
-    std::vector<uint32_t> values = Pattern(6, 9);
+    std::vector<uint32_t> values = PixelPattern(6, 9);
     WriteRaw(source.get(), values);
     std::vector<uint32_t> before = RawPixels(dest.get());
     RECT to{1, 1, 7, 5};  // twice the size

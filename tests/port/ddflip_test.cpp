@@ -23,7 +23,7 @@ using raster::TPixelFormat;
 using DrawPtr = Held<IDirectDraw7>;
 constexpr DWORD kFullScreen = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN;
 
-DDBLTFX FillWith(DWORD color) {
+DDBLTFX FlipFillWith(DWORD color) {
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = color;
@@ -31,7 +31,7 @@ DDBLTFX FillWith(DWORD color) {
 }
 
 HRESULT Fill(IDirectDrawSurface7* surface, DWORD color) {
-    DDBLTFX fx = FillWith(color);
+    DDBLTFX fx = FlipFillWith(color);
     return surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
 }
 

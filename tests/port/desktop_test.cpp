@@ -13,7 +13,7 @@ namespace {
 
 using window_testing::WindowTest;
 
-bool SameRect(const RECT& a, const RECT& b) {
+bool SameDesktopRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -70,7 +70,7 @@ TEST_F(WindowTest, DisplayChangeReachesTheTopLevelWindows) {
 TEST_F(WindowTest, WorkAreaAndMonitors) {
     RECT work{};
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-    EXPECT_TRUE(SameRect(work, RECT{0, 0, 1024, 738}));
+    EXPECT_TRUE(SameDesktopRect(work, RECT{0, 0, 1024, 738}));
     port::control::SetWorkArea(RECT{0, 40, 1024, 768});
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(work.top, 40);
@@ -89,7 +89,7 @@ TEST_F(WindowTest, WorkAreaAndMonitors) {
     ASSERT_TRUE(GetMonitorInfoA(monitor, reinterpret_cast<MONITORINFO*>(&info)));
     EXPECT_STREQ(info.szDevice, "\\\\.\\DISPLAY2");
     EXPECT_EQ(info.dwFlags, 0u);
-    EXPECT_TRUE(SameRect(info.rcWork, right.work));
+    EXPECT_TRUE(SameDesktopRect(info.rcWork, right.work));
     // Off every monitor: by the flags.
     RECT away{5000, 5000, 5100, 5100};
     EXPECT_EQ(MonitorFromRect(&away, MONITOR_DEFAULTTONULL), nullptr);
@@ -139,15 +139,15 @@ TEST_F(WindowTest, ThePrimaryMonitorTakesTheSizeOfTheDisplayMode) {
         port::control::InjectDisplayChange(c.width, c.height, 32);
         MONITORINFO info = infoAt(POINT{0, 0});
         ASSERT_EQ(info.cbSize, sizeof info);
-        EXPECT_TRUE(SameRect(info.rcMonitor, c.area));
-        EXPECT_TRUE(SameRect(info.rcWork, c.work));
+        EXPECT_TRUE(SameDesktopRect(info.rcMonitor, c.area));
+        EXPECT_TRUE(SameDesktopRect(info.rcWork, c.work));
         RECT work{};
         ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-        EXPECT_TRUE(SameRect(work, c.work));
+        EXPECT_TRUE(SameDesktopRect(work, c.work));
         // The other monitor stays as it was.
         info = infoAt(POINT{1700, 10});
         ASSERT_EQ(info.cbSize, sizeof info);
-        EXPECT_TRUE(SameRect(info.rcMonitor, second.area));
+        EXPECT_TRUE(SameDesktopRect(info.rcMonitor, second.area));
         EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 2560);
         EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), std::max(1024, c.height));
     }
@@ -159,8 +159,8 @@ TEST_F(WindowTest, ThePrimaryMonitorTakesTheSizeOfTheDisplayMode) {
     port::control::InjectDisplayChange(1280, 720, 32);
     MONITORINFO info = infoAt(POINT{1000, 10});
     ASSERT_EQ(info.cbSize, sizeof info);
-    EXPECT_TRUE(SameRect(info.rcMonitor, primary.area));
-    EXPECT_TRUE(SameRect(info.rcWork, primary.work));
+    EXPECT_TRUE(SameDesktopRect(info.rcMonitor, primary.area));
+    EXPECT_TRUE(SameDesktopRect(info.rcWork, primary.work));
 }
 
 TEST_F(WindowTest, MonitorFallbackWithoutTheRunTimeFunctions) {
@@ -176,11 +176,11 @@ TEST_F(WindowTest, MonitorFallbackWithoutTheRunTimeFunctions) {
     ASSERT_TRUE(GetMonitorInfoA(monitor, reinterpret_cast<MONITORINFO*>(&info)));
     EXPECT_STREQ(info.szDevice, "DISPLAY");
     EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
-    EXPECT_TRUE(SameRect(info.rcMonitor,
+    EXPECT_TRUE(SameDesktopRect(info.rcMonitor,
                          RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    EXPECT_TRUE(SameRect(info.rcWork, work));
+    EXPECT_TRUE(SameDesktopRect(info.rcWork, work));
     EXPECT_EQ(work.bottom, 700);
     RECT away{5000, 5000, 5100, 5100};
     EXPECT_EQ(MonitorFromRect(&away, MONITOR_DEFAULTTONULL), nullptr);

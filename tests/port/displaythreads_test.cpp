@@ -15,7 +15,7 @@ using display_testing::SdlDisplayTest;
 using display_testing::SurfacePtr;
 using raster::TPixelFormat;
 
-DDBLTFX FillWith(DWORD color) {
+DDBLTFX ThreadsFillWith(DWORD color) {
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = color;
@@ -28,7 +28,7 @@ TEST_F(DisplayTest, ACursorThreadAndTheMainThreadShareThePrimary) {
     SurfacePtr primary(MakePrimary(window));
     SurfacePtr back(MakeSurface(200, 150, TPixelFormat::X8R8G8B8));
     SurfacePtr cursor(MakeSurface(32, 32, TPixelFormat::X8R8G8B8));
-    DDBLTFX fx = FillWith(0x00C0FFEE);
+    DDBLTFX fx = ThreadsFillWith(0x00C0FFEE);
     ASSERT_EQ(cursor->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
 
     std::atomic<bool> stop{false};
@@ -47,7 +47,7 @@ TEST_F(DisplayTest, ACursorThreadAndTheMainThreadShareThePrimary) {
     // not be scheduled at all during the first frames.
     for (uint32_t frame = 1; frame <= 60 || (cursorBlits.load() == 0 && frame <= 20000); ++frame) {
         uint32_t color = (0x00010203u * frame) & 0x00FFFFFFu;
-        fx = FillWith(color);
+        fx = ThreadsFillWith(color);
         ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
         ASSERT_EQ(primary->Blt(&client, back.get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
         port::control::Image view = port::control::PlayerView();
@@ -74,7 +74,7 @@ TEST_F(SdlDisplayTest, TheControlPlaneWorksOnARealWindow) {
     HWND window = MakeWindow(WS_POPUP, 0, true, RECT{0, 0, 64, 48});
     SurfacePtr primary(MakePrimary(window));
     SurfacePtr back(MakeSurface(64, 48, TPixelFormat::R5G6B5));
-    DDBLTFX fx = FillWith(0xF800);
+    DDBLTFX fx = ThreadsFillWith(0xF800);
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
     port::control::InjectFailure("Blt", DDERR_SURFACELOST, 1);
     EXPECT_EQ(primary->Blt(nullptr, back.get(), nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACELOST);

@@ -24,7 +24,7 @@ using sound_testing::PcmFormat;
 using sound_testing::SoundPtr;
 using Clock = std::chrono::steady_clock;
 
-constexpr DWORD kOneSecond = 176400;
+constexpr DWORD kSdlSecond = 176400;
 
 using port_testing::KeepLine;
 using port_testing::LoggedLines;
@@ -71,8 +71,8 @@ TEST_F(SdlSoundTest, TheDiskDriverWritesTheSignalBitForBitBetweenSilences) {
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     ASSERT_EQ(Open("disk"), DS_OK);
-    MakeBuffer(kOneSecond);
-    std::vector<int16_t> signal = sound_testing::Pattern(kOneSecond / 2, 21);
+    MakeBuffer(kSdlSecond);
+    std::vector<int16_t> signal = sound_testing::Pattern(kSdlSecond / 2, 21);
     if (signal[0] == 0) signal[0] = 1;  // where the signal starts must show
     sound_testing::WriteSamples(mBuffer.get(), 0, signal);
     ASSERT_EQ(mBuffer->Play(0, 0, 0), DS_OK);
@@ -111,7 +111,7 @@ TEST_F(SdlSoundTest, TheDiskDriverWritesTheSignalBitForBitBetweenSilences) {
 
 TEST_F(SdlSoundTest, TheDummyDriverPlaysInRealTimeWhateverTheProgramHolds) {
     ASSERT_EQ(Open("dummy"), DS_OK);
-    MakeBuffer(10 * kOneSecond);  // long enough not to end during the slowest wait below
+    MakeBuffer(10 * kSdlSecond);  // long enough not to end during the slowest wait below
     Clock::time_point start = Clock::now();
     ASSERT_EQ(mBuffer->Play(0, 0, 0), DS_OK);
     DWORD from = sound_testing::CursorsOf(mBuffer.get()).play;
@@ -125,7 +125,7 @@ TEST_F(SdlSoundTest, TheDummyDriverPlaysInRealTimeWhateverTheProgramHolds) {
         ASSERT_EQ(WaitForSingleObject(mutex, INFINITE), WAIT_OBJECT_0);
         void* data = nullptr;
         DWORD bytes = 0;
-        EXPECT_EQ(mBuffer->Lock(0, kOneSecond, &data, &bytes, nullptr, nullptr, 0), DS_OK);
+        EXPECT_EQ(mBuffer->Lock(0, kSdlSecond, &data, &bytes, nullptr, nullptr, 0), DS_OK);
         holding = true;
         while (!letGo)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -137,7 +137,7 @@ TEST_F(SdlSoundTest, TheDummyDriverPlaysInRealTimeWhateverTheProgramHolds) {
     const DWORD heldFrom = sound_testing::CursorsOf(mBuffer.get()).play;
     // Ten callbacks and a tenth of a second played while both are held. A mixer that waited for
     // either would make no progress until they are let go, and this wait would run out.
-    constexpr DWORD kTenth = kOneSecond / 10;
+    constexpr DWORD kTenth = kSdlSecond / 10;
     const bool playedWhileHeld = held && WaitFor(
                                              [&] {
                                                  DWORD now =
@@ -159,7 +159,7 @@ TEST_F(SdlSoundTest, TheDummyDriverPlaysInRealTimeWhateverTheProgramHolds) {
                                  << " callbacks while the locks were held";
     // Never ahead of the clock (a loaded machine may only make it fall behind): the cursor moves
     // by what the driver asked for, a block at a time, no more.
-    double played = static_cast<double>(to - from) / kOneSecond;
+    double played = static_cast<double>(to - from) / kSdlSecond;
     EXPECT_LE(played, elapsed + 0.1) << "played " << played << " s in " << elapsed << " s";
 }
 

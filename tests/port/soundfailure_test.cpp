@@ -21,7 +21,7 @@ using sound_testing::StatusOf;
 // The report the engine makes a special case of; a sound call answers it only when injected.
 constexpr HRESULT kOutOfVideoMemory = kDxError(0x8876017Cu);
 
-Failure Answer(HRESULT result, std::function<bool(const port::CallInfo&)> when = {}) {
+Failure SoundAnswer(HRESULT result, std::function<bool(const port::CallInfo&)> when = {}) {
     Failure failure;
     failure.code = static_cast<uint32_t>(result);
     failure.count = 1;
@@ -112,7 +112,7 @@ TEST_F(SoundTest, EveryCallAnswersAnInjectedFailureAndShowsInTheCallLog) {
     for (const InjectedCase& c : kInjectedCases) {
         SCOPED_TRACE(c.operation);
         port::control::KeepCallLog(true);
-        port::control::InjectFailure(c.operation, Answer(kOutOfVideoMemory));
+        port::control::InjectFailure(c.operation, SoundAnswer(kOutOfVideoMemory));
         EXPECT_EQ(c.call(calls), kOutOfVideoMemory);
         std::vector<port::control::LoggedCall> log = port::control::CallLog();
         ASSERT_EQ(log.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(SoundTest, TheCallLogShowsCallsInOrderWithTheirArguments) {
 TEST_F(SoundTest, CreateSoundBufferFailsForThePrimaryAloneWhenAsked) {
     port::control::KeepCallLog(true);
     port::control::InjectFailure("CreateSoundBuffer",
-                                 Answer(DSERR_NODRIVER, [](const port::CallInfo& call) {
+                                 SoundAnswer(DSERR_NODRIVER, [](const port::CallInfo& call) {
                                      return (call.Arg("flags") & DSBCAPS_PRIMARYBUFFER) != 0;
                                  }));
     BufferPtr secondary(MakeBuffer(44100, 2, 4000));

@@ -12,7 +12,7 @@ using sound_testing::BufferPtr;
 using sound_testing::NotifyPtr;
 using sound_testing::SoundTest;
 
-constexpr DWORD kOneSecond = 176400;
+constexpr DWORD kNotifySecond = 176400;
 
 // Auto-reset events, closed at the end of the scope.
 class Events {
@@ -41,12 +41,12 @@ IDirectSoundNotify* NotifyOf(IDirectSoundBuffer* buffer) {
 }
 
 TEST_F(SoundTest, EventsFireAsTheCursorPassesTheirOffsetsAndAtStop) {
-    BufferPtr buffer(MakeBuffer(44100, 2, kOneSecond));
+    BufferPtr buffer(MakeBuffer(44100, 2, kNotifySecond));
     NotifyPtr notify(NotifyOf(buffer.get()));
     ASSERT_NE(notify.get(), nullptr);
     Events events(3);
     DSBPOSITIONNOTIFY positions[] = {
-        {0, events[0]}, {kOneSecond / 2, events[1]}, {DSBPN_OFFSETSTOP, events[2]}};
+        {0, events[0]}, {kNotifySecond / 2, events[1]}, {DSBPN_OFFSETSTOP, events[2]}};
     ASSERT_EQ(notify->SetNotificationPositions(3, positions), DS_OK);
     ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
 
@@ -84,10 +84,10 @@ TEST_F(SoundTest, TheEndOfABufferPlayedOnceSetsTheStopEvent) {
 }
 
 TEST_F(SoundTest, AThreadWaitingOnAnEventWakesAsTheCursorPasses) {
-    BufferPtr buffer(MakeBuffer(44100, 2, kOneSecond));
+    BufferPtr buffer(MakeBuffer(44100, 2, kNotifySecond));
     NotifyPtr notify(NotifyOf(buffer.get()));
     Events events(1);
-    DSBPOSITIONNOTIFY half = {kOneSecond / 2, events[0]};
+    DSBPOSITIONNOTIFY half = {kNotifySecond / 2, events[0]};
     ASSERT_EQ(notify->SetNotificationPositions(1, &half), DS_OK);
     ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
     DWORD woke = WAIT_FAILED;
@@ -98,7 +98,7 @@ TEST_F(SoundTest, AThreadWaitingOnAnEventWakesAsTheCursorPasses) {
 }
 
 TEST_F(SoundTest, PositionsAreSetOnlyWhileStoppedAndMustFitTheBuffer) {
-    BufferPtr buffer(MakeBuffer(44100, 2, kOneSecond));
+    BufferPtr buffer(MakeBuffer(44100, 2, kNotifySecond));
     NotifyPtr notify(NotifyOf(buffer.get()));
     Events events(1);
     DSBPOSITIONNOTIFY good = {0, events[0]};
@@ -107,7 +107,7 @@ TEST_F(SoundTest, PositionsAreSetOnlyWhileStoppedAndMustFitTheBuffer) {
     ASSERT_EQ(buffer->Stop(), DS_OK);
 
     HANDLE mutex = CreateMutexA(nullptr, FALSE, nullptr);
-    DSBPOSITIONNOTIFY atTheSize = {kOneSecond, events[0]};
+    DSBPOSITIONNOTIFY atTheSize = {kNotifySecond, events[0]};
     DSBPOSITIONNOTIFY noEvent = {0, nullptr};
     DSBPOSITIONNOTIFY aMutex = {0, mutex};
     EXPECT_EQ(notify->SetNotificationPositions(1, &atTheSize), DSERR_INVALIDPARAM);
@@ -133,11 +133,11 @@ TEST_F(SoundTest, PositionsAreSetOnlyWhileStoppedAndMustFitTheBuffer) {
 }
 
 TEST_F(SoundTest, OnlyABufferMadeForItGivesTheNotifyInterface) {
-    BufferPtr plain(MakeBuffer(44100, 2, kOneSecond, DSBCAPS_CTRLVOLUME));
+    BufferPtr plain(MakeBuffer(44100, 2, kNotifySecond, DSBCAPS_CTRLVOLUME));
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(plain->QueryInterface(IID_IDirectSoundNotify, &object), E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
-    BufferPtr notifying(MakeBuffer(44100, 2, kOneSecond));
+    BufferPtr notifying(MakeBuffer(44100, 2, kNotifySecond));
     EXPECT_EQ(notifying->QueryInterface(IID_IUnknown, &object), E_NOINTERFACE);
     EXPECT_EQ(notifying->QueryInterface(IID_IDirectSoundNotify, nullptr), E_POINTER);
     // The notify interface keeps its buffer.

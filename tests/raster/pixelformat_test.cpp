@@ -6,7 +6,7 @@
 namespace raster {
 namespace {
 
-uint32_t Replicate(uint32_t v, int bits) {
+uint32_t ReplicateBits(uint32_t v, int bits) {
     // The top `bits` bits of an 8-bit channel hold v; the pattern repeats into the rest.
     uint32_t out = 0;
     for (int filled = 0; filled < 8; filled += bits)
@@ -18,9 +18,9 @@ TEST(PixelFormat, Every565ValueSurvivesTheRoundTripAndExpandsByReplication) {
     for (uint32_t p = 0; p < 65536; ++p) {
         uint32_t c = Decode565(p);
         ASSERT_EQ(c >> 24, 255u) << p;
-        ASSERT_EQ(c >> 16 & 0xFF, Replicate(p >> 11, 5)) << p;
-        ASSERT_EQ(c >> 8 & 0xFF, Replicate(p >> 5 & 63, 6)) << p;
-        ASSERT_EQ(c & 0xFF, Replicate(p & 31, 5)) << p;
+        ASSERT_EQ(c >> 16 & 0xFF, ReplicateBits(p >> 11, 5)) << p;
+        ASSERT_EQ(c >> 8 & 0xFF, ReplicateBits(p >> 5 & 63, 6)) << p;
+        ASSERT_EQ(c & 0xFF, ReplicateBits(p & 31, 5)) << p;
         ASSERT_EQ(Encode565(c), p);
     }
     EXPECT_EQ(Decode565(0xFFFF), 0xFFFFFFFFu);

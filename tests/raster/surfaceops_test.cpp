@@ -11,7 +11,7 @@
 namespace raster {
 namespace {
 
-TSurface Make(int w, int h, TPixelFormat format) {
+TSurface MakeOpsSurface(int w, int h, TPixelFormat format) {
     TSurface s;
     EXPECT_TRUE(s.Create(w, h, format));
     return s;
@@ -55,7 +55,7 @@ TEST(SurfaceOps, FillConvertsTheColourAndClipsTheRectangle) {
         {TPixelFormat::X1R5G5B5, 0xFF0F0F0F, 0xFF080808},
     };
     for (const Case& c : cases) {
-        TSurface s = Make(8, 6, c.format);
+        TSurface s = MakeOpsSurface(8, 6, c.format);
         Fill(s, TRect{-5, 4, 3, 100}, c.color);
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 8; ++x) {
@@ -66,17 +66,17 @@ TEST(SurfaceOps, FillConvertsTheColourAndClipsTheRectangle) {
             }
         }
     }
-    TSurface depth = Make(4, 4, TPixelFormat::D16);
+    TSurface depth = MakeOpsSurface(4, 4, TPixelFormat::D16);
     FillRaw(depth, SurfaceRect(depth), 65535);
     EXPECT_EQ(Load16(depth.At(3, 3)), 65535u);
 }
 
 TEST(SurfaceOps, CopyRectConvertsBetweenFormats) {
-    TSurface src = Make(5, 4, TPixelFormat::A8R8G8B8);
+    TSurface src = MakeOpsSurface(5, 4, TPixelFormat::A8R8G8B8);
     Paint(src);
     for (TPixelFormat to : {TPixelFormat::X8R8G8B8, TPixelFormat::R5G6B5, TPixelFormat::A4R4G4B4,
                             TPixelFormat::A8R8G8B8}) {
-        TSurface dst = Make(6, 6, to);
+        TSurface dst = MakeOpsSurface(6, 6, to);
         CopyRect(src, TRect{1, 1, 4, 3}, dst, 2, 3);
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 3; ++x) {
@@ -88,17 +88,17 @@ TEST(SurfaceOps, CopyRectConvertsBetweenFormats) {
         EXPECT_EQ(Load32(dst.At(0, 0)) & (to == TPixelFormat::A8R8G8B8 ? ~0u : 0xFFFFu), 0u);
     }
     // 565 up to 8888 replicates: white stays white.
-    TSurface low = Make(1, 1, TPixelFormat::R5G6B5);
+    TSurface low = MakeOpsSurface(1, 1, TPixelFormat::R5G6B5);
     Fill(low, SurfaceRect(low), 0xFFFFFFFF);
-    TSurface high = Make(1, 1, TPixelFormat::A8R8G8B8);
+    TSurface high = MakeOpsSurface(1, 1, TPixelFormat::A8R8G8B8);
     CopyRect(low, SurfaceRect(low), high, 0, 0);
     EXPECT_EQ(high.GetPixel(0, 0), 0xFFFFFFFFu);
 }
 
 TEST(SurfaceOps, CopyRectClipsBothSidesAndHandlesOverlap) {
-    TSurface src = Make(4, 4, TPixelFormat::A8R8G8B8);
+    TSurface src = MakeOpsSurface(4, 4, TPixelFormat::A8R8G8B8);
     Paint(src);
-    TSurface dst = Make(4, 4, TPixelFormat::A8R8G8B8);
+    TSurface dst = MakeOpsSurface(4, 4, TPixelFormat::A8R8G8B8);
     CopyRect(src, TRect{-2, -1, 3, 3}, dst, -1, 0);
     // Source (0,0) went to (-1 + 2, 0 + 1) = (1, 1); source column 0..2 to 1..3.
     EXPECT_EQ(dst.GetPixel(1, 1), src.GetPixel(0, 0));
@@ -108,7 +108,7 @@ TEST(SurfaceOps, CopyRectClipsBothSidesAndHandlesOverlap) {
     CopyRect(src, TRect{-2147483647, 0, 2147483647, 4}, dst, 0, 0);
 
     // Overlapping copy within one surface reads the old pixels.
-    TSurface self = Make(6, 6, TPixelFormat::R5G6B5);
+    TSurface self = MakeOpsSurface(6, 6, TPixelFormat::R5G6B5);
     Paint(self);
     std::vector<uint32_t> before;
     for (int y = 0; y < 6; ++y) {
@@ -123,9 +123,9 @@ TEST(SurfaceOps, CopyRectClipsBothSidesAndHandlesOverlap) {
 }
 
 TEST(SurfaceOps, StretchRectPicksTheSourcePixelUnderEachCentre) {
-    TSurface src = Make(4, 2, TPixelFormat::A8R8G8B8);
+    TSurface src = MakeOpsSurface(4, 2, TPixelFormat::A8R8G8B8);
     Paint(src);
-    TSurface dst = Make(10, 6, TPixelFormat::A8R8G8B8);
+    TSurface dst = MakeOpsSurface(10, 6, TPixelFormat::A8R8G8B8);
     ASSERT_TRUE(StretchRect(src, TRect{0, 0, 4, 2}, dst, TRect{-2, 1, 8, 6}));
     for (int y = 1; y < 6; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -154,11 +154,11 @@ TEST(SurfaceOps, StretchRectPicksTheSourcePixelUnderEachCentre) {
 }
 
 TEST(SurfaceOps, RedBecomesAlphaAndMakeOpaqueSetsAlpha) {
-    TSurface grey = Make(3, 1, TPixelFormat::R5G6B5);
+    TSurface grey = MakeOpsSurface(3, 1, TPixelFormat::R5G6B5);
     grey.SetPixel(0, 0, 0xFFFFFFFF);
     grey.SetPixel(1, 0, 0xFF808080);
     grey.SetPixel(2, 0, 0xFF000000);
-    TSurface tex = Make(3, 1, TPixelFormat::A8R8G8B8);
+    TSurface tex = MakeOpsSurface(3, 1, TPixelFormat::A8R8G8B8);
     Fill(tex, SurfaceRect(tex), 0x00123456);
     RedToAlpha(grey, SurfaceRect(grey), tex, 0, 0);
     // The red channel is taken with the zero-fill rule: 31 reads 248.
@@ -166,7 +166,7 @@ TEST(SurfaceOps, RedBecomesAlphaAndMakeOpaqueSetsAlpha) {
     EXPECT_EQ(tex.GetPixel(1, 0), 0x80123456u);
     EXPECT_EQ(tex.GetPixel(2, 0), 0x00123456u);
 
-    TSurface small = Make(2, 1, TPixelFormat::A4R4G4B4);
+    TSurface small = MakeOpsSurface(2, 1, TPixelFormat::A4R4G4B4);
     RedToAlpha(grey, SurfaceRect(grey), small, 0, 0);
     EXPECT_EQ(Load16(small.At(0, 0)), 0xF000u);
     MakeOpaque(tex, TRect{1, 0, 2, 1});
@@ -200,12 +200,12 @@ TEST(SurfaceOps, NearestMipLevelsTakeTheTopLeftOfEachBlock) {
         int sw, sh, dw, dh;
     };
     for (Case c : {Case{8, 8, 4, 4}, Case{5, 3, 2, 1}, Case{1, 4, 1, 2}, Case{3, 1, 2, 1}}) {
-        TSurface source = Make(c.sw, c.sh, TPixelFormat::X8R8G8B8);
+        TSurface source = MakeOpsSurface(c.sw, c.sh, TPixelFormat::X8R8G8B8);
         Paint(source);
         // The X byte is copied as stored between surfaces of one format.
         Store32(source.At(0, 0), 0x12345678);
-        TSurface same = Make(c.dw, c.dh, TPixelFormat::X8R8G8B8);
-        TSurface other = Make(c.dw, c.dh, TPixelFormat::R5G6B5);
+        TSurface same = MakeOpsSurface(c.dw, c.dh, TPixelFormat::X8R8G8B8);
+        TSurface other = MakeOpsSurface(c.dw, c.dh, TPixelFormat::R5G6B5);
         BuildMipLevel(source, same, TMipReduce::Nearest);
         BuildMipLevel(source, other, TMipReduce::Nearest);
         for (int y = 0; y < c.dh; ++y) {
@@ -214,7 +214,7 @@ TEST(SurfaceOps, NearestMipLevelsTakeTheTopLeftOfEachBlock) {
                 EXPECT_EQ(Load32(same.At(x, y)), Load32(source.At(sx, sy)))
                     << c.sw << "x" << c.sh << " at " << x << "," << y;
                 // Between formats, the pixel converts as a copy converts it.
-                TSurface one = Make(1, 1, TPixelFormat::R5G6B5);
+                TSurface one = MakeOpsSurface(1, 1, TPixelFormat::R5G6B5);
                 CopyRect(source, TRect{sx, sy, sx + 1, sy + 1}, one, 0, 0);
                 EXPECT_EQ(Load16(other.At(x, y)), Load16(one.At(0, 0)));
             }
@@ -222,8 +222,8 @@ TEST(SurfaceOps, NearestMipLevelsTakeTheTopLeftOfEachBlock) {
     }
     // Down a chain, level k holds the top level's pixels at multiples of 2^k; the box filter
     // gives something else on this pattern.
-    TSurface levels[4] = {Make(8, 8, TPixelFormat::A8R8G8B8), Make(4, 4, TPixelFormat::A8R8G8B8),
-                          Make(2, 2, TPixelFormat::A8R8G8B8), Make(1, 1, TPixelFormat::A8R8G8B8)};
+    TSurface levels[4] = {MakeOpsSurface(8, 8, TPixelFormat::A8R8G8B8), MakeOpsSurface(4, 4, TPixelFormat::A8R8G8B8),
+                          MakeOpsSurface(2, 2, TPixelFormat::A8R8G8B8), MakeOpsSurface(1, 1, TPixelFormat::A8R8G8B8)};
     Paint(levels[0]);
     BuildMipChain(levels, 4, TMipReduce::Nearest);
     for (int k = 1; k < 4; ++k) {
@@ -232,13 +232,13 @@ TEST(SurfaceOps, NearestMipLevelsTakeTheTopLeftOfEachBlock) {
                 EXPECT_EQ(levels[k].GetPixel(x, y), levels[0].GetPixel(x << k, y << k));
         }
     }
-    TSurface box = Make(4, 4, TPixelFormat::A8R8G8B8);
+    TSurface box = MakeOpsSurface(4, 4, TPixelFormat::A8R8G8B8);
     BuildMipLevel(levels[0], box);
     EXPECT_NE(box.GetPixel(1, 1), levels[1].GetPixel(1, 1));
 }
 
 TEST(SurfaceOps, ReadAndWritePixelsFollowTheRulesOfTheirDirection) {
-    TSurface s = Make(2, 2, TPixelFormat::R5G6B5);
+    TSurface s = MakeOpsSurface(2, 2, TPixelFormat::R5G6B5);
     uint32_t in[4] = {0xFFFFFFFF, 0xFF070307, 0x00808080, 0xFF0F0F0F};
     WritePixels(s, TRect{0, 0, 2, 2}, in, 2);
     uint32_t out[9] = {};
@@ -250,7 +250,7 @@ TEST(SurfaceOps, ReadAndWritePixelsFollowTheRulesOfTheirDirection) {
     EXPECT_EQ(out[5], 0xFF080C08u);
     EXPECT_EQ(out[7], 0u);
 
-    TSurface a = Make(1, 1, TPixelFormat::A4R4G4B4);
+    TSurface a = MakeOpsSurface(1, 1, TPixelFormat::A4R4G4B4);
     uint32_t one = 0x7FFFFFFF;
     WritePixels(a, TRect{0, 0, 1, 1}, &one, 1);
     ReadPixels(a, TRect{0, 0, 1, 1}, out, 1);

@@ -21,15 +21,15 @@ constexpr int kHeight = 7;
 constexpr int kExtraPitch = 24;
 constexpr uint8_t kGuard = 0xCD;
 
-uint32_t Pattern(int x, int y) {
+uint32_t ViewPattern(int x, int y) {
     return static_cast<uint32_t>(0x40 + x * 13 + y * 7) << 24 |
            static_cast<uint32_t>(x * 37 + y * 11) << 16 |
            static_cast<uint32_t>(x * 5 + y * 101) << 8 | static_cast<uint32_t>(x * 71 + y * 3);
 }
 
-void Paint(TSurface& s) {
+void ViewPaint(TSurface& s) {
     for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) s.SetPixel(x, y, Pattern(x, y));
+        for (int x = 0; x < s.Width(); ++x) s.SetPixel(x, y, ViewPattern(x, y));
 }
 
 // Caller-held memory: rows of the owning surface's bytes, then guard bytes up to the wider pitch,
@@ -102,7 +102,7 @@ const Operation kOperations[] = {
     {"WritePixels",
      [](TSurface& d, const TSurface&) {
          std::vector<uint32_t> in(40 * 40);
-         for (size_t i = 0; i < in.size(); ++i) in[i] = Pattern(static_cast<int>(i), 3);
+         for (size_t i = 0; i < in.size(); ++i) in[i] = ViewPattern(static_cast<int>(i), 3);
          WritePixels(d, TRect{-4, -2, 30, 30}, in.data(), 40);
      }},
 };
@@ -149,10 +149,10 @@ TEST(SurfaceView, EveryUtilityWritesTheBytesItWritesOnAnOwningSurface) {
             SCOPED_TRACE(FormatName(format) + " " + operation.name);
             TSurface owned;
             ASSERT_TRUE(owned.Create(kWidth, kHeight, format));
-            Paint(owned);
+            ViewPaint(owned);
             TSurface source;
             ASSERT_TRUE(source.Create(kWidth, kHeight, TPixelFormat::A8R8G8B8));
-            Paint(source);
+            ViewPaint(source);
             Held held(owned);
             operation.run(owned, source);
             operation.run(held.view, source);
@@ -167,7 +167,7 @@ TEST(SurfaceView, AViewReadsAsTheOwningSurfaceReads) {
         SCOPED_TRACE(FormatName(format));
         TSurface owned;
         ASSERT_TRUE(owned.Create(kWidth, kHeight, format));
-        Paint(owned);
+        ViewPaint(owned);
         Held held(owned);
         // Read-back.
         std::vector<uint32_t> fromOwned(20 * 20, 7), fromView(20 * 20, 7);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace raster::test;
 
-uint32_t Texel(int x, int y) {
+uint32_t TextureTexel(int x, int y) {
     return static_cast<uint32_t>(0x30 + x * 40 + y) << 24 |
            static_cast<uint32_t>(x * 50 + y * 9) << 16 | static_cast<uint32_t>(255 - x * 20) << 8 |
            static_cast<uint32_t>(y * 70 + 3);
@@ -24,7 +24,7 @@ TSurface MakeTexture(int w, int h, TPixelFormat format) {
     TSurface t = MakeSurface(w, h, format);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
-            t.SetPixel(x, y, Texel(x, y));
+            t.SetPixel(x, y, TextureTexel(x, y));
     }
     return t;
 }
@@ -95,10 +95,10 @@ TEST(Texture, AddressingAtUOneAndAQuarter) {
             c.r.SetTexture(&texture);
             c.Span(0, 16, 0, 4);
             for (int x = 0; x < 12; ++x) {
-                ASSERT_EQ(c.target.GetPixel(x, 0), Texel(k.texel[x], 0)) << int(k.mode) << " " << x;
+                ASSERT_EQ(c.target.GetPixel(x, 0), TextureTexel(k.texel[x], 0)) << int(k.mode) << " " << x;
             }
             EXPECT_EQ(c.target.GetPixel(5, 0),
-                      Texel(k.mode == TAddress::Wrap ? 1 : (k.mode == TAddress::Clamp ? 3 : 2), 0));
+                      TextureTexel(k.mode == TAddress::Wrap ? 1 : (k.mode == TAddress::Clamp ? 3 : 2), 0));
 
             // Bilinear: s - 1/2 = px - 1/2, so texels px - 1 and px (addressed) mix half and half.
             Copier b(12, 1);
@@ -109,7 +109,7 @@ TEST(Texture, AddressingAtUOneAndAQuarter) {
             b.Span(0, 16, 0, 4);
             for (int x = 0; x < 12; ++x) {
                 int left = x == 0 ? (k.mode == TAddress::Wrap ? 3 : 0) : k.texel[x - 1];
-                uint32_t c0 = Texel(left, 0), c1 = Texel(k.texel[x], 0), want = 0;
+                uint32_t c0 = TextureTexel(left, 0), c1 = TextureTexel(k.texel[x], 0), want = 0;
                 for (int s = 0; s < 32; s += 8) {
                     want |= ((Channel(c0, s) + Channel(c1, s) + 1) / 2) << s;
                 }
@@ -145,7 +145,7 @@ TEST(Texture, BilinearWeightsAroundTexelCentres) {
                 int fu = static_cast<int>(std::lround((s - i) * 256)),
                     fv = static_cast<int>(std::lround((t - j) * 256));
                 auto tex = [&](int a, int b) {
-                    return Texel(std::clamp(a, 0, 1), std::clamp(b, 0, 1));
+                    return TextureTexel(std::clamp(a, 0, 1), std::clamp(b, 0, 1));
                 };
                 uint32_t want = 0;
                 for (int sh = 0; sh < 32; sh += 8) {
@@ -278,7 +278,7 @@ TEST(Texture, HugeAndBrokenCoordinatesAreReducedBeforeUse) {
             c.r.SetTexture(&texture);
             c.Span(0, 8, k.u0, k.u1, 0, 0);
             for (int x = 0; x < 8; ++x) {
-                ASSERT_EQ(c.target.GetPixel(x, 2), Texel(k.texel, 0)) << int(k.mode) << " " << x;
+                ASSERT_EQ(c.target.GetPixel(x, 2), TextureTexel(k.texel, 0)) << int(k.mode) << " " << x;
             }
         }
     }

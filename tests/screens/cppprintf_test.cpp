@@ -21,7 +21,7 @@ ScriptPrintfArg Number(double value) {
     return arg;
 }
 
-ScriptPrintfArg Text(const std::string& value) {
+ScriptPrintfArg TextArg(const std::string& value) {
     ScriptPrintfArg arg;
     arg.text = value;
     return arg;
@@ -40,20 +40,20 @@ TEST(CppPrintfTest, FormatsWhatFitsItsArguments) {
         std::vector<ScriptPrintfArg> args;
         std::string expected;
     } cases[] = {
-        {"text and number", "%s has %.0f", {Text("Tom"), Number(3)}, "Tom has 3"},
+        {"text and number", "%s has %.0f", {TextArg("Tom"), Number(3)}, "Tom has 3"},
         {"no conversion", "plain", {}, "plain"},
         {"empty", "", {}, ""},
         {"percent", "100%%", {}, "100%"},
         {"flags, width, precision",
          "%5.2f|%-4s|%x",
-         {Number(3.14159), Text("ab"), Number(255)},
+         {Number(3.14159), TextArg("ab"), Number(255)},
          Printf("%5.2f|%-4s|%x", 3.14159, "ab", 255)},
         {"more flags",
          "%+d %05d %#o %X %e %G %c",
          {Number(7), Number(-42), Number(8), Number(48879), Number(1234.5), Number(0.0001),
           Number(65)},
          "+7 -0042 010 BEEF 1.234500e+03 0.0001 A"},
-        {"precision cuts a text", "%.2s", {Text("abcdef")}, "ab"},
+        {"precision cuts a text", "%.2s", {TextArg("abcdef")}, "ab"},
         {"integers are truncated", "%d %i", {Number(2.9), Number(-2.9)}, "2 -2"},
         {"integers saturate",
          "%d %d %u",
@@ -62,7 +62,7 @@ TEST(CppPrintfTest, FormatsWhatFitsItsArguments) {
         {"a negative number in hex", "%x", {Number(-1)}, "ffffffff"},
         {"not a number", "%d", {Number(std::numeric_limits<double>::quiet_NaN())}, "0"},
         {"length modifiers are read past", "%ld %lf", {Number(5), Number(0.5)}, "5 0.500000"},
-        {"arguments beyond the format", "%s", {Text("a"), Text("b")}, "a"},
+        {"arguments beyond the format", "%s", {TextArg("a"), TextArg("b")}, "a"},
         {"widest field", "%2047d", {Number(1)}, std::string(2046, ' ') + "1"},
     };
     for (const auto& c : cases) {
@@ -81,11 +81,11 @@ TEST(CppPrintfTest, AFormatThatDoesNotFitGivesNoResultAndOneLine) {
         std::vector<ScriptPrintfArg> args;
     } cases[] = {
         {"a number for %s", "%s", {Number(1)}},
-        {"a word for %d", "%d", {Text("word")}},
+        {"a word for %d", "%d", {TextArg("word")}},
         {"%n", "ab%n", {Number(0)}},
         {"a star width", "%*d", {Number(3), Number(1)}},
         {"a star precision", "%.*f", {Number(3), Number(1)}},
-        {"a missing argument", "%s and %s", {Text("one")}},
+        {"a missing argument", "%s and %s", {TextArg("one")}},
         {"an unknown conversion", "%q", {Number(1)}},
         {"a pointer", "%p", {Number(1)}},
         {"a conversion cut off", "50%", {}},
@@ -104,10 +104,10 @@ TEST(CppPrintfTest, AFormatThatDoesNotFitGivesNoResultAndOneLine) {
 
 TEST(CppPrintfTest, ALongResultIsCut) {
     const std::string word(3000, 'w');
-    std::optional<std::string> result = FormatScriptText("%s!", {Text(word)});
+    std::optional<std::string> result = FormatScriptText("%s!", {TextArg(word)});
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, std::string(kScriptPrintfMaxLength, 'w'));
-    result = FormatScriptText(std::string(2000, 'a') + "%2000s", {Text("b")});
+    result = FormatScriptText(std::string(2000, 'a') + "%2000s", {TextArg("b")});
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->size(), kScriptPrintfMaxLength);
 }

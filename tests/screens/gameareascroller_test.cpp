@@ -21,7 +21,7 @@ namespace {
 using testing_support::RecordingSounds;
 using Arrow = GGameAreaScrollerWindow::Arrow;
 
-constexpr int kScrollSound = GGameAreaScrollerWindow::kScrollSound;
+constexpr int kScrollerSound = GGameAreaScrollerWindow::kScrollSound;
 
 class ScrollerTest : public cameratest::CameraFixture {
 protected:
@@ -250,7 +250,7 @@ TEST_F(ScrollerTest, TheScrollSoundPlaysWhileTheViewMovesAndStopsWhenItStops) {
     PointerAt(799, 300);
     Timer();
     ASSERT_EQ(sounds.played.size(), 1u);
-    EXPECT_EQ(sounds.played[0].event, kScrollSound);
+    EXPECT_EQ(sounds.played[0].event, kScrollerSound);
     EXPECT_EQ(sounds.played[0].object, nullptr);
     EXPECT_EQ(sounds.played[0].x, 0.0f);
     EXPECT_TRUE(sounds.stopped.empty());
@@ -258,7 +258,7 @@ TEST_F(ScrollerTest, TheScrollSoundPlaysWhileTheViewMovesAndStopsWhenItStops) {
     for (int tick = 0; tick < 100 && mScroller->GetVelocity().x != 0.0f; ++tick)
         Timer();
     ASSERT_FALSE(sounds.stopped.empty());
-    EXPECT_EQ(sounds.stopped.back().event, kScrollSound);
+    EXPECT_EQ(sounds.stopped.back().event, kScrollerSound);
 
     // The camera moving by itself: the sound stops while the view moves.
     sounds.played.clear();
@@ -268,7 +268,7 @@ TEST_F(ScrollerTest, TheScrollSoundPlaysWhileTheViewMovesAndStopsWhenItStops) {
     Timer();
     EXPECT_TRUE(sounds.played.empty());
     ASSERT_EQ(sounds.stopped.size(), 1u);
-    EXPECT_EQ(sounds.stopped[0].event, kScrollSound);
+    EXPECT_EQ(sounds.stopped[0].event, kScrollerSound);
 
     // A forced target moved to: no sound for the first move, whose force the move clears.
     mScroller->SetVelocity(TVec2());

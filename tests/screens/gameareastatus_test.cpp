@@ -23,11 +23,11 @@ namespace {
 using testing_support::PlayScreenTest;
 using testing_support::RecordingMusic;
 
-std::string Text(const str& text) {
+std::string PlainText(const str& text) {
     return std::string(text.c_str(), text.Length());
 }
 std::string Localized(const char* label) {
-    return Text(GetLocalizedText(label));
+    return PlainText(GetLocalizedText(label));
 }
 
 class GameAreaStatusTest : public PlayScreenTest {
@@ -44,7 +44,7 @@ protected:
     T* Child(const char* name) {
         return TWindow::CastTo<T>(mScreen->FindChild(name));
     }
-    std::string TextOf(const char* name) { return Text(Child<TText>(name)->GetText()); }
+    std::string TextOf(const char* name) { return PlainText(Child<TText>(name)->GetText()); }
     static bool Visible(TWindow* window) {
         return window != nullptr && (window->GetFlags() & TWindow::kVisible) != 0;
     }
@@ -86,7 +86,7 @@ TEST_F(GameAreaStatusTest, PanelLinesTable) {
     ASSERT_EQ(Localized("waiting").find("$PARAM1$"), std::string::npos);
     const std::string waiting = Localized("waiting");
     const std::string withParam =
-        Text(FormatParams(GetLocalizedText("no_cure"), true, GetLocalizedText("Bob")));
+        PlainText(FormatParams(GetLocalizedText("no_cure"), true, GetLocalizedText("Bob")));
     GObjectDescription monster;
     monster.kind = 3;
     monster.name = "Hyena";
@@ -129,8 +129,8 @@ TEST_F(GameAreaStatusTest, PanelLinesTable) {
     for (const LinesRow& r : rows) {
         SCOPED_TRACE(r.name);
         const GPanelLines lines = DescribeForPanel(r.d);
-        EXPECT_EQ(Text(lines.name), r.nameLine);
-        EXPECT_EQ(Text(lines.detail), r.detail);
+        EXPECT_EQ(PlainText(lines.name), r.nameLine);
+        EXPECT_EQ(PlainText(lines.detail), r.detail);
     }
 }
 
@@ -141,9 +141,9 @@ TEST_F(GameAreaStatusTest, ThePanelShowsTheSelectionAndPopulationButNotOverAMess
     world.SelectObject(creature);
     mScreen->UpdateStatusPanel();
     const GPanelLines lines = DescribeForPanel(world.DescribeSelected());
-    EXPECT_FALSE(Text(lines.name).empty());
-    EXPECT_EQ(TextOf("selected_creature_info"), Text(lines.name));
-    EXPECT_EQ(TextOf("message_info"), Text(lines.detail));
+    EXPECT_FALSE(PlainText(lines.name).empty());
+    EXPECT_EQ(TextOf("selected_creature_info"), PlainText(lines.name));
+    EXPECT_EQ(TextOf("message_info"), PlainText(lines.detail));
     EXPECT_EQ(TextOf("population"), std::to_string(world.GetCreatures().size()));
 
     // A shown world message is not overwritten.
@@ -299,7 +299,7 @@ TEST_F(GameAreaStatusTest, TheCountersShowTheirHoverHintOnceTheirStoreIsBuilt) {
     mScreen->UpdateCounterHover(inWater);
     EXPECT_EQ(mScreen->GetHoveredCounter(), GGameAreaWindow::kWaterCounter);
     EXPECT_TRUE(Visible(hint));
-    EXPECT_EQ(Text(TWindow::CastTo<TText>(hint->FindChild("BodyText"))->GetText()),
+    EXPECT_EQ(PlainText(TWindow::CastTo<TText>(hint->FindChild("BodyText"))->GetText()),
               "Water: " + std::to_string(world.GetWaterNum()));
     EXPECT_EQ(hint->GetRect().left, 230);
     EXPECT_EQ(hint->GetRect().top, 50);
@@ -313,7 +313,7 @@ TEST_F(GameAreaStatusTest, TheCountersShowTheirHoverHintOnceTheirStoreIsBuilt) {
     data.SetEvent(1, true);
     mScreen->UpdateCounterHover(inFood);
     EXPECT_EQ(mScreen->GetHoveredCounter(), GGameAreaWindow::kFoodCounter);
-    EXPECT_EQ(Text(TWindow::CastTo<TText>(hint->FindChild("BodyText"))->GetText()),
+    EXPECT_EQ(PlainText(TWindow::CastTo<TText>(hint->FindChild("BodyText"))->GetText()),
               "Food: " + std::to_string(world.GetFoodNum()));
     EXPECT_EQ(hint->GetRect().left, 390);
     mScreen->UpdateCounterHover(TPoint{400, 587});

@@ -20,7 +20,7 @@ namespace {
 
 using testing_support::TutorialTest;
 
-const char* const kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
+const char* const kTutorialPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
 
 // What a step leaves on screen. ok, arrow and lock: 1 on, 0 off, -1 not touched. panel: the
 // five buttons' enabled states, null for untouched. where: the dialog whose windows show it.
@@ -77,7 +77,7 @@ class GameAreaTutorialTest : public TutorialTest {
 protected:
     std::string PanelMask() {
         std::string mask;
-        for (const char* name : kPanelButtons) {
+        for (const char* name : kTutorialPanelButtons) {
             auto* button = TWindow::CastTo<GButtonEx>(mScreen->FindChild(name));
             mask += button != nullptr && button->IsEnabled() ? '1' : '0';
         }

@@ -46,7 +46,7 @@ using testing_support::PlayScreenTest;
 constexpr TPoint kArrowTip{1, 46};
 // How far from what it points at the arrow's tip may stay.
 constexpr int kPointSlack = 12;
-constexpr const char* kPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
+constexpr const char* kScreenPanelButtons[] = {"progress", "map", "character", "tribe", "history"};
 
 class GameScreenTest : public PlayScreenTest {
 protected:
@@ -165,7 +165,7 @@ TEST_F(GameScreenTest, EveryWindowThePlayScreenLooksUpIsThereOfItsClass) {
     for (const char* name : {"panel_water_none", "panel_food_none"})
         EXPECT_NE(TWindow::CastTo<TImage>(panel->FindChild(name)), nullptr) << name;
     // Each panel button has the picture and the label through which the program greys it.
-    std::vector<const char*> buttons(std::begin(kPanelButtons), std::end(kPanelButtons));
+    std::vector<const char*> buttons(std::begin(kScreenPanelButtons), std::end(kScreenPanelButtons));
     buttons.push_back("hint");
     for (const char* name : buttons) {
         auto* button = TWindow::CastTo<GButtonEx>(panel->FindChild(name));
@@ -256,7 +256,7 @@ TEST_F(GameScreenTest, ThePointerOverAControlNeverScrolls) {
         return std::string();
     };
     // The panel's buttons, the screen's bottom and right edges among them.
-    std::vector<const char*> buttons(std::begin(kPanelButtons), std::end(kPanelButtons));
+    std::vector<const char*> buttons(std::begin(kScreenPanelButtons), std::end(kScreenPanelButtons));
     buttons.push_back("hint");
     for (const char* name : buttons)
         EXPECT_EQ(scrollsOver(name), "");
@@ -278,7 +278,7 @@ TEST_F(GameScreenTest, TheTutorialsArrowPointsAtTheButtonOfItsStep) {
         // The one panel button the step enables is what its arrow points at.
         const std::string panel = at.step->panel != nullptr ? at.step->panel : "";
         if (std::count(panel.begin(), panel.end(), '1') == 1) {
-            const char* target = kPanelButtons[panel.find('1')];
+            const char* target = kScreenPanelButtons[panel.find('1')];
             EXPECT_TRUE(PointsAt(arrow, mScreen->FindChild(target)->GetScreenRect()))
                 << "step " << at.event << " at " << arrow.x << "," << arrow.y << ": " << target;
             ++pointed;
@@ -311,7 +311,7 @@ TEST_F(GameScreenTest, ANewIslandOpensOnTheTutorialsFirstStep) {
     EXPECT_EQ(std::string(text->GetText().c_str()), GetLocalizedText("tutorial_scroll").c_str());
     EXPECT_FALSE(Shown(window->FindChild("ok")));
     EXPECT_TRUE(Shown(mScreen->GetParent()->FindChild("skip")));
-    for (const char* name : kPanelButtons)
+    for (const char* name : kScreenPanelButtons)
         EXPECT_FALSE(TWindow::CastTo<GButtonEx>(mScreen->FindChild(name))->IsEnabled()) << name;
 
     // Wherever a step moves the tutorial's windows, they stay on the screen above the panel.
@@ -520,7 +520,7 @@ TEST_F(GameScreenTest, AnAlertDuringTheMapStepLeavesOnlyTheMapButtonEnabled) {
     ASSERT_EQ(data.currentTutorialEvent, 3);
     auto enabled = [this] {
         std::string mask;
-        for (const char* name : kPanelButtons)
+        for (const char* name : kScreenPanelButtons)
             mask += TWindow::CastTo<GButtonEx>(mScreen->FindChild(name))->IsEnabled() ? '1' : '0';
         return mask;
     };

@@ -25,7 +25,7 @@ namespace {
 constexpr int kSoundWaterFall = 58;
 constexpr char kCloseLine[] = "The close request could not run scripts/quitverify.lua";
 
-TPlatformEvent Event(int type, int value = 0, int x = 0, int y = 0) {
+TPlatformEvent MakeEvent(int type, int value = 0, int x = 0, int y = 0) {
     TPlatformEvent event;
     event.type = type;
     event.value = value;
@@ -72,13 +72,13 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
     };
     const Case cases[] = {
         {"close twice runs the question twice",
-         {Event(kEventClose), Event(kEventClose)},
+         {MakeEvent(kEventClose), MakeEvent(kEventClose)},
          true,
          GWorldPlay::kMade,
          true,
          2},
         {"close without the question quits, logged once",
-         {Event(kEventClose), Event(kEventClose)},
+         {MakeEvent(kEventClose), MakeEvent(kEventClose)},
          false,
          GWorldPlay::kMade,
          true,
@@ -86,7 +86,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          true,
          1},
         {"a switch of the display mode is stored",
-         {Event(kEventFullscreenSwitch, 1)},
+         {MakeEvent(kEventFullscreenSwitch, 1)},
          true,
          GWorldPlay::kMade,
          true,
@@ -98,7 +98,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          {-1, -1},
          1},
         {"to the background without a game",
-         {Event(kEventActivation, 0)},
+         {MakeEvent(kEventActivation, 0)},
          true,
          GWorldPlay::kMade,
          true,
@@ -107,7 +107,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          0,
          false},
         {"to the background in a game",
-         {Event(kEventActivation, 0)},
+         {MakeEvent(kEventActivation, 0)},
          true,
          GWorldPlay::kRunning,
          true,
@@ -116,7 +116,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          0,
          false},
         {"back without a game",
-         {Event(kEventActivation, 1)},
+         {MakeEvent(kEventActivation, 1)},
          true,
          GWorldPlay::kMade,
          false,
@@ -125,7 +125,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          0,
          false},
         {"back in a game",
-         {Event(kEventActivation, 1)},
+         {MakeEvent(kEventActivation, 1)},
          true,
          GWorldPlay::kRunning,
          false,
@@ -135,7 +135,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          true,
          1},
         {"another activation value",
-         {Event(kEventActivation, 2)},
+         {MakeEvent(kEventActivation, 2)},
          true,
          GWorldPlay::kRunning,
          false,
@@ -144,7 +144,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          0,
          false},
         {"the mouse before a game runs",
-         {Event(kEventMouseMove, 0, 30, 40)},
+         {MakeEvent(kEventMouseMove, 0, 30, 40)},
          true,
          GWorldPlay::kCatchingUp,
          true,
@@ -155,8 +155,8 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          0,
          {-1, -1}},
         {"the mouse in a game",
-         {Event(kEventLeftDown, 0, 5, 6), Event(kEventKeyDown, 65, 70, 80),
-          Event(kEventMouseHover, 0, 30, 40)},
+         {MakeEvent(kEventLeftDown, 0, 5, 6), MakeEvent(kEventKeyDown, 65, 70, 80),
+          MakeEvent(kEventMouseHover, 0, 30, 40)},
          true,
          GWorldPlay::kRunning,
          true,
@@ -175,7 +175,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
         std::filesystem::remove(Asset("scripts/quitverify.lua"));
         if (c.quitVerify) WriteAsset("scripts/quitverify.lua", "gVerified = (gVerified or 0) + 1");
         std::vector<TPlatformEvent> events = c.events;
-        events.push_back(Event(kEventQuit));
+        events.push_back(MakeEvent(kEventQuit));
         std::vector<int> dispatched;
         bool settingsLived = false;
         RunGame([&](TPlatform*) {
@@ -232,7 +232,7 @@ TEST_F(LoopTest, TheQuitQuestionWaitsForThePlayerWithoutAFlowOfScreens) {
         while (QuitPosted()) {
         }
         GGameSettings::Create();
-        const std::vector<TPlatformEvent> events = {Event(kEventClose), Event(kEventQuit)};
+        const std::vector<TPlatformEvent> events = {MakeEvent(kEventClose), MakeEvent(kEventQuit)};
         size_t next = 0;
         RunEventLoop(GEventLoopEnds{[&](TPlatformEvent& event) { event = events[next++]; },
                                     [](const TPlatformEvent&) {}});

@@ -24,7 +24,7 @@
 namespace screens_test {
 namespace {
 
-constexpr char kDialog[] = "scripts/options.lua";
+constexpr char kOptionsDialog[] = "scripts/options.lua";
 constexpr char kTestSoundFile[] = "audio/sfx/buttonclick.ogg";
 
 // Ann's settings, written before the game starts.
@@ -68,7 +68,7 @@ int TestSounds() {
     return sound != nullptr ? static_cast<int>(sound->GetPlayingCount()) : 0;
 }
 
-float Volume(int group) {
+float OptionsVolume(int group) {
     TSoundManager* sound = TPlatform::GetInstance()->GetSoundManager();
     return sound != nullptr ? sound->GetVolume(group) : -1.0f;
 }
@@ -98,7 +98,7 @@ void Release(const char* name) {
 }
 
 std::vector<Step> OpenOptions() {
-    return {Shows("scripts/mainmenu.lua"), Do([] { Press("options"); }), Shows(kDialog)};
+    return {Shows("scripts/mainmenu.lua"), Do([] { Press("options"); }), Shows(kOptionsDialog)};
 }
 
 TEST_F(OptionsTest, OpeningShowsTheSettingsAndPlaysNothing) {
@@ -107,9 +107,9 @@ TEST_F(OptionsTest, OpeningShowsTheSettingsAndPlaysNothing) {
     int soundLevel = 0, musicLevel = 0;
     PlayOptions(OpenOptions() + std::vector<Step>{Do([&] {
                     sounds = TestSounds();
-                    effects = Volume(GGameSettings::kEffectsGroup);
-                    fallback = Volume(GGameSettings::kDefaultGroup);
-                    music = Volume(GGameSettings::kMusicGroup);
+                    effects = OptionsVolume(GGameSettings::kEffectsGroup);
+                    fallback = OptionsVolume(GGameSettings::kDefaultGroup);
+                    music = OptionsVolume(GGameSettings::kMusicGroup);
                     sfxValue = SliderOf("sfxlevelslider")->GetValue();
                     musicValue = SliderOf("musiclevelslider")->GetValue();
                     soundLevel = Options()->GetSoundLevel();
@@ -179,10 +179,10 @@ TEST_F(OptionsTest, DragsAndReleasesPlayAndStopTheTestSound) {
                     // The opening's value change was the first: a drag plays the test sound once.
                     Drag("sfxlevelslider", 0.5f);
                     sounds.push_back(TestSounds());
-                    volumes.push_back(Volume(GGameSettings::kEffectsGroup));
+                    volumes.push_back(OptionsVolume(GGameSettings::kEffectsGroup));
                     Drag("sfxlevelslider", 0.25f);
                     sounds.push_back(TestSounds());
-                    volumes.push_back(Volume(GGameSettings::kDefaultGroup));
+                    volumes.push_back(OptionsVolume(GGameSettings::kDefaultGroup));
                     // Released with the test sound on: every effect stops.
                     Release("sfxlevelslider");
                     sounds.push_back(TestSounds());
@@ -191,7 +191,7 @@ TEST_F(OptionsTest, DragsAndReleasesPlayAndStopTheTestSound) {
                     sounds.push_back(TestSounds());
                     Drag("musiclevelslider", 0.75f);
                     sounds.push_back(TestSounds());
-                    volumes.push_back(Volume(GGameSettings::kMusicGroup));
+                    volumes.push_back(OptionsVolume(GGameSettings::kMusicGroup));
                 })},
                 {});
     EXPECT_THAT(sounds, ::testing::ElementsAre(1, 1, 0, 1, 1));
@@ -257,7 +257,7 @@ TEST_F(OptionsTest, MusicIsSilentBelowTheLowestSlideStep) {
                 })} +
                     dragAndListen(0.25f) + dragAndListen(1.0f / 200.0f) +
                     dragAndListen(9.0f / 200.0f) + std::vector<Step>{Do([&] {
-                        musicGroup = Volume(GGameSettings::kMusicGroup);
+                        musicGroup = OptionsVolume(GGameSettings::kMusicGroup);
                         LuaNow("SaveVolumes()");
                         stored = Reloaded()->GetInt("musiclevel", -7, 0);
                     })} +
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OptionsTest, WithoutThePauseButtonTheSpeedButtonsStayAsMade) {
-    WriteAsset(kDialog,
+    WriteAsset(kOptionsDialog,
                "MakeDialog { OptionsWindow { name = 'options', x = 0, y = 0, w = 400, h = 300,\n"
                "  BeginGroup(),\n"
                "  Button { name = 'speed_slow', x = 0, y = 0, w = 20, h = 20, type = kRadio },\n"

@@ -32,7 +32,7 @@ using uitest::Event;
 constexpr char kTribeDialog[] = "scripts/ub_tribe.lua";
 
 // The text of the window's child of the name; "(none)" without one.
-std::string Text(TWindow* in, const char* name) {
+std::string TextIn(TWindow* in, const char* name) {
     auto* text = TWindow::CastTo<TText>(in->FindChild(name));
     return text != nullptr ? text->GetText().c_str() : "(none)";
 }
@@ -112,7 +112,7 @@ TEST_F(TribeHistoryDialogsTest, TheTribeDialogListsTheWorldsCreatures) {
         EXPECT_EQ(row->GetCreature(), i < count ? tribe->GetSorted()[i] : nullptr) << i;
     }
     GCreature* first = tribe->GetSorted()[0];
-    EXPECT_EQ(Text(tribe->GetRows()[0], "name"), std::string(first->GetNickName().c_str()));
+    EXPECT_EQ(TextIn(tribe->GetRows()[0], "name"), std::string(first->GetNickName().c_str()));
 
     // The kind toggle: stored, and the rows in that order at the next rebuild.
     Press("type_sort");
@@ -188,25 +188,25 @@ TEST_F(TribeHistoryDialogsTest, TheHistoryDialogShowsTheWorldsRecords) {
     // A new game stores newest first.
     EXPECT_FALSE(revert->IsChecked());
     TWindow* first = history->FindChild("element_0");
-    EXPECT_EQ(Text(first, "Name"), "Newest");
-    EXPECT_EQ(Text(first, "Text"), "The newest record");
-    EXPECT_FALSE(Text(first, "Time").empty());
+    EXPECT_EQ(TextIn(first, "Name"), "Newest");
+    EXPECT_EQ(TextIn(first, "Text"), "The newest record");
+    EXPECT_FALSE(TextIn(first, "Time").empty());
 
     // The toggle shows the oldest first.
     Press("revert");
     Idle();
     EXPECT_EQ(UserInt("historydirection", -1), 1);
-    EXPECT_EQ(Text(first, "Text"), std::string(world.GetEvents().front().text.c_str()));
+    EXPECT_EQ(TextIn(first, "Text"), std::string(world.GetEvents().front().text.c_str()));
     Press("revert");
     Idle();
     EXPECT_EQ(UserInt("historydirection", -1), 0);
-    EXPECT_EQ(Text(first, "Name"), "Newest");
+    EXPECT_EQ(TextIn(first, "Name"), "Newest");
     Press("revert");
     Idle();
     if (count < 7) {
         // The layout's empty label, as the script's mode shows it.
         const std::string unused =
-            Text(history->FindChild(("element_" + std::to_string(count)).c_str()), "Text");
+            TextIn(history->FindChild(("element_" + std::to_string(count)).c_str()), "Text");
         EXPECT_TRUE(unused.empty() || unused == "#") << unused;
     }
 
@@ -275,22 +275,22 @@ TEST_F(PanelDialogsTest, TheHistoryButtonOpensTheWorldsRecords) {
     const std::vector<GEventRecord>& records = GWorld::Instance().GetEvents();
     ASSERT_FALSE(records.empty());
     TWindow* first = history->FindChild("element_0");
-    EXPECT_EQ(Text(first, "Text"), "The newest record");
+    EXPECT_EQ(TextIn(first, "Text"), "The newest record");
     // The text beside the order toggle names the order the rows show, both ways.
     auto* revert = TWindow::CastTo<TButton>(history->FindChild("revert"));
     ASSERT_NE(revert, nullptr);
     EXPECT_FALSE(revert->IsChecked());
-    EXPECT_EQ(Text(history, "revert_label"), "Newest first");
+    EXPECT_EQ(TextIn(history, "revert_label"), "Newest first");
     Press("revert");
     Idle();
     EXPECT_TRUE(revert->IsChecked());
-    EXPECT_EQ(Text(history, "revert_label"), "Oldest first");
-    EXPECT_EQ(Text(first, "Text"), std::string(records.front().text.c_str()));
+    EXPECT_EQ(TextIn(history, "revert_label"), "Oldest first");
+    EXPECT_EQ(TextIn(first, "Text"), std::string(records.front().text.c_str()));
     Press("revert");
     Idle();
     EXPECT_FALSE(revert->IsChecked());
-    EXPECT_EQ(Text(history, "revert_label"), "Newest first");
-    EXPECT_EQ(Text(first, "Text"), "The newest record");
+    EXPECT_EQ(TextIn(history, "revert_label"), "Newest first");
+    EXPECT_EQ(TextIn(first, "Text"), "The newest record");
     Escape();
     EXPECT_EQ(Top(), "game");
 }

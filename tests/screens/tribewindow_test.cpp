@@ -27,13 +27,13 @@ using testing_support::PlayScreenTest;
 
 // Nine rows of 400 x 40 from the top of the list area at (0, 100).
 constexpr int kRowTop = 100;
-constexpr int kRowHeight = 40;
+constexpr int kTribeRowHeight = 40;
 
 std::string TribeLayout(const char* name = "tribe_window") {
     std::string rows;
     for (int i = 0; i < 9; ++i)
         rows += "GCharacterInfoElement{ name = 'character_info_" + std::to_string(i) +
-                "', x = 0, y = " + std::to_string(i * kRowHeight) + ", w = 400, h = 40 },";
+                "', x = 0, y = " + std::to_string(i * kTribeRowHeight) + ", w = 400, h = 40 },";
     return std::string(
                "Window{ name = 'frame', x = 0, y = 0, w = 800, h = 600,"
                "  GTribeWindow{ name = '") +
@@ -51,7 +51,7 @@ std::string TribeLayout(const char* name = "tribe_window") {
 
 // The point in the middle of row i.
 TPoint RowPoint(int i) {
-    return {200, kRowTop + i * kRowHeight + kRowHeight / 2};
+    return {200, kRowTop + i * kTribeRowHeight + kTribeRowHeight / 2};
 }
 
 class TribeWindowTest : public PlayScreenTest {

@@ -20,7 +20,7 @@ namespace {
 
 using simtest::XmlDoc;
 
-std::string Saved(const GGrave& grave) {
+std::string SavedGrave(const GGrave& grave) {
     SaveIdRegistry ids;
     TXmlNode node("Grave");
     grave.Save(&node, ids);
@@ -109,7 +109,7 @@ TEST(GraveTest, SaveLoadSaveGivesTheSameText) {
     for (int i = 0; i < 17; ++i)
         grave.CountDown();
 
-    const std::string first = Saved(grave);
+    const std::string first = SavedGrave(grave);
     TXmlNode node("Grave");
     SaveIdRegistry ids;
     grave.Save(&node, ids);
@@ -127,7 +127,7 @@ TEST(GraveTest, SaveLoadSaveGivesTheSameText) {
     EXPECT_EQ(loaded.GetNickName(), str("Bimbo"));
     EXPECT_EQ(loaded.GetTimeLeft(), 283);
     EXPECT_EQ(loaded.GetCreatureData()->fullName, str("BasicPuff"));
-    EXPECT_EQ(Saved(loaded), first);
+    EXPECT_EQ(SavedGrave(loaded), first);
 }
 
 }  // namespace

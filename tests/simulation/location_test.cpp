@@ -19,7 +19,7 @@ using simtest::FakeView;
 using simtest::XmlDoc;
 using Shown = std::vector<std::string>;
 
-GResourceRecord Record(int type, int quantity, int maxQuantity, int addition = 0) {
+GResourceRecord RecordOf(int type, int quantity, int maxQuantity, int addition = 0) {
     GResourceRecord record;
     record.type = type;
     record.quantity = quantity;
@@ -40,7 +40,7 @@ std::unique_ptr<GLocationData> Block(std::vector<GResourceRecord> records,
 TEST(LocationTest, QuantitiesAndTheFirstRecord) {
     GLocation place;
     EXPECT_EQ(place.GetResourceQuantity(1), 0);  // no block
-    place.SetData(Block({Record(1, 3, 10), Record(2, 1, 5), Record(1, 4, 20)}));
+    place.SetData(Block({RecordOf(1, 3, 10), RecordOf(2, 1, 5), RecordOf(1, 4, 20)}));
     place.GetLocationData()->resources[2].requiredEvent = 9;
     EXPECT_EQ(place.GetResourceQuantity(1), 7);
     EXPECT_EQ(place.GetMaxQuantity(1), 30);
@@ -82,7 +82,7 @@ TEST(LocationTest, GrowStaysWithinZeroAndTheMaximum) {
     };
     for (const auto& row : rows) {
         GLocation place;
-        place.SetData(Block({Record(1, row.quantity, row.maxQuantity, row.addition)}));
+        place.SetData(Block({RecordOf(1, row.quantity, row.maxQuantity, row.addition)}));
         place.Grow(row.factor);
         EXPECT_EQ(place.GetResourceQuantity(1), row.grown)
             << row.quantity << " " << row.addition << " x " << row.factor;
@@ -91,11 +91,11 @@ TEST(LocationTest, GrowStaysWithinZeroAndTheMaximum) {
 
 TEST(LocationTest, FinishBuilding) {
     GLocation place;
-    GResourceRecord work = Record(3, 7, 10);
+    GResourceRecord work = RecordOf(3, 7, 10);
     work.afterBuildQuantity = 0;
-    GResourceRecord food = Record(1, 0, 0);
+    GResourceRecord food = RecordOf(1, 0, 0);
     food.afterBuildQuantity = 25;
-    GResourceRecord water = Record(2, 4, 6);
+    GResourceRecord water = RecordOf(2, 4, 6);
     water.afterBuildQuantity = 30;
     place.SetData(Block({work, food, water}));
     FakeLocationView view;
@@ -131,7 +131,7 @@ TEST(LocationTest, BuiltAndBroken) {
     };
     for (const auto& row : rows) {
         GLocation place;
-        place.SetData(Block({Record(3, row.work, 10)}, row.fullName));
+        place.SetData(Block({RecordOf(3, row.work, 10)}, row.fullName));
         EXPECT_EQ(place.IsBuilt(), row.built) << '"' << row.fullName << '"';
     }
     GLocation empty;
@@ -140,9 +140,9 @@ TEST(LocationTest, BuiltAndBroken) {
 
 TEST(LocationTest, WorkAndUse) {
     GLocation place;
-    GResourceRecord hammerWork = Record(3, 1, 5);
+    GResourceRecord hammerWork = RecordOf(3, 1, 5);
     hammerWork.requiredItem = 3;
-    GResourceRecord done = Record(3, 0, 5);
+    GResourceRecord done = RecordOf(3, 0, 5);
     done.requiredItem = 2;
     place.SetData(Block({done, hammerWork}));
     EXPECT_TRUE(place.HasWorkFor(3));
@@ -156,7 +156,7 @@ TEST(LocationTest, WorkAndUse) {
 }
 
 TEST(LocationTest, SavedFormKeepsTheOrder) {
-    auto block = Block({Record(2, 1, 5), Record(1, 2, 6, 3), Record(2, 3, 7)});
+    auto block = Block({RecordOf(2, 1, 5), RecordOf(1, 2, 6, 3), RecordOf(2, 3, 7)});
     block->resources[1].requiredName = "Puff";
     block->resources[1].requiredItemSave = -4;
     block->components = {{2, 5, "Zebra", 9}, {1, 0, "", 0}};
@@ -216,8 +216,8 @@ TEST(LocationTest, UpgradeLevelOnlyWithALocationView) {
 
 TEST(LocationTest, ReplaceDataFreesTheOldBlockOnce) {
     GLocation place;
-    place.SetData(Block({Record(3, 5, 5)}, "Pre_foodbin"));
-    place.ReplaceData(*Block({Record(1, 2, 9)}, "Food bin"));
+    place.SetData(Block({RecordOf(3, 5, 5)}, "Pre_foodbin"));
+    place.ReplaceData(*Block({RecordOf(1, 2, 9)}, "Food bin"));
     EXPECT_EQ(place.GetLocationData()->fullName, str("Food bin"));
     EXPECT_EQ(place.GetResourceQuantity(1), 2);
     // The prototype may be the block itself.
@@ -230,8 +230,8 @@ TEST(LocationTest, ReplaceDataFreesTheOldBlockOnce) {
 
 TEST(LocationTest, SumsPassingTheRangeAreClamped) {
     GLocation place;
-    place.SetData(Block({Record(1, 2000000000, 2000000000), Record(1, 2000000000, 2000000000),
-                         Record(2, -2000000000, 0), Record(2, -2000000000, 0)}));
+    place.SetData(Block({RecordOf(1, 2000000000, 2000000000), RecordOf(1, 2000000000, 2000000000),
+                         RecordOf(2, -2000000000, 0), RecordOf(2, -2000000000, 0)}));
     EXPECT_EQ(place.GetResourceQuantity(1), 2147483647);
     EXPECT_EQ(place.GetMaxQuantity(1), 2147483647);
     EXPECT_EQ(place.GetResourceQuantity(2), -2147483647 - 1);

@@ -79,7 +79,7 @@ TEST(NameRegistryTest, EveryNamedTaskKindFindsItsNameBack) {
     EXPECT_EQ(named, 34);
 }
 
-std::unique_ptr<GCreatureData> Creature(const char* fullName,
+std::unique_ptr<GCreatureData> CreatureNamed(const char* fullName,
                                         std::initializer_list<GEvolutionData> steps) {
     auto block = std::make_unique<GCreatureData>();
     block->name = fullName;
@@ -98,10 +98,10 @@ GEvolutionData Step(int kind, const char* next, int time0) {
 
 TEST(NameRegistryTest, EvolutionChainSetsLevelsAndTotal) {
     GNameRegistry registry;
-    registry.AddCreatureDefinition(Creature("BasicPuff", {Step(2, "SkilledPuff", 100)}));
+    registry.AddCreatureDefinition(CreatureNamed("BasicPuff", {Step(2, "SkilledPuff", 100)}));
     registry.AddCreatureDefinition(
-        Creature("SkilledPuff", {Step(3, "Elsewhere", 7), Step(2, "ExpertPuff", 200)}));
-    registry.AddCreatureDefinition(Creature("ExpertPuff", {Step(4, "GuruPuff", 50)}));
+        CreatureNamed("SkilledPuff", {Step(3, "Elsewhere", 7), Step(2, "ExpertPuff", 200)}));
+    registry.AddCreatureDefinition(CreatureNamed("ExpertPuff", {Step(4, "GuruPuff", 50)}));
     registry.ComputeEvolutionTimes();
 
     const GEvolutionData& first = registry.FindCreatureDefinition("BasicPuff")->evolutionDatas[0];
@@ -122,9 +122,9 @@ TEST(NameRegistryTest, EvolutionChainSetsLevelsAndTotal) {
 TEST(NameRegistryTest, BrokenChainsAnswerTheSumSoFar) {
     {
         GNameRegistry registry;  // a cycle of two definitions
-        registry.AddCreatureDefinition(Creature("BasicPuff", {Step(2, "A", 100)}));
-        registry.AddCreatureDefinition(Creature("A", {Step(2, "B", 200)}));
-        registry.AddCreatureDefinition(Creature("B", {Step(2, "A", 300)}));
+        registry.AddCreatureDefinition(CreatureNamed("BasicPuff", {Step(2, "A", 100)}));
+        registry.AddCreatureDefinition(CreatureNamed("A", {Step(2, "B", 200)}));
+        registry.AddCreatureDefinition(CreatureNamed("B", {Step(2, "A", 300)}));
         registry.ComputeEvolutionTimes();
         EXPECT_EQ(registry.GetEvolutionTotal(2), 600);
         EXPECT_EQ(registry.FindCreatureDefinition("A")->evolutionDatas[0].startLevel, 100);
@@ -132,22 +132,22 @@ TEST(NameRegistryTest, BrokenChainsAnswerTheSumSoFar) {
     }
     {
         GNameRegistry registry;  // a chain back to where it started
-        registry.AddCreatureDefinition(Creature("BasicPuff", {Step(2, "A", 100)}));
-        registry.AddCreatureDefinition(Creature("A", {Step(2, "BasicPuff", 200)}));
+        registry.AddCreatureDefinition(CreatureNamed("BasicPuff", {Step(2, "A", 100)}));
+        registry.AddCreatureDefinition(CreatureNamed("A", {Step(2, "BasicPuff", 200)}));
         registry.ComputeEvolutionTimes();
         EXPECT_EQ(registry.GetEvolutionTotal(2), 300);
         EXPECT_EQ(registry.FindCreatureDefinition("BasicPuff")->evolutionDatas[0].startLevel, 0);
     }
     {
         GNameRegistry registry;  // a next full name without a definition
-        registry.AddCreatureDefinition(Creature("BasicPuff", {Step(5, "A", 100)}));
-        registry.AddCreatureDefinition(Creature("A", {Step(5, "Nowhere", 40)}));
+        registry.AddCreatureDefinition(CreatureNamed("BasicPuff", {Step(5, "A", 100)}));
+        registry.AddCreatureDefinition(CreatureNamed("A", {Step(5, "Nowhere", 40)}));
         registry.ComputeEvolutionTimes();
         EXPECT_EQ(registry.GetEvolutionTotal(5), 140);
     }
     {
         GNameRegistry registry;  // no "BasicPuff": nothing is computed
-        registry.AddCreatureDefinition(Creature("SkilledPuff", {Step(2, "A", 100)}));
+        registry.AddCreatureDefinition(CreatureNamed("SkilledPuff", {Step(2, "A", 100)}));
         registry.ComputeEvolutionTimes();
         for (int kind = 0; kind < GNameRegistry::kTaskKindCount; ++kind) {
             EXPECT_EQ(registry.GetEvolutionTotal(kind), 0);
@@ -157,16 +157,16 @@ TEST(NameRegistryTest, BrokenChainsAnswerTheSumSoFar) {
     {
         GNameRegistry registry;  // two steps of one kind: the later sets the total
         registry.AddCreatureDefinition(
-            Creature("BasicPuff", {Step(2, "A", 100), Step(2, "Nowhere", 30)}));
-        registry.AddCreatureDefinition(Creature("A", {Step(2, "Nowhere", 5)}));
+            CreatureNamed("BasicPuff", {Step(2, "A", 100), Step(2, "Nowhere", 30)}));
+        registry.AddCreatureDefinition(CreatureNamed("A", {Step(2, "Nowhere", 5)}));
         registry.ComputeEvolutionTimes();
         EXPECT_EQ(registry.GetEvolutionTotal(2), 30);
         EXPECT_EQ(registry.FindCreatureDefinition("BasicPuff")->evolutionDatas[0].maxLevel, 105);
     }
     {
         GNameRegistry registry;  // times that would pass the 32-bit range stop at its end
-        registry.AddCreatureDefinition(Creature("BasicPuff", {Step(2, "A", 2000000000)}));
-        registry.AddCreatureDefinition(Creature("A", {Step(2, "Nowhere", 2000000000)}));
+        registry.AddCreatureDefinition(CreatureNamed("BasicPuff", {Step(2, "A", 2000000000)}));
+        registry.AddCreatureDefinition(CreatureNamed("A", {Step(2, "Nowhere", 2000000000)}));
         registry.ComputeEvolutionTimes();
         EXPECT_EQ(registry.GetEvolutionTotal(2), 2147483647);
     }
@@ -174,10 +174,10 @@ TEST(NameRegistryTest, BrokenChainsAnswerTheSumSoFar) {
 
 TEST(NameRegistryTest, TheFirstPrototypeOfAFullNameStays) {
     GNameRegistry registry;
-    auto first = Creature("BasicPuff", {});
+    auto first = CreatureNamed("BasicPuff", {});
     const GCreatureData* kept = first.get();
     EXPECT_EQ(registry.AddCreatureDefinition(std::move(first)), nullptr);
-    auto second = Creature("BasicPuff", {Step(2, "A", 1)});
+    auto second = CreatureNamed("BasicPuff", {Step(2, "A", 1)});
     const GCreatureData* handed = second.get();
     std::unique_ptr<GCreatureData> back = registry.AddCreatureDefinition(std::move(second));
     EXPECT_EQ(back.get(), handed);
@@ -230,7 +230,7 @@ TEST(NameRegistryTest, DestructionFreesEveryPrototypeOnce) {
 TEST(NameRegistryTest, ClearingFreesEveryPrototypeAndTheTotals) {
     int freed = 0;
     GNameRegistry registry;
-    registry.AddCreatureDefinition(Creature("BasicPuff", {Step(2, "A", 100)}));
+    registry.AddCreatureDefinition(CreatureNamed("BasicPuff", {Step(2, "A", 100)}));
     registry.AddCreatureDefinition(std::make_unique<Counted<GCreatureData>>("A", &freed));
     registry.AddLocationDefinition(std::make_unique<Counted<GLocationData>>("Well", &freed));
     registry.AddMonsterDefinition(std::make_unique<Counted<GMonsterData>>("Hyena", &freed));

@@ -23,8 +23,8 @@ namespace {
 using port::control::DeviceSpec;
 using port::control::Failure;
 
-constexpr uint8_t kSimple = TTextureData::kSimple;
-constexpr uint8_t kAlpha = TTextureData::kHasAlpha;
+constexpr uint8_t kSimpleFlags = TTextureData::kSimple;
+constexpr uint8_t kAlphaFlags = TTextureData::kHasAlpha;
 
 uint32_t Pattern(int x, int y) {
     return static_cast<uint32_t>(0x30 + x * 9 + y * 5) << 24 |
@@ -32,7 +32,7 @@ uint32_t Pattern(int x, int y) {
            static_cast<uint32_t>(x * 5 + y * 101) << 8 | static_cast<uint32_t>(x * 71 + y * 3);
 }
 
-std::vector<uint32_t> Image(int width, int height) {
+std::vector<uint32_t> ImagePixels(int width, int height) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = Pattern(x, y);
@@ -72,14 +72,14 @@ TEST_F(DxTexturePixelsTest, RoundTripsInEveryFormatMatchTheRasterizer) {
         raster::TPixelFormat display;
         uint8_t flags;
     } cases[] = {
-        {raster::TPixelFormat::R5G6B5, raster::TPixelFormat::R5G6B5, kSimple},
-        {raster::TPixelFormat::A4R4G4B4, raster::TPixelFormat::R5G6B5, kSimple | kAlpha},
-        {raster::TPixelFormat::R8G8B8, raster::TPixelFormat::R8G8B8, kSimple},
-        {raster::TPixelFormat::X8R8G8B8, raster::TPixelFormat::X8R8G8B8, kSimple},
-        {raster::TPixelFormat::A8R8G8B8, raster::TPixelFormat::X8R8G8B8, kSimple | kAlpha},
+        {raster::TPixelFormat::R5G6B5, raster::TPixelFormat::R5G6B5, kSimpleFlags},
+        {raster::TPixelFormat::A4R4G4B4, raster::TPixelFormat::R5G6B5, kSimpleFlags | kAlphaFlags},
+        {raster::TPixelFormat::R8G8B8, raster::TPixelFormat::R8G8B8, kSimpleFlags},
+        {raster::TPixelFormat::X8R8G8B8, raster::TPixelFormat::X8R8G8B8, kSimpleFlags},
+        {raster::TPixelFormat::A8R8G8B8, raster::TPixelFormat::X8R8G8B8, kSimpleFlags | kAlphaFlags},
     };
     const int width = 37, height = 11;
-    std::vector<uint32_t> image = Image(width, height);
+    std::vector<uint32_t> image = ImagePixels(width, height);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.format));
         ASSERT_TRUE(MakeDisplay(32));
@@ -119,7 +119,7 @@ TEST_F(DxTexturePixelsTest, RoundTripsInEveryFormatMatchTheRasterizer) {
 TEST_F(DxTexturePixelsTest, WithoutTheAlphaFlagEveryAlphaBitIsSet) {
     ASSERT_TRUE(MakeDisplay(32));
     DisplayFormatIs(raster::TPixelFormat::A8R8G8B8);
-    TDxTextureData* data = MakeData(kSimple);
+    TDxTextureData* data = MakeData(kSimpleFlags);
     ASSERT_TRUE(data->CreateSurface(4, 4, false));
     std::vector<uint32_t> in(16, 0x00102030), out(16);
     ASSERT_TRUE(data->SetPixels(4, 4, in.data()));
@@ -132,7 +132,7 @@ TEST_F(DxTexturePixelsTest, WithoutTheAlphaFlagEveryAlphaBitIsSet) {
 
 TEST_F(DxTexturePixelsTest, LockOfA8R8G8B8IsTheSurfaceMemoryWithPitchInPixels) {
     ASSERT_TRUE(MakeDisplay(32));
-    TDxTextureData* data = MakeData(kSimple | kAlpha);
+    TDxTextureData* data = MakeData(kSimpleFlags | kAlphaFlags);
     ASSERT_TRUE(data->CreateSurface(100, 20, true));
     uint32_t* pixels = nullptr;
     int pitch = 0;
@@ -148,9 +148,9 @@ TEST_F(DxTexturePixelsTest, LockOfA8R8G8B8IsTheSurfaceMemoryWithPitchInPixels) {
 
 TEST_F(DxTexturePixelsTest, LockOf16BitsHandsOutAShadowWrittenBackOnUnlock) {
     ASSERT_TRUE(MakeDisplay(16));
-    TDxTextureData* data = MakeData(kSimple);
+    TDxTextureData* data = MakeData(kSimpleFlags);
     ASSERT_TRUE(data->CreateSurface(8, 4, true));
-    std::vector<uint32_t> image = Image(8, 4);
+    std::vector<uint32_t> image = ImagePixels(8, 4);
     ASSERT_TRUE(data->SetPixels(8, 4, image.data()));
     uint32_t* pixels = nullptr;
     int pitch = 0;
@@ -170,7 +170,7 @@ TEST_F(DxTexturePixelsTest, LockOf16BitsHandsOutAShadowWrittenBackOnUnlock) {
 
 TEST_F(DxTexturePixelsTest, ShadowOfAD3DXTextureIsWrittenBackThroughTheConversion) {
     ASSERT_TRUE(MakeDisplay(16));
-    TDxTextureData* data = MakeData(kAlpha);
+    TDxTextureData* data = MakeData(kAlphaFlags);
     ASSERT_TRUE(data->CreateSurface(16, 16, false));
     ASSERT_TRUE(data->IsMadeByD3DX());
     uint32_t* pixels = nullptr;
@@ -192,17 +192,17 @@ TEST_F(DxTexturePixelsTest, CopiesStayInsideTheSurface) {
     DeviceSpec device = port::control::DefaultDevice();
     device.maxTextureWidth = device.maxTextureHeight = 1024;
     ASSERT_TRUE(MakeDisplay(32, device));
-    TDxTextureData* capped = MakeData(kAlpha);
+    TDxTextureData* capped = MakeData(kAlphaFlags);
     ASSERT_TRUE(capped->CreateSurface(2048, 2048, false));
     EXPECT_EQ(capped->GetSurfaceWidth(), 1024u);
     std::vector<uint32_t> big(2048u * 2048u, 0xFF336699);
     EXPECT_TRUE(capped->SetPixels(2048, 2048, big.data()));
     // The same through the locking path.
-    TDxTextureData* simple = MakeData(kSimple | kAlpha);
+    TDxTextureData* simple = MakeData(kSimpleFlags | kAlphaFlags);
     ASSERT_TRUE(simple->CreateSurface(16, 16, false));
     EXPECT_TRUE(simple->SetPixels(2048, 2048, big.data()));
 
-    std::vector<uint32_t> in = Image(16, 16);
+    std::vector<uint32_t> in = ImagePixels(16, 16);
     ASSERT_TRUE(simple->SetPixels(16, 16, in.data()));
     std::vector<uint32_t> out(32 * 32, 0xDEADBEEF);
     ASSERT_TRUE(simple->ReadPixels(32, 32, out.data()));
@@ -228,9 +228,9 @@ TEST_F(DxTexturePixelsTest, WithoutASurfacePixelsAndLocksAreRefused) {
 
 TEST_F(DxTexturePixelsTest, ClearRestoresALostSurfaceAndFillsAgain) {
     ASSERT_TRUE(MakeDisplay(32));
-    TDxTextureData* data = MakeData(kSimple | kAlpha);
+    TDxTextureData* data = MakeData(kSimpleFlags | kAlphaFlags);
     ASSERT_TRUE(data->CreateSurface(8, 8, false));
-    std::vector<uint32_t> image = Image(8, 8);
+    std::vector<uint32_t> image = ImagePixels(8, 8);
     ASSERT_TRUE(data->SetPixels(8, 8, image.data()));
     port::control::KeepCallLog(true);
     port::control::InjectFailure("Blt", DDERR_SURFACELOST, 1);
@@ -244,9 +244,9 @@ TEST_F(DxTexturePixelsTest, ClearRestoresALostSurfaceAndFillsAgain) {
 
 TEST_F(DxTexturePixelsTest, CopyRectIntoATextureAndItsFailures) {
     ASSERT_TRUE(MakeDisplay(32));
-    TDxTextureData* source = MakeData(kSimple | kAlpha);
+    TDxTextureData* source = MakeData(kSimpleFlags | kAlphaFlags);
     ASSERT_TRUE(source->CreateSurface(8, 8, false));
-    std::vector<uint32_t> image = Image(8, 8);
+    std::vector<uint32_t> image = ImagePixels(8, 8);
     ASSERT_TRUE(source->SetPixels(8, 8, image.data()));
     SetTextureDataMaker([]() -> std::unique_ptr<TTextureData> {
         return std::make_unique<TDxTextureData>();
@@ -293,7 +293,7 @@ TEST_F(DxTexturePixelsTest, CopyRectIntoATextureAndItsFailures) {
 
 TEST_F(DxTexturePixelsTest, ReleasingA256SquareOfPitch1024Lowers262144Bytes) {
     ASSERT_TRUE(MakeDisplay(32));
-    TDxTextureData* data = MakeData(kSimple | kAlpha);
+    TDxTextureData* data = MakeData(kSimpleFlags | kAlphaFlags);
     ASSERT_TRUE(data->CreateSurface(256, 256, false));
     EXPECT_EQ(DescOf(data->GetSurface()).lPitch, 1024);
     uint64_t before = Record().mTextureBytes;
@@ -327,7 +327,7 @@ protected:
 
 TEST_F(DxTextureRestoreTest, EmptyTextureComesBackClearedOrMarksBroken) {
     ASSERT_TRUE(MakeDisplay(32));
-    TDxTextureData* data = MakeData(kSimple | kAlpha);
+    TDxTextureData* data = MakeData(kSimpleFlags | kAlphaFlags);
     ASSERT_TRUE(data->CreateSurface(32, 16, false));
     data->Release();
     data->Restore();

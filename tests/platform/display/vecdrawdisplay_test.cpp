@@ -36,7 +36,7 @@ struct DisplayMode {
     bool fullscreen;
 };
 
-std::string Describe(const DisplayMode& mode) {
+std::string DescribeMode(const DisplayMode& mode) {
     return std::to_string(mode.width) + " x " + std::to_string(mode.height) +
            (mode.fullscreen ? " full screen" : " window");
 }
@@ -91,14 +91,14 @@ TEST_F(VecDrawDisplayTest, CalibrationFindsTheDevicesLineEndsAtEveryDisplaySize)
     const DisplayMode modes[] = {{800, 600, false}, {640, 480, false}, {640, 480, true}};
     for (const DisplayMode& mode : modes) {
         SetUpDisplay(mode);
-        EXPECT_EQ(Record().mTargetRect.right, mode.width) << Describe(mode);
+        EXPECT_EQ(Record().mTargetRect.right, mode.width) << DescribeMode(mode);
         mLog.Clear();
         mDraw->Calibrate();
-        ExpectDeviceOffsets(Describe(mode));
-        EXPECT_EQ(mDraw->GetBatchSize(), 256) << Describe(mode);
-        EXPECT_TRUE(LogLines().empty()) << Describe(mode) << ": " << LogLines().front();
-        EXPECT_FALSE(TRenderer::GetInstance()->IsDrawing()) << Describe(mode);
-        EXPECT_TRUE(mDisplay->IsReady()) << Describe(mode);
+        ExpectDeviceOffsets(DescribeMode(mode));
+        EXPECT_EQ(mDraw->GetBatchSize(), 256) << DescribeMode(mode);
+        EXPECT_TRUE(LogLines().empty()) << DescribeMode(mode) << ": " << LogLines().front();
+        EXPECT_FALSE(TRenderer::GetInstance()->IsDrawing()) << DescribeMode(mode);
+        EXPECT_TRUE(mDisplay->IsReady()) << DescribeMode(mode);
         mDraw.reset();
     }
 }
@@ -153,7 +153,7 @@ TEST_F(VecDrawDisplayTest, TextThroughTheBackBufferAndThroughATextureLooksTheSam
     for (const DisplayMode& mode : modes) {
         SetUpDisplay(mode);
         mDraw->Calibrate();
-        ExpectDeviceOffsets(Describe(mode));
+        ExpectDeviceOffsets(DescribeMode(mode));
         mDraw->SetShadeColors(1, 0xE0F0C020u, 1.0f);
         OutlineWriter round;
         round.Move(5, -10).Curve(10, -10, 10, -5).Curve(10, 0, 5, 0).Curve(0, 0, 0, -5);
@@ -215,12 +215,12 @@ TEST_F(VecDrawDisplayTest, TextThroughTheBackBufferAndThroughATextureLooksTheSam
                 for (int shift = 0; shift < 24; shift += 8) {
                     const int ca = static_cast<int>((a >> shift) & 255);
                     const int cb = static_cast<int>((b >> shift) & 255);
-                    ASSERT_LE(std::abs(ca - cb), 1) << Describe(mode) << " at " << x << "," << y
+                    ASSERT_LE(std::abs(ca - cb), 1) << DescribeMode(mode) << " at " << x << "," << y
                                                     << ": " << std::hex << a << " " << b;
                 }
             }
         }
-        EXPECT_GT(covered, 500) << Describe(mode);
+        EXPECT_GT(covered, 500) << DescribeMode(mode);
         RecordProperty("pixels_off_by_one_" + std::to_string(mode.width), offByOne);
         texture.reset();
         mDraw.reset();

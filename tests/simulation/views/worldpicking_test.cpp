@@ -13,7 +13,7 @@ namespace {
 
 // The well at (100, 100) sits in cell (5, 5): it covers its own cell and the one below, works
 // from the cell to its right, is approached from (3, 0) and (-1, 0), specially from (0, 3).
-const char* const kWellLayout =
+const char* const kPickingWellLayout =
     "<layout><level>"
     "<WalkabilityCells><c x=\"0\" y=\"0\"/><c x=\"0\" y=\"1\" v=\"30\"/></WalkabilityCells>"
     "<WorkAreas><p x=\"1\" y=\"0\"/></WorkAreas>"
@@ -25,7 +25,7 @@ class ViewPickingTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        PutLayout("loc_well", kWellLayout);
+        PutLayout("loc_well", kPickingWellLayout);
         PutLayout("loc_foodbin",
                   "<layout><level><WorkMountPoints><p x=\"1\" y=\"0\"/>"
                   "<p x=\"-1\" y=\"0\"/></WorkMountPoints>"

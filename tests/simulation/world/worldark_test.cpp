@@ -18,7 +18,7 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 500;
+constexpr uint32_t kArkNow = 500;
 constexpr int kBuildDuration = 9;
 constexpr int kActionBuild = 4;
 
@@ -51,7 +51,7 @@ protected:
         UseViews();
         for (int mover = 1; mover <= 4; ++mover)
             Sprites().Add("ark_part_mover_" + std::to_string(mover));
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kArkNow;
         world.GetGlobalData().defaultTask = 10;
     }
 

@@ -16,7 +16,7 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 500;
+constexpr uint32_t kArrivalNow = 500;
 
 class ArrivalTest : public SmallWorld {
 protected:
@@ -32,7 +32,7 @@ protected:
     }
     void Start(const std::string& level = std::string()) {
         UseViews(level);
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kArrivalNow;
         world.GetGlobalData().defaultTask = 10;
     }
     GCreature* Creature(const char* fullName, float x, float y) {

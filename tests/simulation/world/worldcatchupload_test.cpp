@@ -29,7 +29,7 @@ bool Logged(const testing_support::LogCapture& log, const std::string& start) {
     return false;
 }
 
-std::string Replace(const std::string& text, const char* pattern, const char* with) {
+std::string Replaced(const std::string& text, const char* pattern, const char* with) {
     return std::regex_replace(text, std::regex(pattern), with);
 }
 
@@ -43,7 +43,7 @@ bool LoadAndFill(GWorld& world, const std::string& text, TXmlNode& root) {
     return false;
 }
 
-WorldDriverOptions Finished() {
+WorldDriverOptions LoadFinished() {
     WorldDriverOptions options;
     options.allTutorialFlags = true;
     return options;
@@ -52,7 +52,7 @@ WorldDriverOptions Finished() {
 // A finished tutorial's new game saved ten ticks in; then the calendar moves an hour on.
 class CatchUpLoadTest : public ::testing::Test {
 protected:
-    CatchUpLoadTest() : driver(Finished()), world(driver.World()) {
+    CatchUpLoadTest() : driver(LoadFinished()), world(driver.World()) {
         EXPECT_TRUE(driver.Ticks(10)) << driver.Problem();
         TXmlNode node("World");
         EXPECT_TRUE(world.Save(&node));
@@ -76,8 +76,8 @@ protected:
 };
 
 TEST_F(CatchUpLoadTest, ASaveWithoutItsRealTimeCatchesUpNothing) {
-    for (const std::string& text : {Replace(saved, "\\s*RealTime=\"\\d+\"", ""),
-                                    Replace(saved, "RealTime=\"\\d+\"", "RealTime=\"0\"")}) {
+    for (const std::string& text : {Replaced(saved, "\\s*RealTime=\"\\d+\"", ""),
+                                    Replaced(saved, "RealTime=\"\\d+\"", "RealTime=\"0\"")}) {
         TXmlNode root;
         ASSERT_TRUE(LoadAndFill(world, text, root));
         EXPECT_EQ(world.GetPlay().catchUpTarget, savedTime);
@@ -119,8 +119,8 @@ TEST_F(CatchUpLoadTest, AClockNearItsEndIsCaughtUpThroughALoad) {
     const std::string signedText = node.ToString().c_str();
     ASSERT_NE(signedText.find("CurrentTime=\"-5001\""), std::string::npos);
     std::string unsignedText =
-        Replace(signedText, "CurrentTime=\"-5001\"", "CurrentTime=\"4294962295\"");
-    unsignedText = Replace(unsignedText, "LastCycleTime=\"-5001\"", "LastCycleTime=\"4294962295\"");
+        Replaced(signedText, "CurrentTime=\"-5001\"", "CurrentTime=\"4294962295\"");
+    unsignedText = Replaced(unsignedText, "LastCycleTime=\"-5001\"", "LastCycleTime=\"4294962295\"");
 
     const struct {
         int hoursAway;
@@ -216,7 +216,7 @@ TEST_F(CatchUpLoadTest, SaveTimesOutOfRange) {
         testing_support::LogCapture log;
         TXmlNode root;
         const std::string text =
-            Replace(saved, "RealTime=\"\\d+\"", ("RealTime=\"" + row.realTime + "\"").c_str());
+            Replaced(saved, "RealTime=\"\\d+\"", ("RealTime=\"" + row.realTime + "\"").c_str());
         ASSERT_TRUE(LoadAndFill(world, text, root));
         EXPECT_EQ(world.GetPlay().catchUpTarget, row.target);
         EXPECT_EQ(world.GetLoadRepairs().longAbsence, row.longAbsence);

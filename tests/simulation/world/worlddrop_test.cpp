@@ -18,7 +18,7 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 300;
+constexpr uint32_t kDropNow = 300;
 constexpr int kFailure2 = 4;
 constexpr int kDefault = 10;
 
@@ -59,7 +59,7 @@ protected:
         DefineLocation("Ark Part Place 1", {wood}).canUse["Gorilla"] = 2;
         DefineLocation("Ark Materials 1");
         UseViews();
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kDropNow;
         world.GetGlobalData().defaultTask = kDefault;
         world.GetGlobalData().maxPopulation = 50;
     }

@@ -16,14 +16,14 @@
 namespace worldtest {
 namespace {
 
-constexpr int kActionBuild = 4;
+constexpr int kFinishedActionBuild = 4;
 constexpr int kActionMakeItem = 16;
-constexpr int kSoundFinished = 60;
+constexpr int kFinishedSoundFinished = 60;
 constexpr int kSoundReleased = 55;
 
-GResourceRecord Work(int quantity) {
+GResourceRecord WorkOf(int quantity) {
     GResourceRecord record = Record(kResourceBuild, quantity, quantity);
-    record.action = kActionBuild;
+    record.action = kFinishedActionBuild;
     return record;
 }
 
@@ -106,7 +106,7 @@ TEST_F(FinishedTest, WellsSetTheirEventsByTheWorkLeft) {
     world.OnObjectEvent(second, nullptr);
     EXPECT_TRUE(Has(49));
     EXPECT_EQ(History(), (std::vector<int>{8, 49}));
-    EXPECT_EQ(Played(kSoundFinished), 2);
+    EXPECT_EQ(Played(kFinishedSoundFinished), 2);
 
     GLocation* third = MakeLocation("Well_3");
     world.OnObjectEvent(third, nullptr);
@@ -154,11 +154,11 @@ TEST_F(FinishedTest, AFinishedPlaceWithoutAfterBuildFormIsReleasedByEveryone) {
 
 TEST_F(FinishedTest, AnAfterBuildFormWithWorkOfItsOwnKeepsItsBuildersWorking) {
     GLocationData& pre = Definition("Pre Hut");
-    pre.resources = {Work(5)};
+    pre.resources = {WorkOf(5)};
     pre.canUse = {{"Puff", 0}};
     pre.afterBuildTransform = "Hut";
     auto& hut = Definition("Hut");
-    hut.resources = {Work(7)};
+    hut.resources = {WorkOf(7)};
     hut.canUse = {{"Puff", 0}};
     GLocation* place = MakeLocation("Pre Hut");
     GCreature* builder = Puff();
@@ -262,7 +262,7 @@ TEST_F(FinishedTest, FinishedArkMaterialsMoveThePilesOnAndHandTheWorkToTheArkPla
     oblings->GetLocationData()->resources = {Making(kItemStone, 1, 0), Making(kItemStone, 1, 0)};
     wedges->GetLocationData()->resources = {Making(kItemStone2, 2, 0)};
     world.BindLocations();
-    materials[0]->GetLocationData()->resources = {Work(4)};  // the first pair still unfinished
+    materials[0]->GetLocationData()->resources = {WorkOf(4)};  // the first pair still unfinished
     places[1]->GetLocationData()->canUse = {{"Puff", 0}};
     GCreature* puff = Puff();
     puff->AddValidBuildTarget(materials[1]);
@@ -302,7 +302,7 @@ TEST_F(FinishedTest, ABrokenFormKeepsTheStockAndMarksTheFirstBreak) {
     auto& hut = Definition("Hut");
     hut.resources = {Record(kResourceFood, 10, 40), Record(kResourceWater, 5, 30)};
     GLocationData& broken = Definition("Hut Broken");
-    broken.resources = {Record(kResourceFood, 0, 40), Record(kResourceWater, 0, 30), Work(6)};
+    broken.resources = {Record(kResourceFood, 0, 40), Record(kResourceWater, 0, 30), WorkOf(6)};
     GLocation* place = MakeLocation("Hut");
     place->SetQuantity(kResourceFood, 33);
 
@@ -328,8 +328,8 @@ TEST_F(FinishedTest, ABrokenFormKeepsTheStockAndMarksTheFirstBreak) {
 TEST_F(FinishedTest, AMendedPlaceStandsBuiltWhateverWorkItsDefinitionAsks) {
     // As the water tank: sticks and tomahawk work, two records of building work.
     Puff();
-    Definition("Hut").resources = {Record(kResourceWater, 60, 300), Work(30), Work(30)};
-    Definition("Hut Broken").resources = {Record(kResourceWater, 0, 300), Work(15)};
+    Definition("Hut").resources = {Record(kResourceWater, 60, 300), WorkOf(30), WorkOf(30)};
+    Definition("Hut Broken").resources = {Record(kResourceWater, 0, 300), WorkOf(15)};
     GLocation* place = MakeLocation("Hut Broken");
     place->SetQuantity(kResourceWater, 12);
     place->SetQuantity(kResourceBuild, 0);

@@ -14,7 +14,7 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 900;
+constexpr uint32_t kJobNow = 900;
 
 class JobTest : public SmallWorld {
 protected:
@@ -33,7 +33,7 @@ protected:
         DefineLocation("Hospital");
         DefineLocation("Pre_hospital", {Record(kResourceBuild, 4, 4)});
         UseViews();
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kJobNow;
     }
     GCreature* Make(const char* name, int x = 600, int y = 600) {
         return MakeCreature(name, static_cast<int16_t>(x), static_cast<int16_t>(y));

@@ -19,8 +19,8 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 500;
-constexpr int kDefault = 10;
+constexpr uint32_t kMonstersNow = 500;
+constexpr int kMonstersDefault = 10;
 constexpr int kEventLocked = 12;
 constexpr int kEventFirstBroken = 41;
 
@@ -46,10 +46,10 @@ protected:
         hyena.aiCoefs[kTaskGatherWater] = {0, 2, 0};
         hyena.aiCoefs[kTaskBuild] = {0, 0, 15};
         UseViews();
-        world.GetGlobalData().defaultTask = kDefault;
+        world.GetGlobalData().defaultTask = kMonstersDefault;
         world.GetGlobalData().distanceToRun = 300;
         world.GetGlobalData().lionsNum = 1;
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kMonstersNow;
     }
 
     GMonster* Hyena(float x, float y, int aim = 0) {
@@ -185,11 +185,11 @@ TEST_F(HyenaTest, EachKindItsObjectAndLength) {
     } rows[] = {
         {kTaskForage, bin, true, 12},
         {kTaskForage, hole, false, 0},
-        {kTaskGatherWater, hole, true, kDefault},  // its own of 0
+        {kTaskGatherWater, hole, true, kMonstersDefault},  // its own of 0
         {kTaskGatherWater, nullptr, false, 0},
         {kTaskBuild, hut, true, 15},
         {kTaskBuild, bin, false, 0},  // no broken form
-        {kTaskFrozenPause2, nullptr, true, kDefault},
+        {kTaskFrozenPause2, nullptr, true, kMonstersDefault},
         {kTaskRest, nullptr, false, 0},
         {kTaskRunAway, nullptr, false, 0},  // no pit
     };
@@ -286,8 +286,8 @@ TEST_F(HyenaTest, PlunderingTakesNoMoreThanThePlaceHolds) {
     ASSERT_TRUE(hyena->ReactToTarget(bin));
     EXPECT_EQ(hyena->GetTask()->GetKind(), kTaskForage);
     EXPECT_EQ(ViewOf(hyena)->GetState(), WorldKeys().work);
-    world.GetPlay().currentTime = kNow + 12;  // as the tick does, before the schedule
-    world.GetSchedule().Update(kNow + 12, false);
+    world.GetPlay().currentTime = kMonstersNow + 12;  // as the tick does, before the schedule
+    world.GetSchedule().Update(kMonstersNow + 12, false);
     EXPECT_EQ(bin->GetResourceQuantity(kResourceFood), 0);
     // Then it chose again: idle with no weights.
     EXPECT_EQ(worldpass::TaskKindOf(hyena), kTaskFlakeOut);

@@ -18,7 +18,7 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 500;
+constexpr uint32_t kRestoreNow = 500;
 
 struct Zone {
     float x0, x1, y0, y1;
@@ -57,7 +57,7 @@ protected:
         UseViews();
         for (int mover = 1; mover <= 4; ++mover)
             Sprites().Add("ark_part_mover_" + std::to_string(mover));
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kRestoreNow;
         world.GetGlobalData().defaultTask = 10;
         hospital = MakeLocation("Hospital", 1900, 1650);
         world.BindLocations();

@@ -23,9 +23,9 @@ constexpr int kResourceFood = 1;
 constexpr int kResourceWater = 2;
 constexpr int kResourceBuild = 3;
 constexpr int kResourcePool = 4;
-constexpr uint32_t kNow = 500;
-constexpr int kDefault = 10;
-constexpr int kFlakeOut = 6;
+constexpr uint32_t kStartersNow = 500;
+constexpr int kStartersDefault = 10;
+constexpr int kStartersFlakeOut = 6;
 
 class StartersTest : public SmallWorld {
 protected:
@@ -35,7 +35,7 @@ protected:
         const struct {
             int kind;
             int duration;
-        } durations[] = {{kTaskFlakeOut, kFlakeOut}, {kTaskRest, 12},
+        } durations[] = {{kTaskFlakeOut, kStartersFlakeOut}, {kTaskRest, 12},
                          {kTaskDevolve, 8},          {kTaskProductItem, 0},
                          {kTaskFailure2, 4},         {kTaskDrop, 0},
                          {kTaskCelebrate, 0},        {kTaskCelebrateVictory, 9},
@@ -53,8 +53,8 @@ protected:
         DefineLocation("Smallberry");
         DefineHyena();
         UseViews();
-        world.GetGlobalData().defaultTask = kDefault;
-        world.GetPlay().currentTime = kNow;
+        world.GetGlobalData().defaultTask = kStartersDefault;
+        world.GetPlay().currentTime = kStartersNow;
     }
 
     GLocation* Place(const char* name, int type = 0, int quantity = 0) {
@@ -84,7 +84,7 @@ TEST_F(StartersTest, EachKindItsDurationTypeAndParties) {
         bool showsState;
     } rows[] = {
         {kTaskRest, berry, 12, nullptr, false, keys.flakeOut, true},                 // its own
-        {kTaskCelebrate, nullptr, kFlakeOut, nullptr, false, keys.celebrate, true},  // 0: kind 7's
+        {kTaskCelebrate, nullptr, kStartersFlakeOut, nullptr, false, keys.celebrate, true},  // 0: kind 7's
         {kTaskWaitForArk, nullptr, 7, nullptr, false, keys.flakeOut, true},
         {kTaskSpecialFlakeOut, nullptr, 5, nullptr, false, keys.think, true},
         {kTaskUnload, nullptr, 11, nullptr, false, keys.work, true},
@@ -92,12 +92,12 @@ TEST_F(StartersTest, EachKindItsDurationTypeAndParties) {
         {kTaskDrinking, nullptr, 3, tank, true, unchanged, false},  // of water
         {kTaskEating, bin, 5, bin, true, unchanged, false},         // the dropped place
         {kTaskDevolve, nullptr, 8, nullptr, false, unchanged, false},
-        {kTaskProductItem, berry, kDefault, berry, false, unchanged, false},   // 0: the default
-        {kTaskCollectHerbs, berry, kDefault, berry, false, unchanged, false},  // always the default
+        {kTaskProductItem, berry, kStartersDefault, berry, false, unchanged, false},   // 0: the default
+        {kTaskCollectHerbs, berry, kStartersDefault, berry, false, unchanged, false},  // always the default
         {kTaskFailure2, nullptr, 4, nullptr, false, keys.think, true},
-        {kTaskDrop, nullptr, kDefault, nullptr, false, unchanged, false},
-        {kTaskFrozenPause, berry, kFlakeOut, nullptr, false, keys.think, true},     // not its own
-        {kTaskFrozenPause2, nullptr, kFlakeOut, nullptr, false, keys.think, true},  // kind 7's
+        {kTaskDrop, nullptr, kStartersDefault, nullptr, false, unchanged, false},
+        {kTaskFrozenPause, berry, kStartersFlakeOut, nullptr, false, keys.think, true},     // not its own
+        {kTaskFrozenPause2, nullptr, kStartersFlakeOut, nullptr, false, keys.think, true},  // kind 7's
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -109,7 +109,7 @@ TEST_F(StartersTest, EachKindItsDurationTypeAndParties) {
         EXPECT_EQ(task->GetKind(), row.kind);
         EXPECT_EQ(task->GetType(), GScheduleTask::kByTime);
         EXPECT_EQ(task->GetDuration(), static_cast<uint32_t>(row.duration));
-        EXPECT_EQ(task->GetEndTime(), kNow + row.duration);
+        EXPECT_EQ(task->GetEndTime(), kStartersNow + row.duration);
         EXPECT_EQ(task->GetSubjectListener(), puff);
         EXPECT_EQ(task->GetObjectListener(), row.listener);
         EXPECT_EQ(task->GetTaskData()->subject, puff);
@@ -211,23 +211,23 @@ TEST_F(StartersTest, ATaskOfNoLengthLastsOneTickAndTheUpdateReturns) {
     GCreature* puff = MakeCreature("StillPuff");
     ASSERT_TRUE(world.StartTask(kTaskFrozenPause, puff, nullptr));
     EXPECT_EQ(puff->GetTask()->GetDuration(), 1u);
-    EXPECT_EQ(puff->GetTask()->GetEndTime(), kNow + 1);
+    EXPECT_EQ(puff->GetTask()->GetEndTime(), kStartersNow + 1);
     world.GetGlobalData().defaultTask = 0;
     world.CancelTasks(puff);
     ASSERT_TRUE(world.StartTask(kTaskCollectHerbs, puff, MakeLocation("Smallberry")));
     EXPECT_EQ(puff->GetTask()->GetDuration(), 1u);
-    world.GetSchedule().Update(kNow, false);
+    world.GetSchedule().Update(kStartersNow, false);
     EXPECT_NE(puff->GetTask(), nullptr);
     // The schedule runs ahead of the world's clock: the herbs end, and the wander the puff starts
     // then (one tick long) is due after the update's time, not the clock's, so it neither ends
     // in this update nor starts the next one there, and the update returns.
-    world.GetSchedule().Update(kNow + 1, false);
+    world.GetSchedule().Update(kStartersNow + 1, false);
     ASSERT_NE(puff->GetTask(), nullptr);
     EXPECT_EQ(puff->GetTask()->GetKind(), kTaskFlakeOut);
-    EXPECT_EQ(puff->GetTask()->GetEndTime(), kNow + 2);
+    EXPECT_EQ(puff->GetTask()->GetEndTime(), kStartersNow + 2);
     EXPECT_FALSE(world.GetSchedule().IsUpdating());
-    world.GetSchedule().Update(kNow + 5, false);
-    EXPECT_EQ(puff->GetTask()->GetEndTime(), kNow + 6);
+    world.GetSchedule().Update(kStartersNow + 5, false);
+    EXPECT_EQ(puff->GetTask()->GetEndTime(), kStartersNow + 6);
 }
 
 TEST_F(StartersTest, BreedingCountsThePendingBirthsAgainstTheLimit) {
@@ -266,7 +266,7 @@ TEST_F(StartersTest, BreedingCountsThePendingBirthsAgainstTheLimit) {
     world.GetPlay().tutorialEvent = 0;
     world.GetGlobalData().currentTutorialEvent = 5;
     ASSERT_TRUE(world.StartTask(kTaskBreed, mother, father));
-    EXPECT_EQ(mother->GetTask()->GetDuration(), static_cast<uint32_t>(kDefault));
+    EXPECT_EQ(mother->GetTask()->GetDuration(), static_cast<uint32_t>(kStartersDefault));
     world.GetGlobalData().currentTutorialEvent = 0;
 }
 
@@ -279,7 +279,7 @@ TEST_F(StartersTest, FailingTellsThePlayerOnlyOfTheSelectedCreature) {
     ASSERT_TRUE(world.StartTask(kTaskFailure, puff, healthy));
     EXPECT_TRUE(messages.calls.empty());
     EXPECT_EQ(puff->GetTask()->GetType(), GScheduleTask::kByTimeWhileSimulating);
-    EXPECT_EQ(puff->GetTask()->GetDuration(), static_cast<uint32_t>(kFlakeOut));
+    EXPECT_EQ(puff->GetTask()->GetDuration(), static_cast<uint32_t>(kStartersFlakeOut));
     EXPECT_EQ(puff->GetTask()->GetObjectListener(), nullptr);
     EXPECT_EQ(StateOf(puff), WorldKeys().failed);
     EXPECT_EQ(starters.Kinds(healthy), std::vector<int>{kTaskFlakeOut});
@@ -334,7 +334,7 @@ TEST_F(StartersTest, TheGraveyardWalkByCauseAndDuringCatchUp) {
             puff->SetThirst(row.thirst);
             ASSERT_TRUE(world.StartTask(kTaskGoToGraveyard, puff, nullptr));
             EXPECT_EQ(puff->GetTask()->GetType(), GScheduleTask::kByTimeWhileSimulating);
-            EXPECT_EQ(puff->GetTask()->GetDuration(), static_cast<uint32_t>(kDefault));
+            EXPECT_EQ(puff->GetTask()->GetDuration(), static_cast<uint32_t>(kStartersDefault));
             auto* view = static_cast<GVWorldCreature*>(puff->GetView());
             // Placed at once while catching up, else walking there.
             const TVec2 at = simulating ? view->GetPosition() : view->GetDestination();
@@ -430,7 +430,7 @@ TEST_F(StartersTest, RunningAwayFromAThreat) {
     ASSERT_TRUE(world.StartTask(kTaskRunAway, puff, hyena));
     GScheduleTask* task = puff->GetTask();
     EXPECT_EQ(task->GetKind(), kTaskRunAway);
-    EXPECT_EQ(task->GetDuration(), static_cast<uint32_t>(kDefault));  // none of its own
+    EXPECT_EQ(task->GetDuration(), static_cast<uint32_t>(kStartersDefault));  // none of its own
     EXPECT_EQ(task->GetObjectListener(), hyena);
     EXPECT_EQ(hyena->GetTask(), nullptr);
     EXPECT_EQ(world.GetSchedule().GetTaskCount(), 1u);  // the rest was cancelled

@@ -27,7 +27,7 @@ using testing_support::WorldDriver;
 using testing_support::WorldDriverOptions;
 using worldtest::Point;
 
-WorldDriverOptions Finished(bool finished = true) {
+WorldDriverOptions StartFinished(bool finished = true) {
     WorldDriverOptions options;
     options.allTutorialFlags = finished;
     return options;
@@ -94,7 +94,7 @@ int CloseWindow(lua_State*) {
 }
 
 TEST(StartPlayTest, AFullArkShowsTheGamesEndInTheLentScript) {
-    WorldDriver driver(Finished());
+    WorldDriver driver(StartFinished());
     GWorld& world = driver.World();
     world.GetPrefs().SetInt("game_paused", 1, false);
     // Without a script nothing runs, and play starts all the same.
@@ -119,7 +119,7 @@ TEST(StartPlayTest, AFullArkShowsTheGamesEndInTheLentScript) {
 }
 
 TEST(StartPlayTest, CreaturesAreRestoredAndTheCarriedAreResumed) {
-    WorldDriver driver(Finished());
+    WorldDriver driver(StartFinished());
     GWorld& world = driver.World();
     world.GetPrefs().SetInt("game_paused", 1, false);
     GCreature* runner = world.GetCreatures().front().get();
@@ -136,7 +136,7 @@ TEST(StartPlayTest, CreaturesAreRestoredAndTheCarriedAreResumed) {
 
 class ResumeTutorialTest : public ::testing::Test {
 protected:
-    ResumeTutorialTest() : driver(Finished()), world(driver.World()) {}
+    ResumeTutorialTest() : driver(StartFinished()), world(driver.World()) {}
 
     std::vector<std::string> Queued() {
         std::vector<std::string> queued;
@@ -270,7 +270,7 @@ TEST_F(ResumeTutorialTest, StepTwentyOneShowsTheLastHyenaAgain) {
 }
 
 TEST(ResumeMonsterTest, ByItsTask) {
-    WorldDriver driver(Finished());
+    WorldDriver driver(StartFinished());
     GWorld& world = driver.World();
     GLocation* pit = world.GetPlace(GWorld::kHyenaPit);
     ASSERT_NE(pit, nullptr);

@@ -15,13 +15,13 @@
 namespace worldtest {
 namespace {
 
-constexpr int kResourceFood = 1;
-constexpr int kResourceWater = 2;
-constexpr int kResourceBuild = 3;
-constexpr int kEventFoodBin = 1;
-constexpr int kEventWaterTank = 2;
-constexpr int kEventPiranhas = 16;
-constexpr uint32_t kNow = 500;
+constexpr int kSuppliesResourceFood = 1;
+constexpr int kSuppliesResourceWater = 2;
+constexpr int kSuppliesResourceBuild = 3;
+constexpr int kSuppliesEventFoodBin = 1;
+constexpr int kSuppliesEventWaterTank = 2;
+constexpr int kSuppliesEventPiranhas = 16;
+constexpr uint32_t kSuppliesNow = 500;
 
 GLocationData& AdmitPuff(GLocationData& data) {
     data.canUse["Puff"] = 0;
@@ -33,25 +33,25 @@ protected:
     void SetUp() override {
         SmallWorld::SetUp();
         DefineCreature("BasicPuff");
-        DefineLocation("Food Bin", {Record(kResourceFood, 0, 1000)});
+        DefineLocation("Food Bin", {Record(kSuppliesResourceFood, 0, 1000)});
         DefineLocation("Pre_foodbin",
-                       {Record(kResourceFood, 0, 1000), Record(kResourceBuild, 4, 4)});
+                       {Record(kSuppliesResourceFood, 0, 1000), Record(kSuppliesResourceBuild, 4, 4)});
         DefineLocation("Pre_watertank",
-                       {Record(kResourceWater, 0, 1000), Record(kResourceBuild, 4, 4)});
+                       {Record(kSuppliesResourceWater, 0, 1000), Record(kSuppliesResourceBuild, 4, 4)});
         // Two records of food: the field stands twice among the candidates.
         AdmitPuff(DefineLocation("Berry Field",
-                                 {Record(kResourceFood, 5, 10), Record(kResourceFood, 5, 10)}));
-        AdmitPuff(DefineLocation("Root Field", {Record(kResourceFood, 5, 10)}));
-        DefineLocation("Lion Field", {Record(kResourceFood, 5, 10)}).canUse["Lion"] = 0;
-        GResourceRecord taken = Record(kResourceFood, 5, 10);
+                                 {Record(kSuppliesResourceFood, 5, 10), Record(kSuppliesResourceFood, 5, 10)}));
+        AdmitPuff(DefineLocation("Root Field", {Record(kSuppliesResourceFood, 5, 10)}));
+        DefineLocation("Lion Field", {Record(kSuppliesResourceFood, 5, 10)}).canUse["Lion"] = 0;
+        GResourceRecord taken = Record(kSuppliesResourceFood, 5, 10);
         taken.action = kTaskForage;  // food gathered there, not eaten
         AdmitPuff(DefineLocation("Forage Field", {taken}));
-        GResourceRecord lions = Record(kResourceFood, 5, 10);
+        GResourceRecord lions = Record(kSuppliesResourceFood, 5, 10);
         lions.requiredName = "Lion";
         AdmitPuff(DefineLocation("Lions' Corner", {lions}));
-        AdmitPuff(DefineLocation("Water Fall", {Record(kResourceWater, 9, 10)}));
+        AdmitPuff(DefineLocation("Water Fall", {Record(kSuppliesResourceWater, 9, 10)}));
         UseViews();
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kSuppliesNow;
     }
 
     GLocation* Place(const char* name, int x = 100, int y = 100) {
@@ -69,7 +69,7 @@ TEST_F(SuppliesTest, ACreatureWalksToTheBuiltStore) {
     EXPECT_FALSE(world.StartTask(kTaskGoForFood, puff, nullptr));  // no food bin
     GLocation* bin = Place("Food Bin", 1500, 900);
     EXPECT_FALSE(world.StartTask(kTaskGoForFood, puff, nullptr));  // an empty one
-    bin->SetQuantity(kResourceFood, 40);
+    bin->SetQuantity(kSuppliesResourceFood, 40);
     GVWorldCreature* view = ViewOf(puff);
     const int walking = TruncateToInt(view->TicksToObject(bin->GetView()) * 30.0 /
                                       world.GetGlobalData().walkingSpeedDivisor);
@@ -78,7 +78,7 @@ TEST_F(SuppliesTest, ACreatureWalksToTheBuiltStore) {
     EXPECT_EQ(task->GetKind(), kTaskGoForFood);
     EXPECT_EQ(task->GetType(), GScheduleTask::kByTimeWhileSimulating);
     EXPECT_EQ(task->GetDuration(), static_cast<uint32_t>(std::max(walking, 1)));
-    EXPECT_EQ(task->GetEndTime(), kNow + task->GetDuration());
+    EXPECT_EQ(task->GetEndTime(), kSuppliesNow + task->GetDuration());
     EXPECT_EQ(task->GetObjectListener(), bin);
     EXPECT_EQ(bin->GetTask(), task);
     EXPECT_FALSE(view->GetPath().empty());
@@ -105,7 +105,7 @@ TEST_F(SuppliesTest, WhileTheBinIsASiteAnotherPlaceThatAdmitsTheCreatureIsDrawn)
 
     GLocation* berries = Place("Berry Field");
     GLocation* roots = Place("Root Field");
-    Place("Root Field")->SetQuantity(kResourceFood, 0);  // nothing left there
+    Place("Root Field")->SetQuantity(kSuppliesResourceFood, 0);  // nothing left there
     const std::vector<GLocation*> candidates = {berries, berries, roots};
     std::vector<int> visits(2, 0);
     for (int draw = 0; draw < 60; ++draw) {
@@ -128,7 +128,7 @@ TEST_F(SuppliesTest, NoWaterFromTheFallWhileThePiranhasAreThere) {
     EXPECT_EQ(puff->GetTask()->GetKind(), kTaskGoForWater);
     EXPECT_EQ(puff->GetTask()->GetObjectListener(), fall);
     world.CancelTasks(puff);
-    world.GetGlobalData().SetEvent(kEventPiranhas, true);
+    world.GetGlobalData().SetEvent(kSuppliesEventPiranhas, true);
     EXPECT_FALSE(world.StartTask(kTaskGoForWater, puff, nullptr));
     EXPECT_EQ(puff->GetTask(), nullptr);
 }
@@ -137,25 +137,25 @@ TEST_F(SuppliesTest, FoodAndWaterAsThePanelsShowThem) {
     EXPECT_EQ(world.GetFoodNum(), 0);
     EXPECT_EQ(world.GetWaterNum(), 0);
     GLocation* bin = Place("Food Bin");
-    bin->SetQuantity(kResourceFood, 70);
+    bin->SetQuantity(kSuppliesResourceFood, 70);
     Place("Berry Field");  // 5 + 5
     Place("Root Field");   // 5
     Place("Lion Field");   // not a Puff's
     GLocation* fall = Place("Water Fall");
     // Before the bin is built the fields count, never the bin; after, the bin alone.
     EXPECT_EQ(world.GetFoodNum(), 15);
-    world.GetGlobalData().SetEvent(kEventFoodBin, true);
+    world.GetGlobalData().SetEvent(kSuppliesEventFoodBin, true);
     EXPECT_EQ(world.GetFoodNum(), 70);
 
     EXPECT_EQ(world.GetWaterNum(), 9);
-    world.GetGlobalData().SetEvent(kEventPiranhas, true);
+    world.GetGlobalData().SetEvent(kSuppliesEventPiranhas, true);
     EXPECT_EQ(world.GetWaterNum(), 0);
     // The tank counts once it is built, piranhas or not.
-    world.GetGlobalData().SetEvent(kEventWaterTank, true);
+    world.GetGlobalData().SetEvent(kSuppliesEventWaterTank, true);
     EXPECT_EQ(world.GetWaterNum(), 0);  // no tank yet
-    Place("Pre_watertank")->SetQuantity(kResourceWater, 33);
+    Place("Pre_watertank")->SetQuantity(kSuppliesResourceWater, 33);
     EXPECT_EQ(world.GetWaterNum(), 33);
-    fall->SetQuantity(kResourceWater, 1);
+    fall->SetQuantity(kSuppliesResourceWater, 1);
     EXPECT_EQ(world.GetWaterNum(), 33);
 }
 

@@ -13,7 +13,7 @@
 namespace worldtest {
 namespace {
 
-constexpr uint32_t kNow = 700;
+constexpr uint32_t kWanderNow = 700;
 constexpr int kFlakeOut = 6;
 constexpr int kBeIll = 9;
 
@@ -32,7 +32,7 @@ protected:
         DefineLocation("Water Tank", {Record(kResourceWater, 10, 1000)});
         DefineLocation("Hospital");
         UseViews();
-        world.GetPlay().currentTime = kNow;
+        world.GetPlay().currentTime = kWanderNow;
     }
     GCreature* Puff(const char* name = "BasicPuff") { return MakeCreature(name, 600, 600); }
     // The starters the wander called, as (starter, kind) pairs, the wander's own last.
@@ -134,7 +134,7 @@ TEST_F(WanderTest, TheWalkTakesTheDurationOfItsKind) {
         EXPECT_EQ(task->GetKind(), row.kind);
         EXPECT_EQ(task->GetType(), GScheduleTask::kByTime);
         EXPECT_EQ(task->GetDuration(), row.duration);
-        EXPECT_EQ(task->GetEndTime(), kNow + row.duration);
+        EXPECT_EQ(task->GetEndTime(), kWanderNow + row.duration);
         EXPECT_EQ(task->GetObjectListener(), nullptr);
         EXPECT_FALSE(creature->GetCreatureView()->GetPath().empty());
         world.QueueForDeletion(creature);
@@ -169,7 +169,7 @@ TEST_F(WanderTest, AChainOfWandersEndsOnePerUpdate) {
     DefineCreature("QuickPuff");  // every duration 0: one tick
     GCreature* puff = Puff("QuickPuff");
     ASSERT_TRUE(world.StartTask(kTaskFlakeOut, puff, nullptr));
-    for (uint32_t time = kNow + 1; time < kNow + 50; ++time) {
+    for (uint32_t time = kWanderNow + 1; time < kWanderNow + 50; ++time) {
         world.GetSchedule().Update(time, false);
         ASSERT_EQ(world.GetSchedule().GetTaskCount(), 1u);
         EXPECT_EQ(puff->GetTask()->GetEndTime(), time + 1);

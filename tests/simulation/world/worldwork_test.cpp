@@ -10,15 +10,15 @@
 namespace worldtest {
 namespace {
 
-constexpr int kResourceBuild = 3;
-constexpr int kFlakeOut = 6;
+constexpr int kWorkResourceBuild = 3;
+constexpr int kWorkFlakeOut = 6;
 
 class WorkTest : public SmallWorld {
 protected:
     void SetUp() override {
         SmallWorld::SetUp();
         GCreatureData& puff = DefineCreature("BasicPuff");
-        puff.aiCoefs[kTaskFlakeOut].duration = kFlakeOut;
+        puff.aiCoefs[kTaskFlakeOut].duration = kWorkFlakeOut;
         puff.aiCoefs[kTaskBuild].duration = 0;
         puff.aiCoefs[kTaskDefend].duration = 0;
         puff.aiCoefs[kTaskExplore].duration = 20;
@@ -27,9 +27,9 @@ protected:
                                  "Ark Part Place 4", "Ark Materials 3", "Treasure",
                                  "Bonus Special Shovel", "Bonus Special Hammer", "Idol_2"})
             DefineLocation(name);
-        DefineLocation("Pre_foodbin", {Record(kResourceBuild, 4, 4)});
-        DefineLocation("Pre_hospital", {Record(kResourceBuild, 4, 4)});
-        DefineLocation("Konut Roots", {Record(kResourceBuild, 4, 4)});
+        DefineLocation("Pre_foodbin", {Record(kWorkResourceBuild, 4, 4)});
+        DefineLocation("Pre_hospital", {Record(kWorkResourceBuild, 4, 4)});
+        DefineLocation("Konut Roots", {Record(kWorkResourceBuild, 4, 4)});
         DefineHyena().aiCoefs[kTaskDefend].duration = 17;
         UseViews();
     }
@@ -132,7 +132,7 @@ TEST_F(WorkTest, ABuildRecordsItsSiteAndArmsTheIdolTimerOnce) {
     GLocation* site = MakeLocation("Pre_foodbin");
     GLocation* roots = MakeLocation("Konut Roots");
     ASSERT_TRUE(world.StartTask(kTaskBuild, puff, site));
-    EXPECT_EQ(puff->GetTask()->GetDuration(), static_cast<uint32_t>(kFlakeOut));  // kind 7's
+    EXPECT_EQ(puff->GetTask()->GetDuration(), static_cast<uint32_t>(kWorkFlakeOut));  // kind 7's
     EXPECT_TRUE(puff->IsValidBuildTarget(site));
     EXPECT_EQ(world.GetPlay().globalEvent, 0);
     world.CancelTasks(puff);

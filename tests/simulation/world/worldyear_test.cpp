@@ -47,7 +47,7 @@ constexpr int kDiseaseSneezies = 1;
 // The calendar when the new game starts, the same in every run.
 constexpr int64_t kCalendar = 1200000000;
 
-GLocation* PlaceNamed(GWorld& world, const char* fullName) {
+GLocation* YearPlaceNamed(GWorld& world, const char* fullName) {
     for (const auto& location : world.GetLocations())
         if (location->GetFullName() == fullName) return location.get();
     return nullptr;
@@ -92,8 +92,8 @@ void PlayTheYear(WorldDriver& driver, Player& player) {
     player.tribeAtStart = world.GetCreatures().size();
     for (const auto& creature : world.GetCreatures())
         player.agesAtStart[creature.get()] = creature->GetAge();
-    GLocation* sticks = PlaceNamed(world, "Sticks Pile");
-    GLocation* bush = PlaceNamed(world, "Konut Bush 3");
+    GLocation* sticks = YearPlaceNamed(world, "Sticks Pile");
+    GLocation* bush = YearPlaceNamed(world, "Konut Bush 3");
     ASSERT_NE(sticks, nullptr);
     ASSERT_NE(bush, nullptr);
     ASSERT_NE(world.GetPlace(GWorld::kFoodBin), nullptr);
@@ -234,7 +234,7 @@ void ExpectNoMissingLabel(WorldDriver& driver) {
     EXPECT_EQ(log.find("Missing string for label"), std::string::npos) << log;
 }
 
-struct Saved {
+struct SavedYear {
     std::string file;
     std::string slot;
     int64_t calendar = 0;
@@ -246,7 +246,7 @@ struct Saved {
 
 // The whole scenario; answers the last saved text.
 std::string RunScenario() {
-    Saved saved;
+    SavedYear saved;
     {
         WorldDriver driver(WorldDriverOptions{});
         port::control::SetCalendarTime(kCalendar);
