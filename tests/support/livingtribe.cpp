@@ -102,7 +102,8 @@ AwayCounts LivingTribe::AwayFor(uint32_t ticks) {
 
     Keep();
     world.BeginCatchUp(world.GetPlay().currentTime + ticks);
-    while (!world.CatchUpStep(mOptions.turnPasses)) {
+    const int passes = mOptions.turnPasses > 0 ? mOptions.turnPasses : world.GetPlay().stepCount;
+    while (!world.CatchUpStep(passes)) {
         ++counts.turns;
         Keep();
     }

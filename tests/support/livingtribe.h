@@ -32,8 +32,9 @@ struct LivingTribeOptions {
     // The tribe is raised to size creatures under a population limit of maxPopulation.
     int size = 70;
     int maxPopulation = 70;
-    // Catch-up passes per turn of the loading window (the keeper acts between turns).
-    int turnPasses = 100;
+    // Catch-up passes per turn of the loading window (the keeper acts between turns); 0 for the
+    // world's own step count, as the loading window steps it.
+    int turnPasses = 0;
     int breeders = 6;
     int doctors = 4;
 };

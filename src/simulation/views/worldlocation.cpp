@@ -66,7 +66,7 @@ void GVWorldLocation::UpdateImage() {
     GVObject* sprite = GetSprite();
     if (sprite == nullptr) return;
     sprite->SetStateRecursive(GNameMask::Append(mLevelKey, mCapacityKey), true, false);
-    if (GVWorldManager* manager = GetManager()) manager->RebuildWalkability();
+    if (GVWorldManager* manager = GetManager()) manager->UpdateWalkability();
 }
 
 const GVLayoutLevel* GVWorldLocation::GetLevelRecord() const {

@@ -107,6 +107,7 @@ bool GVWorldManager::Init() {
     LoadLevelCells(factory.GetDescriptionPrefix() + "level1" + ".layout", mLevelCells);
     // The landscape reaches the grid with the first rebuild.
     mGrid->Fill(0);
+    mStampsValid = false;
     return true;
 }
 
@@ -171,7 +172,7 @@ void GVWorldManager::RemoveVisual(GVWorldObject* view) {
         mViews.erase(std::find(mViews.begin(), mViews.end(), view));
         delete view;
     }
-    if (location) RebuildWalkability();
+    if (location) UpdateWalkability();
 }
 
 void GVWorldManager::FlushRemovals() {
@@ -223,6 +224,7 @@ void GVWorldManager::Clear() {
             delete view;
     }
     if (mGrid->IsAllocated()) mGrid->Fill(0);
+    mStampsValid = false;
 }
 
 void GVWorldManager::SetAnimationSpeed(float factor) {
@@ -234,22 +236,35 @@ void GVWorldManager::SetAnimationSpeed(float factor) {
 }
 
 void GVWorldManager::RebuildWalkability() {
+    mStampsValid = false;
+    UpdateWalkability();
+}
+
+void GVWorldManager::UpdateWalkability() {
     if (!mGrid->IsAllocated()) return;
-    mGrid->Fill(0);
-    for (const GVLayoutCell& cell : mLevelCells)
-        if (mGrid->IsInside(cell.column, cell.row))
-            mGrid->SetValue(cell.column, cell.row, static_cast<uint8_t>(cell.value & 0xFF));
+    mNextStamps.clear();
     for (GVWorldObject* view : mViews) {
         if (!view->IsKindOf(GVViewClass::kLocation) || IsPending(view)) continue;
         const GVLayoutLevel* record = static_cast<GVWorldLocation*>(view)->GetLevelRecord();
         if (record == nullptr) continue;
         const std::optional<GVCell> base = GridCellOfPoint(view->GetX(), view->GetY(), mCellSize);
         if (!base) continue;
-        for (const GVLayoutCell& entry : record->walkabilityCells)
-            if (const std::optional<GVCell> cell =
-                    mGrid->OffsetCell(*base, entry.column, entry.row))
-                mGrid->SetValue(cell->column, cell->row, static_cast<uint8_t>(entry.value & 0xFF));
+        mNextStamps.push_back(Stamp{view, record, record->walkabilityCells.data(),
+                                    record->walkabilityCells.size(), *base});
     }
+    if (mStampsValid && mNextStamps == mStamps) return;
+    mStamps.swap(mNextStamps);
+    mStampsValid = true;
+
+    mGrid->Fill(0);
+    for (const GVLayoutCell& cell : mLevelCells)
+        if (mGrid->IsInside(cell.column, cell.row))
+            mGrid->SetValue(cell.column, cell.row, static_cast<uint8_t>(cell.value & 0xFF));
+    for (const Stamp& stamp : mStamps)
+        for (const GVLayoutCell& entry : stamp.record->walkabilityCells)
+            if (const std::optional<GVCell> cell =
+                    mGrid->OffsetCell(stamp.base, entry.column, entry.row))
+                mGrid->SetValue(cell->column, cell->row, static_cast<uint8_t>(entry.value & 0xFF));
 }
 
 bool GVWorldManager::IsWalkable(float x, float y) const {

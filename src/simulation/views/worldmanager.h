@@ -104,6 +104,10 @@ public:
     // The grid again: the landscape cells, then the cells of every location's current level,
     // later writes over earlier ones.
     void RebuildWalkability();
+    // The same, but a grid whose locations all stand where they stood at the last rebuild, with
+    // the same level records, is left as it is: a store's picture changes with every meal, and
+    // no meal moves a cell.
+    void UpdateWalkability();
     const GVWalkGrid& GetGrid() const { return *mGrid; }
     float GetCellSize() const { return mCellSize; }
     float GetWorldWidth() const { return mWorldWidth; }
@@ -185,6 +189,19 @@ private:
     float mWorldHeight = 1800.0f;
     std::vector<GVLayoutCell> mLevelCells;
     std::unique_ptr<GVWalkGrid> mGrid;
+    // What the last rebuild stamped, location by location in list order; not valid after
+    // anything else wrote the grid or edited the cells.
+    struct Stamp {
+        const GVWorldObject* view;
+        const GVLayoutLevel* record;
+        const GVLayoutCell* cells;
+        size_t cellCount;
+        GVCell base;
+        friend bool operator==(const Stamp& a, const Stamp& b) = default;
+    };
+    std::vector<Stamp> mStamps;
+    std::vector<Stamp> mNextStamps;
+    bool mStampsValid = false;
     float mCellSize = 20.0f;
     GVWorldLocation* mEditedLocation = nullptr;
     bool mPathsOverlay = false;

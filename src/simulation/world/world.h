@@ -556,6 +556,9 @@ private:
     // whole scene): a new island's places are made one after another. Not nested.
     void BeginViewBatch();
     void EndViewBatch();
+    // The scene a view about to be made moves the camera of; none inside a batch. While a
+    // catch-up step runs, the first view made opens the batch the step then closes.
+    GVScene* SceneToMoveForView();
     TVec2 SpotFor(int16_t x, int16_t y, bool walkable);
     void PlaceView(GVWorldObject* view, int16_t x, int16_t y, bool walkable);
 
@@ -866,6 +869,7 @@ private:
     GVScene* mViewBatchScene = nullptr;
     TVec2 mViewBatchCamera;
     bool mCatchUpShortcuts = true;
+    bool mViewBatchOnFirstView = false;
     GVWorldObject* mHeldVisual = nullptr;
     std::array<GVWorldObject*, kPairCount> mArkMovers{};
     // The route point each ark part mover is placed at next when its carriers are restored.

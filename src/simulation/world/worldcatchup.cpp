@@ -41,11 +41,13 @@ bool GWorld::CatchUpStep(int count) {
     if (mPlay.worldState != GWorldPlay::kCatchingUp) return true;
     // Births and hyenas make views; each would move the camera to the origin and back, and each
     // move updates the whole scene, which grows with every grave and every dead creature waiting
-    // for the running tick to delete it. The step moves it once. Between steps the camera stands
-    // where the player left it, for the loading window's frames.
+    // for the running tick to delete it. The step moves it at most once: the first view made
+    // opens a batch of views that the step closes. Between steps the camera stands where the
+    // player left it, for the loading window's frames.
     const bool batch = mCatchUpShortcuts && mViewBatchScene == nullptr;
-    if (batch) BeginViewBatch();
+    mViewBatchOnFirstView = batch;
     const bool ended = CatchUpPasses(count);
+    mViewBatchOnFirstView = false;
     if (batch) EndViewBatch();
     if (ended) {
         EndCatchUp();

@@ -65,6 +65,11 @@ void GWorld::BeginViewBatch() {
     mViewBatchScene = scene;
 }
 
+GVScene* GWorld::SceneToMoveForView() {
+    if (mViewBatchScene == nullptr && mViewBatchOnFirstView) BeginViewBatch();
+    return mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene();
+}
+
 void GWorld::EndViewBatch() {
     GVScene* scene = mViewBatchScene;
     if (scene == nullptr) return;
@@ -145,7 +150,7 @@ bool GWorld::MakeCreatureView(GCreature* creature, int16_t x, int16_t y) {
     if (data->curVoice < 0)
         data->curVoice = static_cast<int16_t>(mRandom.NextRange(0, kThirdVariants));
 
-    CameraAtOrigin camera(mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene());
+    CameraAtOrigin camera(SceneToMoveForView());
     GVWorldObject* view = MakeView(creature);
     if (view == nullptr) return false;
     SetUpFigure(view, creature->GetSpeed(), HitRectOf(data->hitRect), data->animSpeedKoef,
@@ -163,7 +168,7 @@ bool GWorld::MakeMonsterView(GMonster* monster, int16_t x, int16_t y) {
         data->currentAnimator = 0;
     }
 
-    CameraAtOrigin camera(mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene());
+    CameraAtOrigin camera(SceneToMoveForView());
     GVWorldObject* view = MakeView(monster);
     if (view == nullptr) return false;
     SetUpFigure(view, data->speed, GVHitRect{}, data->animSpeedKoef, data->currentAnimator,
@@ -176,7 +181,7 @@ bool GWorld::MakeLocationView(GLocation* location, int16_t x, int16_t y) {
     const GLocationData* data = location != nullptr ? location->GetLocationData() : nullptr;
     if (data == nullptr || mViewManager == nullptr) return false;
     DropView(location);
-    CameraAtOrigin camera(mViewBatchScene != nullptr ? nullptr : mViewManager->GetScene());
+    CameraAtOrigin camera(SceneToMoveForView());
     GVWorldObject* view = MakeView(location);
     if (view == nullptr) return false;
     PlaceView(view, x, y, false);
