@@ -226,8 +226,8 @@ TEST_F(ButtonExTest, DisablingUnderThePointerGoesBackToNormalAndSwallowsClicks) 
 // The play screen's hint button: its action disables it. The script waits for messages as a
 // dialog's does, so the action runs within the release, before TButton decides the look.
 TEST_F(ButtonExTest, AReleaseWhoseActionDisablesTheButtonLeavesItGreyUnderThePointer) {
-    GButtonEx* button = MakeWhole("GButtonEx", "hint",
-                                  "command = function() SetButtonEnabled_hint(false) end,");
+    GButtonEx* button =
+        MakeWhole("GButtonEx", "hint", "command = function() SetButtonEnabled_hint(false) end,");
     Start("while true do local _, command = HandleGetMessage() if command then command() end end");
     Pointer(kEventMouseMove, button, 5, 5);
     ASSERT_EQ(button->GetState(), TButton::kRollover);

@@ -198,15 +198,15 @@ void Scenario::SendAgainAfterAlert(Clock::time_point now) {
 }
 
 void Scenario::MarkSound(const std::string& label) {
-    mInput.push_back({[this, label] {
-                          std::error_code error;
-                          const auto bytes = std::filesystem::file_size(
-                              mRunFolder + "/" + mPart + "-audio.raw", error);
-                          std::ofstream(mRunFolder + "/" + mPart + "-audio-marks.txt",
-                                        std::ios::app)
-                              << label << ' ' << (error ? 0 : bytes) << '\n';
-                      },
-                      false});
+    mInput.push_back(
+        {[this, label] {
+             std::error_code error;
+             const auto bytes =
+                 std::filesystem::file_size(mRunFolder + "/" + mPart + "-audio.raw", error);
+             std::ofstream(mRunFolder + "/" + mPart + "-audio-marks.txt", std::ios::app)
+                 << label << ' ' << (error ? 0 : bytes) << '\n';
+         },
+         false});
 }
 
 std::string Scenario::GlobalText(const char* name) const {
