@@ -24,6 +24,7 @@
 #include <string>
 #include <utility>
 
+#include "island.h"
 #include "scenario.h"
 #include "screens/gamearea.h"
 #include "simulation/creature.h"
@@ -34,7 +35,6 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
-#include "island.h"
 #include "stepkit.h"
 #include "ui/image.h"
 
@@ -163,9 +163,11 @@ bool Free(const Play& play, const GCreature& creature, bool again = false) {
     if (!(creature.GetFullName() == str(kPuff)) || !Alive(&creature)) return false;
     if (!play.spared.empty() && creature.GetNickName() == str(play.spared.c_str())) return false;
     if (GWorld::Instance().GetHeldCreature() == &creature) return false;
-    // A Puff in a birth is hidden; one that runs (from a hyena) is too quick to press.
+    // A Puff in a birth is hidden; one that runs (from a hyena) is too quick to press; one in a
+    // fight is not let go by it (a press on the last Puff dropped on the hyena missed it, four
+    // times in 49 runs).
     const int kind = creature.GetTask() != nullptr ? creature.GetTask()->GetKind() : 0;
-    if (kind == kTaskBreed || kind == kTaskRunAway) return false;
+    if (kind == kTaskBreed || kind == kTaskRunAway || kind == kTaskDefend) return false;
     return (again || std::find(play.used.begin(), play.used.end(), &creature) == play.used.end()) &&
            PresetFor(PlaceOf(creature)) != nullptr;
 }
@@ -328,9 +330,10 @@ void CheckCarried(Scenario& s, const ArgbImage& grab, const Play& play, const st
     // A target at the top left of the view (a hyena) brings the pointer under the event icons,
     // which the play screen draws over the carried one: nothing of it can be seen there.
     if (ink.hidden) {
-        std::printf("%s: the carried Puff under the pointer at (%d, %d) is under the play "
-                    "screen's windows: %s\n",
-                    label.c_str(), play.pointerX, play.pointerY, ink.outcome.detail.c_str());
+        std::printf(
+            "%s: the carried Puff under the pointer at (%d, %d) is under the play "
+            "screen's windows: %s\n",
+            label.c_str(), play.pointerX, play.pointerY, ink.outcome.detail.c_str());
         return;
     }
     s.Check(label + ": the carried Puff under the pointer at (" + std::to_string(play.pointerX) +
@@ -468,6 +471,17 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                      },
                      [play, carry](Scenario& s) {
                          if (GWorld::Instance().GetHeldCreature() != play->carried) {
+                             // What the game made of the press, for the log.
+                             const GScheduleTask* task =
+                                 Alive(play->carried) ? play->carried->GetTask() : nullptr;
+                             const GObject* selected = GWorld::Instance().GetSelectedObject();
+                             std::printf(
+                                 "%s: the Puff's task is of kind %d, the selected object: "
+                                 "%s\n",
+                                 carry.what.c_str(), task != nullptr ? task->GetKind() : -1,
+                                 selected == play->carried ? "the Puff"
+                                 : selected != nullptr     ? selected->GetFullName().c_str()
+                                                           : "none");
                              GiveUp(s, *play, carry, "the press missed the Puff", true);
                              return;
                          }
@@ -612,8 +626,7 @@ void CheckBirthRow(Scenario& s, const ArgbImage& grab, const Layout& history, co
 // makes the pair run), before any check. No pair breeding (a drop that missed): nothing.
 std::vector<Step> BreedingSteps(const Shared& play) {
     std::vector<Step> steps;
-    steps.push_back({"a pair breeding: the island's clock faster",
-                     [](Scenario&) { return true; },
+    steps.push_back({"a pair breeding: the island's clock faster", [](Scenario&) { return true; },
                      [play](Scenario&) {
                          play->fastClock = true;
                          RunWorldAt(kWaitTickScale);
@@ -626,11 +639,12 @@ std::vector<Step> BreedingSteps(const Shared& play) {
                          play->fastClock = false;
                          RunWorldAt(kTickScale);
                          // Without a birth: what may have cut it short.
-                         std::printf("the breeding is over: %s (%zu hyena(s) on the island, "
-                                     "%s)\n",
-                                     BornSince(*play) ? "a Puff is born" : "no birth",
-                                     GWorld::Instance().GetMonsters().size(),
-                                     Hyena() != nullptr ? "one not running home" : "none hunting");
+                         std::printf(
+                             "the breeding is over: %s (%zu hyena(s) on the island, "
+                             "%s)\n",
+                             BornSince(*play) ? "a Puff is born" : "no birth",
+                             GWorld::Instance().GetMonsters().size(),
+                             Hyena() != nullptr ? "one not running home" : "none hunting");
                      },
                      std::chrono::seconds(150), std::chrono::milliseconds(0),
                      /*needsWindow=*/true, [play](Scenario&) { return !play->fastClock; }});
