@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "island.h"
 #include "screens/gamearea.h"
 #include "simulation/creature.h"
 #include "simulation/views/worldmanager.h"
@@ -396,7 +397,13 @@ void CameraKeySteps(std::vector<Step>& steps, const Preset& preset, const Preset
 ArgbImage gEarlier;
 
 Step WorldOnScreen(const char* what, const char* grabName, bool still, bool compare) {
-    return {what, [still](Scenario& s) { return OnPlayScreen(s) && Paused() == still; },
+    // Paused, the camera may still glide on to the creature it follows (the key "M" brought one
+    // into view): the paused world is grabbed once the camera has stopped (it moved 8 px between
+    // the two grabs on a loaded machine, and 27 % of the play area changed).
+    return {what,
+            [still](Scenario& s) {
+                return OnPlayScreen(s) && Paused() == still && (!still || e2e::CameraAtRest());
+            },
             [grabName, still, compare](Scenario& s) {
                 const auto grab = s.Grab(grabName);
                 const Layout* game = s.LayoutOf(kGameScreen, true);
