@@ -11,9 +11,10 @@
 //
 // BM_CatchUpLiving: the same absences over a living tribe (support/livingtribe.h: the casual
 // game at three hours raised to 70, its stores kept filled, breeders and doctors kept, every need
-// on), stepped 100 passes a turn with the keeper between turns. Counters as above, and the
-// births, deaths and tribe left. BM_CatchUpLivingGeneral is the week without the catch-up's
-// shortcuts (GWorld::SetCatchUpShortcuts), the general path they must equal.
+// on), stepped with the world's step count as the loading window steps it, the keeper between
+// turns. Counters as above, and the births, deaths and tribe left. BM_CatchUpLivingGeneral is
+// the day and the week without the catch-up's shortcuts (GWorld::SetCatchUpShortcuts), the
+// general path they must equal.
 //
 // BM_WorldTick: one tick of a tribe of 20, 70 or 140 in play (state 3), alone and with the 33
 // view refreshes the play screen runs between two ticks; the tribe is brought back to its size
@@ -166,7 +167,11 @@ BENCHMARK(BM_CatchUpLiving)
 static void BM_CatchUpLivingGeneral(benchmark::State& state) {
     CatchUpLiving(state, false);
 }
-BENCHMARK(BM_CatchUpLivingGeneral)->Arg(kDay)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpLivingGeneral)
+    ->Arg(kDay)
+    ->Arg(kWeek)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The tribe back to its size and young again, so that every measured tick has the same tribe.
 void Renew(GWorld& world, int size) {

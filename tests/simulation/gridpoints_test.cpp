@@ -145,6 +145,52 @@ TEST_F(GridPointsTest, PathsFollowTheStraightenedChain) {
     ExpectPoint(path.back(), 95.0f, 5.0f);
 }
 
+// A walk asked again with the cache is the walk the search gives, from other points of the same
+// cells too, a walk without a chain included; a cleared cache follows the grid's change.
+TEST_F(GridPointsTest, ACachedWalkIsTheSearchedWalk) {
+    walktest::Lay(walktest::Draw({
+                      "..#..",
+                      "..#..",
+                      "..#..",
+                      ".....",
+                  }),
+                  mGrid);
+    struct Walk {
+        TVec2 from;
+        TVec2 target;
+        float progress;
+    };
+    const Walk walks[] = {
+        {{5, 5}, {95, 5}, 0.0f},   {{15, 12}, {85, 18}, 0.0f}, {{5, 5}, {95, 5}, 0.5f},
+        {{5, 5}, {95, 5}, 1.0f},   {{5, 5}, {8, 8}, 0.0f},     {{5, 5}, {9000, 5}, 0.0f},
+        {{95, 5}, {5, 5}, -1.0f},  {{95, 5}, {5, 5}, kNaN},
+    };
+    GVPathCache cache;
+    for (int round = 0; round < 2; ++round) {
+        for (const Walk& walk : walks) {
+            std::vector<TVec2> cached = {TVec2(1, 1)};
+            FindPath(mGrid, kCell, walk.from, walk.target, cached, walk.progress, &cache);
+            const std::vector<TVec2> searched = Path(walk.from, walk.target, walk.progress);
+            ASSERT_EQ(cached.size(), searched.size()) << "round " << round;
+            for (size_t i = 0; i < cached.size(); ++i)
+                ExpectPoint(cached[i], searched[i].x, searched[i].y);
+        }
+    }
+    // Points of the same cells share a chain, and so do the walks from -1, NaN and 0 done.
+    EXPECT_EQ(cache.GetCount(), 6u);
+    const std::vector<TVec2> before = Path(TVec2(5, 5), TVec2(95, 5), 0.0f);
+    for (int row = 3; row < 6; ++row)
+        mGrid.SetValue(2, row, 255);
+    cache.Clear();
+    std::vector<TVec2> cached;
+    FindPath(mGrid, kCell, TVec2(5, 5), TVec2(95, 5), cached, 0.0f, &cache);
+    const std::vector<TVec2> searched = Path(TVec2(5, 5), TVec2(95, 5), 0.0f);
+    ASSERT_EQ(cached.size(), searched.size());
+    for (size_t i = 0; i < cached.size(); ++i)
+        ExpectPoint(cached[i], searched[i].x, searched[i].y);
+    EXPECT_NE(searched.size(), before.size());
+}
+
 TEST_F(GridPointsTest, SnapToFreePoint) {
     // Blocked ground round the point; open ground towards the middle (60, 45).
     for (int column = 0; column < 10; ++column)

@@ -36,7 +36,8 @@ public:
 
 void FillStore(GLocation* store, int resource) {
     if (store == nullptr) return;
-    if (store->GetMaxQuantity(resource) < kStoreCapacity) store->SetCapacity(resource, kStoreCapacity, -1);
+    if (store->GetMaxQuantity(resource) < kStoreCapacity)
+        store->SetCapacity(resource, kStoreCapacity, -1);
     store->SetQuantity(resource, kStoreCapacity);
 }
 
@@ -74,8 +75,9 @@ void LivingTribe::Keep() {
         if (creature->GetOverrideTask() == kTaskBreed) ++breeders;
         if (creature->GetOverrideTask() == kTaskDoctor) ++doctors;
     }
-    std::stable_sort(youngest.begin(), youngest.end(),
-                     [](const GCreature* a, const GCreature* b) { return a->GetAge() < b->GetAge(); });
+    std::stable_sort(youngest.begin(), youngest.end(), [](const GCreature* a, const GCreature* b) {
+        return a->GetAge() < b->GetAge();
+    });
     for (GCreature* creature : youngest) {
         if (creature->GetOverrideTask() != kTaskNone || creature->IsIll()) continue;
         if (breeders < mOptions.breeders && worldpass::NameOf(creature) == str("Puff")) {

@@ -108,6 +108,7 @@ bool GVWorldManager::Init() {
     // The landscape reaches the grid with the first rebuild.
     mGrid->Fill(0);
     mStampsValid = false;
+    mPaths.Clear();
     return true;
 }
 
@@ -225,6 +226,7 @@ void GVWorldManager::Clear() {
     }
     if (mGrid->IsAllocated()) mGrid->Fill(0);
     mStampsValid = false;
+    mPaths.Clear();
 }
 
 void GVWorldManager::SetAnimationSpeed(float factor) {
@@ -237,6 +239,7 @@ void GVWorldManager::SetAnimationSpeed(float factor) {
 
 void GVWorldManager::RebuildWalkability() {
     mStampsValid = false;
+    mPaths.Clear();
     UpdateWalkability();
 }
 
@@ -255,6 +258,7 @@ void GVWorldManager::UpdateWalkability() {
     if (mStampsValid && mNextStamps == mStamps) return;
     mStamps.swap(mNextStamps);
     mStampsValid = true;
+    mPaths.Clear();
 
     mGrid->Fill(0);
     for (const GVLayoutCell& cell : mLevelCells)
@@ -281,7 +285,7 @@ void GVWorldManager::FindPath(const GVWorldObject* creature, const TVec2& target
         path.clear();
         return;
     }
-    ::FindPath(*mGrid, mCellSize, creature->GetPosition(), target, path, progress);
+    ::FindPath(*mGrid, mCellSize, creature->GetPosition(), target, path, progress, &mPaths);
 }
 
 bool GVWorldManager::RelativeCell(const TVec2& point, const GVWorldObject* view, int32_t& column,

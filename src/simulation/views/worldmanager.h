@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "math/vec2.h"
+#include "simulation/walk/gridpoints.h"
 #include "simulation/walk/layout.h"
 #include "simulation/walk/walkgrid.h"
 
@@ -200,6 +201,8 @@ private:
         friend bool operator==(const Stamp& a, const Stamp& b) = default;
     };
     std::vector<Stamp> mStamps;
+    // The walks found on the grid as it stands; emptied whenever the grid is written.
+    GVPathCache mPaths;
     std::vector<Stamp> mNextStamps;
     bool mStampsValid = false;
     float mCellSize = 20.0f;

@@ -33,15 +33,31 @@ bool IsWalkable(const GVWalkGrid& grid, float cellSize, float x, float y) {
 }
 
 void FindPath(GVWalkGrid& grid, float cellSize, const TVec2& from, const TVec2& target,
-              std::vector<TVec2>& path, float progress) {
+              std::vector<TVec2>& path, float progress, GVPathCache* cache) {
     path.clear();
     const std::optional<GVCell> start = GridCellOfPoint(from.x, from.y, cellSize);
     const std::optional<GVCell> end = GridCellOfPoint(target.x, target.y, cellSize);
     if (!start || !end) return;
     progress = GVWalkGrid::ClampProgress(progress);
-    std::vector<GVCell> cells;
-    if (!grid.FindCellPath(start->column, start->row, end->column, end->row, cells, true, progress))
-        return;
+    std::vector<GVCell> searched;
+    const std::vector<GVCell>* chain = &searched;
+    if (cache == nullptr) {
+        if (!grid.FindCellPath(start->column, start->row, end->column, end->row, searched, true,
+                               progress))
+            return;
+    } else {
+        const GVPathCache::Key key{start->column, start->row, end->column, end->row, progress};
+        auto entry = cache->mChains.find(key);
+        if (entry == cache->mChains.end()) {
+            if (cache->mChains.size() >= GVPathCache::kMostChains) cache->mChains.clear();
+            const bool found = grid.FindCellPath(start->column, start->row, end->column,
+                                                 end->row, searched, true, progress);
+            entry = cache->mChains.emplace(key, std::make_pair(found, std::move(searched))).first;
+        }
+        if (!entry->second.first) return;
+        chain = &entry->second.second;
+    }
+    const std::vector<GVCell>& cells = *chain;
     path.reserve(cells.size());
     for (const GVCell& cell : cells)
         path.push_back(GridCellCentre(cell, cellSize));

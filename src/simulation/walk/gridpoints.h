@@ -10,7 +10,9 @@
 // Main thread only, as the grid.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "math/vec2.h"
@@ -29,8 +31,26 @@ bool IsWalkable(const GVWalkGrid& grid, float cellSize, float x, float y);
 // from its front. A single waypoint becomes the target itself; with more, the first becomes from
 // when progress is 0 (or below) and the last becomes the target. Empty when there is no chain: a
 // target in from's own cell, either point outside the grid, or the whole walk done.
+// Chains the search gave on one grid, by start cell, target cell and walked part: creatures walk
+// the same ways over and over (field to store, store to field), and the grid seldom changes. The
+// owner clears it whenever a value of the grid changes; it clears itself when it grows large.
+class GVPathCache {
+public:
+    void Clear() { mChains.clear(); }
+    size_t GetCount() const { return mChains.size(); }
+
+private:
+    friend void FindPath(GVWalkGrid&, float, const TVec2&, const TVec2&, std::vector<TVec2>&, float,
+                         GVPathCache*);
+    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, float>;
+    static constexpr size_t kMostChains = 1 << 14;
+    // Whether the search found a chain, and the chain.
+    std::map<Key, std::pair<bool, std::vector<GVCell>>> mChains;
+};
+
+// With a cache, a chain asked again on the same grid comes from the cache.
 void FindPath(GVWalkGrid& grid, float cellSize, const TVec2& from, const TVec2& target,
-              std::vector<TVec2>& path, float progress);
+              std::vector<TVec2>& path, float progress, GVPathCache* cache = nullptr);
 
 // The centre of the nearest open cell on the way from the point's cell to the middle of the grid
 // (GVWalkGrid::FindNearestFreeCell); a point without a cell is answered as it is.

@@ -1,6 +1,7 @@
 // The catch-up's shortcuts for work nobody sees leave the world as the general path leaves it:
-// the same living tribe (the casual game raised to 50 under a limit of 70, kept as livingtribe.h says) away for the
-// same time, once with the shortcuts and once without, saves the same text, byte for byte.
+// the same living tribe (the casual game raised to 50 under a limit of 70, kept as livingtribe.h
+// says) away for the same time, once with the shortcuts and once without, saves the same text,
+// byte for byte. DUMPSAVE=prefix writes both texts to prefix.fast and prefix.general.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
