@@ -105,8 +105,6 @@ struct Play {
     const Preset* camera = nullptr;
     // The island's clock runs faster while a pair breeds.
     bool fastClock = false;
-    // Where the Puff to press stood at the last turn.
-    TVec2 lastSeen;
 };
 using Shared = std::shared_ptr<Play>;
 
@@ -440,14 +438,8 @@ std::vector<Step> CarrySteps(const Shared& play, const Carry& carry) {
                          if (!OnPlayScreen(s)) return false;
                          int x = 0, y = 0;
                          if (!Alive(play->carried)) return true;
-                         // A Puff that walks is gone from the point by the time the press comes
-                         // (a missed press selected nothing, twice in 12 runs): it is pressed
-                         // where it stood still since the last turn.
-                         const TVec2 at = PlaceOf(*play->carried);
-                         const bool still = at.x == play->lastSeen.x && at.y == play->lastSeen.y;
-                         play->lastSeen = at;
-                         if (InView(at)) {
-                             if (still && PressPoint(s, *play->carried, &x, &y)) return true;
+                         if (InView(PlaceOf(*play->carried))) {
+                             if (PressPoint(s, *play->carried, &x, &y)) return true;
                          } else {
                              CameraTo(s, *play, PlaceOf(*play->carried));
                          }
