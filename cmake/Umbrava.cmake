@@ -137,57 +137,99 @@ function(umbrava_test_timeout test seconds)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${scaled})
 endfunction()
 
-# umbrava_whole_shuffled(<program> [SHARDS n] [XVFB] [ENVIRONMENT vars...])
-# Registers <program>.whole_shuffled: the program run whole, every case in one process, in
-# GoogleTest's order and shuffled with three fixed seeds (tests/support/shuffledrun.sh), so that a
-# case which depends on what ran before it fails here although it passes in a process of its own.
-# A long program is split into SHARDS entries (<program>.whole_shuffled.<index>), each taking the
-# same share of the cases in every run; XVFB runs it under an X server of its own, so that the
-# cases that need a display run too. Only with UMBRAVA_WHOLE_SHUFFLED (off in the sanitizer
-# builds, whose per-case runs are long enough).
-function(umbrava_whole_shuffled program)
-    if(NOT UMBRAVA_WHOLE_SHUFFLED)
+# How the test programs are registered with CTest: "cases" (one entry per test case, each case a
+# process of its own) or "whole" (one entry per program, every case in one process, in
+# GoogleTest's order: the sanitizer build, where a process's start-up and loading cost as much as
+# many a case).
+set(UMBRAVA_TEST_ENTRIES cases CACHE STRING "Test entries per program: cases or whole")
+set_property(CACHE UMBRAVA_TEST_ENTRIES PROPERTY STRINGS cases whole)
+
+# umbrava_case_entries(<program> [PROPERTIES ...])
+# Registers each test case of <program> with CTest (gtest_discover_tests, with the properties
+# given), unless the build registers whole programs instead.
+function(umbrava_case_entries program)
+    if(UMBRAVA_TEST_ENTRIES STREQUAL "whole")
         return()
     endif()
-    cmake_parse_arguments(ARG "XVFB" "SHARDS" "ENVIRONMENT" ${ARGN})
-    set(runner "${PROJECT_SOURCE_DIR}/tests/support/shuffledrun.sh")
-    set(command "${runner}" $<TARGET_FILE:${program}>)
-    if(ARG_XVFB)
-        set(command "${PROJECT_SOURCE_DIR}/tests/support/xvfbrun.sh" ${command})
+    cmake_parse_arguments(ARG "" "" "PROPERTIES" ${ARGN})
+    gtest_discover_tests(${program}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ${ARG_PROPERTIES})
+endfunction()
+
+# umbrava_whole_runs(<program> [SHARDS n] [XVFB] [ENVIRONMENT vars...] [LABELS labels...]
+#                    [SHUFFLED_ENVIRONMENT vars...])
+# Registers the program run whole, every case in one process, so that a case which depends on
+# what ran before it fails although it passes in a process of its own:
+# - <program>.whole, in GoogleTest's order, where the build registers whole programs
+#   (UMBRAVA_TEST_ENTRIES whole: the sanitizer build);
+# - <program>.whole_shuffled, shuffled with three fixed seeds (tests/support/shuffledrun.sh),
+#   with UMBRAVA_WHOLE_SHUFFLED (the optimised build, whose per-case entries leave the order to
+#   the sanitizer build's whole entries). SHUFFLED_ENVIRONMENT is added there alone (settings
+#   that shorten a stress, which the other entries run whole).
+# A long program is split into SHARDS entries (<name>.<index>), each taking the same share of the
+# cases in every run; XVFB runs it under an X server of its own, so that the cases that need a
+# display run too.
+function(umbrava_whole_runs program)
+    cmake_parse_arguments(ARG "XVFB" "SHARDS" "ENVIRONMENT;LABELS;SHUFFLED_ENVIRONMENT" ${ARGN})
+    set(runs)
+    if(UMBRAVA_TEST_ENTRIES STREQUAL "whole")
+        list(APPEND runs whole)
+    endif()
+    if(UMBRAVA_WHOLE_SHUFFLED)
+        list(APPEND runs whole_shuffled)
     endif()
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 1)
     endif()
     math(EXPR last "${ARG_SHARDS} - 1")
-    foreach(index RANGE ${last})
-        set(name ${program}.whole_shuffled)
-        set(environment ${ARG_ENVIRONMENT})
-        if(ARG_SHARDS GREATER 1)
-            string(APPEND name ".${index}")
-            list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+    foreach(run IN LISTS runs)
+        if(run STREQUAL "whole")
+            # Every case's start, end and output, so that the one running when the process
+            # stopped (a sanitizer's report) and the skipped ones are named.
+            set(command $<TARGET_FILE:${program}>)
+            set(environment ${ARG_ENVIRONMENT})
+        else()
+            set(command "${PROJECT_SOURCE_DIR}/tests/support/shuffledrun.sh" --shuffled-only
+                        $<TARGET_FILE:${program}>)
+            set(environment ${ARG_ENVIRONMENT} ${ARG_SHUFFLED_ENVIRONMENT})
         endif()
-        add_test(NAME ${name} COMMAND ${command})
-        # A whole run lasts as long as hundreds of single cases: started before them (the cost
-        # CTest uses until it has timed a run of its own), so that a whole run does not end the
-        # suite alone on one core.
-        set_tests_properties(${name} PROPERTIES LABELS whole_shuffled SKIP_RETURN_CODE 77
-                                                COST 1000)
-        if(environment)
-            set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+        if(ARG_XVFB)
+            set(command "${PROJECT_SOURCE_DIR}/tests/support/xvfbrun.sh" ${command})
         endif()
-        umbrava_test_timeout(${name} 300)
+        foreach(index RANGE ${last})
+            set(name ${program}.${run})
+            set(shard_environment ${environment})
+            if(ARG_SHARDS GREATER 1)
+                string(APPEND name ".${index}")
+                list(APPEND shard_environment GTEST_TOTAL_SHARDS=${ARG_SHARDS}
+                            GTEST_SHARD_INDEX=${index})
+            endif()
+            add_test(NAME ${name} COMMAND ${command})
+            # A whole run lasts as long as hundreds of single cases: started before them (the
+            # cost CTest uses until it has timed a run of its own), so that a whole run does not
+            # end the suite alone on one core.
+            set(labels ${run} ${ARG_LABELS})
+            set_tests_properties(${name} PROPERTIES LABELS "${labels}" SKIP_RETURN_CODE 77
+                                                    COST 1000)
+            if(shard_environment)
+                set_tests_properties(${name} PROPERTIES ENVIRONMENT "${shard_environment}")
+            endif()
+            umbrava_test_timeout(${name} 300)
+        endforeach()
     endforeach()
 endfunction()
 
 # umbrava_tests(<folder> DEPENDS libs... [LABELS labels...] [SHUFFLED_SHARDS n] [SHUFFLED_XVFB]
 #               [SHUFFLED_ENVIRONMENT vars...])
-# Builds <folder>_tests from every .cpp in the current folder and registers each test case with
-# CTest, with the labels given, and the program whole and shuffled (umbrava_whole_shuffled, with
-# SHUFFLED_SHARDS and SHUFFLED_XVFB as its SHARDS and XVFB, and SHUFFLED_ENVIRONMENT added to its
-# environment: settings that shorten a stress there, which the per-case entries run whole). Every
-# program runs with tests/support's main: a home folder of its own (so tests never see the real
-# one, and programs running side by side share none) and the process-wide state put back around
-# each test. The target tsan_tests builds the programs labelled tsan.
+# Builds <folder>_tests from every .cpp in the current folder and registers it with CTest: each
+# test case, with the labels given (umbrava_case_entries), and the program whole
+# (umbrava_whole_runs, with SHUFFLED_SHARDS and SHUFFLED_XVFB as its SHARDS and XVFB, and
+# SHUFFLED_ENVIRONMENT). Every program runs with tests/support's main: a home folder of its own
+# (so tests never see the real one, and programs running side by side share none) and the
+# process-wide state put back around each test. The target tsan_tests builds the programs
+# labelled tsan.
 function(umbrava_tests folder)
     cmake_parse_arguments(ARG "SHUFFLED_XVFB" "SHUFFLED_SHARDS"
                           "DEPENDS;LABELS;SHUFFLED_ENVIRONMENT" ${ARGN})
@@ -200,17 +242,14 @@ function(umbrava_tests folder)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
-    gtest_discover_tests(${folder}_tests
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ${properties})
-    set(shuffled SHARDS "${ARG_SHUFFLED_SHARDS}")
+    umbrava_case_entries(${folder}_tests PROPERTIES ${properties})
+    set(whole SHARDS "${ARG_SHUFFLED_SHARDS}" LABELS ${ARG_LABELS})
     if(ARG_SHUFFLED_XVFB)
-        list(APPEND shuffled XVFB)
+        list(APPEND whole XVFB)
     endif()
-    umbrava_whole_shuffled(${folder}_tests ${shuffled}
+    umbrava_whole_runs(${folder}_tests ${whole}
         ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-                    ${ARG_SHUFFLED_ENVIRONMENT})
+        SHUFFLED_ENVIRONMENT ${ARG_SHUFFLED_ENVIRONMENT})
     if("tsan" IN_LIST ARG_LABELS)
         if(NOT TARGET tsan_tests)
             add_custom_target(tsan_tests)

@@ -85,14 +85,31 @@ for preset in "${failed_presets[@]}"; do
         echo "-- $name (last lines of its output)"
         awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
             on && /^<end of output>$/ {exit} on' "$dir/LastTest.log" | tail -n 25
+        # A program run whole: the cases that failed in it, and the one it was running when it
+        # stopped (a crash, a sanitizer's report, the time limit), which its last lines may not
+        # show.
+        awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
+            !on {next}
+            /^<end of output>$/ {exit}
+            /^\[ RUN      \] / {running = $4; next}
+            /^\[       OK \] |^\[  SKIPPED \] / {running = ""; next}
+            /^\[  FAILED  \] [^ ]+(, where .*)? \([0-9]+ ms\)$/ {
+                c = $4; sub(/,$/, "", c); running = ""
+                if (c != t && !(c in failed)) { failed[c] = 1; print "-- failed case: " c } }
+            END { if (running != "" && running != t) print "-- running when it stopped: " running }' \
+            "$dir/LastTest.log"
     done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
 done
 # Every skipped test with its reason, from CTest's record of each preset's run: the lines
-# GoogleTest prints after "Skipped" (GTEST_SKIP's message), or a runner's own "skipped:" line.
+# GoogleTest prints after "Skipped" (GTEST_SKIP's message), or a runner's own "skipped:" line. In
+# a program run whole, the case's name follows the entry's.
 for preset in release asan-ubsan tsan; do
     skipped=$(awk '/^[0-9]+\/[0-9]+ Test: / {name = $3; on = 0; reason = ""; next}
-        /: Skipped$/ {on = 1; next}
-        on && /^\[  SKIPPED \]/ {print "-- " name ": " reason; on = 0; next}
+        /: Skipped$/ {on = 1; reason = ""; next}
+        on && /^\[  SKIPPED \]/ {
+            c = $4; sub(/,$/, "", c)
+            c = (c ~ /[.]/ && c !~ /[.]$/ && c != name) ? " " c : ""
+            print "-- " name c ": " reason; on = 0; next}
         on && NF {reason = reason (reason == "" ? "" : " ") $0; next}
         /^skipped: / {print "-- " name ": " substr($0, 10)}' \
         "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null)

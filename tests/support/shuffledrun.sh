@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# shuffledrun.sh PROGRAM [ARGUMENT...]
+# shuffledrun.sh [--shuffled-only] PROGRAM [ARGUMENT...]
 # Runs a GoogleTest program whole, every case in one process: once in the order GoogleTest runs
-# it, then shuffled (--gtest_shuffle) with each of a fixed list of seeds, so that a failure can be
-# replayed with the seed printed. CTest otherwise runs each case in a process of its own, where a
-# case that depends on what ran before it (a setting, a singleton or a sticky flag left behind)
-# passes; here it fails.
+# it (left out with --shuffled-only: CTest's entries <program>.whole run it so in the sanitizer
+# build), then shuffled (--gtest_shuffle) with each of a fixed list of seeds, so that a failure
+# can be replayed with the seed printed. CTest otherwise runs each case in a process of its own,
+# where a case that depends on what ran before it (a setting, a singleton or a sticky flag left
+# behind) passes; here it fails.
 # A program too long for one run is split with GoogleTest's own sharding: CTest sets
 # GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX, and every run (in order and shuffled) takes the same
 # share of the cases.
@@ -21,8 +22,13 @@ else
 fi
 readonly seeds
 
+in_order=1
+if [ "${1:-}" = "--shuffled-only" ]; then
+    in_order=0
+    shift
+fi
 if [ $# -lt 1 ]; then
-    echo "usage: shuffledrun.sh PROGRAM [ARGUMENT...]" >&2
+    echo "usage: shuffledrun.sh [--shuffled-only] PROGRAM [ARGUMENT...]" >&2
     exit 2
 fi
 
@@ -45,7 +51,9 @@ run() {
 if [ -n "${GTEST_TOTAL_SHARDS:-}" ]; then
     echo "== shuffledrun: shard ${GTEST_SHARD_INDEX:-0} of $GTEST_TOTAL_SHARDS"
 fi
-run "in order" "$@"
+if [ "$in_order" = 1 ]; then
+    run "in order" "$@"
+fi
 for seed in "${seeds[@]}"; do
     run "shuffled, seed $seed" "$@" --gtest_shuffle "--gtest_random_seed=$seed"
 done
