@@ -31,7 +31,7 @@ void GVChilds::Clear() {
         for (GVObject* item : mItems)
             delete item;
     mItems.clear();
-    mIndex.clear();
+    mIndex.Clear();
     mExported.clear();
     mClearing = false;
 }
@@ -61,14 +61,14 @@ void GVChilds::Remove(GVObject* item) {
 std::vector<GVObject*> GVChilds::TakeAll() {
     std::vector<GVObject*> items;
     items.swap(mItems);
-    mIndex.clear();
+    mIndex.Clear();
     return items;
 }
 
 void GVChilds::RebuildIndex() {
-    mIndex.clear();
+    mIndex.Clear();
     for (size_t i = 0; i < mItems.size(); ++i)
-        mIndex.emplace(GetKey(mItems[i]), static_cast<int32_t>(i));
+        mIndex.Enter(GetKey(mItems[i]), static_cast<int32_t>(i));
 }
 
 bool GVChilds::IsExported(const GVObject* item) const {

@@ -52,6 +52,8 @@ public:
 
 protected:
     str GetKey(const GVObject* item) const override { return item->GetName(); }
+    // Children are shared between a template's list and its clones'.
+    bool MakesNewItems() const override { return false; }
 
 private:
     bool mOwning = false;

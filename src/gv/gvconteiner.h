@@ -12,12 +12,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "foundation/str.h"
 #include "foundation/xml/xmlnode.h"
 #include "gv/gvbase.h"
+#include "gv/keyindex.h"
 
 template <class T, class Key>
 class GVConteiner : public GVBase {
@@ -33,7 +33,7 @@ public:
         if (!GVBase::Load(node, owner)) return false;
         for (TXmlNode* child : node->GetChildren()) {
             if (mItemName.Length() != 0 && child->GetName() != mItemName) continue;
-            if (T* item = CreateItem(child)) Add(item);
+            if (T* item = CreateItem(child)) AddMade(item);
         }
         return !mItems.empty();
     }
@@ -50,8 +50,20 @@ public:
         if (into == nullptr) return nullptr;
         // Cloning into itself appends to the vector being walked: walk the original count.
         const size_t count = mItems.size();
-        for (size_t i = 0; i < count; ++i)
-            if (T* clone = CloneItem(mItems[i])) into->Add(clone);
+        into->mItems.reserve(into->mItems.size() + count);
+        // The clones' keys are entered together, once all are in.
+        typename GVKeyIndex<Key>::Entries entries;
+        entries.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            T* clone = CloneItem(mItems[i]);
+            if (clone == nullptr) continue;
+            if (!MakesNewItems() &&
+                std::find(into->mItems.begin(), into->mItems.end(), clone) != into->mItems.end())
+                continue;
+            into->mItems.push_back(clone);
+            entries.emplace_back(into->GetKey(clone), static_cast<int32_t>(into->mItems.size() - 1));
+        }
+        into->mIndex.EnterAll(std::move(entries));
         return target;
     }
 
@@ -60,7 +72,7 @@ public:
         for (T* item : mItems)
             delete item;
         mItems.clear();
-        mIndex.clear();
+        mIndex.Clear();
         mClearing = false;
     }
     virtual bool SaveItem(TXmlNode* node, T* item) { return item->Save(node); }
@@ -88,24 +100,36 @@ public:
     void Add(T* item) {
         if (std::find(mItems.begin(), mItems.end(), item) != mItems.end()) return;
         mItems.push_back(item);
-        mIndex.emplace(GetKey(item), static_cast<int32_t>(mItems.size() - 1));
+        mIndex.Enter(GetKey(item), static_cast<int32_t>(mItems.size() - 1));
     }
     int32_t GetCount() const { return static_cast<int32_t>(mItems.size()); }
     // i must be below the count.
     T* GetAt(int32_t i) const { return mItems[static_cast<size_t>(i)]; }
     // The position of the first item added with that key, or -1.
-    int32_t Find(const Key& key) const {
-        auto found = mIndex.find(key);
-        return found != mIndex.end() ? found->second : -1;
-    }
+    int32_t Find(const Key& key) const { return mIndex.Find(key); }
     const str& GetItemName() const { return mItemName; }
     bool IsClearing() const { return mClearing; }
 
 protected:
     virtual Key GetKey(const T* item) const = 0;
 
+    // Whether CreateItem and CloneItem always give an item of their own, which no list holds
+    // yet; a list whose items are shared says no.
+    virtual bool MakesNewItems() const { return true; }
+
+    // Add for what CreateItem or CloneItem gave: when that is a new item the search for it is
+    // skipped, as it would make loads and clones quadratic in the list's length.
+    void AddMade(T* item) {
+        if (!MakesNewItems()) {
+            Add(item);
+            return;
+        }
+        mItems.push_back(item);
+        mIndex.Enter(GetKey(item), static_cast<int32_t>(mItems.size() - 1));
+    }
+
     str mItemName;
     std::vector<T*> mItems;
-    std::map<Key, int32_t> mIndex;
+    GVKeyIndex<Key> mIndex;
     bool mClearing = false;
 };
