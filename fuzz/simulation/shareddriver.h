@@ -62,15 +62,28 @@ inline std::string Fingerprint(testing_support::WorldDriver& driver) {
     return text;
 }
 
+// The world emptied of its objects and their views once an input is done. The input then
+// frees about what it took, which keeps libFuzzer from running it again to look for a leak (it
+// does so for an input that leaves more blocks taken than it found, and a whole world is a
+// costly search).
+inline void Empty(testing_support::WorldDriver& driver) {
+    driver.Empty();
+}
+
 // Runs the input with run (which uses SharedDriver), twice under the reset check.
 template <class Run>
 int RunChecked(Run run, const uint8_t* data, size_t size) {
     static const bool check = std::getenv("UMBRAVA_FUZZ_RESET_CHECK") != nullptr;
     run(data, size);
-    if (!check) return 0;
+    if (!check) {
+        Empty(Driver());
+        return 0;
+    }
     const std::string first = Fingerprint(Driver());
+    Empty(Driver());
     run(data, size);
     const std::string second = Fingerprint(Driver());
+    Empty(Driver());
     if (first != second) {
         std::fprintf(stderr, "the input left a different world when run again:\n%s\n----\n%s\n",
                      first.c_str(), second.c_str());

@@ -80,8 +80,7 @@ void WorldDriver::Restart(const WorldDriverOptions& options) {
     // The calendar moves with the fake clock and SetTime leaves it: the saves' real time and the
     // time played read it.
     port::control::SetCalendarTime(port::control::kDefaultCalendarTime);
-    mWorld.Clear();
-    mManager->Clear();
+    Empty();
     mWorld.GetPlay() = GWorldPlay();
     mWorld.SetPaused(false);
     mWorld.GetRandom() = TRandom();
@@ -90,23 +89,28 @@ void WorldDriver::Restart(const WorldDriverOptions& options) {
     mWorld.GetMessages().GetRandom() = TRandom();
     GVWorldCreature::ResetIdleVariations(1);
     // A new preference file, as a new driver's.
-    mWorld.SetPrefs(nullptr);
-    mPrefs.reset();
     std::error_code error;
     std::filesystem::remove_all(mFolder.File("user"), error);
     std::filesystem::create_directories(mFolder.File("user"), error);
     mPrefs = std::make_unique<TPrefs>(true);
     mWorld.SetPrefs(mPrefs.get());
-    mSounds.played.clear();
-    mSounds.stopped.clear();
     mSounds.enabled = true;
-    mMusic.played.clear();
     mMusic.current = 0;
     mWindows.asked = 0;
-    mMessages.calls.clear();
-    mStarters.calls.clear();
     if (options.newGame) mWorld.NewGame(options.mainFile.c_str());
     if (options.allTutorialFlags) SetAllTutorialFlags();
+}
+
+void WorldDriver::Empty() {
+    mWorld.Clear();
+    mManager->Clear();
+    mWorld.SetPrefs(nullptr);
+    mPrefs.reset();
+    mSounds.played.clear();
+    mSounds.stopped.clear();
+    mMusic.played.clear();
+    mMessages.calls.clear();
+    mStarters.calls.clear();
 }
 
 void WorldDriver::SetAllTutorialFlags() {

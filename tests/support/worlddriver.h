@@ -54,6 +54,11 @@ public:
     // and a new game of options.mainFile begins unless told not to. For fuzz targets that run
     // many inputs on one driver.
     void Restart(const WorldDriverOptions& options = WorldDriverOptions());
+    // Every object of the world and every view gone, the preferences closed and the recorders'
+    // records dropped, as the start of Restart does; nothing else may be asked of the driver
+    // before Restart. For a fuzz target at the end of an input: what the input took is given
+    // back by the input itself.
+    void Empty();
     ~WorldDriver();
     WorldDriver(const WorldDriver&) = delete;
     WorldDriver& operator=(const WorldDriver&) = delete;

@@ -7,6 +7,7 @@
 
 #include "foundation/file/fileindex.h"
 #include "gv/gvfactory.h"
+#include "simulation/data/locationdata.h"
 #include "simulation/nameregistry.h"
 #include "support/imagewriter.h"
 
@@ -40,6 +41,13 @@ std::string Child(const std::string& id) {
         states = States({"icon_null", "icon_lb", "icon_lbn", "icon_qm"});
     }
     return "<obj id=\"" + id + "\">" + Frame() + states + "</obj>";
+}
+
+std::string Root(const std::vector<std::string>& children) {
+    std::string text = "<main>" + Frame() + States(WorldSprites::StateNames()) + "<objects>";
+    for (const std::string& child : children)
+        text += Child(child);
+    return text + "</objects></main>";
 }
 
 std::string StandInImage() {
@@ -97,14 +105,19 @@ std::vector<std::string> WorldSprites::FixedNames() {
     return names;
 }
 
-std::string WorldSprites::Description() {
-    std::string text = "<main>" + Frame() + States(StateNames()) + "<objects>";
-    for (const std::string& child : ChildNames())
-        text += Child(child);
-    return text + "</objects></main>";
+std::vector<std::string> WorldSprites::PlaceChildNames() {
+    return {"body", "sand"};
 }
 
-WorldSprites::WorldSprites() : mDescription(Description()) {
+std::string WorldSprites::Description() {
+    return Root(ChildNames());
+}
+
+std::string WorldSprites::PlaceDescription() {
+    return Root(PlaceChildNames());
+}
+
+WorldSprites::WorldSprites() : mDescription(Description()), mPlaceDescription(PlaceDescription()) {
     Put(kImage, StandInImage());
     Put("xml/level1.xml", "<main>" + Frame() + "</main>");
     for (const std::string& name : FixedNames())
@@ -118,19 +131,35 @@ WorldSprites::~WorldSprites() {
 }
 
 void WorldSprites::AddDefinitions(const GNameRegistry& registry) {
-    registry.ForEachDefinition([this](const GObjectData& block) {
-        const std::string name = block.animatorName.c_str();
-        if (!name.empty() && std::find(mNames.begin(), mNames.end(), name) == mNames.end())
-            Add(name);
-    });
+    // Figures first: a name a place shares with a figure gets the whole stand-in.
+    for (const bool places : {false, true}) {
+        registry.ForEachDefinition([this, places](const GObjectData& block) {
+            const std::string name = block.animatorName.c_str();
+            if (name.empty() || std::find(mNames.begin(), mNames.end(), name) != mNames.end())
+                return;
+            const bool place = dynamic_cast<const GLocationData*>(&block) != nullptr;
+            if (place != places) return;
+            if (place)
+                AddPlace(name);
+            else
+                Add(name);
+        });
+    }
 }
 
 void WorldSprites::Add(const std::string& name) {
+    Register(name, mDescription);
+}
+
+void WorldSprites::AddPlace(const std::string& name) {
+    Register(name, mPlaceDescription);
+}
+
+void WorldSprites::Register(const std::string& name, const std::string& description) {
     const std::string file = "xml/" + name + ".xml";
     mFiles.push_back(file);
     mNames.push_back(name);
-    RegisterMemoryFile(file.c_str(), mDescription.data(),
-                       static_cast<uint32_t>(mDescription.size()));
+    RegisterMemoryFile(file.c_str(), description.data(), static_cast<uint32_t>(description.size()));
 }
 
 void WorldSprites::Put(const std::string& path, const std::string& bytes) {

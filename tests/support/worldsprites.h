@@ -8,9 +8,12 @@
 // the views and the world touch (ChildNames), each with the frame and the states of its own:
 // "body" plays "disappear" (100 ms, then "hidden") so that a grave can fade; "disease" has the
 // disease marks, "icon" the hint icons. "level1" is the level picture (one frame, no children).
-// It is registered under every creature, location and monster description name of a registry's
+// It is registered under every creature and monster description name of a registry's
 // definitions and under the fixed names "skeleton", "hyena_l1" to "hyena_l5" and
-// "ark_part_mover_1" to "ark_part_mover_4".
+// "ark_part_mover_1" to "ark_part_mover_4". A place's description name (one no creature or
+// monster uses) gets the place stand-in: the same root with only the children places show,
+// "body" and "sand" (the ark part places' sand), since a view is a clone of its whole
+// description and a new island makes a view for every place.
 //
 // The object owns the files: its destruction takes them away and releases the factory's
 // templates. Main thread only.
@@ -36,6 +39,8 @@ public:
     void AddDefinitions(const GNameRegistry& registry);
     // The stand-in under the name.
     void Add(const std::string& name);
+    // The place stand-in under the name.
+    void AddPlace(const std::string& name);
     // Any file (a description of the test's own, a layout), kept for the object's life; the
     // bytes are copied.
     void Put(const std::string& path, const std::string& bytes);
@@ -44,15 +49,21 @@ public:
 
     // The stand-in's root element.
     static std::string Description();
-    // The names of the root's states and of its children.
+    // The place stand-in's root element.
+    static std::string PlaceDescription();
+    // The names of the root's states and of its children, and of a place's children.
     static std::vector<std::string> StateNames();
     static std::vector<std::string> ChildNames();
+    static std::vector<std::string> PlaceChildNames();
     // The fixed names (see above).
     static std::vector<std::string> FixedNames();
 
 private:
-    // The stand-in's text, registered under every name.
+    void Register(const std::string& name, const std::string& description);
+
+    // The stand-ins' texts, registered under every name.
     const std::string mDescription;
+    const std::string mPlaceDescription;
     std::deque<std::string> mBytes;
     std::vector<std::string> mFiles;
     std::vector<std::string> mNames;

@@ -237,7 +237,8 @@ TEST(WorldLogicTest, ANewIslandsViewsStandAsAFullUpdateLeavesThem) {
     EXPECT_EQ(scene.GetViewPort().GetRect().left, 300.0f);
     EXPECT_EQ(scene.GetViewPort().GetRect().top, 200.0f);
     const std::string made = SceneText(scene);
-    EXPECT_GT(std::count(made.begin(), made.end(), '\n'), 1000);
+    // 45 places' views of three objects each, and the figures'.
+    EXPECT_GT(std::count(made.begin(), made.end(), '\n'), 200);
     GVViewPort& view = scene.GetViewPort();
     const GVRect rect = view.GetRect();
     view.Place(TVec2(rect.left + 37.0f, rect.top + 11.0f));
