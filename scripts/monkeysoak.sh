@@ -4,9 +4,11 @@
 # (800 x 600, where the full screen stands one to one): random clicks, carries, pointer moves and
 # keys sent through xsend, and every minute a leave and continue (Escape for the pause menu, its
 # Main menu, then the menu's Continue; with a dialog open, the Escape closes that instead and the
-# clicks land on the play screen). The game is the asan-ubsan build's (UMBRAVA=path for
-# another), started over a fresh user data folder; when it ends before the time is up (a quit
-# the monkey chose) it is started again over the same folder. At the end it is closed with Alt+F4
+# clicks land on the play screen). Escape leaves the progress dialog open (the game's rule), so
+# the monkey closes it with its OK button, as a player would, and presses Escape again; it tells
+# the dialog by the colours of the screen at a few points, read with xgrab. The game is the
+# asan-ubsan build's (UMBRAVA=path for another), started over a fresh user data folder; when it
+# ends before the time is up (a quit the monkey chose) it is started again over the same folder. At the end it is closed with Alt+F4
 # and the quit question's answer, so that LeakSanitizer looks at a normal exit.
 #
 # Writes into monkeysoak-run/ (MONKEY_RUN=folder for another): actions.txt (every action sent,
@@ -74,6 +76,16 @@ grab() {
     [ -x "$xgrab" ] && "$xgrab" --root "$run/$1.png" >/dev/null 2>&1
 }
 
+# The colour of the screen at (x, y), RRGGBB; empty without xgrab.
+pixel() {
+    [ -x "$xgrab" ] && "$xgrab" --pixel "$1" "$2" 2>/dev/null
+}
+
+# Whether the progress dialog fills the screen: its OK button's face and its panel.
+progress_open() {
+    [ "$(pixel 150 418)" = A3703B ] && [ "$(pixel 60 120)" = EFDAA4 ]
+}
+
 # Ends the run of the game that stopped: its status, and what the sanitizers said.
 reap() {
     wait "$game_pid"
@@ -91,6 +103,7 @@ end=$((SECONDS + minutes * 60))
 next_leave=$((SECONDS + 60))
 next_memory=$SECONDS
 leaves=0
+oks=0
 actions=0
 start_game
 while [ $SECONDS -lt $end ]; do
@@ -108,6 +121,10 @@ while [ $SECONDS -lt $end ]; do
         # xgrab is there.
         grab "leave-$leaves-a"
         send key Escape pause 1500
+        if progress_open; then
+            send click 190 418 pause 1500 key Escape pause 1500
+            oks=$((oks + 1))
+        fi
         grab "leave-$leaves-b"
         send click 400 346 pause 6000
         grab "leave-$leaves-c"
@@ -144,5 +161,5 @@ if kill -0 "$game_pid" 2>/dev/null; then
 fi
 reap
 echo "summary: $minutes minutes, seed $seed, $runs runs of the game, $actions actions," \
-    "$leaves leave-and-continue cycles, failed=$failed"
+    "$leaves leave-and-continue cycles ($oks closed the progress dialog first), failed=$failed"
 exit $failed
