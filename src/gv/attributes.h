@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/saturate.h"  // the clamped conversions the readers use
 #include "foundation/str.h"
@@ -19,6 +20,13 @@ int32_t ReadIntAttrBase(const TXmlNode* node, const str& name, int32_t def, int 
 float ReadFloatAttr(const TXmlNode* node, const str& name, float def);
 // ReadIntAttr's number, true when non-zero (so the text "true" reads false).
 bool ReadBoolAttr(const TXmlNode* node, const str& name, bool def);
+// The same readers for a name given as text (a literal, mostly): the loaders of the descriptions
+// read some hundred thousand attributes a start, and these compare the node's names where they
+// stand, with no str made of the name or of the value. name holds no NUL. Same results.
+int32_t ReadIntAttr(const TXmlNode* node, const char* name, int32_t def);
+int32_t ReadIntAttrBase(const TXmlNode* node, const char* name, int32_t def, int base);
+float ReadFloatAttr(const TXmlNode* node, const char* name, float def);
+bool ReadBoolAttr(const TXmlNode* node, const char* name, bool def);
 // "%g", or empty text when the value equals the default exactly.
 void WriteFloatAttr(TXmlNode* node, const str& name, float value, float def);
 // "%d", or empty text when the value equals the default.

@@ -237,7 +237,7 @@ TEST(XmlNodeTest, TreeOperations) {
     EXPECT_EQ(seen, (std::vector<std::string>{"x=3", "y=-2"}));
 }
 
-// The view of an attribute is the value GetAttribute gives, for names the reader interned, names
+// The view of an attribute is the value GetAttribute gives (by literal name or by str), for names the reader interned, names
 // the program set, values in the document's text and values of the node's own; the views by
 // position are what a walk with GetNextAttribute gives.
 TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
@@ -262,6 +262,13 @@ TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
         for (const char* name : names) {
             const std::string_view view = node->GetAttributeView(name);
             EXPECT_EQ(std::string(view), Text(node->GetAttribute(name))) << name;
+            // By literal and by str alike, quotes included.
+            bool quotedByText = false;
+            bool quotedByStr = true;
+            EXPECT_EQ(Text(node->GetAttribute(name, &quotedByText)),
+                      Text(node->GetAttribute(str(name), &quotedByStr)))
+                << name;
+            if (!view.empty()) EXPECT_EQ(quotedByText, quotedByStr) << name;
         }
     }
     // By position: the names and values of a walk with GetNextAttribute, then nothing.
@@ -290,6 +297,7 @@ TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
     nul.ParseString(withNul, sizeof withNul - 1);
     ASSERT_NE(nul.FindChild("e"), nullptr);
     EXPECT_EQ(Text(nul.FindChild("e")->GetAttribute("n")), "v");
+    EXPECT_EQ(Text(nul.FindChild("e")->GetAttribute(str("n"))), "v");
     EXPECT_EQ(nul.FindChild("e")->GetAttributeView("n"), "v");
     EXPECT_EQ(nul.FindChild("e")->GetAttributeView("nx"), "");
     EXPECT_EQ(nul.FindChild("e")->GetAttributeNameView(0), "n");

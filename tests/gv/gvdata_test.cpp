@@ -1,6 +1,9 @@
 // The parameter block and the typed attribute functions every loader uses.
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "gv/attributes.h"
 #include "gv/gvdata.h"
@@ -50,6 +53,41 @@ TEST_F(GvDataTest, AttributeReadersFollowTheirConversionRules) {
     EXPECT_EQ(ReadFloatAttr(node, "f", 9.0f), 2.5f);
     EXPECT_EQ(ReadFloatAttr(node, "word", 9.0f), 0.0f);
     EXPECT_EQ(ReadFloatAttr(node, "empty", 9.0f), 9.0f);
+}
+
+// The readers by literal name compare names and read values where the node keeps them; they must
+// give what the str readers give on every shape of value: long ones (past a short buffer), one cut
+// by a NUL, a repeated name (the first counts), a name set by the program rather than read.
+TEST_F(GvDataTest, AttributeReadersGiveTheSameByLiteralAndByStr) {
+    const std::string longInt = std::string(80, ' ') + "-12345";
+    const std::string longFloat = "1." + std::string(90, '5') + "e3";
+    TXmlNode* node = Parse(
+        ("<e hex=\"0x3E8\" cut=\"7&#0;8\" twice=\"3\" twice=\"4\" longint=\"" + longInt +
+         "\" longfloat=\"" + longFloat + "\" edge63=\"" + std::string(62, '0') + "9\" edge64=\"" +
+         std::string(63, '0') + "9\" nulfirst=\"&#0;5\" bare=2.25 quoted='6'/>")
+            .c_str());
+    ASSERT_NE(node, nullptr);
+    node->SetAttribute("set", "0x10");
+    const char* const names[] = {"hex",    "cut",    "twice",    "longint", "longfloat", "edge63",
+                                 "edge64", "nulfirst", "bare", "quoted", "set", "absent", "he"};
+    for (const char* name : names) {
+        const str byStr(name);
+        EXPECT_EQ(ReadIntAttr(node, name, 42), ReadIntAttr(node, byStr, 42)) << name;
+        EXPECT_EQ(ReadIntAttrBase(node, name, 42, 0), ReadIntAttrBase(node, byStr, 42, 0)) << name;
+        EXPECT_EQ(ReadBoolAttr(node, name, true), ReadBoolAttr(node, byStr, true)) << name;
+        const float literal = ReadFloatAttr(node, name, 9.0f);
+        const float fromStr = ReadFloatAttr(node, byStr, 9.0f);
+        EXPECT_EQ(std::memcmp(&literal, &fromStr, sizeof literal), 0) << name;
+    }
+    // A few of the values themselves, so the two forms cannot agree on a wrong reading.
+    EXPECT_EQ(ReadIntAttr(node, "cut", 0), 7);
+    EXPECT_EQ(ReadIntAttr(node, "twice", 0), 3);
+    EXPECT_EQ(ReadIntAttr(node, "longint", 0), -12345);
+    EXPECT_EQ(ReadIntAttr(node, "edge64", 0), 9);
+    EXPECT_EQ(ReadIntAttr(node, "nulfirst", 42), 42);
+    EXPECT_EQ(ReadIntAttrBase(node, "set", 0, 0), 16);
+    EXPECT_EQ(ReadFloatAttr(node, "longfloat", 0.0f), std::strtof(longFloat.c_str(), nullptr));
+    EXPECT_EQ(ReadFloatAttr(node, "bare", 0.0f), 2.25f);
 }
 
 TEST_F(GvDataTest, AttributeWritersAlwaysSetTheAttribute) {

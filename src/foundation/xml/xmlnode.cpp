@@ -236,6 +236,18 @@ str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
     return str();
 }
 
+str TXmlNode::GetAttribute(const char* name, bool* quoted) const {
+    const std::string_view wanted(name);
+    for (uint32_t i = 0; i < mAttributeCount; ++i) {
+        const Attribute& attribute = mAttributes[i];
+        if (attribute.NameIs(wanted)) {
+            if (quoted != nullptr) *quoted = attribute.quoted;
+            return ToStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
+        }
+    }
+    return str();
+}
+
 std::string_view TXmlNode::GetAttributeView(std::string_view name) const {
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
         if (mAttributes[i].NameIs(name)) return mAttributes[i].ValueView();

@@ -110,6 +110,9 @@ public:
 
     // The value of the first attribute with that name; empty (and quoted untouched) without one.
     str GetAttribute(const str& name, bool* quoted = nullptr) const;
+    // The same for a name given as text (a literal, mostly), compared where the node's names
+    // stand with no str made of it. name holds no NUL.
+    str GetAttribute(const char* name, bool* quoted = nullptr) const;
     // The same value without a str made of it, for readers of many attributes: its bytes where
     // the node keeps them, up to a NUL they may hold, as GetAttribute cuts them. name holds no
     // NUL. The view holds until the attribute is set again or the node goes.
