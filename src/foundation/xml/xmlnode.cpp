@@ -236,23 +236,23 @@ str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
     return str();
 }
 
-str TXmlNode::GetAttribute(const char* name, bool* quoted) const {
-    const std::string_view wanted(name);
+const TXmlNode::Attribute* TXmlNode::FindAttribute(std::string_view name) const {
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
-        const Attribute& attribute = mAttributes[i];
-        if (attribute.NameIs(wanted)) {
-            if (quoted != nullptr) *quoted = attribute.quoted;
-            return ToStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
-        }
+        if (mAttributes[i].NameIs(name)) return &mAttributes[i];
     }
-    return str();
+    return nullptr;
+}
+
+str TXmlNode::GetAttribute(const char* name, bool* quoted) const {
+    const Attribute* attribute = FindAttribute(name);
+    if (attribute == nullptr) return str();
+    if (quoted != nullptr) *quoted = attribute->quoted;
+    return ToStr(attribute->value != nullptr ? attribute->value : "", attribute->length);
 }
 
 std::string_view TXmlNode::GetAttributeView(std::string_view name) const {
-    for (uint32_t i = 0; i < mAttributeCount; ++i) {
-        if (mAttributes[i].NameIs(name)) return mAttributes[i].ValueView();
-    }
-    return {};
+    const Attribute* attribute = FindAttribute(name);
+    return attribute != nullptr ? attribute->ValueView() : std::string_view();
 }
 
 std::string_view TXmlNode::GetAttributeNameView(uint32_t index) const {

@@ -200,6 +200,9 @@ private:
         std::string_view ValueView() const;
     };
 
+    // The first attribute whose name (up to a NUL it may hold) is name; null when none is.
+    const Attribute* FindAttribute(std::string_view name) const;
+
     // A node named by a name interned in its document's arena.
     explicit TXmlNode(const TXmlName* interned) : mInternedName(interned), mNameInterned(true) {}
     // A node placed in arena; the one of an interned name is the reader's (xmlreader.cpp).
