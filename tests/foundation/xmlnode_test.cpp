@@ -268,7 +268,9 @@ TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
             EXPECT_EQ(Text(node->GetAttribute(name, &quotedByText)),
                       Text(node->GetAttribute(str(name), &quotedByStr)))
                 << name;
-            if (!view.empty()) EXPECT_EQ(quotedByText, quotedByStr) << name;
+            if (!view.empty()) {
+                EXPECT_EQ(quotedByText, quotedByStr) << name;
+            }
         }
     }
     // By position: the names and values of a walk with GetNextAttribute, then nothing.
