@@ -5,8 +5,9 @@
 # keys sent through xsend, and every minute a leave and continue (Escape for the pause menu, its
 # Main menu, then the menu's Continue; with a dialog open, the Escape closes that instead and the
 # clicks land on the play screen). Escape leaves the progress dialog open (the game's rule), so
-# the monkey closes it with its OK button, as a player would, and presses Escape again; it tells
-# the dialog by the colours of the screen at a few points, read with xgrab. The game is the
+# the monkey closes it with its OK button, as a player would, and presses Escape again (up to
+# twice more while the pause menu has not come); it tells the dialog and the pause menu by the
+# colours of the screen at a few points, read with xgrab. The game is the
 # asan-ubsan build's (UMBRAVA=path for another), started over a fresh user data folder; when it
 # ends before the time is up (a quit the monkey chose) it is started again over the same folder. At the end it is closed with Alt+F4
 # and the quit question's answer, so that LeakSanitizer looks at a normal exit.
@@ -86,6 +87,11 @@ progress_open() {
     [ "$(pixel 150 418)" = A3703B ] && [ "$(pixel 60 120)" = EFDAA4 ]
 }
 
+# Whether the pause menu is up: its title plate and its panel.
+pause_open() {
+    [ "$(pixel 330 160)" = 91663B ] && [ "$(pixel 300 190)" = F0DAA5 ]
+}
+
 # Ends the run of the game that stopped: its status, and what the sanitizers said.
 reap() {
     wait "$game_pid"
@@ -104,6 +110,7 @@ next_leave=$((SECONDS + 60))
 next_memory=$SECONDS
 leaves=0
 oks=0
+paused=0
 actions=0
 start_game
 while [ $SECONDS -lt $end ]; do
@@ -124,7 +131,13 @@ while [ $SECONDS -lt $end ]; do
         if progress_open; then
             send click 190 418 pause 1500 key Escape pause 1500
             oks=$((oks + 1))
+            # A player whose Escape came while the dialog was still closing presses it again.
+            for _ in 1 2; do
+                pause_open && break
+                send key Escape pause 1500
+            done
         fi
+        pause_open && paused=$((paused + 1))
         grab "leave-$leaves-b"
         send click 400 346 pause 6000
         grab "leave-$leaves-c"
@@ -161,5 +174,6 @@ if kill -0 "$game_pid" 2>/dev/null; then
 fi
 reap
 echo "summary: $minutes minutes, seed $seed, $runs runs of the game, $actions actions," \
-    "$leaves leave-and-continue cycles ($oks closed the progress dialog first), failed=$failed"
+    "$leaves leave-and-continue cycles ($oks closed the progress dialog first, $paused saw the" \
+    "pause menu), failed=$failed"
 exit $failed
