@@ -35,7 +35,9 @@
 #include "scenario.h"
 #include "screens/gamemain.h"
 #include "screens/programentry.h"
+#include "screens/worldtickscale.h"
 #include "sheetsteps.h"
+#include "stepkit.h"
 #include "support/boxanswerer.h"
 #include "support/fakehiscore.h"
 #include "support/tempdir.h"
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
     setenv("UMBRAVA_USER_DATA_DIR", (gRunFolder + "/user").c_str(), 1);
     setenv("UMBRAVA_COMMON_DATA_DIR", (gRunFolder + "/common").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The island's clock four times faster than real time (a setting for tests, which the game
+    // logs), unless the environment names a pace: an alert or a tutorial window comes at the
+    // world's next tick, and the sheet judges nothing of how far the world has gone.
+    setenv(kWorldTickScaleVariable, e2e::kTickScaleText, 0);
     testing_support::FakeHiscoreService service(kServiceKey);
     service.AnswerText(200, ServiceTable());
     port::control::SetModulePath(MakeGameFolder(service.Url()));

@@ -292,6 +292,8 @@ void AlertSteps(std::vector<Step>& steps) {
             AlertImagePath(event).Length() == 0)
             continue;
         const std::string name = "alert of event " + std::to_string(event);
+        // Nothing is grabbed here: the event goes in as soon as the last card has left the top
+        // (no settle), and its own card is grabbed once it has settled.
         steps.push_back({name + " put into the history", Top(e2e::kGame),
                          [event, title](Scenario& s) {
                              // The pointer off the card (the last OK was clicked where this
@@ -302,7 +304,8 @@ void AlertSteps(std::vector<Step>& steps) {
                              record.text = GetLocalizedText(title + "Text");
                              record.eventId = event;
                              GWorld::Instance().AddEvent(record);
-                         }});
+                         },
+                         std::chrono::seconds(60), std::chrono::milliseconds(0)});
         steps.push_back(GrabWhen(name, Top("alert"), [](Scenario& s) { s.Click("ok"); }));
     }
     HistoryAndProgressSteps(steps);

@@ -38,6 +38,9 @@ constexpr int kAlertRestX = 700;
 constexpr int kAlertRestY = 525;
 // How much longer than its settle a step waits for frames drawn on a screen that draws none.
 constexpr auto kFrameWait = std::chrono::seconds(2);
+// A screen that draws no frames is still once no frame came for this long and two looks this far
+// apart are the same: the display's own thread shows a frame drawn before well within it.
+constexpr auto kStillGap = std::chrono::milliseconds(150);
 // The lines of the log printed when a step gives up.
 constexpr size_t kLogTail = 40;
 
@@ -126,12 +129,14 @@ bool Scenario::Execute() {
         mReady = true;
         mReadySince = now;
         mReadyFrame = FramesDrawn();
+        ForgetStillness();
     }
     if (now - mReadySince < step.settle) return true;
     // A frame under way when the condition began may show the state before it: the second frame
-    // drawn since shows it. A screen that draws no frame (nothing changes) is taken as it is
-    // after a while.
-    if (FramesDrawn() < mReadyFrame + 2 && now - mReadySince < step.settle + kFrameWait)
+    // drawn since shows it. A screen that draws no frame (nothing changes) is taken once it
+    // holds still, or as it is after a while.
+    if (FramesDrawn() < mReadyFrame + 2 && now - mReadySince < step.settle + kFrameWait &&
+        !ScreenHoldsStill(now))
         return true;
     // The time since the driver's first turn, so that a slow run shows where its time went.
     std::printf("step: %s [%.1f s]\n", step.what.c_str(),
@@ -147,6 +152,36 @@ bool Scenario::Execute() {
     mStepStart = Clock::now();
     mOutcome.finished = Finished();
     return true;
+}
+
+bool Scenario::ScreenHoldsStill(Clock::time_point now) {
+    const TWindowManager* manager = TWindowManager::Get();
+    const uint64_t frames = FramesDrawn();
+    if (manager == nullptr || manager->IsRedrawNeeded() || mWindow == 0 || !mStillSince ||
+        frames != mStillFrame) {
+        mStillSince = now;
+        mStillFrame = frames;
+        mStillLook.reset();
+        return false;
+    }
+    // The looks leave the map of the last grab as it was (a step's checks read it).
+    const ScreenMap map = mMap;
+    if (!mStillLook) {
+        if (now - *mStillSince < kStillGap) return false;
+        mStillLook.emplace(now, Look());
+        mMap = map;
+        return false;
+    }
+    if (now - mStillLook->first < kStillGap) return false;
+    ArgbImage again = Look();
+    mMap = map;
+    const ArgbImage& first = mStillLook->second;
+    if (!again.pixels.empty() && again.width == first.width && again.height == first.height &&
+        again.pixels == first.pixels)
+        return true;
+    // Still changing: the look just taken is the one the next is compared with.
+    mStillLook.emplace(now, std::move(again));
+    return false;
 }
 
 bool Scenario::CloseAlert(Clock::time_point now) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,8 @@ struct Step {
     std::chrono::seconds limit{60};
     // How long the condition must hold before the step acts; the step also waits for two frames
     // drawn meanwhile (a loaded machine can draw none in that time), so that the screen shows the
-    // state the condition saw.
+    // state the condition saw, or, on a screen that draws no frames, for the screen to hold still
+    // (Scenario::ScreenHoldsStill).
     std::chrono::milliseconds settle{400};
     // Whether the condition is asked only once the game's window is on the X server.
     bool needsWindow = true;
@@ -127,6 +129,12 @@ public:
 private:
     // Finds the game's window on the X server and where the screen lies in it.
     bool FindWindow();
+    // Whether the screen is still: the game has nothing left to draw, has drawn no frame for a
+    // while, and two looks some time apart show the same picture. Asked each turn of a step that
+    // waits for frames on a screen that may draw none (a menu draws only what changes), so that
+    // it need not wait out the whole frame wait; any frame drawn starts the watch afresh.
+    bool ScreenHoldsStill(std::chrono::steady_clock::time_point now);
+    void ForgetStillness() { mStillSince.reset(); mStillLook.reset(); }
     [[noreturn]] void GiveUp(const Step& step);
     // The text of a global of the game's window script ("" when it is not a string): what the
     // program set before it opened a dialog.
@@ -162,6 +170,12 @@ private:
     // The window manager's frame count when the condition began to hold.
     uint64_t mReadyFrame = 0;
     bool mReady = false;
+    // Since when no frame has been drawn and the game has had nothing to draw (at the count of
+    // mStillFrame), and the first look at the still screen with when it was taken.
+    std::optional<std::chrono::steady_clock::time_point> mStillSince;
+    uint64_t mStillFrame = 0;
+    std::optional<std::pair<std::chrono::steady_clock::time_point, testing_support::ArgbImage>>
+        mStillLook;
     std::deque<Input> mInput;
     // The input the last step's act sent, and the top dialog it acted on.
     std::vector<Input> mActInput;
