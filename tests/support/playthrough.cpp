@@ -28,6 +28,8 @@ constexpr const char* kCauseLabels[] = {"death_default_str", "death_hunger_str",
 constexpr int kDiseaseCount = 5;
 const char* const kSpecies[] = {"Lion", "Giraffe", "Elephant", "Gorilla", "Zebra"};
 const int kPopulationMarks[] = {8, 12, 20, 30, 40};
+// The wisest form of every animal; the Tree gives the last pile's wood only to a Gorilla of it.
+constexpr int kGuruLevel = 4;
 constexpr int kEventWaterTankBuilt = 2;
 constexpr int kEventSnowMelted = 5;
 constexpr int kEventTreasure1Found = 35;
@@ -272,7 +274,10 @@ void Playthrough::Observe() {
     for (const auto& creature : world.GetCreatures()) {
         const str name = NameOf(creature.get());
         for (const char* species : kSpecies)
-            if (name == str(species)) Reach(std::string("first ") + species);
+            if (name == str(species)) {
+                Reach(std::string("first ") + species);
+                if (creature->GetLevel() >= kGuruLevel) Reach(std::string("first Guru ") + species);
+            }
         const auto before = mDiseases.find(creature.get());
         if (before != mDiseases.end() && before->second != 0 && creature->GetDisease() == 0)
             Reach(std::string("first cure of ") +
@@ -359,7 +364,7 @@ bool Playthrough::PairPuffs() {
     std::vector<GCreature*> puffs;
     for (const auto& creature : world.GetCreatures()) {
         if (NameOf(creature.get()) == str("Puff") && Idles(*creature) && !creature->IsIll() &&
-            creature.get() != mWoodcutter)
+            !Reserved(creature.get()))
             puffs.push_back(creature.get());
     }
     if (puffs.size() < 2) return false;
@@ -374,7 +379,7 @@ GCreature* Playthrough::NextIdle() {
     for (size_t i = 0; i < count; ++i) {
         GCreature* creature = world.GetCreatures()[(mIdleTurn + i) % count].get();
         if (Idles(*creature) && !creature->IsIll() && !Breeds(*creature) &&
-            creature != mWoodcutter) {
+            !Reserved(creature)) {
             mIdleTurn = (mIdleTurn + i + 1) % count;
             return creature;
         }
@@ -475,7 +480,7 @@ void Playthrough::KeepFavourites() {
     for (auto it = creatures.rbegin(); it != creatures.rend() && breeders < kBreeders; ++it) {
         GCreature* creature = it->get();
         if (NameOf(creature) != str("Puff") || creature->IsIll() ||
-            creature->GetOverrideTask() != kTaskNone || creature == mWoodcutter)
+            creature->GetOverrideTask() != kTaskNone || Reserved(creature))
             continue;
         SetFavourite(creature, kTaskBreed);
         ++breeders;
@@ -486,7 +491,7 @@ void Playthrough::KeepFavourites() {
         GCreature* creature = it->get();
         const str name = NameOf(creature);
         if ((name != str("Puff") && name != str("Elephant")) || creature->IsIll() ||
-            creature->GetOverrideTask() != kTaskNone || creature == mWoodcutter)
+            creature->GetOverrideTask() != kTaskNone || Reserved(creature))
             continue;
         SetFavourite(creature, kTaskGatherWater);
         ++carriers;
@@ -522,7 +527,7 @@ void Playthrough::LeaveIsland() {
     });
     size_t pairs = 0;
     for (size_t i = 0; i + 1 < puffs.size() && pairs < kBreedersAway; i += 2)
-        if (puffs[i] != mWoodcutter && puffs[i + 1] != mWoodcutter &&
+        if (!Reserved(puffs[i]) && !Reserved(puffs[i + 1]) &&
             TryDrop(puffs[i], puffs[i + 1]))
             ++pairs;
     // The player waits for the births (a breeding takes well under two minutes).
@@ -533,7 +538,7 @@ void Playthrough::LeaveIsland() {
     });
     size_t breeders = 0;
     for (GCreature* puff : puffs) {
-        if (puff == mWoodcutter) continue;
+        if (Reserved(puff)) continue;
         const bool newborn = static_cast<uint32_t>(puff->GetBirthDate()) >= pairedAt;
         if (newborn || breeders < kBreedersAway) {
             SetFavourite(puff, kTaskBreed);
@@ -546,7 +551,7 @@ void Playthrough::LeaveIsland() {
                creature.GetOverrideTask() != kTaskGatherWater;
     });
     for (size_t i = 0; i < doctors.size() && i < kDoctorsAway; ++i)
-        if (doctors[i] != mWoodcutter) SetFavourite(doctors[i], kTaskDoctor);
+        if (!Reserved(doctors[i])) SetFavourite(doctors[i], kTaskDoctor);
 }
 
 // No Puff left to breed (every child put to work grew into another animal): the youngest free
@@ -566,7 +571,7 @@ void Playthrough::BathePuff() {
             name != str("Gorilla"))
             continue;
         if (creature->IsIll() || creature->GetOverrideTask() != kTaskNone ||
-            creature.get() == mWoodcutter)
+            Reserved(creature.get()))
             continue;
         if (youngest == nullptr || creature->GetAge() < youngest->GetAge())
             youngest = creature.get();
@@ -652,24 +657,25 @@ bool Playthrough::TrainWoodcutter(GCreature* creature) {
     GWorld& world = World();
     if (OnWoodWork(*creature) || creature->IsIll()) return false;
     if (creature->GetOverrideTask() != kTaskBuild) SetFavourite(creature, kTaskBuild);
-    switch (creature->GetItemType()) {
-    case kItemHammer:
-    case kItemTomahawk:
+    const int item = creature->GetItemType();
+    if (item != kItemNone) {
         for (const auto& location : world.GetLocations())
-            if (Unbuilt(location.get()) && location->HasWorkFor(creature->GetItemType()) &&
+            if (Unbuilt(location.get()) && location->HasWorkFor(item) &&
                 TryDrop(creature, location.get()))
                 return true;
-        break;
-    case kItemStick:
-        // Sticks build the ark's piles too.
+        // A part is shaped from its gathered pile: a drop on the part itself starts none of its
+        // work.
         for (int index = 0; index < 4; ++index) {
-            auto* pile = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
-            if (Unbuilt(pile) && pile->HasWorkFor(kItemStick) && TryDrop(creature, pile))
+            auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
+            auto* part = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
+            if (materials != nullptr && !Unbuilt(materials) && Unbuilt(part) &&
+                !BeginsWith(part->GetFullName(), "Ark Part Place") && part->HasWorkFor(item) &&
+                TryDrop(creature, materials))
                 return true;
         }
-        return TryDrop(creature, world.GetPlace(GWorld::kRockOblingsPile));
-    default: break;
     }
+    // A stick makes a hammer; anything else is put down for a stick.
+    if (item == kItemStick) return TryDrop(creature, world.GetPlace(GWorld::kRockOblingsPile));
     return TryDrop(creature, world.GetPlace(GWorld::kSticksPile));
 }
 
@@ -695,18 +701,34 @@ bool Playthrough::ChopWood() {
         default: return TryDrop(chopper, world.GetPlace(GWorld::kSticksPile));
         }
     }
-    // None: the player grows one from the wisest animal that is no breeder, doctor or well
-    // digger: it bathes in the Devolution Pool to become a Puff of its level, then builds. The
-    // one in training builds on while it is wise enough for the pile, or no wiser animal can
-    // take its place.
+    // Once the player grows a Guru, it is the chopper of every pile a Basic Gorilla cannot serve:
+    // a second wise Gorilla grown meanwhile would take the build work the Guru grows on.
+    if (level > 1 && mGuruTrainee != nullptr && world.IsInWorld(mGuruTrainee)) {
+        if (mWoodcutter != nullptr && NameOf(mWoodcutter) == str("Puff") &&
+            TaskKindOf(mWoodcutter) != kTaskDevolve) {
+            mWoodcutter->SetOverrideTask(kTaskNone);
+            mWoodcutter = nullptr;
+        }
+        return false;
+    }
+    // None: the player grows one from the wisest creature that is no Gorilla or breeder: it
+    // bathes in the Devolution Pool to become a Puff of its level, then builds. Whatever its
+    // trade (the water carriers and the doctors grow wisest, since they keep to one work), a
+    // bath keeps the level; of equal ones a creature without favourite work goes, and the
+    // favourite work of one taken from it passes to another (KeepFavourites). The one in
+    // training builds on while it is wise enough for the pile, or no wiser creature can take its
+    // place.
     GCreature* wisest = nullptr;
     for (const auto& creature : world.GetCreatures()) {
-        const str name = NameOf(creature.get());
-        if (name != str("Giraffe") && name != str("Lion") && name != str("Puff")) continue;
-        if (creature->IsIll() || Breeds(*creature) || creature->GetOverrideTask() != kTaskNone ||
-            creature.get() == mWoodcutter)
+        if (NameOf(creature.get()) == str("Gorilla") || creature->IsIll() || Breeds(*creature) ||
+            creature.get() == mWoodcutter || creature.get() == mBather ||
+            creature.get() == mGuruTrainee)
             continue;
-        if (wisest == nullptr || creature->GetLevel() > wisest->GetLevel()) wisest = creature.get();
+        const bool wiser = wisest == nullptr || creature->GetLevel() > wisest->GetLevel() ||
+                           (creature->GetLevel() == wisest->GetLevel() &&
+                            wisest->GetOverrideTask() != kTaskNone &&
+                            creature->GetOverrideTask() == kTaskNone);
+        if (wiser) wisest = creature.get();
     }
     const str name = mWoodcutter != nullptr ? NameOf(mWoodcutter) : str();
     const bool training = name == str("Puff") || name == str("Gorilla");
@@ -718,8 +740,52 @@ bool Playthrough::ChopWood() {
     // The one replaced keeps building by its own choice.
     if (training) mWoodcutter->SetOverrideTask(kTaskNone);
     mWoodcutter = wisest;
+    SetFavourite(wisest, kTaskNone);
     if (NameOf(wisest) == str("Puff")) return TrainWoodcutter(wisest);
     return TryDrop(wisest, world.GetPlace(GWorld::kDevolutionPool));
+}
+
+// The last pile's wood asks a Guru Gorilla, and by the time the other piles are done the idols
+// and the parts have taken the build work a Gorilla grows wise on. So once the first treasure is
+// found the player grows a Guru of another trade: a Lion that trains at the Dummy by its
+// favourite work (30 points a task, the quickest trade to Guru). The Guru Lion bathes in the
+// Devolution Pool, comes back a Guru Puff and builds while there is build work left, until it
+// is the Guru Gorilla that chops the wood (ChopWood takes the wisest Gorilla).
+void Playthrough::GrowGuru() {
+    GWorld& world = World();
+    if (!world.IsEventSet(kEventTreasure1Found)) return;
+    if (mGuruTrainee != nullptr && !world.IsInWorld(mGuruTrainee)) mGuruTrainee = nullptr;
+    if (mGuruTrainee == nullptr) {
+        for (const auto& creature : world.GetCreatures()) {
+            if (NameOf(creature.get()) != str("Lion") || creature->IsIll() ||
+                creature.get() == mWoodcutter || creature->GetOverrideTask() != kTaskNone)
+                continue;
+            if (mGuruTrainee == nullptr || creature->GetLevel() > mGuruTrainee->GetLevel() ||
+                (creature->GetLevel() == mGuruTrainee->GetLevel() &&
+                 creature->GetAge() < mGuruTrainee->GetAge()))
+                mGuruTrainee = creature.get();
+        }
+        if (mGuruTrainee == nullptr) return;
+    }
+    GCreature* trainee = mGuruTrainee;
+    const str name = NameOf(trainee);
+    if (name == str("Gorilla") || trainee->IsIll()) return;
+    if (name == str("Puff")) {
+        TrainWoodcutter(trainee);
+        return;
+    }
+    const int kind = TaskKindOf(trainee);
+    if (kind == kTaskDevolve) return;
+    if (trainee->GetLevel() >= kGuruLevel) {
+        SetFavourite(trainee, kTaskNone);
+        TryDrop(trainee, world.GetPlace(GWorld::kDevolutionPool));
+        return;
+    }
+    if (trainee->GetOverrideTask() != kTaskTraining) SetFavourite(trainee, kTaskTraining);
+    const GCreatureData* data = trainee->GetCreatureData();
+    // Training by its own choice asks one training the player directed.
+    if (data != nullptr && data->timeSpent[kTaskTraining] == 0 && Idles(*trainee))
+        TryDrop(trainee, world.GetPlace(GWorld::kDummy));
 }
 
 // A pile of ark materials gathered, its part still to shape: an idle creature with a hammer or a
@@ -753,7 +819,7 @@ bool Playthrough::CarryArkPart() {
             continue;
         for (const auto& creature : world.GetCreatures()) {
             if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) ||
-                creature.get() == mWoodcutter)
+                Reserved(creature.get()))
                 continue;
             if (TryDrop(creature.get(), part)) return true;
         }
@@ -765,6 +831,7 @@ void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
     KeepFavourites();
     if (BirthAllowed()) PairPuffs();
+    GrowGuru();
     ChopWood();
     if (SeekTreasure() || DigWell() || ShapeArkPart() || CarryArkPart()) return;
     if (GCreature* creature = NextIdle()) PutToWork(creature);

@@ -15,11 +15,15 @@
 //   keeps two young Puffs breeding and, once the tank stands, two Puffs fetching water (the
 //   tribe's future well diggers); while a well waits, an Elephant is taken from other work to
 //   dig it. Once a treasure asks for wood, which only a Gorilla wise enough for that part of the
-//   ark chops, the player grows one as the hints tell: the most experienced animal bathes in the
-//   Devolution Pool and, a Puff of its level again, builds (its favourite work, and dropped on
-//   every site still to build) until it is a Gorilla; a Gorilla of the part's level carries wood
-//   from the Tree to the pile with a tomahawk. A shaped part gets its crew: idle creatures are
-//   dropped on it until the crew carries it off to the ark.
+//   ark chops, the player grows one as the hints tell: the most experienced creature bathes in
+//   the Devolution Pool and, a Puff of its level again, builds (its favourite work, and dropped
+//   on every site still to build) until it is a Gorilla; a Gorilla of the part's level carries
+//   wood from the Tree to the pile with a tomahawk. The last part asks a Guru Gorilla, and the
+//   island's build work is too little to grow one along the Gorilla's own chain, so from the
+//   first treasure on the player also trains a Lion at the Dummy (its favourite work) into a
+//   Guru, bathes it and has it build until it is the Guru Gorilla that chops for every pile
+//   after the first. A shaped part gets its crew: idle creatures are dropped on it until the
+//   crew carries it off to the ark.
 //
 //   With no Puff left to breed, the youngest free grown animal bathes in the Devolution Pool and
 //   breeds as the Puff it becomes.
@@ -128,6 +132,7 @@ private:
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
+    void GrowGuru();
     bool ShapeArkPart();
     bool CarryArkPart();
     bool TrainWoodcutter(GCreature* creature);
@@ -136,6 +141,10 @@ private:
     bool FillStores(GCreature* creature);
     bool TryDrop(GCreature* creature, GObject* target);
     bool TryBuild(GCreature* creature, GLocation* site);
+    // The woodcutter and the Guru in training: the player keeps them to their work.
+    bool Reserved(const GCreature* creature) const {
+        return creature == mWoodcutter || creature == mGuruTrainee;
+    }
     GCreature* NextIdle();
 
     PlaythroughOptions mOptions;
@@ -153,6 +162,8 @@ private:
     bool mStoresFirst = false;
     // The creature the player grows into the ark's wood chopper (a Puff building, or a Gorilla).
     GCreature* mWoodcutter = nullptr;
+    // The Lion the player trains into a Guru, to bathe and grow into the Guru Gorilla.
+    GCreature* mGuruTrainee = nullptr;
     // The animal sent to the Devolution Pool to come back a Puff and breed.
     GCreature* mBather = nullptr;
     std::map<const GCreature*, int> mDiseases;
