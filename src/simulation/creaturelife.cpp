@@ -152,10 +152,8 @@ bool GCreature::StartDevolve() {
         const GWorldKeys& keys = WorldKeys();
         view->SetItem(kItemNone, false);
         view->SetState(keys.hidden);
-        if (GVObject* sprite = view->GetSprite()) {
-            sprite->SetStateRecursive(keys.shadowHidden, true, false);
-            sprite->SetStateRecursive(keys.markHidden, true, false);
-        }
+        view->ApplyState(keys.shadowHidden);
+        view->ApplyState(keys.markHidden);
     }
     return true;
 }

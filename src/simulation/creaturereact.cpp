@@ -91,17 +91,14 @@ bool GCreature::ReactToMonster(GMonster* monster) {
     const GWorldKeys& keys = WorldKeys();
     if (GVWorldCreature* view = GetCreatureView()) {
         view->SetState(keys.fight);
-        if (GVObject* sprite = view->GetSprite()) {
-            sprite->SetStateRecursive(keys.shadowHidden, true, false);
-            sprite->SetStateRecursive(keys.markHidden, true, false);
-        }
+        view->ApplyState(keys.shadowHidden);
+        view->ApplyState(keys.markHidden);
     }
     GVWorldObject* enemy = monster->GetView();
     if (enemy != nullptr && enemy->IsKindOf(GVViewClass::kCreature)) {
         auto* enemyView = static_cast<GVWorldCreature*>(enemy);
         enemyView->SetState(keys.fight);
-        if (GVObject* sprite = enemyView->GetSprite())
-            sprite->SetStateRecursive(keys.shadowHidden, true, false);
+        enemyView->ApplyState(keys.shadowHidden);
     }
     mDefendAllowed = true;
     const GCreatureData* data = GetCreatureData();

@@ -129,8 +129,7 @@ void GCreature::ShowWork() {
     GVWorldCreature* view = GetCreatureView();
     if (view == nullptr) return;
     view->SetState(WorldKeys().work);
-    if (GVObject* sprite = view->GetSprite())
-        sprite->SetStateRecursive(GetWorkEffect(), true, false);
+    view->ApplyState(GetWorkEffect());
 }
 
 void GCreature::RefreshViewMarks() {

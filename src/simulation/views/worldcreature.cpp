@@ -93,7 +93,7 @@ bool GVWorldCreature::HitTest(const TVec2& point) {
 }
 
 void GVWorldCreature::Apply(GNameMask key) {
-    if (GVObject* sprite = GetSprite()) sprite->SetStateRecursive(key, true, false);
+    ApplyState(key);
 }
 
 void GVWorldCreature::SetState(GNameMask key) {

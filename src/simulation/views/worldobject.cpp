@@ -1,9 +1,14 @@
 #include "simulation/views/worldobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
+#include "gv/anim/gvstate.h"
+#include "gv/gvchilds.h"
 #include "gv/gvobject.h"
+#include "gv/keys/statekeys.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
 
@@ -60,6 +65,8 @@ float GVWorldObject::DistanceTo(const GVWorldObject* other) const {
 }
 
 void GVWorldObject::SetOwnSpeedFactor(float factor) {
+    const GWorld* world = mManager != nullptr ? mManager->GetWorld() : nullptr;
+    if (factor == mOwnSpeedFactor && world != nullptr && world->AreViewsQuiet()) return;
     mOwnSpeedFactor = factor;
     ApplyAnimationSpeed();
 }
@@ -67,6 +74,37 @@ void GVWorldObject::SetOwnSpeedFactor(float factor) {
 void GVWorldObject::SetWorldSpeedFactor(float factor) {
     mWorldSpeedFactor = factor;
     ApplyAnimationSpeed();
+}
+
+namespace {
+
+// The objects SetState(key) changes, in SetStateRecursive's order: those with a state of the key
+// and, for another key, those with an "any" state.
+void CollectSwitched(GVObject* object, GNameMask key, std::vector<GVObject*>& into) {
+    if (const GVStates* states = object->GetStates()) {
+        const GNameMask any = GetStateKeys().any;
+        if (states->FindByKey(key) >= 0 || (key != any && states->FindByKey(any) >= 0))
+            into.push_back(object);
+    }
+    if (const GVChilds* childs = object->GetChilds())
+        for (int32_t i = 0; i < childs->GetCount(); ++i)
+            CollectSwitched(childs->GetAt(i), key, into);
+}
+
+}  // namespace
+
+void GVWorldObject::ApplyState(GNameMask key) {
+    if (mSprite == nullptr) return;
+    auto found = std::find_if(mSwitched.begin(), mSwitched.end(),
+                              [key](const SwitchedObjects& one) { return one.key == key.Bits(); });
+    if (found == mSwitched.end()) {
+        SwitchedObjects made{key.Bits(), {}};
+        CollectSwitched(mSprite, key, made.objects);
+        mSwitched.push_back(std::move(made));
+        found = std::prev(mSwitched.end());
+    }
+    for (GVObject* object : found->objects)
+        object->SetState(key, true, false);
 }
 
 bool GVWorldObject::HitTestSprite(const TVec2& point) const {

@@ -5,6 +5,15 @@
 // GVWorldCreature (worldcreature.h) is the view of creatures, monsters and graves,
 // GVWorldLocation (worldlocation.h) the view of locations.
 //
+// States: ApplyState switches the sprite's tree as GVObject::SetStateRecursive does, but walks
+// only the objects the key switches. The tree stands as the factory made it for the view's whole
+// life (children are shown and hidden, never added or taken), so which of its objects a key
+// switches is found once per key and kept.
+//
+// Animation speed: while the world catches up with shortcuts (GWorld::AreViewsQuiet) nobody sees
+// the frames, and a factor that stays as it is leaves the timers as they run; the catch-up's end
+// gives every view its speed again (ApplyAnimationSpeed), as the last change would have left it.
+//
 // Position: the sprite's own deltaX and deltaY are the view's position and deltaZ its depth; the
 // view keeps no copy. Without a sprite (the model's test doubles) every operation on it does
 // nothing and the position reads (0, 0).
@@ -18,6 +27,7 @@
 #include <vector>
 
 #include "foundation/str.h"
+#include "gv/keys/namemask.h"
 #include "math/vec2.h"
 
 class GVLayout;
@@ -82,6 +92,9 @@ public:
     virtual float GetVisibilityValue() const { return 0.0f; }
 
     GVObject* GetSprite() const { return mSprite; }
+    // SetStateRecursive(key, applied now, from the first frame) on the sprite, in the same order,
+    // through the objects of its tree that have a state of the key or an "any" state.
+    void ApplyState(GNameMask key);
     GVWorldManager* GetManager() const { return mManager; }
     GVLayout* GetLayout() const { return mLayout; }
     // The name the layout was fetched under from the layout cache; empty for creature views.
@@ -121,6 +134,13 @@ private:
     GVWorldManager* mManager;
     GVObject* mSprite;
     std::vector<GVWorldObjectListener*> mListeners;
+    // For each key ApplyState met, the objects of the sprite's tree it switches, in the order
+    // SetStateRecursive visits them.
+    struct SwitchedObjects {
+        uint64_t key;
+        std::vector<GVObject*> objects;
+    };
+    std::vector<SwitchedObjects> mSwitched;
     float mWorldSpeedFactor = 1.0f;
     float mOwnSpeedFactor = 1.0f;
     str mLayoutName;

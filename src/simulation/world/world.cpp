@@ -114,9 +114,8 @@ bool GWorld::ResetTaskAnimations(GTaskData* taskData) {
     if (taskData == nullptr) return true;
     const GWorldKeys& keys = WorldKeys();
     const auto setState = [](const GObject* object, GNameMask key) {
-        const GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
-        if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)
-            sprite->SetStateRecursive(key, true, false);
+        if (GVWorldObject* view = object != nullptr ? object->GetView() : nullptr)
+            view->ApplyState(key);
     };
     GObject* subject = taskData->subject;
     const bool creatureSubject = subject != nullptr && subject->GetKind() == GObject::kCreature;

@@ -298,10 +298,16 @@ public:
     // true once the catch-up has ended and play runs.
     bool CatchUpStep(int count);
     // The catch-up's shortcuts for work nobody sees (on by default): the views made during a step
-    // share one move of the camera (a view batch). Off, every view moves the camera on its own,
-    // as in play; the saved world after the catch-up is the same either way.
+    // share one move of the camera (a view batch), and the views are quiet (AreViewsQuiet). Off,
+    // every view moves the camera on its own and is kept up as in play; the saved world and the
+    // views after the catch-up are the same either way.
     void SetCatchUpShortcuts(bool on) { mCatchUpShortcuts = on; }
     bool HasCatchUpShortcuts() const { return mCatchUpShortcuts; }
+    // While the catch-up runs with its shortcuts: a view's animation speed that does not change
+    // is not given to its sprites again (worldobject.h); the catch-up's end gives it once.
+    bool AreViewsQuiet() const {
+        return mCatchUpShortcuts && mPlay.worldState == GWorldPlay::kCatchingUp;
+    }
     // A creature put back where its task says it should be, and its walk or task restarted
     // (after a load and after a catch-up); nothing for none.
     void RestoreCreature(GCreature* creature);

@@ -32,9 +32,8 @@ str NameOf(const GObject* object) {
 
 // Switches the view's sprite and its children to the state; nothing without them.
 void ShowState(const GObject* object, GNameMask key) {
-    const GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
-    if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)
-        sprite->SetStateRecursive(key, true, false);
+    if (GVWorldObject* view = object != nullptr ? object->GetView() : nullptr)
+        view->ApplyState(key);
 }
 
 void ShowLevel(const GLocation* location, float level) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "simulation/itemkind.h"
+#include "simulation/views/worldmanager.h"
+#include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
@@ -119,4 +121,9 @@ void GWorld::EndCatchUp() {
     mPlay.progress = 1.0f;
     mPlay.worldState = GWorldPlay::kRunning;
     mPlay.runningSince = mPlay.currentTime;
+    // The quiet views skipped the speeds that did not change: every view's timers run again at
+    // its speed, as a last change would have left them.
+    if (mCatchUpShortcuts && mViewManager != nullptr)
+        for (GVWorldObject* view : mViewManager->GetViews())
+            view->ApplyAnimationSpeed();
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "gv/gvchilds.h"
 #include "viewfixture.h"
 
 namespace views_test {
@@ -126,6 +128,104 @@ TEST_F(ViewTest, AWorldFactorOfZeroFreezesTheFramesAlsoOfAStateWithoutDelay) {
         Advance(100);
         EXPECT_EQ(sprite->GetFramePosition(), 2);
         mManager->RemoveVisual(view);
+    }
+}
+
+// Each object of the tree, depth first: its state, frame and timer (the clock is the fake one).
+std::string DescribeTree(const GVObject& object) {
+    std::string text = std::string(object.GetName().c_str()) + ":" +
+                       FormatFlagMask(object.GetStateId()).c_str() + "@" +
+                       std::to_string(object.GetFramePosition());
+    if (const TCustomOnTimerCaller* timer = object.GetTimer())
+        text += timer->IsStopped() ? " stopped" : " due " + std::to_string(timer->GetDueTime());
+    text += "\n";
+    for (int32_t i = 0; i < object.GetChildCount(); ++i)
+        text += DescribeTree(*object.GetChilds()->GetAt(i));
+    return text;
+}
+
+TEST_F(ViewTest, ApplyStateSwitchesTheTreeAsSetStateRecursiveDoes) {
+    // Three levels; "b" falls back on its "any" state, "c" plays "walk" over two frames and
+    // queues "normal", the root and "d" know neither "wave" nor "any".
+    const std::string frames =
+        "<images><img name=\"standin.png\"/></images><framelist><frame x=\"0\" y=\"0\" w=\"2\" "
+        "h=\"2\"/><frame x=\"2\" y=\"0\" w=\"2\" h=\"2\"/></framelist>";
+    const auto object = [&](const std::string& id, const std::string& states,
+                            const std::string& children) {
+        return "<obj id=\"" + id + "\">" + frames + "<states>" + states + "</states>" +
+               (children.empty() ? "" : "<objects>" + children + "</objects>") + "</obj>";
+    };
+    const std::string state =
+        "<state id=\"walk\" framelist=\"0..1\" defdelay=\"70\" "
+        "nextstate=\"normal\"/><state id=\"normal\" framelist=\"0\"/>";
+    const std::string anyState = "<state id=\"any\" framelist=\"1\"/>";
+    mSprites->Put("xml/nested.xml",
+                  "<main>" + frames + "<states>" + state +
+                      "<state id=\"hidden\" framelist=\"1\"/>" + "</states><objects>" +
+                      object("a", state + "<state id=\"wave\" framelist=\"0..1\"/>",
+                             object("b", anyState, "") + object("c", state, "")) +
+                      object("d", "<state id=\"hidden\" framelist=\"0\"/>", "") +
+                      "</objects></main>");
+    for (const char* name : {"nested", "puff_l1"}) {
+        SCOPED_TRACE(name);
+        GVWorldObject* cached = mManager->CreateVisual(name, 1);
+        GVWorldObject* walked = mManager->CreateVisual(name, 1);
+        ASSERT_NE(cached, nullptr);
+        ASSERT_NE(walked, nullptr);
+        ASSERT_EQ(DescribeTree(*cached->GetSprite()), DescribeTree(*walked->GetSprite()));
+        // Every key twice, with time between, so that kept lists are used and timers run.
+        for (int round = 0; round < 2; ++round) {
+            for (const char* key : {"walk", "wave", "hidden", "any", "no_such_state", "normal",
+                                    "Sneezies", "icon_qm", "disappear", "walk"}) {
+                SCOPED_TRACE(key);
+                cached->ApplyState(Key(key));
+                walked->GetSprite()->SetStateRecursive(Key(key), true, false);
+                EXPECT_EQ(DescribeTree(*cached->GetSprite()), DescribeTree(*walked->GetSprite()));
+                Advance(45);
+                EXPECT_EQ(DescribeTree(*cached->GetSprite()), DescribeTree(*walked->GetSprite()));
+            }
+        }
+    }
+}
+
+TEST_F(ViewTest, WhileTheWorldCatchesUpQuietlyAnUnchangedFactorLeavesTheTimersAsTheyRun) {
+    mSprites->Put("xml/spinner.xml",
+                  "<main><images><img name=\"standin.png\"/></images><framelist>"
+                  "<frame x=\"0\" y=\"0\" w=\"2\" h=\"2\"/><frame x=\"2\" y=\"0\" w=\"2\" h=\"2\"/>"
+                  "</framelist><states><state id=\"turn\" framelist=\"0..1\" defdelay=\"100\"/>"
+                  "</states></main>");
+    GVWorldObject* view = mManager->CreateVisual("spinner", 1);
+    ASSERT_NE(view, nullptr);
+    GVObject* sprite = view->GetSprite();
+    const struct {
+        bool catchingUp, shortcuts;
+        float factor;
+        uint32_t due;  // after the factor, from the state's start at 0 and 60 ms on
+        float speed;
+    } rows[] = {
+        {true, true, 1.0f, 100, 1.0f},        // quiet: the timer runs on
+        {true, true, 2.0f, 60 + 50, 0.5f},    // a new factor takes effect at once
+        {true, false, 1.0f, 60 + 100, 1.0f},  // the general path arms it again
+        {false, true, 1.0f, 60 + 100, 1.0f},  // in play too
+    };
+    GWorldPlay& play = mWorld.GetPlay();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.catchingUp) + std::to_string(row.shortcuts) +
+                     std::to_string(row.factor));
+        view->SetOwnSpeedFactor(1.0f);
+        sprite->SetStateRecursive(Key("turn"), true, false);
+        const uint32_t start = sprite->GetTimer()->GetDueTime() - 100;
+        Advance(60);
+        play.worldState = row.catchingUp ? GWorldPlay::kCatchingUp : GWorldPlay::kRunning;
+        mWorld.SetCatchUpShortcuts(row.shortcuts);
+        EXPECT_EQ(mWorld.AreViewsQuiet(), row.catchingUp && row.shortcuts);
+        view->SetOwnSpeedFactor(row.factor);
+        EXPECT_EQ(view->GetOwnSpeedFactor(), row.factor);
+        EXPECT_EQ(sprite->GetSpeed(), row.speed);
+        EXPECT_EQ(sprite->GetTimer()->GetDueTime() - start, row.due);
+        play.worldState = GWorldPlay::kMade;
+        mWorld.SetCatchUpShortcuts(true);
+        Advance(1000);
     }
 }
 
