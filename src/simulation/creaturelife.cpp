@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "foundation/random.h"
-#include "gv/gvobject.h"
 #include "simulation/creature.h"
 #include "simulation/data/saturate.h"
 #include "simulation/itemkind.h"

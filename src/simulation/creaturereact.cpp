@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gv/gvobject.h"
 #include "simulation/creature.h"
 #include "simulation/data/saturate.h"
 #include "simulation/itemkind.h"

@@ -2,7 +2,6 @@
 // the walk toward the task's object, and the marks of what it carries, its disease and its
 // collected prescriptions. Activities go through the view's SetState; work effects and marks are
 // keys switched on the view's sprite and its children. Nothing happens without a creature view.
-#include "gv/gvobject.h"
 #include "simulation/breedingpair.h"
 #include "simulation/creature.h"
 #include "simulation/itemkind.h"

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "foundation/saturate.h"
-#include "gv/gvobject.h"
 
 #include "script/luabinding.h"
 #include "script/script.h"
