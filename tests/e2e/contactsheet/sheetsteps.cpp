@@ -57,14 +57,13 @@ void Keep(Scenario& s, const std::string& name) {
     Grabs().emplace_back(name, s.Grab(name));
 }
 
-// A step that waits for the condition, grabs the screen and then does what follows.
+// A step that waits for the condition, grabs the screen and then does what follows. It settles
+// as every step does: the condition held a moment and the screen drawn since (or still).
 Step GrabWhen(const std::string& name, Ready ready, std::function<void(Scenario&)> then) {
-    return {"the " + name + " grabbed", std::move(ready),
-            [name, then](Scenario& s) {
+    return {"the " + name + " grabbed", std::move(ready), [name, then](Scenario& s) {
                 Keep(s, name);
                 then(s);
-            },
-            std::chrono::seconds(60), std::chrono::milliseconds(700)};
+            }};
 }
 
 Ready Top(const std::string& modal) {
