@@ -123,10 +123,10 @@ int main() {
         testing_support::WriteArgbPng(x.Grab(x.Root()), folder.File("front.png"));
     }
     Expect(WaitExit(first, std::chrono::seconds(0)) == -1, "the first copy still runs");
-    kill(first, SIGTERM);
-    if (WaitExit(first, std::chrono::seconds(20)) == -1) {
-        kill(first, SIGKILL);
-        waitpid(first, nullptr, 0);
-    }
+    // Stopped outright: it has shown all the test looks at, and the game answers SIGTERM as it
+    // answers its window's close box, with its quit question, so that it would run on until a
+    // wait for its end ran out.
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
     return gFailures == 0 ? 0 : 1;
 }
