@@ -2,14 +2,14 @@
 // than real time, and their timelines (support/playthrough.h).
 //
 //   playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] [--away]
-//               [--trace-away]
+//               [--trace-away] [--away-for H]
 //
 // Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
 // every 10 minutes, the tribe's size, births, deaths, stores and share of idle creatures. With
 // --away, the game at M minutes is also left for an hour, 8 hours, a day and a week (each from
 // the same game, played again), and the tribe found on coming back is printed. --island M prints
 // every creature and place at minute M; --trace-away prints the tribe every hour of each time
-// away. --check fails (status 1) when the casual player's first hour and a half misses its
+// away; --away-for H leaves for H hours only. --check fails (status 1) when the casual player's first hour and a half misses its
 // bounds (MeetsBounds); the test of the same name runs it.
 #include <algorithm>
 #include <chrono>
@@ -27,7 +27,7 @@ using testing_support::PlaythroughOptions;
 int Usage() {
     std::fprintf(stderr,
                  "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] "
-                 "[--away] [--trace-away]\n");
+                 "[--away] [--trace-away] [--away-for H]\n");
     return 2;
 }
 
@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     bool traceAway = false;
     bool check = false;
     uint32_t islandAt = 0;
+    uint32_t awayHours = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--check") {
             check = true;
         } else if (arg == "--away") {
+            away = true;
+        } else if (arg == "--away-for" && hasValue) {
+            awayHours = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
             away = true;
         } else if (arg == "--trace-away") {
             away = true;
@@ -129,8 +133,11 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%u minutes of play in %.1f s of wall time\n", minutes, seconds);
     if (check && !MeetsBounds(game)) return 1;
-    if (away) {
-        constexpr uint32_t kHour = 3600;
+    constexpr uint32_t kHour = 3600;
+    if (away && awayHours > 0) {
+        const std::string label = std::to_string(awayHours) + " h";
+        Away(options, minutes * 60, awayHours * kHour, label.c_str(), traceAway);
+    } else if (away) {
         Away(options, minutes * 60, kHour, "1 hour", traceAway);
         Away(options, minutes * 60, 8 * kHour, "8 hours", traceAway);
         Away(options, minutes * 60, 24 * kHour, "1 day", traceAway);
