@@ -33,6 +33,7 @@ constexpr int kGuruLevel = 4;
 constexpr int kEventWaterTankBuilt = 2;
 constexpr int kEventSnowMelted = 5;
 constexpr int kEventTreasure1Found = 35;
+constexpr int kEventArkPart4Shaped = 29;
 // The casual player keeps this many Puffs breeding by their favourite work.
 constexpr int kBreeders = 2;
 // and this many fetching water once the tank stands: the Elephants they grow into dig the wells.
@@ -388,7 +389,7 @@ GCreature* Playthrough::NextIdle() {
 }
 
 bool Playthrough::TryBuild(GCreature* creature, GLocation* site) {
-    if (!Unbuilt(site)) return false;
+    if (!Unbuilt(site) || ArkWaits(site)) return false;
     if (TryDrop(creature, site)) return true;
     // The site needs what the creature does not hold: the player fetches it from its source,
     // a stick first when the tool is made with one.
@@ -402,6 +403,17 @@ bool Playthrough::TryBuild(GCreature* creature, GLocation* site) {
             TryDrop(creature, world.GetPlace(GWorld::kSticksPile)))
             return true;
     }
+    return false;
+}
+
+// The ark's nail work opens as soon as the last part is shaped, and a finished ark ends the game
+// with every part not yet aboard left on the island: the player nails it once the four are
+// aboard.
+bool Playthrough::ArkWaits(const GLocation* site) {
+    GWorld& world = World();
+    if (site == nullptr || site != world.GetPlace(GWorld::kArk)) return false;
+    for (int index = 0; index < 4; ++index)
+        if (world.GetArkPartPlace(index) != nullptr) return true;
     return false;
 }
 
@@ -421,7 +433,7 @@ bool Playthrough::PutToWork(GCreature* creature) {
     if (creature->GetItemType() != kItemNone) {
         for (const auto& location : world.GetLocations())
             if (Unbuilt(location.get()) && location->HasWorkFor(creature->GetItemType()) &&
-                TryDrop(creature, location.get()))
+                !ArkWaits(location.get()) && TryDrop(creature, location.get()))
                 return true;
     }
     // The next unfinished building: the food bin, the water tank and the hospital in turn,
@@ -649,6 +661,16 @@ bool OnWoodWork(const GCreature& creature) {
     return kind == kTaskBuild || kind == kTaskProductItem || kind == kTaskDevolve;
 }
 
+// The creature's task is at one of the places of the wood round.
+bool OnChoppingRound(GWorld& world, const GCreature& creature, const GLocation* pile) {
+    const GScheduleTask* task = creature.GetTask();
+    const GObject* object =
+        task != nullptr && task->GetTaskData() != nullptr ? task->GetTaskData()->object : nullptr;
+    return object == nullptr || object == pile || object == world.GetPlace(GWorld::kTree) ||
+           object == world.GetPlace(GWorld::kRockWedgesPile) ||
+           object == world.GetPlace(GWorld::kSticksPile);
+}
+
 }  // namespace
 
 // A Puff of the woodcutter's level builds until it is a Gorilla: with a hammer (a stick and a
@@ -661,7 +683,7 @@ bool Playthrough::TrainWoodcutter(GCreature* creature) {
     if (item != kItemNone) {
         for (const auto& location : world.GetLocations())
             if (Unbuilt(location.get()) && location->HasWorkFor(item) &&
-                TryDrop(creature, location.get()))
+                !ArkWaits(location.get()) && TryDrop(creature, location.get()))
                 return true;
         // A part is shaped from its gathered pile: a drop on the part itself starts none of its
         // work.
@@ -693,7 +715,11 @@ bool Playthrough::ChopWood() {
             !creature->IsIll() && (chopper == nullptr || creature.get() == mWoodcutter))
             chopper = creature.get();
     if (chopper != nullptr) {
-        if (OnWoodWork(*chopper)) return false;
+        // Its round is the Tree, the pile and the piles its tomahawk comes from; building
+        // elsewhere by its own choice, it is taken back to the round (and builds no more by
+        // favourite).
+        if (OnWoodWork(*chopper) && OnChoppingRound(world, *chopper, pile)) return false;
+        if (chopper->GetOverrideTask() == kTaskBuild) SetFavourite(chopper, kTaskNone);
         switch (chopper->GetItemType()) {
         case kItemWood: return TryDrop(chopper, pile);
         case kItemTomahawk: return TryDrop(chopper, world.GetPlace(GWorld::kTree));
@@ -809,22 +835,64 @@ bool Playthrough::ShapeArkPart() {
     return false;
 }
 
-// A shaped part waits for its crew: idle creatures are dropped on it one a look; they wait
-// beside it, and the one that completes the crew sets them all carrying it to the ark.
+// A shaped part waits for its crew: idle creatures are dropped on it, one after another in the
+// same look (a crew member waits beside the part only a little while); the one that completes
+// the crew sets them all carrying it to the ark.
 bool Playthrough::CarryArkPart() {
     GWorld& world = World();
+    const int crew = std::max<int>(World().GetGlobalData().monkeyNeed, 1);
+    bool dropped = false;
     for (int index = 0; index < 4; ++index) {
         auto* part = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
         if (part == nullptr || Unbuilt(part) || BeginsWith(part->GetFullName(), "Ark Part Place"))
             continue;
-        for (const auto& creature : world.GetCreatures()) {
-            if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) ||
-                Reserved(creature.get()))
+        int drops = 0;
+        for (size_t i = 0; i < world.GetCreatures().size() && drops < crew; ++i) {
+            GCreature* creature = world.GetCreatures()[i].get();
+            if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) || Reserved(creature))
                 continue;
-            if (TryDrop(creature.get(), part)) return true;
+            if (!TryDrop(creature, part)) continue;
+            dropped = true;
+            ++drops;
+            // Carried off: the place is gone.
+            if (world.GetArkPartPlace(index) != part) break;
         }
     }
-    return false;
+    return dropped;
+}
+
+// The ark's nail work, once the four parts are aboard (ArkWaits): one idle creature a look is
+// sent on
+// the way to it, a nail to the ark, a hammer to the Metal Pile for a nail, a stick to the Rock
+// Oblings Pile for a hammer, anything else to the Sticks Pile. One that nails keeps building
+// as its favourite work, the ark among its sites, and goes round by its own choice.
+bool Playthrough::NailArk() {
+    GWorld& world = World();
+    GLocation* ark = world.GetPlace(GWorld::kArk);
+    if (!Unbuilt(ark) || !world.IsEventSet(kEventArkPart4Shaped) || ArkWaits(ark)) return false;
+    GCreature* chosen = nullptr;
+    int rank = 0;
+    for (const auto& creature : world.GetCreatures()) {
+        if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) ||
+            Reserved(creature.get()))
+            continue;
+        const int item = creature->GetItemType();
+        const int itsRank = item == kItemNail ? 4 : item == kItemHammer ? 3 : item == kItemStick ? 2 : 1;
+        if (itsRank > rank) {
+            chosen = creature.get();
+            rank = itsRank;
+        }
+    }
+    if (chosen == nullptr) return false;
+    switch (chosen->GetItemType()) {
+    case kItemNail:
+        if (!TryDrop(chosen, ark)) return false;
+        SetFavourite(chosen, kTaskBuild);
+        return true;
+    case kItemHammer: return TryDrop(chosen, world.GetPlace(GWorld::kMetalPile));
+    case kItemStick: return TryDrop(chosen, world.GetPlace(GWorld::kRockOblingsPile));
+    default: return TryDrop(chosen, world.GetPlace(GWorld::kSticksPile));
+    }
 }
 
 void Playthrough::CasualLook() {
@@ -833,7 +901,8 @@ void Playthrough::CasualLook() {
     if (BirthAllowed()) PairPuffs();
     GrowGuru();
     ChopWood();
-    if (SeekTreasure() || DigWell() || ShapeArkPart() || CarryArkPart()) return;
+    if (CarryArkPart() || NailArk()) return;
+    if (SeekTreasure() || DigWell() || ShapeArkPart()) return;
     if (GCreature* creature = NextIdle()) PutToWork(creature);
 }
 

@@ -135,6 +135,8 @@ private:
     void GrowGuru();
     bool ShapeArkPart();
     bool CarryArkPart();
+    bool NailArk();
+    bool ArkWaits(const GLocation* site);
     bool TrainWoodcutter(GCreature* creature);
     bool BirthAllowed();
     bool PutToWork(GCreature* creature);
