@@ -162,6 +162,41 @@ TEST_F(DropTest, APuffStudiesAtTheBuiltHospitalAfterTheMeltAndLearnsToDoctor) {
     EXPECT_TRUE(world.StartTask(kTaskGoToTarget, other, nullptr)) << "open again after a cycle";
 }
 
+// The way to the last pile's wood: a Guru of another trade bathes in the Devolution Pool and
+// comes back a Puff of its own level, which builds on to a Guru Gorilla. Only a bath that leads
+// back to a form the creature has been lowers the threshold: a bathed Guru Giraffe needs the
+// Guru Puff's whole 1875 build points, a bathed Guru Gorilla half of them to be one again.
+TEST_F(DropTest, ABathedGuruComesBackAGuruPuffThatBuildsIntoAGuruGorilla) {
+    GLocation* pool = PlaceNamed("Devolution Pool");
+    ASSERT_NE(pool, nullptr);
+    ASSERT_TRUE(world.CreateCreature("GuruGiraffe", 1000, 900));
+    GCreature* guru = world.GetCreatures().back().get();
+    world.CancelTasks(guru);
+    guru->SetTask(nullptr);
+    const auto bathe = [&](GCreature* creature) {
+        ASSERT_TRUE(creature->ReactToTarget(pool));
+        ASSERT_EQ(KindOf(creature), kTaskDevolve);
+        EXPECT_EQ(pool->GetResourceQuantity(kResourceDevolution), 0) << "one bather at a time";
+        for (int tick = 0; tick < 600 && KindOf(creature) == kTaskDevolve; ++tick)
+            ASSERT_TRUE(driver.Tick());
+        EXPECT_EQ(pool->GetResourceQuantity(kResourceDevolution), 500) << "filled again";
+        world.CancelTasks(creature);
+        creature->SetTask(nullptr);
+    };
+    bathe(guru);
+    EXPECT_EQ(guru->GetFullName(), "GuruPuff");
+    EXPECT_EQ(guru->GetLevel(), 4);
+    EXPECT_FALSE(guru->AddExperience(kTaskBuild, 1874));
+    EXPECT_TRUE(guru->AddExperience(kTaskBuild, 1));
+    EXPECT_EQ(guru->GetFullName(), "GuruGorilla");
+
+    bathe(guru);
+    EXPECT_EQ(guru->GetFullName(), "GuruPuff");
+    EXPECT_FALSE(guru->AddExperience(kTaskBuild, 936));
+    EXPECT_TRUE(guru->AddExperience(kTaskBuild, 1)) << "back to a form it has been";
+    EXPECT_EQ(guru->GetFullName(), "GuruGorilla");
+}
+
 TEST_F(DropTest, APuffDroppedOnASneezingCreatureCuresIt) {
     GCreature* patient = NewPuff();
     patient->SetDisease(1);
