@@ -32,6 +32,8 @@ inline testing_support::WorldDriver& Driver() {
             setenv("TMPDIR", "/dev/shm", 0);
         testing_support::WorldDriverOptions first;
         first.newGame = false;
+        // No input gives a place a layout.
+        first.leanSprites = true;
         // Kept for the life of the process.
         return new testing_support::WorldDriver(first);
     }();

@@ -41,7 +41,7 @@ WorldDriver::WorldDriver(const WorldDriverOptions& options) {
     TSettingsMap::GetInstance().Set("encryptionkey", "WorldDriverKey");
     TSettingsMap::GetInstance().Set("installkey", "WorldDriver");
     mPrefs = std::make_unique<TPrefs>(true);
-    mSprites = std::make_unique<WorldSprites>();
+    mSprites = std::make_unique<WorldSprites>(options.leanSprites);
     mWorld.SetPrefs(mPrefs.get());
     mWorld.SetStarterListener(&mStarters);
     mWorld.LoadLogic(options.mainFile.c_str());

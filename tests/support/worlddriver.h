@@ -38,6 +38,9 @@ struct WorldDriverOptions {
     bool newGame = true;
     // Every tutorial flag set after the new game, as when the tutorial is done.
     bool allTutorialFlags = false;
+    // The lean stand-in sprites (worldsprites.h), for a world whose places get no layout. Read
+    // by the constructor alone: Restart keeps the sprites.
+    bool leanSprites = false;
 };
 
 class WorldDriver {

@@ -43,8 +43,8 @@ std::string Child(const std::string& id) {
     return "<obj id=\"" + id + "\">" + Frame() + states + "</obj>";
 }
 
-std::string Root(const std::vector<std::string>& children) {
-    std::string text = "<main>" + Frame() + States(WorldSprites::StateNames()) + "<objects>";
+std::string Root(const std::vector<std::string>& states, const std::vector<std::string>& children) {
+    std::string text = "<main>" + Frame() + States(states) + "<objects>";
     for (const std::string& child : children)
         text += Child(child);
     return text + "</objects></main>";
@@ -61,7 +61,7 @@ std::string StandInImage() {
 
 }  // namespace
 
-std::vector<std::string> WorldSprites::StateNames() {
+std::vector<std::string> WorldSprites::FigureStateNames() {
     std::vector<std::string> names;
     for (const char* activity : {"stay", "walk"})
         for (const char* direction : {"NE", "NW", "SW", "SE"})
@@ -73,6 +73,11 @@ std::vector<std::string> WorldSprites::StateNames() {
     for (const char* effect : {"dust", "chips", "splinters", "splashes", "pillage"})
         for (const char* side : {"_on_left", "_on_right"})
             names.push_back(std::string(effect) + side);
+    return names;
+}
+
+std::vector<std::string> WorldSprites::StateNames() {
+    std::vector<std::string> names = FigureStateNames();
     for (int level = 0; level <= 9; ++level)
         for (int capacity = 0; capacity <= 9; ++capacity)
             names.push_back("level" + std::to_string(level) + "_capacity" +
@@ -109,15 +114,16 @@ std::vector<std::string> WorldSprites::PlaceChildNames() {
     return {"body", "sand"};
 }
 
-std::string WorldSprites::Description() {
-    return Root(ChildNames());
+std::string WorldSprites::Description(bool lean) {
+    return Root(lean ? FigureStateNames() : StateNames(), ChildNames());
 }
 
-std::string WorldSprites::PlaceDescription() {
-    return Root(PlaceChildNames());
+std::string WorldSprites::PlaceDescription(bool lean) {
+    return Root(lean ? std::vector<std::string>{"hidden"} : StateNames(), PlaceChildNames());
 }
 
-WorldSprites::WorldSprites() : mDescription(Description()), mPlaceDescription(PlaceDescription()) {
+WorldSprites::WorldSprites(bool lean)
+    : mDescription(Description(lean)), mPlaceDescription(PlaceDescription(lean)) {
     Put(kImage, StandInImage());
     Put("xml/level1.xml", "<main>" + Frame() + "</main>");
     for (const std::string& name : FixedNames())

@@ -15,6 +15,12 @@
 // "body" and "sand" (the ark part places' sand), since a view is a clone of its whole
 // description and a new island makes a view for every place.
 //
+// Lean stand-ins, for a world whose places have no layout (a fuzz target's): a place without a
+// layout never shows its level and capacity pictures, so the figures' stand-in leaves out those
+// hundred states (figures never show them) and the places' keeps "hidden" alone ("normal" is
+// every state list's own). A view clones every state of its description, and the states were
+// most of what a new island's views cost.
+//
 // The object owns the files: its destruction takes them away and releases the factory's
 // templates. Main thread only.
 #pragma once
@@ -29,8 +35,8 @@ namespace testing_support {
 
 class WorldSprites {
 public:
-    // Registers the image, "level1" and the fixed names.
-    WorldSprites();
+    // Registers the image, "level1" and the fixed names; lean: the lean stand-ins (see above).
+    explicit WorldSprites(bool lean = false);
     ~WorldSprites();
     WorldSprites(const WorldSprites&) = delete;
     WorldSprites& operator=(const WorldSprites&) = delete;
@@ -48,11 +54,13 @@ public:
     const std::vector<std::string>& GetNames() const { return mNames; }
 
     // The stand-in's root element.
-    static std::string Description();
+    static std::string Description(bool lean = false);
     // The place stand-in's root element.
-    static std::string PlaceDescription();
-    // The names of the root's states and of its children, and of a place's children.
+    static std::string PlaceDescription(bool lean = false);
+    // The names of the root's states and of its children, and of a place's children; the figure
+    // states are the root's states but the level and capacity pictures.
     static std::vector<std::string> StateNames();
+    static std::vector<std::string> FigureStateNames();
     static std::vector<std::string> ChildNames();
     static std::vector<std::string> PlaceChildNames();
     // The fixed names (see above).
