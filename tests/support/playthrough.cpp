@@ -38,9 +38,15 @@ constexpr int kEventArkPart4Shaped = 29;
 constexpr int kBreeders = 2;
 // and this many fetching water once the tank stands: the Elephants they grow into dig the wells.
 constexpr int kCarriers = 2;
+// Ticks the casual player waits after a pairing before the next: the design's player gets a
+// birth every few minutes while the stores allow, and a tribe born in one burst dies of old age
+// in one burst (while the player is away, nobody is then left to feed the stores for the births).
+constexpr int64_t kPairingGap = 150;
 // Before leaving, the player makes this many Puffs breeders and this many creatures doctors.
 constexpr size_t kBreedersAway = 3;
 constexpr size_t kDoctorsAway = 3;
+// and teaches this many creatures each to forage and to fetch water.
+constexpr size_t kTaughtAway = 10;
 // The treasure search: a map part lying on the ground, the treasure glowing at its ark place.
 constexpr int16_t kTreasureLying = 0;
 constexpr int16_t kTreasureGlowing = 1;
@@ -68,6 +74,12 @@ bool Breeds(const GCreature& creature) {
 bool IsWork(int kind) {
     return !IsIdleKind(kind) && kind != kTaskBeIll && kind != kTaskFailure &&
            kind != kTaskFailure2 && kind != kTaskDrop;
+}
+
+// Building, or walking to build.
+bool GoesToBuild(const GCreature& creature) {
+    const int kind = TaskKindOf(&creature);
+    return kind == kTaskBuild || (kind == kTaskGoToTarget && creature.GetLastTask() == kTaskBuild);
 }
 
 std::string Clock(uint32_t tick) {
@@ -371,7 +383,10 @@ bool Playthrough::PairPuffs() {
     if (puffs.size() < 2) return false;
     const int kind = TaskKindOf(puffs[0]);
     if (kind == kTaskBreed) return false;
-    return TryDrop(puffs[0], puffs[1]);
+    if (mLastPairing >= 0 && Now() < mLastPairing + kPairingGap) return false;
+    if (!TryDrop(puffs[0], puffs[1])) return false;
+    mLastPairing = Now();
+    return true;
 }
 
 GCreature* Playthrough::NextIdle() {
@@ -429,8 +444,17 @@ bool Playthrough::PutToWork(GCreature* creature) {
     // Every other look the stores come first, else the buildings.
     mStoresFirst = !mStoresFirst;
     if (mStoresFirst && FillStores(creature)) return true;
-    // A tool or material in hand goes where it is needed.
+    // A tool or material in hand goes to the next unfinished building that takes it, in the
+    // tribe's order (the food bin, the water tank, the hospital), else where it is needed. A
+    // broken store that holds food or water feeds the creature dropped on it instead: the player
+    // sees it is not building and takes it elsewhere.
     if (creature->GetItemType() != kItemNone) {
+        for (GWorld::Role role : {GWorld::kFoodBin, GWorld::kWaterTank, GWorld::kHospital}) {
+            GLocation* site = world.GetPlace(role);
+            if (Unbuilt(site) && site->HasWorkFor(creature->GetItemType()) &&
+                TryDrop(creature, site) && GoesToBuild(*creature))
+                return true;
+        }
         for (const auto& location : world.GetLocations())
             if (Unbuilt(location.get()) && location->HasWorkFor(creature->GetItemType()) &&
                 !ArkWaits(location.get()) && TryDrop(creature, location.get()))
@@ -530,7 +554,9 @@ std::vector<GCreature*> YoungestFirst(GWorld& world, bool (*fits)(const GCreatur
 // Puffs and makes the newborns breeders (they will outlive their elders by hours, and breed when
 // the deaths of their elders leave food in store), the youngest other Puffs besides; and the
 // youngest creatures that have doctored doctor, since nobody else treats the sick while the
-// player is away.
+// player is away. Last it teaches the youngest idle creatures to forage and to fetch water (own
+// choice takes up only a work done once): the tribe's foragers and carriers are of the same
+// generation, and with none left the stores stay empty and nobody is born as it dies out.
 void Playthrough::LeaveIsland() {
     GWorld& world = World();
     const uint32_t pairedAt = Now();
@@ -564,6 +590,38 @@ void Playthrough::LeaveIsland() {
     });
     for (size_t i = 0; i < doctors.size() && i < kDoctorsAway; ++i)
         if (!Reserved(doctors[i])) SetFavourite(doctors[i], kTaskDoctor);
+    TeachWork(kTaskForage, kResourceFood, GWorld::kFoodBin);
+    TeachWork(kTaskGatherWater, kResourceWater, GWorld::kWaterTank);
+}
+
+// The youngest idle creatures with no favourite work that have never done the work are dropped
+// on the richest place of its resource, up to kTaughtAway of them; the player waits (at most
+// five minutes) until each has done it once.
+void Playthrough::TeachWork(int task, int resource, GWorld::Role store) {
+    GWorld& world = World();
+    const auto untaught = [task](const GCreature* creature) {
+        const GCreatureData* data = creature->GetCreatureData();
+        return data != nullptr && data->timeSpent[task] == 0;
+    };
+    std::vector<GCreature*> taught;
+    for (GCreature* creature : YoungestFirst(world, [](const GCreature& creature) {
+             return Idles(creature) && creature.GetOverrideTask() == kTaskNone;
+         })) {
+        if (taught.size() >= kTaughtAway) break;
+        if (Reserved(creature) || !untaught(creature)) continue;
+        for (GLocation* place : ByStock(world, resource, world.GetPlace(store))) {
+            if (TryDrop(creature, place)) {
+                taught.push_back(creature);
+                break;
+            }
+        }
+    }
+    const auto learning = [&] {
+        return std::any_of(taught.begin(), taught.end(), [&](GCreature* creature) {
+            return world.IsInWorld(creature) && untaught(creature);
+        });
+    };
+    for (int wait = 0; wait < 300 && learning(); ++wait) Play(1);
 }
 
 // No Puff left to breed (every child put to work grew into another animal): the youngest free

@@ -129,6 +129,7 @@ private:
     void KeepFavourites();
     void BathePuff();
     void LeaveIsland();
+    void TeachWork(int task, int resource, GWorld::Role store);
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
@@ -152,6 +153,8 @@ private:
     PlaythroughOptions mOptions;
     std::unique_ptr<WorldDriver> mDriver;
     uint32_t mStart = 0;
+    // When the casual player last paired two Puffs; -1: never.
+    int64_t mLastPairing = -1;
     size_t mEventsSeen = 0;
     int mDeaths = 0;
     int mCauses[kCauseCount] = {};
