@@ -11,6 +11,7 @@
 // entry, to its first turn (the set-up before it), after that turn (the pause it makes), at each
 // change of the top modal, and at the menu's frame, with the turns counted.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,19 +49,21 @@ void Phase(const char* what, long turns) {
                  ProcessorMilliseconds(), turns, what);
 }
 
-// Watches the top modal every turn; once the menu is there, lets one more turn draw and present
-// its frame, then ends the process.
+// Watches the top modal every turn; once the menu is there, waits for the window manager to have
+// drawn and presented a frame after that turn (frames are paced, so the next turn need not draw
+// one), then ends the process.
 class TMenuWatch : public TTask {
 public:
     bool Execute() override {
         ++mTurns;
         if (mTurns == 1) Phase("first pass of the tasks (after the first turn's pause)", mTurns);
-        if (mSeen) {
+        TWindowManager* manager = TWindowManager::Get();
+        if (mSeen && manager != nullptr && manager->GetFramesDrawn() > mFramesWhenSeen) {
             Phase("the menu's frame presented", mTurns);
             std::_Exit(0);
         }
         if (std::chrono::steady_clock::now() - mStart > kLimit) std::_Exit(1);
-        TWindowManager* manager = TWindowManager::Get();
+        if (mSeen) return true;
         TModalWindow* top = manager != nullptr ? manager->GetTopModal() : nullptr;
         const char* name = top != nullptr ? top->GetName().c_str() : "";
         if (gPhases && mTop != name) {
@@ -69,12 +72,14 @@ public:
         }
         mSeen = std::strcmp(name, "scripts/mainmenu.lua") == 0 ||
                 std::strcmp(name, "scripts/entername_v2_v2.lua") == 0;
+        if (mSeen) mFramesWhenSeen = manager->GetFramesDrawn();
         return true;
     }
 
 private:
     const std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
     bool mSeen = false;
+    uint64_t mFramesWhenSeen = 0;
     long mTurns = 0;
     std::string mTop = "-";
 };
