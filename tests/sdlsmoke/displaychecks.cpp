@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +178,17 @@ void CheckWindowed(XSession& x, HWND window, XWindowId gameWindow, WindowedDispl
     Expect(known && info.name != nullptr && std::strcmp(info.name, "software") == 0,
            std::string("the window draws with SDL's software renderer under Xvfb (it has ") +
                (info.name != nullptr ? info.name : "none") + ")");
+    // Xvfb offers no direct rendering (DRI3, DRI2): the choice is made without making an
+    // OpenGL renderer, so no OpenGL library is in the process.
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::string openGl;
+    while (std::getline(maps, line)) {
+        if (line.find("/libGL") != std::string::npos || line.find("/libEGL") != std::string::npos)
+            openGl = line.substr(line.rfind('/') + 1);
+    }
+    Expect(openGl.empty(), "under Xvfb no OpenGL library is loaded to choose the renderer (" +
+                               (openGl.empty() ? std::string("none") : openGl) + ")");
 }
 
 void CheckWindowedFocus(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {

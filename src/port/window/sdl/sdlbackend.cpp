@@ -21,6 +21,7 @@
 #include "port/window/sdl/sdlaltgr.h"
 #include "port/window/sdl/sdlevents.h"
 #include "port/window/sdl/sdlplace.h"
+#include "port/window/sdl/sdlsoftgl.h"
 #include "port/window/windowinternal.h"
 
 namespace port::sdl {
@@ -161,15 +162,24 @@ public:
     // The window's renderer: SDL's first choice, unless that is OpenGL drawn by the processor (a
     // software rasterizer such as Mesa's llvmpipe, as under an X server without a graphics
     // card). Presenting a frame through that costs several times what SDL's own software
-    // renderer costs for the same picture, which is then used instead.
+    // renderer costs for the same picture, which is then used instead. Where the X server
+    // already tells that OpenGL would be software, no OpenGL renderer is made to ask; a driver
+    // the user names (SDL_RENDER_DRIVER) is always made and asked.
     static SDL_Renderer* MakeRenderer(SDL_Window* window) {
+        const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        bool userNamed = named != nullptr && named[0] != '\0';
+        if (!userNamed && OpenGLKnownToBeSoftware(window)) return MakeSoftwareRenderer(window);
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
         if (renderer == nullptr || !DrawsOpenGLInSoftware(renderer)) return renderer;
         SDL_DestroyRenderer(renderer);
+        return MakeSoftwareRenderer(window);
+    }
+
+    static SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window) {
         // The window's surface, which the software renderer draws into, made without a
         // renderer of its own behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
         return renderer;
     }
