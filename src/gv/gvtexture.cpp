@@ -16,7 +16,9 @@ bool GVTexture::Load(TXmlNode* node, GVBase* owner) {
     if (folder.Length() != 0) path = folder;
     centering = CenteringFromText(node->GetAttribute("centering"));
     path = path + name;
-    texture = TTexture::Get(path, 0);
+    // The pixels wait for the first draw, lock or pick: a description is loaded long before
+    // most of its pictures are shown.
+    texture = TTexture::Get(path, TTexture::kGetDeferred);
 
     str minReg = node->GetAttribute("min_reg");
     const char* comma = std::strchr(minReg.c_str(), ',');

@@ -26,7 +26,8 @@ public:
     explicit GVTexture(const str& folder = str());
 
     // "name" is required; a non-empty "path" replaces the folder; the image is
-    // TTexture::Get(folder + name, 0). False without an image.
+    // TTexture::Get(folder + name, kGetDeferred): decoded when first drawn, locked or picked.
+    // False without an image.
     bool Load(TXmlNode* node, GVBase* owner) override;
     // "centering" and "min_reg" ("x,y", or empty when not given); not "name" or "path".
     bool Save(TXmlNode* node) override;

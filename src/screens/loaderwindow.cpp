@@ -7,6 +7,7 @@
 #include "foundation/file/filedata.h"
 #include "foundation/log.h"
 #include "gv/gvfactory.h"
+#include "screens/pendingpictures.h"
 #include "screens/progressbar.h"
 #include "simulation/world/world.h"
 #include "ui/modalwindow.h"
@@ -82,6 +83,8 @@ bool GLoaderWindow::OnTimer() {
 void GLoaderWindow::Finish() {
     mFinished = true;
     LoadGameLogic();
+    // The descriptions' pictures wait for their first use; the rest are decoded behind the menu.
+    StartDecodingPendingPictures();
     // The timer goes first: the pop may delete this window's modal.
     ReleaseTimer();
     TWindowManager* manager = TWindowManager::Get();

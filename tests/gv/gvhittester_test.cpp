@@ -162,6 +162,12 @@ TEST_F(GvHitTesterTest, FramesOfTwoImagesInTurnHoldOneLockAtATime) {
     GVAlphaHitTester tester;
     ASSERT_TRUE(tester.Build(object.get()));
     EXPECT_FALSE(tester.HoldsLock());
+    // Build takes no lock: the masks are made by the first mask asked for.
+    EXPECT_FALSE(tester.IsBuilt());
+    EXPECT_EQ(Memory(Texture(*object, 0))->GetLockCount(), 0);
+    ASSERT_NE(tester.GetMask(0), nullptr);
+    EXPECT_TRUE(tester.IsBuilt());
+    EXPECT_FALSE(tester.HoldsLock());
     for (int image : {0, 1}) {
         EXPECT_EQ(Outstanding(*object, image), 0) << image;
         EXPECT_GE(Memory(Texture(*object, image))->GetLockCount(), 1) << image;
@@ -202,6 +208,45 @@ TEST_F(GvHitTesterTest, FramesOfTwoImagesInTurnHoldOneLockAtATime) {
         EXPECT_EQ(Outstanding(*object, 1), 1);
     }
     EXPECT_EQ(Outstanding(*object, 1), 0);
+}
+
+// A description's pictures wait to be decoded until first needed: Build decodes nothing, the
+// first hit test decodes the pictures and makes the masks from them, from the frames and
+// pictures Build saw, also once the object that was built from has gone.
+TEST_F(GvHitTesterTest, TheFirstHitTestDecodesThePicturesAndMakesTheMasks) {
+    Pixels ring(9, 9);
+    ring.Fill(0, 0, 9, 9, 255);
+    ring.Fill(1, 1, 8, 8, 0);
+    Pixels corner(4, 4);
+    corner.Fill(0, 0, 2, 2, 255);
+    PutImage("anim/ring.png", ring);
+    PutImage("anim/corner.png", corner);
+    std::unique_ptr<GVObject> object = MakeObject(
+        "<images><img name=\"ring.png\"/><img name=\"corner.png\"/></images>",
+        "<framelist><frame w=\"9\" h=\"9\"/><frame img=\"1\" w=\"4\" h=\"4\"/></framelist>");
+    const std::shared_ptr<TTexture> pictures[] = {Texture(*object, 0), Texture(*object, 1)};
+    const std::shared_ptr<GVFrames> frames = object->GetFrames();
+    for (const std::shared_ptr<TTexture>& picture : pictures)
+        ASSERT_TRUE(picture->IsDecodePending());
+
+    GVAlphaHitTester tester;
+    ASSERT_TRUE(tester.Build(object.get()));
+    object.reset();
+    for (const std::shared_ptr<TTexture>& picture : pictures)
+        EXPECT_TRUE(picture->IsDecodePending());
+
+    EXPECT_EQ(HitsOf(tester, *frames->GetAt(0)), Everywhere(9, 9));
+    for (const std::shared_ptr<TTexture>& picture : pictures) {
+        EXPECT_FALSE(picture->IsDecodePending());
+        EXPECT_EQ(Memory(picture)->GetLockCount(), 1);
+        EXPECT_EQ(Memory(picture)->GetUnlockCount(), 1);
+    }
+    // The opaque corner alone.
+    Hits topLeft;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            topLeft.insert({x, y});
+    EXPECT_EQ(HitsOf(tester, *frames->GetAt(1)), topLeft);
 }
 
 TEST_F(GvHitTesterTest, PitchWiderThanTheImage) {

@@ -135,6 +135,16 @@ TEST_F(PngDecoderTest, ColourTypesAndDepthsBecomeEightBitBgra) {
         ASSERT_TRUE(d.ok) << c.what;
         EXPECT_EQ(d.hasAlpha, c.hasAlpha) << c.what;
         EXPECT_EQ(d.At(0, 0), c.first) << c.what;
+        // The header alone answers what the decode did.
+        Decoded header(Decoded::kPng);
+        header.hasAlpha = !c.hasAlpha;
+        ASSERT_TRUE(ReadPngHeader("t.png", &header.width, &header.height, &header.side,
+                                  &header.hasAlpha, kImageLargestSide))
+            << c.what;
+        EXPECT_EQ(header.width, d.width) << c.what;
+        EXPECT_EQ(header.height, d.height) << c.what;
+        EXPECT_EQ(header.side, d.side) << c.what;
+        EXPECT_EQ(header.hasAlpha, d.hasAlpha) << c.what;
         if (c.image.width > 1) {
             EXPECT_EQ(d.At(1, 0), c.second) << c.what;
         }
@@ -198,6 +208,28 @@ TEST_F(PngDecoderTest, FailuresLeaveTheOutputsAndFreeEverything) {
         EXPECT_EQ(d.side, -7) << name;
         EXPECT_TRUE(d.hasAlpha) << name;
     }
+    // The header alone: what is no PNG or has no header fails as the decode does; damage in the
+    // image data is not seen.
+    for (const char* name : {"notpng.png", "short.png", "missing.png"}) {
+        Decoded header(Decoded::kPng);
+        EXPECT_FALSE(ReadPngHeader(name, &header.width, &header.height, &header.side,
+                                   &header.hasAlpha, kImageLargestSide))
+            << name;
+        EXPECT_EQ(header.width, -7) << name;
+    }
+    // A byte of the image data itself (the last chunk, IEND, and the image data's checksum are
+    // the last 16 bytes).
+    std::string damagedData = good;
+    damagedData[good.size() - 20] = static_cast<char>(damagedData[good.size() - 20] ^ 0x55);
+    Put("damaged_data.png", damagedData);
+    Decoded rows(Decoded::kPng);
+    Png("damaged_data.png", &rows);
+    EXPECT_FALSE(rows.ok);
+    Decoded header(Decoded::kPng);
+    ASSERT_TRUE(ReadPngHeader("damaged_data.png", &header.width, &header.height, &header.side,
+                              &header.hasAlpha, kImageLargestSide));
+    EXPECT_EQ(header.width, 8);
+    EXPECT_EQ(header.side, 8);
 }
 
 // A picture that is there but does not decode is drawn as nothing: the log names it with
@@ -288,6 +320,10 @@ TEST_F(PngDecoderTest, TooLargeImageFailsRightAfterItsHeader) {
     Decoded limited(Decoded::kPng);
     Png("1025.png", &limited, kImageLargestSide);
     EXPECT_FALSE(limited.ok);
+    EXPECT_FALSE(ReadPngHeader("1025.png", &limited.width, &limited.height, &limited.side,
+                               &limited.hasAlpha, kImageLargestSide));
+    EXPECT_FALSE(ReadPngHeader("huge.png", &limited.width, &limited.height, &limited.side,
+                               &limited.hasAlpha, kImageLargestSideSlow));
     Decoded slow(Decoded::kPng);
     Png("1025.png", &slow, kImageLargestSideSlow);
     ASSERT_TRUE(slow.ok);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menufixture.h"
+#include "platform/texture/texture.h"
 #include "screens/loaderwindow.h"
 #include "screens/progressbar.h"
 #include "screens/twoimagesprogressbar.h"
@@ -52,6 +53,38 @@ TEST_F(LoaderDialogTest, TheLoaderComesFirstFillsItsBarAndGivesWayToTheMenu) {
     for (size_t i = 1; i < values.size(); ++i)
         EXPECT_GT(values[i], values[i - 1]);
     EXPECT_LE(values.back(), 3.0f);
+}
+
+// A description's picture is not decoded by the loader, which reads the descriptions alone; once
+// the loader is done, the pictures nothing has drawn yet are decoded behind the menu.
+TEST_F(LoaderDialogTest, TheDescriptionsPicturesAreDecodedBehindTheMenu) {
+    // The missing names after it keep the loader up for a few more turns.
+    WriteAsset("xml/precache_files.cfg", "sprite\nmissing1\nmissing2\nmissing3\nmissing4\n");
+    WriteAsset("xml/sprite.xml",
+               "<main id=\"sprite\"><images><img name=\"sprite.png\"/></images>"
+               "<framelist><frame w=\"4\" h=\"4\"/></framelist></main>");
+    WriteAsset("anim/sprite.png", GreyPng(4, 4));
+    const str key = TTexture::MakeKey("anim/sprite.png", false, false, false);
+    int loaderTurns = 0;
+    int seenWaiting = 0;
+    bool decodedBehindTheMenu = false;
+    Play({Until([&] {
+              if (TopName() != "loader") return loaderTurns > 0;
+              ++loaderTurns;
+              if (std::shared_ptr<TTexture> picture = TTexture::FindCached(key)) {
+                  EXPECT_TRUE(picture->IsDecodePending());
+                  ++seenWaiting;
+              }
+              return false;
+          }),
+          Shows("scripts/mainmenu.lua"), Wait(40), Do([&] {
+              std::shared_ptr<TTexture> picture = TTexture::FindCached(key);
+              ASSERT_NE(picture, nullptr);
+              decodedBehindTheMenu = !picture->IsDecodePending();
+          })},
+         Profiles({"Ann"}));
+    EXPECT_GT(seenWaiting, 0);
+    EXPECT_TRUE(decodedBehindTheMenu);
 }
 
 }  // namespace

@@ -80,13 +80,23 @@ void GVAlphaHitTester::ReleaseLock() {
 }
 
 bool GVAlphaHitTester::Build(GVObject* object) {
-    mObject = object;
     mLockedImage = -1;
     ReleaseLock();
     mMasks.clear();
+    mFrames.reset();
+    mTextures.reset();
+    mBuilt = true;
     if (object == nullptr) return false;
-    GVFrames* frames = object->GetFrames().get();
-    if (frames == nullptr || frames->GetCount() == 0) return true;
+    mFrames = object->GetFrames();
+    mTextures = object->GetTextures();
+    mBuilt = mFrames == nullptr || mFrames->GetCount() == 0;
+    return true;
+}
+
+void GVAlphaHitTester::BuildMasks() {
+    mBuilt = true;
+    if (mFrames == nullptr || mFrames->GetCount() == 0) return;
+    const GVFrames* frames = mFrames.get();
     const int32_t count = frames->GetCount();
     mMasks.resize(static_cast<size_t>(count));
 
@@ -109,12 +119,11 @@ bool GVAlphaHitTester::Build(GVObject* object) {
     // The last frame lets go of its lock, unless it was skipped.
     mLockedImage = -1;
     ReleaseLock();
-    return true;
 }
 
 void GVAlphaHitTester::BuildFrameMask(int32_t i, bool keepLocked) {
-    if (mObject == nullptr || mObject->GetFrames() == nullptr) return;
-    GVFrames& frames = *mObject->GetFrames();
+    if (mFrames == nullptr) return;
+    GVFrames& frames = *mFrames;
     if (i < 0 || i >= frames.GetCount()) return;
     if (mMasks.size() < static_cast<size_t>(frames.GetCount()))
         mMasks.resize(static_cast<size_t>(frames.GetCount()));
@@ -123,7 +132,7 @@ void GVAlphaHitTester::BuildFrameMask(int32_t i, bool keepLocked) {
     if (mLockedImage != frame.image) {
         ReleaseLock();
         mLockedImage = frame.image;
-        const GVTextures* textures = mObject->GetTextures().get();
+        const GVTextures* textures = mTextures.get();
         if (textures != nullptr && frame.image >= 0 && frame.image < textures->GetCount()) {
             std::shared_ptr<TTexture> texture = textures->GetAt(frame.image)->texture;
             uint32_t* pixels = nullptr;
@@ -169,7 +178,8 @@ void GVAlphaHitTester::BuildFrameMask(int32_t i, bool keepLocked) {
     }
 }
 
-const GVAlphaHitTester::Mask* GVAlphaHitTester::GetMask(int32_t i) const {
+const GVAlphaHitTester::Mask* GVAlphaHitTester::GetMask(int32_t i) {
+    if (!mBuilt) BuildMasks();
     if (i < 0 || static_cast<size_t>(i) >= mMasks.size()) return nullptr;
     return mMasks[static_cast<size_t>(i)].get();
 }

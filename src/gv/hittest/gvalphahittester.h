@@ -6,8 +6,11 @@
 // the frame. A point hits when it lies in both its row's and its column's span: holes inside the
 // shape count as hits.
 //
-// Build locks each image once per run of frames cut from it and lets go of every lock before it
-// returns. Pixels outside the locked surface count as transparent, so a frame reaching past its
+// Build only takes the object's frame list and texture set: the masks are made on the first hit
+// test or mask asked for, so that the images are decoded no earlier than they are first needed
+// (a texture decodes when locked), and from the frames and images Build saw, even when the
+// object has gone since. Making them locks each image once per run of frames cut from it and
+// lets go of every lock before it returns. Pixels outside the locked surface count as transparent, so a frame reaching past its
 // image reads nothing beyond it, and spans are kept only for the rows and columns that lie on
 // the surface; a frame of zero or negative width or height, an image position outside the
 // texture set, a missing image and a texture that refuses its lock all give frames that never
@@ -22,6 +25,8 @@
 
 #include "gv/hittest/gvhittester.h"
 
+class GVFrames;
+class GVTextures;
 class TTexture;
 
 class GVAlphaHitTester : public GVHitTester {
@@ -48,7 +53,7 @@ public:
     ~GVAlphaHitTester() override;
 
     bool HitTest(int32_t x, int32_t y, const GVFrame& frame) override;
-    // False for a null object; an object without frames gets no masks.
+    // False for a null object; an object without frames gets no masks. The masks come later.
     bool Build(GVObject* object) override;
     str GetTypeName() const override { return "alpha"; }
 
@@ -56,19 +61,26 @@ public:
     // another one is locked; without keepLocked the lock is released afterwards.
     void BuildFrameMask(int32_t i, bool keepLocked);
 
-    // Mask of frame i, or null.
-    const Mask* GetMask(int32_t i) const;
+    // Mask of frame i, or null; the first call makes every frame's mask.
+    const Mask* GetMask(int32_t i);
+    // Whether the masks are made.
+    bool IsBuilt() const { return mBuilt; }
     bool HoldsLock() const { return mLock != nullptr; }
 
 private:
     struct TextureLock;
 
     void ReleaseLock();
+    // Every frame's mask, grouped by image.
+    void BuildMasks();
     static void BuildSpans(const TextureLock& lock, int64_t left, int64_t top, int64_t right,
                            int64_t bottom, const GVFrame& frame, Mask& mask);
 
     std::unique_ptr<TextureLock> mLock;
     int32_t mLockedImage = -1;
     std::vector<std::unique_ptr<Mask>> mMasks;
-    GVObject* mObject = nullptr;
+    // What Build saw, kept alive for the masks.
+    std::shared_ptr<GVFrames> mFrames;
+    std::shared_ptr<GVTextures> mTextures;
+    bool mBuilt = true;
 };

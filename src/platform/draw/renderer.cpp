@@ -139,6 +139,8 @@ void TRenderer::EndRenderTarget() {
 void TRenderer::DrawTexturedQuad(int32_t /*mode*/) {}
 
 [[gnu::hot]] void TRenderer::SetTexture(const std::shared_ptr<TTexture>& texture) {
+    // A bound texture is drawn from: its pixels must be there.
+    if (texture != nullptr) texture->DecodeIfPending();
     // No copy of the pointer for the common case (the same or another real texture).
     if (texture != nullptr && texture->IsSimple()) {
         mState->mTexture.reset();
@@ -151,6 +153,7 @@ void TRenderer::DrawTexturedQuad(int32_t /*mode*/) {}
 [[gnu::hot]] void TRenderer::SetTexture(std::shared_ptr<TTexture>&& texture) {
     // A texture drawing itself hands its reference over: the state takes it without counting.
     if (texture != nullptr && !texture->IsSimple() && texture != mState->mTexture) {
+        texture->DecodeIfPending();
         mState->mTexture = std::move(texture);
         if (mSink != nullptr) mSink->SetTexture(mState->mTexture);
         return;

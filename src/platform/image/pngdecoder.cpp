@@ -26,6 +26,8 @@ constexpr png_alloc_size_t kChunkMemoryCap = 8 * 1024 * 1024;
 struct PngDecode {
     TFile* file;
     int largestSide;
+    // Only the header: the sizes and whether the decoded image has alpha, no row read.
+    bool headerOnly;
     png_structp png;
     png_infop info;
     uint8_t* pixels;
@@ -110,6 +112,13 @@ bool RunPngDecode(PngDecode* decode) {
     bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
 
     int side = SquareSide(width, height);
+    if (decode->headerOnly) {
+        decode->width = width;
+        decode->height = height;
+        decode->side = side;
+        decode->hasAlpha = hasAlpha;
+        return true;
+    }
     size_t stride = static_cast<size_t>(side) * 4;
     // png_read_image writes every pixel of the image (an interlaced one over its passes); a
     // decode that stops early fails and frees the buffer.
@@ -144,8 +153,11 @@ void LogUndecodable(const str& fileName, const char* problem) {
 
 }  // namespace
 
-bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, int* side,
-               bool* hasAlpha, int largestSide) {
+namespace {
+
+// The two readings share every step up to the rows: a header read answers what the decode would.
+bool ReadPng(const str& fileName, bool headerOnly, uint8_t** pixels, int* width, int* height,
+             int* side, bool* hasAlpha, int largestSide) {
     *pixels = nullptr;
     TFile* file = FileOpen(fileName, kFileReadBinary);
     if (file == nullptr) return false;
@@ -159,6 +171,7 @@ bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, i
     PngDecode decode{};
     decode.file = file;
     decode.largestSide = largestSide;
+    decode.headerOnly = headerOnly;
     bool decoded = RunPngDecode(&decode);
     if (decode.png != nullptr)
         png_destroy_read_struct(&decode.png, decode.info != nullptr ? &decode.info : nullptr,
@@ -176,6 +189,19 @@ bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, i
     *side = decode.side;
     *hasAlpha = decode.hasAlpha;
     return true;
+}
+
+}  // namespace
+
+bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, int* side,
+               bool* hasAlpha, int largestSide) {
+    return ReadPng(fileName, false, pixels, width, height, side, hasAlpha, largestSide);
+}
+
+bool ReadPngHeader(const str& fileName, int* width, int* height, int* side, bool* hasAlpha,
+                   int largestSide) {
+    uint8_t* none = nullptr;
+    return ReadPng(fileName, true, &none, width, height, side, hasAlpha, largestSide);
 }
 
 void ReleasePngPixels(uint8_t* pixels) {

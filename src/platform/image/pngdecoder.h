@@ -25,5 +25,11 @@
 bool DecodePng(const str& fileName, uint8_t** pixels, int* width, int* height, int* side,
                bool* hasAlpha, int largestSide);
 
+// What DecodePng would answer for the file's sizes, side and alpha, from the chunks before the
+// image data: no row is read, so damage in the image data itself is not seen. False when the file
+// cannot be opened, is no PNG, its header is damaged or the image is larger than largestSide.
+bool ReadPngHeader(const str& fileName, int* width, int* height, int* side, bool* hasAlpha,
+                   int largestSide);
+
 // Frees a buffer DecodePng made (null allowed).
 void ReleasePngPixels(uint8_t* pixels);

@@ -1,6 +1,7 @@
 #include "platform/texture/texture.h"
 
 #include <cinttypes>
+#include <deque>
 #include <utility>
 
 #include "foundation/assetmanager.h"
@@ -10,6 +11,17 @@
 #include "platform/draw/vertexbatch.h"
 #include "platform/texture/texturedata.h"
 #include "platform/texture/texturedatasource.h"
+
+namespace {
+
+// The textures whose images wait to be decoded, in the order of their loads (main thread only).
+// A texture that went, or was decoded by its first use, is dropped when met.
+std::deque<std::weak_ptr<TTexture>>& PendingTextures() {
+    static std::deque<std::weak_ptr<TTexture>> pending;
+    return pending;
+}
+
+}  // namespace
 
 TTexture::TTexture() : mData(CreateTextureData()) {}
 
@@ -24,12 +36,32 @@ void TTexture::Release() {
 }
 
 void TTexture::Restore() {
-    if (mData != nullptr) mData->Restore();
+    // A waiting image has no surface to restore; it is decoded when first needed.
+    if (mData != nullptr && !mData->IsDecodePending()) mData->Restore();
+}
+
+void TTexture::DecodeNow() const {
+    mData->DecodePending();
+}
+
+bool TTexture::DecodeOnePending() {
+    std::deque<std::weak_ptr<TTexture>>& pending = PendingTextures();
+    while (!pending.empty()) {
+        std::shared_ptr<TTexture> texture = pending.front().lock();
+        pending.pop_front();
+        if (texture != nullptr && texture->IsDecodePending()) {
+            texture->DecodeNow();
+            return true;
+        }
+    }
+    return false;
 }
 
 [[gnu::hot]] void TTexture::Draw(const TDrawSpec& spec) {
     TRenderer* renderer = TRenderer::GetInstance();
     if (mData == nullptr || !renderer->IsIn2d() || IsSimple()) return;
+    // The surface's size, which the texture coordinates divide by, comes with the pixels.
+    DecodeIfPending();
 
     TRect source = (spec.mFlags & TDrawSpec::kUseSourceRect) != 0
                        ? spec.mSourceRect
@@ -82,6 +114,8 @@ void TTexture::DrawAt(float x, float y, float opacity, float scale, float rotati
 
 void TTexture::CopyRectTo(int x, int y, const TRect* source, std::shared_ptr<TTexture> target) {
     if (mData == nullptr || TRenderer::GetInstance()->IsDrawing()) return;
+    DecodeIfPending();
+    if (target != nullptr) target->DecodeIfPending();
     if (source == nullptr) {
         mData->CopyRect(x, y, nullptr, target);
         return;
@@ -120,7 +154,8 @@ std::shared_ptr<TTexture> TTexture::Get(const str& name, int flags) {
         dataFlags |= TTextureData::kAlphaFromImage;
     if ((flags & kGetMipmap) != 0) dataFlags |= TTextureData::kMipmaps;
     data->SetFlags(dataFlags);
-    if (!data->Load(name.c_str(), nullptr)) return nullptr;
+    if (!data->Load(name.c_str(), nullptr, (flags & kGetDeferred) != 0)) return nullptr;
+    if (data->IsDecodePending()) PendingTextures().push_back(texture);
     return texture;
 }
 
@@ -210,7 +245,9 @@ bool TTexture::HasAlpha() const {
 }
 
 bool TTexture::Lock(uint32_t** pixels, int* pitch) {
-    return mData != nullptr && mData->Lock(pixels, pitch);
+    if (mData == nullptr) return false;
+    DecodeIfPending();
+    return mData->Lock(pixels, pitch);
 }
 
 void TTexture::Unlock() {
@@ -223,5 +260,7 @@ void TTexture::GetAllocatedSize(int* width, int* height) const {
         *height = 0;
         return;
     }
+    // The borders are the surface's, which comes with the pixels.
+    DecodeIfPending();
     mData->GetAllocatedSize(width, height);
 }

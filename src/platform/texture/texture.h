@@ -19,14 +19,14 @@
 #include "foundation/asset.h"
 #include "foundation/str.h"
 #include "math/rect.h"
+#include "platform/texture/texturedata.h"
 
 class TDrawSpec;
-class TTextureData;
 
 class TTexture : public TAssetKind<TTexture, TAsset> {
 public:
     // Getter flags of Get.
-    enum : int { kGetMipmap = 1, kGetAlpha = 2, kGetNoAlpha = 4 };
+    enum : int { kGetMipmap = 1, kGetAlpha = 2, kGetNoAlpha = 4, kGetDeferred = 8 };
 
     // A texture with a fresh data object, not registered (the getters register theirs).
     TTexture();
@@ -52,6 +52,12 @@ public:
     // A file texture. Flags: kGetMipmap; kGetAlpha forces an alpha channel; kGetNoAlpha refuses
     // one (ignored with kGetAlpha); without either the image decides. A texture already cached
     // under the key is returned as it is, with the flags it was first loaded with.
+    //
+    // kGetDeferred: a PNG image is only looked at (its size and alpha known, no pixels) and
+    // decoded when first needed: drawn or bound, locked, copied from or into, or its allocated
+    // size asked; or earlier by DecodeOnePending. So a texture never shows or hands out
+    // undecoded pixels. A PNG whose image data turns out damaged then draws nothing, where a
+    // full load would have given no texture.
     static std::shared_ptr<TTexture> Get(const str& name, int flags);
     // A file texture whose alpha comes from a second image; of the flags only kGetMipmap counts.
     static std::shared_ptr<TTexture> GetWithMask(const str& name, const str& maskName, int flags);
@@ -75,6 +81,16 @@ public:
     // A shared pointer to this texture; empty when no shared pointer owns it.
     std::shared_ptr<TTexture> GetShared();
 
+    // Whether the image still waits to be decoded (kGetDeferred).
+    bool IsDecodePending() const { return mData != nullptr && mData->IsDecodePending(); }
+    // Decodes the image now when it waits; nothing otherwise.
+    void DecodeIfPending() const {
+        if (IsDecodePending()) DecodeNow();
+    }
+    // Decodes the first texture, in the order of their loads, that still waits and is still
+    // alive. False when none was left.
+    static bool DecodeOnePending();
+
     bool HasAlpha() const;
     bool IsSimple() const;
     bool Lock(uint32_t** pixels, int* pitch);
@@ -83,5 +99,7 @@ public:
     TTextureData* GetData() const { return mData.get(); }
 
 private:
+    void DecodeNow() const;
+
     std::unique_ptr<TTextureData> mData;
 };

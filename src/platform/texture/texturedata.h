@@ -70,7 +70,16 @@ public:
     // Loads the image file (its name may carry options after a '?') and its alpha mask (null or
     // empty: none) into a new surface. See textureload.cpp for the steps. False when the files or
     // their decoding fail; true also when the surface could not be made.
-    bool Load(const char* fileName, const char* maskName);
+    //
+    // With deferDecode, a PNG image without a mask is only looked at: its names, sizes, alpha
+    // flag and borders are what the full load gives, but it has no surface and is decode-pending
+    // until DecodePending. Other images load in full.
+    bool Load(const char* fileName, const char* maskName, bool deferDecode = false);
+    // Whether the image waits for its pixels (a deferred load).
+    bool IsDecodePending() const { return mDecodePending; }
+    // Loads a pending image in full now. Image data that does not decode leaves a cleared
+    // surface of the image's size, which draws nothing. False when nothing decoded.
+    bool DecodePending();
 
     // The memory the image takes: (width + 2 × border x + 1) and (height + 2 × border y + 1),
     // each rounded down to an even number.
@@ -88,6 +97,11 @@ public:
     void SetFlags(uint8_t flags) { mFlags = flags; }
 
 protected:
+    // The surface height Load gives an image of that side and height.
+    uint32_t SurfaceHeightFor(uint32_t side, uint32_t height) const;
+    // The deferred load of a PNG without a mask: the header only.
+    bool LookAtPng(const char* fileName, const str& name, int largestSide);
+
     str mImageName;
     str mMaskName;
     uint32_t mWidth = 0;
@@ -97,4 +111,5 @@ protected:
     int32_t mBorderX = 0;
     int32_t mBorderY = 0;
     uint8_t mFlags = 0;
+    bool mDecodePending = false;
 };

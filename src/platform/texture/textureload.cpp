@@ -14,6 +14,9 @@
 //     and filled.
 //  12. Every decoded buffer is released by its own decoder on every path.
 //  13. True, also when no surface could be made.
+//
+// A deferred load stops at step 5 for a PNG without a mask: the header gives what steps 5 and
+// 8-10 need, and DecodePending runs the whole load later under the same name.
 #include <cstdint>
 
 #include "foundation/file/file.h"
@@ -69,7 +72,8 @@ struct DecodedImage {
 
 }  // namespace
 
-bool TTextureData::Load(const char* fileName, const char* maskArgument) {
+bool TTextureData::Load(const char* fileName, const char* maskArgument, bool deferDecode) {
+    mDecodePending = false;
     str name(fileName);
     str mask(maskArgument);
 
@@ -87,9 +91,9 @@ bool TTextureData::Load(const char* fileName, const char* maskArgument) {
     if (!FileExists(name)) {
         if (Contains(name, ".png") || Contains(name, ".jpg") || Contains(name, ".jp2"))
             return false;
-        if (Load((name + ".png" + options).c_str(), mask.c_str())) return true;
-        if (Load((name + ".jpg" + options).c_str(), mask.c_str())) return true;
-        return Load((name + ".jp2" + options).c_str(), mask.c_str());
+        if (Load((name + ".png" + options).c_str(), mask.c_str(), deferDecode)) return true;
+        if (Load((name + ".jpg" + options).c_str(), mask.c_str(), deferDecode)) return true;
+        return Load((name + ".jp2" + options).c_str(), mask.c_str(), deferDecode);
     }
     if (mask.Length() != 0 && !FileExists(mask)) {
         if (Contains(mask, ".png") || Contains(mask, ".jpg")) return false;
@@ -99,6 +103,8 @@ bool TTextureData::Load(const char* fileName, const char* maskArgument) {
     }
 
     int largestSide = (mFlags & kLarge) != 0 ? kImageLargestSideSlow : kImageLargestSide;
+    if (deferDecode && mask.Length() == 0 && Contains(name, ".png"))
+        return LookAtPng(fileName, name, largestSide);
     DecodedImage image;
     if (Contains(name, ".png")) {
         if (!image.Decode(DecodedImage::kPng, name, largestSide)) return false;
@@ -136,10 +142,7 @@ bool TTextureData::Load(const char* fileName, const char* maskArgument) {
 
     uint32_t side = static_cast<uint32_t>(image.side);
     uint32_t height = static_cast<uint32_t>(image.height);
-    uint32_t surfaceHeight =
-        TRenderer::GetInstance()->NeedsSquareTextures() && (mFlags & kSimple) == 0
-            ? side
-            : static_cast<uint32_t>(SquareSide(height, 1));
+    uint32_t surfaceHeight = SurfaceHeightFor(side, height);
     if ((side > kLargestSide || surfaceHeight > kLargestSide) && (mFlags & kLarge) == 0)
         return false;
 
@@ -154,4 +157,52 @@ bool TTextureData::Load(const char* fileName, const char* maskArgument) {
         SetPixels(image.side, static_cast<int>(surfaceHeight),
                   reinterpret_cast<const uint32_t*>(image.pixels));
     return true;
+}
+
+uint32_t TTextureData::SurfaceHeightFor(uint32_t side, uint32_t height) const {
+    return TRenderer::GetInstance()->NeedsSquareTextures() && (mFlags & kSimple) == 0
+               ? side
+               : static_cast<uint32_t>(SquareSide(height, 1));
+}
+
+bool TTextureData::LookAtPng(const char* fileName, const str& name, int largestSide) {
+    int width = 0;
+    int height = 0;
+    int imageSide = 0;
+    bool hasAlpha = false;
+    if (!ReadPngHeader(name, &width, &height, &imageSide, &hasAlpha, largestSide)) return false;
+    if ((mFlags & kAlphaFromImage) != 0) mFlags = hasAlpha ? (mFlags | kHasAlpha) : (mFlags & ~kHasAlpha);
+    uint32_t side = static_cast<uint32_t>(imageSide);
+    uint32_t surfaceHeight = SurfaceHeightFor(side, static_cast<uint32_t>(height));
+    if ((side > kLargestSide || surfaceHeight > kLargestSide) && (mFlags & kLarge) == 0)
+        return false;
+    mImageName = fileName;
+    mMaskName = str();
+    mWidth = static_cast<uint32_t>(width);
+    mHeight = static_cast<uint32_t>(height);
+    mBorderX = static_cast<int32_t>(side - mWidth) / 2;
+    mBorderY = static_cast<int32_t>(surfaceHeight - mHeight) / 2;
+    mDecodePending = true;
+    return true;
+}
+
+bool TTextureData::DecodePending() {
+    if (!mDecodePending) return false;
+    // Load sets the names again: work on a copy.
+    const str image = mImageName;
+    if (Load(image.c_str(), nullptr)) return true;
+    // The header read but the image data did not: a cleared surface of the image's size, so
+    // that the texture keeps its size and draws nothing.
+    const uint32_t width = mWidth;
+    const uint32_t height = mHeight;
+    const int32_t borderX = mBorderX;
+    const int32_t borderY = mBorderY;
+    const uint32_t side = static_cast<uint32_t>(SquareSide(width, height));
+    CreateSurface(static_cast<int>(side), static_cast<int>(SurfaceHeightFor(side, height)), true);
+    mImageName = image;
+    mWidth = width;
+    mHeight = height;
+    mBorderX = borderX;
+    mBorderY = borderY;
+    return false;
 }

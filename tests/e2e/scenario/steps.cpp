@@ -138,7 +138,9 @@ std::vector<Step> MenuSteps() {
              s.Check("the loader's line", s.Expect().TextOf(grab, s.Map(), *loader, "loading_title",
                                                             s.Expect().Text("loading_title")));
          },
-         std::chrono::seconds(60), std::chrono::milliseconds(300), false});
+         // The loader is up for a fraction of a second (it reads the descriptions; their
+         // pictures are decoded later): it is taken as soon as two frames have shown it.
+         std::chrono::seconds(60), std::chrono::milliseconds(0), false});
     steps.push_back(
         {"the name dialog opens by itself over the menu",
          [](Scenario& s) { return s.TopModal() == kNameDialog && s.Shown("nameedit") != nullptr; },
