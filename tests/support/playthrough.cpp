@@ -39,8 +39,7 @@ constexpr int kBreeders = 2;
 // and this many fetching water once the tank stands: the Elephants they grow into dig the wells.
 constexpr int kCarriers = 2;
 // Ticks the casual player waits after a pairing before the next: the design's player gets a
-// birth every few minutes while the stores allow, and a tribe born in one burst dies of old age
-// in one burst (while the player is away, nobody is then left to feed the stores for the births).
+// birth every few minutes while the stores allow (pairing every look, the tribe was 40 at 0:20).
 constexpr int64_t kPairingGap = 150;
 // Before leaving, the player makes this many Puffs breeders and this many creatures doctors.
 constexpr size_t kBreedersAway = 3;
