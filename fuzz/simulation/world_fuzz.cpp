@@ -4,6 +4,7 @@
 // process's one driver (shareddriver.h); the input's prescriptions are read, a new game starts
 // from its tuning and its island, and the world runs a hundred ticks with the views refreshed.
 // Aborts when a scheduled task names an object that is not in the world (the driver's check).
+// The game's own parameters and prescriptions are read back once the input is done.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "foundation/xml/xmlnode.h"
 #include "shareddriver.h"
 #include "simulation/definitions/documentelement.h"
+#include "simulation/params/gameparams.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -40,6 +42,30 @@ const MainText& Shipped() {
     return text;
 }
 
+// The parameters and prescriptions of the game's own main and names files read again. The
+// input's main file replaced the names, hints and prescriptions and added its points of interest
+// (a load adds to those rather than replacing them): left there, they would reach the worlds of
+// later inputs, and, holding more blocks than the shipped ones, make libFuzzer run the input
+// again to look for a leak.
+void PutBackShippedParams(GWorld& world) {
+    static TXmlNode* const main = [] {
+        auto* document = new TXmlNode();
+        document->LoadFile("xml/logic/main.xml");
+        return document;
+    }();
+    static TXmlNode* const names = [] {
+        auto* document = new TXmlNode();
+        document->LoadFile("xml/logic/names.xml");
+        return document;
+    }();
+    TXmlNode* mainRoot = DocumentElement(*main);
+    TXmlNode* namesRoot = DocumentElement(*names);
+    if (mainRoot == nullptr || namesRoot == nullptr) std::abort();
+    world.GetGlobalData().pointsOfInterest.clear();
+    GameParams::Load(world.GetGlobalData(), mainRoot, namesRoot, world.GetNames());
+    world.LoadPrescriptions(mainRoot->FindChild("Prescriptions"));
+}
+
 int RunInput(const uint8_t* data, size_t size) {
     const MainText& shipped = Shipped();
     const std::string main =
@@ -62,6 +88,7 @@ int RunInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "%s\n", driver.Problem().c_str());
             std::abort();
         }
+        PutBackShippedParams(driver.World());
     }
     RegisterMemoryFile(kMainFile, nullptr, 0);
     return 0;
