@@ -1,7 +1,7 @@
 // playthrough: new games played headless on the game's own data by a scripted player, faster
 // than real time, and their timelines (support/playthrough.h).
 //
-//   playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] [--away]
+//   playthrough [--policy none|casual|tutorial] [--seed N] [--minutes M] [--island M] [--check] [--away]
 //               [--trace-away] [--away-for H]
 //
 // Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
@@ -26,7 +26,7 @@ using testing_support::PlaythroughOptions;
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: playthrough [--policy none|casual] [--seed N] [--minutes M] [--island M] [--check] "
+                 "usage: playthrough [--policy none|casual|tutorial] [--seed N] [--minutes M] [--island M] [--check] "
                  "[--away] [--trace-away] [--away-for H]\n");
     return 2;
 }

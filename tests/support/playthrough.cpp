@@ -122,6 +122,8 @@ bool ParsePlayerPolicy(const std::string& name, PlayerPolicy* policy) {
         *policy = PlayerPolicy::kNone;
     } else if (name == "casual") {
         *policy = PlayerPolicy::kCasual;
+    } else if (name == "tutorial") {
+        *policy = PlayerPolicy::kTutorial;
     } else {
         return false;
     }
@@ -129,13 +131,22 @@ bool ParsePlayerPolicy(const std::string& name, PlayerPolicy* policy) {
 }
 
 const char* PlayerPolicyName(PlayerPolicy policy) {
-    return policy == PlayerPolicy::kNone ? "none" : "casual";
+    switch (policy) {
+    case PlayerPolicy::kNone: return "none";
+    case PlayerPolicy::kCasual: return "casual";
+    case PlayerPolicy::kTutorial: return "tutorial";
+    }
+    return "casual";
 }
 
 Playthrough::Playthrough(const PlaythroughOptions& options) : mOptions(options) {
     mDriver = std::make_unique<WorldDriver>();
     World().GetRandom().Seed(options.seed);
-    SkipTutorial();
+    if (options.policy == PlayerPolicy::kTutorial) {
+        mLastProgress = Now();
+    } else {
+        SkipTutorial();
+    }
     mStart = Now();
     mBirthsAtStart = World().GetGlobalData().tribeMembersCreated;
     mEventsSeen = World().GetEvents().size();
@@ -188,7 +199,11 @@ void Playthrough::SkipTutorial() {
 
 bool Playthrough::Play(uint32_t ticks) {
     for (uint32_t i = 0; i < ticks; ++i) {
-        if (mOptions.policy == PlayerPolicy::kCasual && mOptions.playerPeriod > 0 &&
+        const bool tutorial = mOptions.policy == PlayerPolicy::kTutorial;
+        if (tutorial && !TutorialOver()) TutorialTick();
+        const bool casual =
+            mOptions.policy == PlayerPolicy::kCasual || (tutorial && TutorialOver());
+        if (casual && mOptions.playerPeriod > 0 &&
             (Now() - mStart) % static_cast<uint32_t>(mOptions.playerPeriod) == 0)
             CasualLook();
         if (!mDriver->Tick()) return false;
@@ -202,7 +217,7 @@ bool Playthrough::Play(uint32_t ticks) {
 
 void Playthrough::AwayFor(uint32_t ticks, uint32_t tracePeriod) {
     GWorld& world = World();
-    if (mOptions.policy == PlayerPolicy::kCasual) LeaveIsland();
+    if (mOptions.policy != PlayerPolicy::kNone) LeaveIsland();
     mAwayTrace.clear();
     const uint32_t left = Now();
     world.BeginCatchUp(left + ticks);

@@ -6,6 +6,8 @@
 //
 // The players:
 // - none: does nothing after the skip.
+// - tutorial: no skip; follows the tutorial's steps as their texts say (playthroughtutorial.cpp),
+//   presses Skip when no step comes for half an hour, then plays as the casual player.
 // - casual: every 30 ticks looks once at the island: pairs two Puffs when the stores allow a
 //   birth, and takes one idle creature and drops it where it can work on what the tribe needs
 //   most (a hyena, a sick creature, the next unfinished building or its material, an empty
@@ -36,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,9 +53,9 @@ class GLocation;
 
 namespace testing_support {
 
-enum class PlayerPolicy { kNone, kCasual };
+enum class PlayerPolicy { kNone, kCasual, kTutorial };
 
-// "none" or "casual"; false for another name.
+// "none", "casual" or "tutorial"; false for another name.
 bool ParsePlayerPolicy(const std::string& name, PlayerPolicy* policy);
 const char* PlayerPolicyName(PlayerPolicy policy);
 
@@ -129,6 +132,14 @@ private:
     void KeepFavourites();
     void BathePuff();
     void LeaveIsland();
+    // The tutorial player (playthroughtutorial.cpp).
+    bool TutorialOver() const;
+    void TutorialTick();
+    void QueueStep(int id);
+    void ShowStep(int step);
+    void AnswerStep(int step);
+    void SetFlags(std::initializer_list<int> ids);
+    void ArmStep(int id);
     void TeachWork(int task, int resource, GWorld::Role store);
     bool SeekTreasure();
     bool DigWell();
@@ -153,6 +164,13 @@ private:
     PlaythroughOptions mOptions;
     std::unique_ptr<WorldDriver> mDriver;
     uint32_t mStart = 0;
+    // The tutorial: the message listener's calls read, the steps raised and not yet shown, the
+    // step on screen (0: none) and when the player answers it, and the tick of its last answer.
+    size_t mCallsSeen = 0;
+    std::vector<int> mSteps;
+    int mStepShown = 0;
+    uint32_t mStepAt = 0;
+    uint32_t mLastProgress = 0;
     // When the casual player last paired two Puffs; -1: never.
     int64_t mLastPairing = -1;
     size_t mEventsSeen = 0;

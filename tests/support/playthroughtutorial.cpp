@@ -1,0 +1,237 @@
+// The "tutorial" player: the tutorial followed step by step as its texts say, with the play
+// screen's part of each step done here (the world only raises the steps through its message
+// listener, which the driver records). Each step the world raises is shown at once, as the play
+// screen shows it: its flags, the world's staging of the scene, the arming of the next step. The
+// player reads for a few ticks, then does what the text asks (a drop, a window opened, OK). When
+// the last step's OK is pressed (or Skip, when no step comes) the tutorial is over and the
+// casual player plays on.
+#include <algorithm>
+#include <string>
+
+#include "support/playthrough.h"
+
+#include "simulation/params/localtext.h"
+#include "simulation/world/worldpass.h"
+
+namespace testing_support {
+
+namespace {
+
+// Ticks the player spends reading a step before acting.
+constexpr uint32_t kReading = 8;
+// The step that ends the tutorial, and the tutorial's hyena (raised by the world as a timer).
+constexpr int kLastStep = 28;
+constexpr int kTutorialHyena = 32;
+constexpr int kSneezies = 1;
+constexpr int kPiranhasEvent = 16;
+// The map window reports these when it opens and closes.
+constexpr int kMapOpened = 31;
+constexpr int kMapClosed = 4;
+constexpr int kDiseaseClicked = 26;
+// A player that sees no new step for this long presses Skip. After the food bin's step nothing
+// raises another: the selection stays frozen, so no creature works and none grows into an
+// animal, and the first map part waits for that first animal's step.
+constexpr uint32_t kStall = 30 * 60;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsPuff(const GCreature* creature) {
+    return worldpass::NameOf(creature) == str("Puff");
+}
+
+// The tribe's n-th creature, whom the world's staging of a step names by its place.
+GCreature* Nth(GWorld& world, size_t index) {
+    return index < world.GetCreatures().size() ? world.GetCreatures()[index].get() : nullptr;
+}
+
+}  // namespace
+
+bool Playthrough::TutorialOver() const {
+    return mDriver->World().GetGlobalData().IsTutorialEventSet(kLastStep);
+}
+
+void Playthrough::SetFlags(std::initializer_list<int> ids) {
+    for (int id : ids) World().GetGlobalData().SetTutorialEventFlag(id, true);
+}
+
+void Playthrough::ArmStep(int id) {
+    World().SetTutorialEvent(World().GetGlobalData().tutorialDelay, id);
+}
+
+void Playthrough::QueueStep(int id) {
+    const GlobalData& data = World().GetGlobalData();
+    if (data.IsTutorialEventSet(id) || id == data.currentTutorialEvent) return;
+    if (std::find(mSteps.begin(), mSteps.end(), id) != mSteps.end()) return;
+    mSteps.push_back(id);
+}
+
+// One tick of the tutorial: the steps the world raised since the last tick, the next one shown,
+// and the player's answer to the step on screen once it has read it.
+void Playthrough::TutorialTick() {
+    GWorld& world = World();
+    GlobalData& data = world.GetGlobalData();
+    const std::vector<std::string>& calls = mDriver->Messages().calls;
+    const std::string raised = "QueueTutorialEvent ";
+    for (; mCallsSeen < calls.size(); ++mCallsSeen)
+        if (StartsWith(calls[mCallsSeen], raised))
+            QueueStep(std::stoi(calls[mCallsSeen].substr(raised.size())));
+    while (!mSteps.empty()) {
+        const int step = mSteps.front();
+        mSteps.erase(mSteps.begin());
+        ShowStep(step);
+    }
+    if (mStepShown != 0 && Now() >= mStepAt) {
+        const int step = mStepShown;
+        mStepShown = 0;
+        mLastProgress = Now();
+        AnswerStep(step);
+    }
+    if (!TutorialOver() && Now() > mLastProgress + kStall) {
+        Reach("tutorial stalled at step " + std::to_string(data.currentTutorialEvent) +
+              ": skipped");
+        SkipTutorial();
+        Reach("tutorial ended");
+    }
+}
+
+// The play screen shows the step: its flags, the world's staging and what the step arms itself.
+void Playthrough::ShowStep(int step) {
+    GWorld& world = World();
+    world.GetGlobalData().currentTutorialEvent = step;
+    Reach("tutorial step " + std::to_string(step));
+    switch (step) {
+    case 2: SetFlags({1}); break;
+    case 4: SetFlags({3, 31}); break;
+    case 5: world.RunTutorialStep(); break;
+    case 6: SetFlags({5, 6}); break;
+    case 7:
+        world.SelectPendingCreature();
+        world.SelectClickedVisual(nullptr);
+        world.StopCelebrations();
+        world.RunTutorialStep();
+        break;
+    case 8:
+        SetFlags({7});
+        world.SetTutorialEvent(15, 9);
+        break;
+    case 9:
+        SetFlags({8});
+        world.RunTutorialStep();
+        break;
+    case 10: world.RunTutorialStep(); break;
+    case 11: SetFlags({10, 11}); break;
+    case 12:
+    case 18:
+    case 21:
+        world.RunTutorialStep();
+        break;
+    case 19: SetFlags({18}); break;
+    case 22:
+        SetFlags({21});
+        world.RunTutorialStep();
+        break;
+    case 23: SetFlags({22}); break;
+    case kDiseaseClicked:
+        SetFlags({25});
+        world.RunTutorialStep();
+        break;
+    case 27: SetFlags({25, 26}); break;
+    default: break;
+    }
+    mStepShown = step;
+    mStepAt = Now() + kReading;
+}
+
+// What the text asks: the drop, the window, or OK (the OK's effects as the play screen's).
+void Playthrough::AnswerStep(int step) {
+    GWorld& world = World();
+    GlobalData& data = world.GetGlobalData();
+    const auto ok = [&](int next) {
+        data.SetTutorialEventFlag(step, true);
+        if (step == data.piranhasAppearAfter)
+            world.SetGlobalTimer(data.piranhasAppearTime, kPiranhasEvent);
+        data.currentTutorialEvent = 0;
+        if (next != 0) ArmStep(next);
+    };
+    switch (step) {
+    case 1:  // scrolled about the island
+        data.currentTutorialEvent = 0;
+        ArmStep(2);
+        break;
+    case 2: ok(3); break;
+    case 3: QueueStep(kMapOpened); break;      // the map button
+    case kMapOpened: QueueStep(kMapClosed); break;  // the map closed again
+    case 4: ok(5); break;
+    case 5: TryDrop(Nth(world, 0), Nth(world, 1)); break;
+    case 7: world.TakeCreature(Nth(world, 2)); break;
+    case 8:
+        // Held over the Sticks Pile to read the hint; the next step lets go of it.
+        world.Hover(world.GetPlace(GWorld::kSticksPile));
+        ok(9);
+        break;
+    case 9: TryDrop(Nth(world, 2), world.GetPlace(GWorld::kSticksPile)); break;
+    case 10: TryDrop(Nth(world, 2), world.GetPlace(GWorld::kFoodBin)); break;
+    case 6:
+    case 11:
+    case 22:
+        break;  // no OK: the world raises the next step
+    case 12: ok(13); break;  // the character button
+    case 13: ok(14); break;
+    case 14:  // a favourite work chosen
+        ok(kLastStep);
+        world.StopCelebrations();
+        break;
+    case 15: ok(16); break;  // the progress button
+    case 16: ok(17); break;
+    case 17:
+        ok(0);
+        world.SetTutorialEvent(1, kTutorialHyena);
+        break;
+    case 18: TryDrop(Nth(world, 0), world.GetPlace(GWorld::kTreasure)); break;
+    case 19: ok(15); break;
+    case 20: ok(0); break;
+    case 21:
+        // The Puff on the hill, dropped on the hyena.
+        for (auto it = world.GetCreatures().rbegin(); it != world.GetCreatures().rend(); ++it) {
+            if (IsPuff(it->get()) && !world.GetMonsters().empty()) {
+                TryDrop(it->get(), world.GetMonsters().front().get());
+                break;
+            }
+        }
+        break;
+    case 23:
+        ok(0);
+        world.StopCelebrations();
+        world.InfectCreature(kSneezies, false);
+        break;
+    case 25: ArmStep(kDiseaseClicked); data.currentTutorialEvent = 0; break;  // the icon
+    case kDiseaseClicked:
+        for (const auto& patient : world.GetCreatures()) {
+            if (!patient->IsIll()) continue;
+            for (const auto& doctor : world.GetCreatures())
+                if (!doctor->IsIll() && IsPuff(doctor.get()) &&
+                    TryDrop(doctor.get(), patient.get()))
+                    return;
+        }
+        break;
+    case 27:
+        ok(12);
+        world.StopCelebrations();
+        break;
+    case kLastStep:
+        ok(0);
+        {
+            GEventRecord record;
+            record.name = GetLocalizedText("gleLimitedRes");
+            record.text = GetLocalizedText("gleLimitedResText");
+            world.AddEvent(record);
+        }
+        Reach("tutorial ended");
+        break;
+    default: ok(0); break;
+    }
+}
+
+}  // namespace testing_support
