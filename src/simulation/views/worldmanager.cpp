@@ -84,6 +84,7 @@ GVWorldManager::~GVWorldManager() {
         delete view;
     mPendingRemovals.clear();
     mViews.clear();
+    mLocationViews.clear();
     mGrid->Free();
     delete mLevelSprite;
 }
@@ -131,6 +132,7 @@ GVWorldObject* GVWorldManager::CreateVisual(const str& name, int kind) {
         view = new GVWorldCreature(this, sprite);
     view->SetWorldSpeedFactor(mWorld != nullptr ? mWorld->GetSpeedFactor() : 1.0f);
     mViews.push_back(view);
+    if (kind == GObject::kLocation) mLocationViews.push_back(view);
     return view;
 }
 
@@ -147,6 +149,15 @@ bool GVWorldManager::IsListed(const GVWorldObject* view) const {
 bool GVWorldManager::IsPending(const GVWorldObject* view) const {
     return std::find(mPendingRemovals.begin(), mPendingRemovals.end(), view) !=
            mPendingRemovals.end();
+}
+
+void GVWorldManager::Unlist(const GVWorldObject* view) {
+    const auto drop = [view](std::vector<GVWorldObject*>& list) {
+        const auto found = std::find(list.begin(), list.end(), view);
+        if (found != list.end()) list.erase(found);
+    };
+    drop(mViews);
+    drop(mLocationViews);
 }
 
 void GVWorldManager::ForgetReferencesTo(const GVWorldObject* view) {
@@ -170,7 +181,7 @@ void GVWorldManager::RemoveVisual(GVWorldObject* view) {
     if (mRefreshing || mListenerCalls > 0) {
         mPendingRemovals.push_back(view);
     } else {
-        mViews.erase(std::find(mViews.begin(), mViews.end(), view));
+        Unlist(view);
         delete view;
     }
     if (location) UpdateWalkability();
@@ -185,8 +196,7 @@ void GVWorldManager::FlushRemovals() {
         ForgetReferencesTo(view);
         auto pending = std::find(mPendingRemovals.begin(), mPendingRemovals.end(), view);
         if (pending != mPendingRemovals.end()) mPendingRemovals.erase(pending);
-        auto listed = std::find(mViews.begin(), mViews.end(), view);
-        if (listed != mViews.end()) mViews.erase(listed);
+        Unlist(view);
         delete view;
     }
 }
@@ -215,9 +225,11 @@ void GVWorldManager::Clear() {
         for (GVWorldObject* view : mViews)
             if (!IsPending(view)) mPendingRemovals.push_back(view);
         mViews.clear();
+        mLocationViews.clear();
     } else {
         std::vector<GVWorldObject*> views;
         views.swap(mViews);
+        mLocationViews.clear();
         for (GVWorldObject* view : mPendingRemovals)
             if (std::find(views.begin(), views.end(), view) == views.end()) views.push_back(view);
         mPendingRemovals.clear();
@@ -246,8 +258,8 @@ void GVWorldManager::RebuildWalkability() {
 void GVWorldManager::UpdateWalkability() {
     if (!mGrid->IsAllocated()) return;
     mNextStamps.clear();
-    for (GVWorldObject* view : mViews) {
-        if (!view->IsKindOf(GVViewClass::kLocation) || IsPending(view)) continue;
+    for (GVWorldObject* view : mLocationViews) {
+        if (IsPending(view)) continue;
         const GVLayoutLevel* record = static_cast<GVWorldLocation*>(view)->GetLevelRecord();
         if (record == nullptr) continue;
         const std::optional<GVCell> base = GridCellOfPoint(view->GetX(), view->GetY(), mCellSize);

@@ -124,8 +124,8 @@ public:
     const std::vector<GVLayoutCell>& GetLevelCells() const { return mLevelCells; }
 
     // The view under the point, skip left out: with type 0 or 1 the creatures first (the untagged
-    // one drawn in front wins, else the last tagged one); then, with type 0 or 2, the other views in
-    // list order, locations hit by mode (footprint, work area or sprite), others by sprite.
+    // one drawn in front wins, else the last tagged one); then, with type 0 or 2, the other views
+    // in list order, locations hit by mode (footprint, work area or sprite), others by sprite.
     GVWorldObject* PickObjectAt(const TVec2& point, const GVWorldObject* skip, int type, int mode);
     // Where a creature stands to work on the target: a location's mount point (after a special
     // approach cell with special) nearest to from, or a random one without from; the target's
@@ -160,6 +160,8 @@ public:
 private:
     bool IsPending(const GVWorldObject* view) const;
     bool IsListed(const GVWorldObject* view) const;
+    // Takes the view off the lists (it stays pending when it is).
+    void Unlist(const GVWorldObject* view);
     // Lets go the followers of the view, forgets it as edited location, and has the world forget
     // it (held visual, ark part mover).
     void ForgetReferencesTo(const GVWorldObject* view);
@@ -182,6 +184,9 @@ private:
     GVScene* mScene;
     GVObject* mLevelSprite = nullptr;
     std::vector<GVWorldObject*> mViews;
+    // The location views of mViews, in its order: the grid is stamped from them alone, and the
+    // views of the dead and the graves outnumber them after a long absence.
+    std::vector<GVWorldObject*> mLocationViews;
     std::vector<GVWorldObject*> mPendingRemovals;
     bool mRefreshing = false;
     // Listener calls under way (ListenerCall).
