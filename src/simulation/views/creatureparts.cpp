@@ -27,18 +27,24 @@ constexpr int kSpecialTomahawk = 14;
 
 }  // namespace
 
-void GVWorldCreature::SetChildVisible(const char* name, bool visible) {
+GVObject* GVWorldCreature::ChildNamed(const char* name) {
+    for (const auto& [known, child] : mChildren)
+        if (known == name) return child;
     GVObject* sprite = GetSprite();
     GVObject* child = sprite != nullptr ? sprite->GetChild(name) : nullptr;
+    mChildren.emplace_back(name, child);
+    return child;
+}
+
+void GVWorldCreature::SetChildVisible(const char* name, bool visible) {
+    GVObject* child = ChildNamed(name);
     if (child == nullptr) return;
     child->visible = visible ? 1 : 0;
     child->changed = 1;
 }
 
 void GVWorldCreature::SetChildState(const char* name, GNameMask key) {
-    GVObject* sprite = GetSprite();
-    GVObject* child = sprite != nullptr ? sprite->GetChild(name) : nullptr;
-    if (child != nullptr) child->SetStateRecursive(key, true, false);
+    if (GVObject* child = ChildNamed(name)) child->SetStateRecursive(key, true, false);
 }
 
 void GVWorldCreature::ShowBody(int index) {

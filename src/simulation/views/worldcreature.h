@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/str.h"
@@ -142,6 +143,9 @@ private:
     void SetChildVisible(const char* name, bool visible);
     // Switches the named child and its children to the key.
     void SetChildState(const char* name, GNameMask key);
+    // The sprite's child of the name, or null; the names are the literals of creatureparts.cpp,
+    // and each is looked up once for the view's life, its sprite tree being fixed (worldobject.h).
+    GVObject* ChildNamed(const char* name);
     // One update of walking along the path.
     void Walk();
     // One update of the idle timer, with its variation when due.
@@ -165,4 +169,6 @@ private:
     str mTag;
     int mVariant = 0;
     bool mSpeedLogged = false;
+    // ChildNamed's answers, by the address of the name.
+    std::vector<std::pair<const char*, GVObject*>> mChildren;
 };

@@ -50,7 +50,7 @@ void GWorld::SetViews(GVWorldManager* viewManager, GMessageListener* listener) {
 }
 
 bool GWorld::IsQueuedForDeletion(const GObject* object) const {
-    return object != nullptr && Holds(mDeletionQueue, object);
+    return object != nullptr && mQueuedForDeletion.count(object) != 0;
 }
 
 bool GWorld::IsInWorld(const GObject* object) const {

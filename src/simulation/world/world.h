@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -847,6 +848,9 @@ private:
     Owned<GMonster> mMonsters;
     Owned<GGrave> mGraves;
     Owned<GObject> mDeletionQueue;
+    // The objects of mDeletionQueue: every task start asks after its parties, and the dead of a
+    // long absence wait in the queue for the running tick.
+    std::unordered_set<const GObject*> mQueuedForDeletion;
     Owned<GObject> mRemovedPlaces;
 
     std::array<GLocation*, kRoleCount> mPlaces{};

@@ -123,6 +123,7 @@ void GWorld::Clear() {
     mMonsters.clear();
     mGraves.clear();
     mDeletionQueue.clear();
+    mQueuedForDeletion.clear();
     mRemovedPlaces.clear();
     // The objects of a load not yet filled: after the schedule, which may name them.
     mLoadIds.Clear();

@@ -69,6 +69,7 @@ bool GWorld::QueueForDeletion(GObject* object) {
     std::unique_ptr<GObject> taken = TakeFromList(object);
     if (taken == nullptr) return false;
     mDeletionQueue.push_back(std::move(taken));
+    mQueuedForDeletion.insert(object);
     ForgetObject(object);
     CancelTasks(object);
     // A callback of the cancellation may have given it a task of its own again.
@@ -94,5 +95,6 @@ void GWorld::DeleteQueuedObjects() {
         if (entry == mDeletionQueue.end()) continue;
         const std::unique_ptr<GObject> deleted = std::move(*entry);
         mDeletionQueue.erase(entry);
+        mQueuedForDeletion.erase(object);
     }
 }
