@@ -53,7 +53,8 @@ bool Playthrough::TutorialOver() const {
 }
 
 void Playthrough::SetFlags(std::initializer_list<int> ids) {
-    for (int id : ids) World().GetGlobalData().SetTutorialEventFlag(id, true);
+    for (int id : ids)
+        World().GetGlobalData().SetTutorialEventFlag(id, true);
 }
 
 void Playthrough::ArmStep(int id) {
@@ -102,43 +103,62 @@ void Playthrough::ShowStep(int step) {
     world.GetGlobalData().currentTutorialEvent = step;
     Reach("tutorial step " + std::to_string(step));
     switch (step) {
-    case 2: SetFlags({1}); break;
-    case 4: SetFlags({3, 31}); break;
-    case 5: world.RunTutorialStep(); break;
-    case 6: SetFlags({5, 6}); break;
-    case 7:
-        world.SelectPendingCreature();
-        world.SelectClickedVisual(nullptr);
-        world.StopCelebrations();
-        world.RunTutorialStep();
-        break;
-    case 8:
-        SetFlags({7});
-        world.SetTutorialEvent(15, 9);
-        break;
-    case 9:
-        SetFlags({8});
-        world.RunTutorialStep();
-        break;
-    case 10: world.RunTutorialStep(); break;
-    case 11: SetFlags({10, 11}); break;
-    case 12:
-    case 18:
-    case 21:
-        world.RunTutorialStep();
-        break;
-    case 19: SetFlags({18}); break;
-    case 22:
-        SetFlags({21});
-        world.RunTutorialStep();
-        break;
-    case 23: SetFlags({22}); break;
-    case kDiseaseClicked:
-        SetFlags({25});
-        world.RunTutorialStep();
-        break;
-    case 27: SetFlags({25, 26}); break;
-    default: break;
+        case 2:
+            SetFlags({1});
+            break;
+        case 4:
+            SetFlags({3, 31});
+            break;
+        case 5:
+            world.RunTutorialStep();
+            break;
+        case 6:
+            SetFlags({5, 6});
+            break;
+        case 7:
+            world.SelectPendingCreature();
+            world.SelectClickedVisual(nullptr);
+            world.StopCelebrations();
+            world.RunTutorialStep();
+            break;
+        case 8:
+            SetFlags({7});
+            world.SetTutorialEvent(15, 9);
+            break;
+        case 9:
+            SetFlags({8});
+            world.RunTutorialStep();
+            break;
+        case 10:
+            world.RunTutorialStep();
+            break;
+        case 11:
+            SetFlags({10, 11});
+            break;
+        case 12:
+        case 18:
+        case 21:
+            world.RunTutorialStep();
+            break;
+        case 19:
+            SetFlags({18});
+            break;
+        case 22:
+            SetFlags({21});
+            world.RunTutorialStep();
+            break;
+        case 23:
+            SetFlags({22});
+            break;
+        case kDiseaseClicked:
+            SetFlags({25});
+            world.RunTutorialStep();
+            break;
+        case 27:
+            SetFlags({25, 26});
+            break;
+        default:
+            break;
     }
     mStepShown = step;
     mStepAt = Now() + kReading;
@@ -156,81 +176,116 @@ void Playthrough::AnswerStep(int step) {
         if (next != 0) ArmStep(next);
     };
     switch (step) {
-    case 1:  // scrolled about the island
-        data.currentTutorialEvent = 0;
-        ArmStep(2);
-        break;
-    case 2: ok(3); break;
-    case 3: QueueStep(kMapOpened); break;      // the map button
-    case kMapOpened: QueueStep(kMapClosed); break;  // the map closed again
-    case 4: ok(5); break;
-    case 5: TryDrop(Nth(world, 0), Nth(world, 1)); break;
-    case 7: world.TakeCreature(Nth(world, 2)); break;
-    case 8:
-        // Held over the Sticks Pile to read the hint; the next step lets go of it.
-        world.Hover(world.GetPlace(GWorld::kSticksPile));
-        ok(9);
-        break;
-    case 9: TryDrop(Nth(world, 2), world.GetPlace(GWorld::kSticksPile)); break;
-    case 10: TryDrop(Nth(world, 2), world.GetPlace(GWorld::kFoodBin)); break;
-    case 6:
-    case 11:
-    case 22:
-        break;  // no OK: the world raises the next step
-    case 12: ok(13); break;  // the character button
-    case 13: ok(14); break;
-    case 14:  // a favourite work chosen
-        ok(kLastStep);
-        world.StopCelebrations();
-        break;
-    case 15: ok(16); break;  // the progress button
-    case 16: ok(17); break;
-    case 17:
-        ok(0);
-        world.SetTutorialEvent(1, kTutorialHyena);
-        break;
-    case 18: TryDrop(Nth(world, 0), world.GetPlace(GWorld::kTreasure)); break;
-    case 19: ok(15); break;
-    case 20: ok(0); break;
-    case 21:
-        // The Puff on the hill, dropped on the hyena.
-        for (auto it = world.GetCreatures().rbegin(); it != world.GetCreatures().rend(); ++it) {
-            if (IsPuff(it->get()) && !world.GetMonsters().empty()) {
-                TryDrop(it->get(), world.GetMonsters().front().get());
-                break;
+        case 1:  // scrolled about the island
+            data.currentTutorialEvent = 0;
+            ArmStep(2);
+            break;
+        case 2:
+            ok(3);
+            break;
+        case 3:
+            QueueStep(kMapOpened);
+            break;  // the map button
+        case kMapOpened:
+            QueueStep(kMapClosed);
+            break;  // the map closed again
+        case 4:
+            ok(5);
+            break;
+        case 5:
+            TryDrop(Nth(world, 0), Nth(world, 1));
+            break;
+        case 7:
+            world.TakeCreature(Nth(world, 2));
+            break;
+        case 8:
+            // Held over the Sticks Pile to read the hint; the next step lets go of it.
+            world.Hover(world.GetPlace(GWorld::kSticksPile));
+            ok(9);
+            break;
+        case 9:
+            TryDrop(Nth(world, 2), world.GetPlace(GWorld::kSticksPile));
+            break;
+        case 10:
+            TryDrop(Nth(world, 2), world.GetPlace(GWorld::kFoodBin));
+            break;
+        case 6:
+        case 11:
+        case 22:
+            break;  // no OK: the world raises the next step
+        case 12:
+            ok(13);
+            break;  // the character button
+        case 13:
+            ok(14);
+            break;
+        case 14:  // a favourite work chosen
+            ok(kLastStep);
+            world.StopCelebrations();
+            break;
+        case 15:
+            ok(16);
+            break;  // the progress button
+        case 16:
+            ok(17);
+            break;
+        case 17:
+            ok(0);
+            world.SetTutorialEvent(1, kTutorialHyena);
+            break;
+        case 18:
+            TryDrop(Nth(world, 0), world.GetPlace(GWorld::kTreasure));
+            break;
+        case 19:
+            ok(15);
+            break;
+        case 20:
+            ok(0);
+            break;
+        case 21:
+            // The Puff on the hill, dropped on the hyena.
+            for (auto it = world.GetCreatures().rbegin(); it != world.GetCreatures().rend(); ++it) {
+                if (IsPuff(it->get()) && !world.GetMonsters().empty()) {
+                    TryDrop(it->get(), world.GetMonsters().front().get());
+                    break;
+                }
             }
-        }
-        break;
-    case 23:
-        ok(0);
-        world.StopCelebrations();
-        world.InfectCreature(kSneezies, false);
-        break;
-    case 25: ArmStep(kDiseaseClicked); data.currentTutorialEvent = 0; break;  // the icon
-    case kDiseaseClicked:
-        for (const auto& patient : world.GetCreatures()) {
-            if (!patient->IsIll()) continue;
-            for (const auto& doctor : world.GetCreatures())
-                if (!doctor->IsIll() && IsPuff(doctor.get()) &&
-                    TryDrop(doctor.get(), patient.get()))
-                    return;
-        }
-        break;
-    case 27:
-        ok(12);
-        world.StopCelebrations();
-        break;
-    case kLastStep:
-        ok(0);
-        {
-            GEventRecord record;
-            record.name = GetLocalizedText("gleLimitedRes");
-            record.text = GetLocalizedText("gleLimitedResText");
-            world.AddEvent(record);
-        }
-        Reach("tutorial ended");
-        break;
-    default: ok(0); break;
+            break;
+        case 23:
+            ok(0);
+            world.StopCelebrations();
+            world.InfectCreature(kSneezies, false);
+            break;
+        case 25:
+            ArmStep(kDiseaseClicked);
+            data.currentTutorialEvent = 0;
+            break;  // the icon
+        case kDiseaseClicked:
+            for (const auto& patient : world.GetCreatures()) {
+                if (!patient->IsIll()) continue;
+                for (const auto& doctor : world.GetCreatures())
+                    if (!doctor->IsIll() && IsPuff(doctor.get()) &&
+                        TryDrop(doctor.get(), patient.get()))
+                        return;
+            }
+            break;
+        case 27:
+            ok(12);
+            world.StopCelebrations();
+            break;
+        case kLastStep:
+            ok(0);
+            {
+                GEventRecord record;
+                record.name = GetLocalizedText("gleLimitedRes");
+                record.text = GetLocalizedText("gleLimitedResText");
+                world.AddEvent(record);
+            }
+            Reach("tutorial ended");
+            break;
+        default:
+            ok(0);
+            break;
     }
 }
 
