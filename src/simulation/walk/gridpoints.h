@@ -10,9 +10,12 @@
 // Main thread only, as the grid.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "math/vec2.h"
@@ -43,9 +46,21 @@ private:
     friend void FindPath(GVWalkGrid&, float, const TVec2&, const TVec2&, std::vector<TVec2>&, float,
                          GVPathCache*);
     using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, float>;
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            const auto cell = [](int32_t column, int32_t row) {
+                return static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32 |
+                       static_cast<uint32_t>(row);
+            };
+            const size_t start = std::hash<uint64_t>()(cell(std::get<0>(key), std::get<1>(key)));
+            const size_t end = std::hash<uint64_t>()(cell(std::get<2>(key), std::get<3>(key)));
+            const size_t part = std::hash<float>()(std::get<4>(key));
+            return (start * 31 + end) * 31 + part;
+        }
+    };
     static constexpr size_t kMostChains = 1 << 14;
     // Whether the search found a chain, and the chain.
-    std::map<Key, std::pair<bool, std::vector<GVCell>>> mChains;
+    std::unordered_map<Key, std::pair<bool, std::vector<GVCell>>, KeyHash> mChains;
 };
 
 // With a cache, a chain asked again on the same grid comes from the cache.
