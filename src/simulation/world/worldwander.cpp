@@ -22,7 +22,9 @@ bool GWorld::StartWanderErrand(GCreature* creature) {
     if (creature->GetDisease() >= kHospitalDisease &&
         StartTask(kTaskGoToHospital, creature, mPlaces[kHospital]))
         return true;
-    if (creature->GetDisease() == 0) {
+    // While the tutorial holds the tribe, work at a store would come straight back here as a
+    // wander, and its errand again as work, with no end: the creature wanders with its load.
+    if (creature->GetDisease() == 0 && !mPlay.freezeSelection) {
         GLocation* store = creature->GetItemType() == kItemFood    ? mPlaces[kFoodBin]
                            : creature->GetItemType() == kItemWater ? mPlaces[kWaterTank]
                                                                    : nullptr;

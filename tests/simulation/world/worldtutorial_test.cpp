@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../handsfixture.h"
+#include "simulation/itemkind.h"
 #include "simulation/views/worldmanager.h"
 #include "../worldfixture.h"
 
@@ -46,6 +47,26 @@ TEST_F(TutorialStagingTest, TheFirstCreatures) {
     EXPECT_EQ(At(Creature(1)), Stepped(TVec2(1450, 1000), TVec2(10, 0)));
     EXPECT_EQ(At(Creature(1)).second, 1000.0f);
     EXPECT_EQ(Kinds(), (std::vector<int>{35, 35, 36, 36}));
+    EXPECT_TRUE(driver.Ticks(3)) << driver.Problem();
+}
+
+// A creature carrying food or water to its store while the tribe is held: the work at the store
+// is held too, so the creature wanders with its load (it once went round between the two starters
+// until the stack ran out).
+TEST_F(TutorialStagingTest, AHeldCarrierWandersWithItsLoad) {
+    for (const int item : {kItemFood, kItemWater}) {
+        SCOPED_TRACE(item);
+        ASSERT_NE(world.GetPlace(item == kItemFood ? GWorld::kFoodBin : GWorld::kWaterTank),
+                  nullptr);
+        GCreature* carrier = Creature(3);
+        world.CancelTasks(carrier);
+        carrier->SetTask(nullptr);
+        carrier->SetItemType(item);
+        world.GetPlay().freezeSelection = true;
+        EXPECT_TRUE(world.StartTask(kTaskFlakeOut, carrier, nullptr));
+        EXPECT_EQ(TaskKind(carrier), kTaskFlakeOut);
+        EXPECT_EQ(carrier->GetItemType(), item);
+    }
     EXPECT_TRUE(driver.Ticks(3)) << driver.Problem();
 }
 
