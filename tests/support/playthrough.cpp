@@ -201,8 +201,8 @@ bool Playthrough::Play(uint32_t ticks) {
     for (uint32_t i = 0; i < ticks; ++i) {
         const bool tutorial = mOptions.policy == PlayerPolicy::kTutorial;
         if (tutorial && !TutorialOver()) TutorialTick();
-        const bool casual =
-            mOptions.policy == PlayerPolicy::kCasual || (tutorial && TutorialOver());
+        const bool casual = mOptions.policy == PlayerPolicy::kCasual ||
+                            (tutorial && (TutorialOver() || TutorialWaiting()));
         if (casual && mOptions.playerPeriod > 0 &&
             (Now() - mStart) % static_cast<uint32_t>(mOptions.playerPeriod) == 0)
             CasualLook();

@@ -134,6 +134,7 @@ private:
     void LeaveIsland();
     // The tutorial player (playthroughtutorial.cpp).
     bool TutorialOver() const;
+    bool TutorialWaiting() const;
     void TutorialTick();
     void QueueStep(int id);
     void ShowStep(int step);

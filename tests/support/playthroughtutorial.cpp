@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t kReading = 8;
 // The step that ends the tutorial, and the tutorial's hyena (raised by the world as a timer).
 constexpr int kLastStep = 28;
+// "Good work!": the first step whose OK lets the tribe go.
+constexpr int kBuildEnd = 11;
 constexpr int kTutorialHyena = 32;
 constexpr int kSneezies = 1;
 constexpr int kPiranhasEvent = 16;
@@ -28,9 +30,7 @@ constexpr int kPiranhasEvent = 16;
 constexpr int kMapOpened = 31;
 constexpr int kMapClosed = 4;
 constexpr int kDiseaseClicked = 26;
-// A player that sees no new step for this long presses Skip. After the food bin's step nothing
-// raises another: the selection stays frozen, so no creature works and none grows into an
-// animal, and the first map part waits for that first animal's step.
+// A player that sees no new step for this long presses Skip.
 constexpr uint32_t kStall = 30 * 60;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -50,6 +50,14 @@ GCreature* Nth(GWorld& world, size_t index) {
 
 bool Playthrough::TutorialOver() const {
     return mDriver->World().GetGlobalData().IsTutorialEventSet(kLastStep);
+}
+
+// Between lessons: "Good work!" has been answered and no step is on screen or waiting, so the
+// player plays on as it would after the tutorial until the world raises the next step.
+bool Playthrough::TutorialWaiting() const {
+    const GlobalData& data = mDriver->World().GetGlobalData();
+    return data.IsTutorialEventSet(kBuildEnd) && data.currentTutorialEvent == 0 &&
+           mStepShown == 0 && mSteps.empty();
 }
 
 void Playthrough::SetFlags(std::initializer_list<int> ids) {
@@ -209,8 +217,13 @@ void Playthrough::AnswerStep(int step) {
         case 10:
             TryDrop(Nth(world, 2), world.GetPlace(GWorld::kFoodBin));
             break;
-        case 6:
         case 11:
+            // "Good work!": its OK lets the held tribe go back to work (the play screen's OK does
+            // the same); the first creature grown into an animal raises the next step.
+            ok(0);
+            world.StopCelebrations();
+            break;
+        case 6:
         case 22:
             break;  // no OK: the world raises the next step
         case 12:

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../handsfixture.h"
+#include "../worldfixture.h"
 #include "simulation/itemkind.h"
 #include "simulation/views/worldmanager.h"
-#include "../worldfixture.h"
 
 namespace {
 
