@@ -338,6 +338,7 @@ private:
     bool ReactToLocation(GLocation* place);
     bool ReactToArkPlaces(GLocation* place);
     bool ReactToRecords(GLocation* place);
+    bool GatherForArkPart(GLocation* part, GLocation* materials);
     bool ReactToStore(GLocation* place, size_t index);
     bool ReactToCreature(GCreature* target);
     bool ReactToMonster(GMonster* monster);

@@ -210,8 +210,6 @@ bool GCreature::ReactToArkPlaces(GLocation* place) {
 }
 
 bool GCreature::ReactToRecords(GLocation* place) {
-    // An ark part's own building is its carriers' (the ark rule above); its build records start
-    // nothing here.
     const str fullName = place->GetFullName();
     const bool arkPart =
         BeginsWith(fullName, "Ark Part") && !BeginsWith(fullName, "Ark Part Place");
@@ -236,9 +234,17 @@ bool GCreature::ReactToRecords(GLocation* place) {
             }
         } else if (record.action == kTaskNone) {
             if (place->IsBuilt() && ReactToStore(place, i)) return true;
-        } else if (IsTaskKind(record.action) && !(arkPart && record.action == kTaskBuild) &&
-                   record.quantity > 0 && CanDoAction(record)) {
+        } else if (IsTaskKind(record.action) && record.quantity > 0 && CanDoAction(record)) {
             const int kind = record.action;
+            if (arkPart && kind == kTaskBuild) {
+                // A part is shaped only from a full pile: while its materials are still owed,
+                // the tool holder joins the gathering instead.
+                GLocation* materials = AsLocation(mWorld->GetPairedObject(place));
+                if (materials != nullptr && materials->GetResourceQuantity(kResourceBuild) >= 1) {
+                    if (GatherForArkPart(place, materials)) return true;
+                    continue;
+                }
+            }
             if (!StartTask(kind, place)) continue;
             RememberTaskTargets(kind, place, nullptr);
             mLastTask = kind;
@@ -256,6 +262,20 @@ bool GCreature::ReactToRecords(GLocation* place) {
         }
     }
     return false;
+}
+
+bool GCreature::GatherForArkPart(GLocation* part, GLocation* materials) {
+    // The same as a drop on the pile itself: both become build targets and the creature's own
+    // building rule fetches what the pile lacks.
+    AddValidBuildTarget(part);
+    AddValidBuildTarget(materials);
+    TouchTimeSpent(kTaskProductItem);
+    TouchTimeSpent(kTaskBuild);
+    mLastTask = kTaskBuild;
+    mLastBeforeTarget = materials;
+    RememberTaskTargets(kTaskBuild, materials, nullptr);
+    if (mOverrideTask == kTaskBuild) mOverrideTarget = materials;
+    return StartTask(kTaskGoToTarget, nullptr);
 }
 
 bool GCreature::ReactToStore(GLocation* place, size_t index) {

@@ -175,9 +175,48 @@ TEST(CreatureReactTest, PlaceRules) {
              EXPECT_EQ(c.GetBeforeTarget(kTaskBuild), partPlace.get());
          }},
         {workedPart.get(),
-         "its build record starts nothing here",
-         [](GCreature& c, RecordingWorld& w) { kCanDo({kTaskBuild})(c, w); },
-         {kTaskFailure2},
+         "a part without a pile is shaped",
+         kCanDo({kTaskBuild}),
+         {kTaskBuild},
+         true,
+         [&workedPart](GCreature& c) {
+             EXPECT_EQ(c.GetLastTask(), kTaskBuild);
+             EXPECT_EQ(c.GetBeforeTarget(kTaskBuild), workedPart.get());
+         }},
+        {workedPart.get(),
+         "a part whose pile is full is shaped",
+         [&materials](GCreature& c, RecordingWorld& w) {
+             kCanDo({kTaskBuild})(c, w);
+             w.paired = materials.get();
+         },
+         {kTaskBuild},
+         true,
+         nullptr},
+        {workedPart.get(),
+         "a part whose pile still owes materials sends its shaper to gather them",
+         [&stockedMaterials](GCreature& c, RecordingWorld& w) {
+             kCanDo({kTaskBuild})(c, w);
+             c.SetOverrideTask(kTaskBuild);
+             w.paired = stockedMaterials.get();
+         },
+         {kTaskGoToTarget},
+         true,
+         [&workedPart, &stockedMaterials](GCreature& c) {
+             EXPECT_EQ(c.GetLastTask(), kTaskBuild);
+             EXPECT_TRUE(c.IsValidBuildTarget(workedPart.get()));
+             EXPECT_TRUE(c.IsValidBuildTarget(stockedMaterials.get()));
+             EXPECT_EQ(c.GetLastBeforeTarget(), stockedMaterials.get());
+             EXPECT_EQ(c.GetBeforeTarget(kTaskBuild), stockedMaterials.get());
+             EXPECT_EQ(c.GetOverrideTarget(), stockedMaterials.get());
+         }},
+        {workedPart.get(),
+         "and when that walk is refused, fails without shaping",
+         [&stockedMaterials](GCreature& c, RecordingWorld& w) {
+             kCanDo({kTaskBuild})(c, w);
+             w.paired = stockedMaterials.get();
+             w.Refuse({kTaskGoToTarget});
+         },
+         {kTaskGoToTarget, kTaskFailure2},
          false,
          nullptr},
         {materials.get(),

@@ -757,8 +757,8 @@ bool Playthrough::TrainWoodcutter(GCreature* creature) {
             if (Unbuilt(location.get()) && location->HasWorkFor(item) &&
                 !ArkWaits(location.get()) && TryDrop(creature, location.get()))
                 return true;
-        // A part is shaped from its gathered pile: a drop on the part itself starts none of its
-        // work.
+        // A part is shaped once its pile is gathered; the drop goes to the pile, which sends
+        // the tool holder on to the part.
         for (int index = 0; index < 4; ++index) {
             auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
             auto* part = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
