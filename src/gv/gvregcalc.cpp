@@ -23,7 +23,7 @@ Whole SizeOf(const GVFrame& frame) {
     return {frame.GetWidth(), frame.GetHeight()};
 }
 
-GVRegCalc::Point4 Make(int64_t x, int64_t y, int64_t mirroredX, int64_t mirroredY) {
+GVRegCalc::Point4 MakePoint4(int64_t x, int64_t y, int64_t mirroredX, int64_t mirroredY) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(mirroredX),
             static_cast<float>(mirroredY)};
 }
@@ -69,20 +69,20 @@ const GVTexture* GVRegCalc::TextureOf(const GVFrame& frame) const {
 GVRegCalc::Point4 GVRegCalc::Old(const GVFrame& frame) const {
     Whole reg = RegOf(frame);
     Whole size = SizeOf(frame);
-    return Make(reg.x - mMinX, reg.y - mMinY, size.x - reg.x - mMinX, size.y - reg.y - mMinY);
+    return MakePoint4(reg.x - mMinX, reg.y - mMinY, size.x - reg.x - mMinX, size.y - reg.y - mMinY);
 }
 
 GVRegCalc::Point4 GVRegCalc::DeltaLeft(const GVFrame& frame) const {
     if (TextureOf(frame) == nullptr) return Old(frame);
     Whole reg = RegOf(frame);
     Whole size = SizeOf(frame);
-    return Make(reg.x - mMinX, reg.y - mMinY, size.x - reg.x + mMinX, size.y - reg.y + mMinY);
+    return MakePoint4(reg.x - mMinX, reg.y - mMinY, size.x - reg.x + mMinX, size.y - reg.y + mMinY);
 }
 
 GVRegCalc::Point4 GVRegCalc::Left(const GVFrame& frame) const {
     Whole reg = RegOf(frame);
     Whole size = SizeOf(frame);
-    return Make(reg.x, reg.y, size.x - reg.x, size.y - reg.y);
+    return MakePoint4(reg.x, reg.y, size.x - reg.x, size.y - reg.y);
 }
 
 GVRegCalc::Point4 GVRegCalc::Center(const GVFrame& frame) const {

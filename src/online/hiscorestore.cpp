@@ -16,7 +16,7 @@
 namespace {
 
 const char kFileName[] = "user:hiscore.dat";
-const char kDeclaration[] = "<?xml version=\"1.0\"?>\n";
+const char kStoreDeclaration[] = "<?xml version=\"1.0\"?>\n";
 const char kChecksumMismatch[] = "HiScores: Checksum did not match! Ignoring saved score data.\n";
 
 // The trailer: the checksum's four bytes enciphered, one cipher block.
@@ -149,7 +149,7 @@ void THiscoreStore::ReadText(const char* text, size_t length) {
 }
 
 std::string THiscoreStore::MakeText() const {
-    std::string text = kDeclaration;
+    std::string text = kStoreDeclaration;
     for (const auto& [player, login] : mLogins) {
         TXmlNode user("user");
         user.SetAttribute("player", login.player);

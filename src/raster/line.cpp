@@ -10,7 +10,7 @@ namespace raster {
 
 namespace {
 
-constexpr double kFix = 65536.0;
+constexpr double kLineFix = 65536.0;
 const TAttribs kNoStep{};
 
 // An attribute along the line: its value at the anchor pixel of the major axis and its step
@@ -22,8 +22,8 @@ struct TLinear {
 };
 
 TLinear LinearOf(double a0, double a1, double tAnchor, double perPixel) {
-    return TLinear{ToFixed((a0 + (a1 - a0) * tAnchor) * kFix, kFixedLimit),
-                   ToFixed((a1 - a0) * perPixel * kFix, kStepLimit)};
+    return TLinear{ToFixed((a0 + (a1 - a0) * tAnchor) * kLineFix, kFixedLimit),
+                   ToFixed((a1 - a0) * perPixel * kLineFix, kStepLimit)};
 }
 
 }  // namespace
@@ -78,10 +78,10 @@ void RasterLine(const TVertex4& a, const TVertex4& b, const float* flatColors,
             }
             if (!packed) {
                 for (int k = 0; k < kColorCount; ++k)
-                    at.c[k] = ToFixed(ca[k] * kFix, kFixedLimit);
+                    at.c[k] = ToFixed(ca[k] * kLineFix, kFixedLimit);
             }
             if (ctx.usesDepth) {
-                at.z = ToFixed(std::clamp(a.z, -2.0, 2.0) * 65535.0 * kFix, kFixedLimit);
+                at.z = ToFixed(std::clamp(a.z, -2.0, 2.0) * 65535.0 * kLineFix, kFixedLimit);
             }
             ctx.pipe->Span(static_cast<int>(first), static_cast<int>(row),
                            static_cast<int>(last - first + 1), at, kNoStep);

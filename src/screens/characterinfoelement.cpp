@@ -20,7 +20,7 @@ constexpr uint8_t kEnterKey = 13;
 const char kMissingText[] = "#####";
 
 template <class T>
-T* FindAs(TWindow* root, const char* name) {
+T* FindElementAs(TWindow* root, const char* name) {
     return TWindow::CastTo<T>(root->FindChild(name));
 }
 
@@ -99,12 +99,12 @@ GCreatureRowValues CreatureRowValues(const GCreature& creature, const GObjectDes
 }
 
 void GCreatureRowChildren::Find(TWindow* root) {
-    name = FindAs<TText>(root, "name");
-    age = FindAs<TText>(root, "age");
-    picture = FindAs<GCharacterPicWindow>(root, "picture");
-    abilityBar = FindAs<GTwoImagesProgressBar>(root, "ability_bar");
-    healthBar = FindAs<GProgressBar>(root, "health_bar");
-    taskText = FindAs<TText>(root, "task_str");
+    name = FindElementAs<TText>(root, "name");
+    age = FindElementAs<TText>(root, "age");
+    picture = FindElementAs<GCharacterPicWindow>(root, "picture");
+    abilityBar = FindElementAs<GTwoImagesProgressBar>(root, "ability_bar");
+    healthBar = FindElementAs<GProgressBar>(root, "health_bar");
+    taskText = FindElementAs<TText>(root, "task_str");
 }
 
 void GCreatureRowChildren::Show(const GCreatureRowValues& values, bool full, str& shownName) {

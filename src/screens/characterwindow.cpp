@@ -49,7 +49,7 @@ constexpr Species kSpecies[] = {
     {"Zebra", {false, true, true, true, true, false}},
 };
 
-void SetShown(TWindow* window, bool shown) {
+void SetVisibleFlag(TWindow* window, bool shown) {
     const uint32_t flags = window->GetFlags();
     window->SetFlags(shown ? flags | TWindow::kVisible : flags & ~TWindow::kVisible);
 }
@@ -123,7 +123,7 @@ void GCharacterWindow::PostInit(TWindowStyle& style) {
         mSkipButton.Reset(screen->FindTutorialSkip());
         if (TWindow* skip = mSkipButton.Get();
             skip != nullptr && world.GetGlobalData().IsTutorialEventSet(kTutorialSkipGone))
-            SetShown(skip, false);
+            SetVisibleFlag(skip, false);
         mArrow.Reset(characterplay::FindTutorialArrow(*screen));
         if (!characterplay::AllowsClosing(*screen)) {
             if (auto* ok = TWindow::CastTo<GButtonEx>(OkButton())) ok->SetEnabled(false);
@@ -224,7 +224,7 @@ void GCharacterWindow::ShowTaskButtons(const GCreature& creature) {
     for (const Species& species : kSpecies) {
         if (!(name == str(species.name))) continue;
         for (int i = 0; i < kTaskButtonCount; ++i) {
-            if (mTaskButtons[i] != nullptr) SetShown(mTaskButtons[i], species.shown[i]);
+            if (mTaskButtons[i] != nullptr) SetVisibleFlag(mTaskButtons[i], species.shown[i]);
         }
         return;
     }

@@ -23,7 +23,7 @@ namespace {
 // The play screen's own key for the next creature.
 constexpr uint8_t kNextCreatureKey = 96;
 // The depth of the held creature while the view task keeps it under the pointer.
-constexpr float kHeldDepth = 32000.0f;
+constexpr float kCameraHeldDepth = 32000.0f;
 // A target this far inside the view is near enough, unless forced.
 constexpr float kTargetMargin = 100.0f;
 // The tutorial flag set once the tutorial has ended.
@@ -63,7 +63,7 @@ TVec2 NoFasterThan(const TVec2& velocity, float speed) {
 }
 
 // The view of the world's selected object; none.
-GVWorldObject* SelectedView(const GWorld& world) {
+GVWorldObject* CameraSelectedView(const GWorld& world) {
     const GObject* selected = world.GetSelectedObject();
     return selected != nullptr ? selected->GetView() : nullptr;
 }
@@ -123,7 +123,7 @@ bool GGameAreaWindow::ViewTask() {
     GSoundScheme::Get().UpdateVolumes();
 
     if (mDrawWorld) {
-        PlaceHeldCreature(view, kHeldDepth);
+        PlaceHeldCreature(view, kCameraHeldDepth);
         if (TWindowManager* manager = TWindowManager::Get()) manager->MarkDirty();
     }
 
@@ -235,7 +235,7 @@ void GGameAreaWindow::FollowCamera() {
     if (mCameraJumping) return;
     GGameAreaScrollerWindow* scroller = GetScroller();
     GWorld& world = GWorld::Instance();
-    GVWorldObject* selected = SelectedView(world);
+    GVWorldObject* selected = CameraSelectedView(world);
     if (world.GetHeldVisual() != nullptr || (scroller != nullptr && scroller->IsAccelerating()) ||
         selected == nullptr || selected->GetType() != GVWorldObject::kCreatureView)
         mFollowActive = false;

@@ -21,7 +21,7 @@ namespace {
 // The bottom of the scroller where the panel lies: only the forced zones scroll there.
 constexpr float kPanelHeight = 100.0f;
 // The depth of the held creature while the scroller carries it along.
-constexpr float kHeldDepth = 64000.0f;
+constexpr float kScrollerHeldDepth = 64000.0f;
 
 const char* const kArrowNames[GGameAreaScrollerWindow::kArrowCount] = {
     "ScrollArrowUp", "ScrollArrowDown", "ScrollArrowLeft", "ScrollArrowRight"};
@@ -48,7 +48,7 @@ TPoint RecordedPointer() {
     return TPoint{x, y};
 }
 
-int CurrentTutorialEvent() {
+int ScrollerTutorialEvent() {
     return GWorld::Instance().GetGlobalData().currentTutorialEvent;
 }
 
@@ -197,7 +197,7 @@ bool GGameAreaScrollerWindow::CanScrollRight() {
 bool GGameAreaScrollerWindow::OnMouseMove(const TPoint& point) {
     GGameAreaWindow* screen = GetPlayScreen();
     if (GetScrollVector(point, nullptr)) {
-        if (screen != nullptr && CurrentTutorialEvent() == 10) screen->ShowTutorialArrow(false);
+        if (screen != nullptr && ScrollerTutorialEvent() == 10) screen->ShowTutorialArrow(false);
         mAccelerating = true;
         Track(true);
     } else if (screen != nullptr && screen->IsAutoScrollRequested()) {
@@ -289,7 +289,7 @@ void GGameAreaScrollerWindow::UpdateScroll() {
     const float left = std::trunc(rect.left + std::trunc(2.0f * mVelocity.x));
     const float top = std::trunc(rect.top + std::trunc(2.0f * mVelocity.y));
     view->MoveTo(TVec2(left, top));
-    GGameAreaWindow::PlaceHeldCreature(*view, kHeldDepth);
+    GGameAreaWindow::PlaceHeldCreature(*view, kScrollerHeldDepth);
     GSoundScheme::Get().UpdateVolumes();
     if (screen != nullptr) screen->ClearAutoScroll2();
 }

@@ -47,9 +47,9 @@ constexpr int kPageRows = THiscore::kRows;
 constexpr int kLastPageRows = 5;
 constexpr int kLargestNameSize = 20;
 constexpr int kTextBuffer = 64;
-constexpr int kErrorBuffer = 512;
+constexpr int kWindowErrorBuffer = 512;
 
-str StringTableText(const str& label, const str& argument = str()) {
+str HiscoreText(const str& label, const str& argument = str()) {
     TPlatform* platform = TPlatform::GetInstance();
     TStringTable* table = platform != nullptr ? platform->GetStringTable() : nullptr;
     return table != nullptr ? table->GetString(label, argument) : str();
@@ -174,8 +174,8 @@ void THiscore::UpdateText() {
     if (auto* label = static_cast<TText*>(mGameModeLabel.Get())) {
         GGameSettings* settings = GGameSettings::Get();
         const int mode = settings != nullptr ? settings->gameMode : -1;
-        label->SetText(mode == 0   ? StringTableText("gamemode1")
-                       : mode == 1 ? StringTableText("gamemode2")
+        label->SetText(mode == 0   ? HiscoreText("gamemode1")
+                       : mode == 1 ? HiscoreText("gamemode2")
                                    : str());
     }
     SetShown(FindChild("rightpanel"), !localOnly && mState == kLocal);
@@ -211,7 +211,7 @@ void THiscore::UpdateText() {
         if (found) {
             if (auto* yourRank = CastTo<TText>(FindChild("yourrank"))) {
                 SetShown(yourRank, true);
-                yourRank->SetText(StringTableText("yourrank", str::Format("%d", rank)));
+                yourRank->SetText(HiscoreText("yourrank", str::Format("%d", rank)));
             }
             SetShown(globalInfo, false);
         }
@@ -380,7 +380,7 @@ void THiscore::OnSubmitted(bool entered) {
 bool THiscore::OnTimer() {
     if ((mState != kWaitingForCategories && mState != kWaitingForScores) || mClient == nullptr)
         return true;
-    char error[kErrorBuffer] = "";
+    char error[kWindowErrorBuffer] = "";
     switch (mClient->Poll(error, sizeof error, nullptr)) {
         case TBvHiscores::kFailed:
             mErrorText = error;

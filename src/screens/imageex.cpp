@@ -19,7 +19,7 @@ constexpr double kPulseLow = 0.5;
 constexpr double kPulseHigh = 1.0;
 // The glow's levels are on a scale of 256.
 constexpr float kGlowScale = 256.0f;
-constexpr int32_t kAdditiveBlend = 2;
+constexpr int32_t kImageAdditiveBlend = 2;
 
 }  // namespace
 
@@ -144,7 +144,7 @@ void GImageEx::PostDraw() {
     if (GetInheritedFlag() && texture != nullptr && mGlowPeriod > 0) {
         TDrawSpec spec(0.0f, 0.0f, GlowLevel(now) / kGlowScale * GetAlpha(), GetScale(),
                        TDrawSpec::kUseOffset);
-        spec.mBlendMode = kAdditiveBlend;
+        spec.mBlendMode = kImageAdditiveBlend;
         texture->Draw(spec);
     }
     if (entered) renderer->End2d();

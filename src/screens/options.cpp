@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kSoundSliderName[] = "sfxlevelslider";
 constexpr char kMusicSliderName[] = "musiclevelslider";
-constexpr int kDefaultLevel = 750;
+constexpr int kDefaultSoundLevel = 750;
 
 // The speed group in the order of "gamespeedlevel" 0, 1, 2, then the pause.
 constexpr const char* kSpeedButtons[] = {"speed_slow", "speed_normal", "speed_fast", "game_pause"};
@@ -44,13 +44,13 @@ void StoreInt(const char* key, int value) {
     if (TPrefs* prefs = Prefs()) prefs->SetInt(key, value, CurrentPlayer(), true);
 }
 
-TSoundManager* SoundManager() {
+TSoundManager* OptionsSoundManager() {
     TPlatform* platform = TPlatform::GetInstance();
     return platform != nullptr ? platform->GetSoundManager() : nullptr;
 }
 
 void SetGroupVolume(int group, float volume) {
-    if (TSoundManager* manager = SoundManager()) manager->SetGroupVolume(group, volume);
+    if (TSoundManager* manager = OptionsSoundManager()) manager->SetGroupVolume(group, volume);
 }
 
 void Check(TButton* button, bool on) {
@@ -110,11 +110,13 @@ void TOptions::PostInit(TWindowStyle& /*style*/) {
     TSlider* sound = Slider(kSoundSliderName);
     mSoundSlider.Reset(sound);
     if (sound != nullptr)
-        sound->SetValue(static_cast<float>(ReadInt("soundlevel", kDefaultLevel) / 1000.0), false);
+        sound->SetValue(static_cast<float>(ReadInt("soundlevel", kDefaultSoundLevel) / 1000.0),
+                        false);
     TSlider* music = Slider(kMusicSliderName);
     mMusicSlider.Reset(music);
     if (music != nullptr)
-        music->SetValue(static_cast<float>(ReadInt("musiclevel", kDefaultLevel) / 1000.0), false);
+        music->SetValue(static_cast<float>(ReadInt("musiclevel", kDefaultSoundLevel) / 1000.0),
+                        false);
 
     ShowSpeed();
     ShowSkill();

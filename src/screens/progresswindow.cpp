@@ -18,7 +18,7 @@
 namespace {
 
 // Seen-progress value 19 is the treasure map's: 1 news, 3 the button shown, 2 its hint seen.
-constexpr int kTreasureMapValue = 19;
+constexpr int kProgressTreasureMapValue = 19;
 constexpr int kTreasureNews = 1;
 constexpr int kTreasureButtonShown = 3;
 // The tutorial step at which the treasure button may not be pressed.
@@ -30,7 +30,7 @@ constexpr int kArkFullEvent = 30;
 constexpr int kFirstTreasureFound = 35;
 constexpr int kAllIdolsEvent = 51;
 // The sound-scheme event of the landslide, silenced while the dialog is open.
-constexpr int kLandSlideSound = 59;
+constexpr int kProgressSlideSound = 59;
 // The milestone hint's offsets when it would run past the dialog's middle.
 constexpr int kHintFlipAt = 300;
 constexpr int kHintFlipX = 181;
@@ -197,7 +197,7 @@ void GProgressWindow::PostProgressWindowCreated() {
         mTutorialArrow.Reset(screen->FindTutorialArrow());
     }
     mSecondArrow = FindChild("arrow_2nd");
-    WorldSounds().StopEvent(nullptr, 0.0f, 0.0f, kLandSlideSound);
+    WorldSounds().StopEvent(nullptr, 0.0f, 0.0f, kProgressSlideSound);
     SetTimer(kTimerPeriod, true, true, false);
 
     GWorldPlay& play = world.GetPlay();
@@ -290,8 +290,8 @@ void GProgressWindow::Refresh() {
                 MoveToScreen(mTreasureButton, at);
                 SetShown(mTreasureButton, true);
             }
-            if (data.GetSeenProgressEvent(kTreasureMapValue) == kTreasureNews) {
-                data.SetSeenProgressEvent(kTreasureMapValue, kTreasureButtonShown);
+            if (data.GetSeenProgressEvent(kProgressTreasureMapValue) == kTreasureNews) {
+                data.SetSeenProgressEvent(kProgressTreasureMapValue, kTreasureButtonShown);
                 data.stillShowTreasureMapButtonBlinking = true;
             }
         } else {
@@ -370,7 +370,7 @@ bool GProgressWindow::OnTimer() {
         play.showSecondArrow = 0;
     }
     if (mTreasureButton != nullptr) {
-        const int treasure = data.GetSeenProgressEvent(kTreasureMapValue);
+        const int treasure = data.GetSeenProgressEvent(kProgressTreasureMapValue);
         if (treasure == kTreasureNews || treasure == kTreasureButtonShown) {
             mTreasureButton->SetFlashRefreshPeriod(data.blinkDelayBlinkingButtons);
             if (!mTreasureButton->IsFlashing()) mTreasureButton->SetFlashing(true);

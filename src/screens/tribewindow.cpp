@@ -25,7 +25,7 @@ constexpr char kOrderKey[] = "tribe_wnd_sorting_order";
 constexpr char kOpenCharacterDialog[] =
     "SetFocus('character_info_area');SwapToModal('scripts/ub_character.lua');";
 // The sound-scheme event of the landslide, silenced while the dialog is open.
-constexpr int kLandSlideSound = 59;
+constexpr int kTribeSlideSound = 59;
 constexpr int kAbilityPerLevel = 200;
 
 GTribeWindow::Comparator ComparatorOf(int order) {
@@ -109,7 +109,7 @@ void GTribeWindow::PostInit(TWindowStyle& style) {
         mSlider->SetValue(value, true);
     }
     Refresh(true);
-    GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kLandSlideSound);
+    GSoundScheme::Get().StopEvent(nullptr, 0.0f, 0.0f, kTribeSlideSound);
 }
 
 bool GTribeWindow::RefreshTask() {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kDefaultPath = "assets/?;../?;?";
+constexpr const char* kDefaultScriptPath = "assets/?;../?;?";
 
 // The dumped chunk, gathered in one heap block that grows with every piece.
 struct ChunkBlock {
@@ -51,7 +51,8 @@ std::shared_ptr<TScriptCode> Compile(const str& name, const str& path, str* erro
         if (error != nullptr) *error = "not enough memory";
         return nullptr;
     }
-    str setup = str("LUA_PATH=") + quoted(path.Length() > 0 ? path : str(kDefaultPath)) + " ;";
+    str setup =
+        str("LUA_PATH=") + quoted(path.Length() > 0 ? path : str(kDefaultScriptPath)) + " ;";
     lua_dostring(L, setup.c_str());
     std::shared_ptr<TScriptCode> code;
     if (luaL_loadfile(L, name.c_str()) == 0) {

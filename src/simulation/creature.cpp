@@ -19,7 +19,7 @@ bool IsRefusedBuildTarget(const str& fullName) {
     return fullName == "Konut Roots" || fullName == "PreFlower" || fullName == "YayaFlower";
 }
 
-bool IsLion(const GCreatureData* data) {
+bool IsLionData(const GCreatureData* data) {
     return data != nullptr && data->name == "Lion";
 }
 
@@ -41,7 +41,7 @@ void GCreature::SetData(std::unique_ptr<GObjectData> data) {
         return;
     }
     GObject::SetData(std::move(data));
-    mDefendAllowed = IsLion(GetCreatureData());
+    mDefendAllowed = IsLionData(GetCreatureData());
 }
 
 int GCreature::CurrentTaskKind() const {
@@ -136,7 +136,7 @@ void GCreature::SetOverrideTask(int kind) {
         mOverrideTarget = nullptr;
     }
     mBreedAllowed = mOverrideTask == kTaskBreed;
-    mDefendAllowed = mOverrideTask == kTaskDefend || IsLion(GetCreatureData());
+    mDefendAllowed = mOverrideTask == kTaskDefend || IsLionData(GetCreatureData());
 }
 
 void GCreature::ForgetObject(const GObject* object) {

@@ -21,11 +21,10 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 
 namespace {
 
-// Global event: the ark is full; nobody dies any more.
-constexpr int kEventArkFull = 30;
 // Hunger and thirst above this cost health, below kNeedLow they let it come back.
 constexpr int kNeedHigh = 50;
 constexpr int kNeedLow = 10;

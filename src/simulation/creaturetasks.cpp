@@ -21,12 +21,11 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldsounds.h"
 
 namespace {
 
-// Global event: the ark is full (the celebration goes on).
-constexpr int kEventArkFull = 30;
 // The sound of a creature cured.
 constexpr int kSoundCured = 57;
 

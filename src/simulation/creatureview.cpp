@@ -10,17 +10,16 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
+
+using worldpass::FullNameOf;
 
 namespace {
 
 // The highest prescription type that has a mark.
 constexpr int kMarkedPrescriptions = 3;
 
-str FullNameOf(const GObject* object) {
-    return object != nullptr ? object->GetFullName() : str();
-}
-
-GObject* TaskObject(const GScheduleTask* task) {
+GObject* ViewedTaskObject(const GScheduleTask* task) {
     const GTaskData* data = task != nullptr ? task->GetTaskData() : nullptr;
     return data != nullptr ? data->object : nullptr;
 }
@@ -61,7 +60,7 @@ void GCreature::UpdateViewState() {
         case kTaskGoBuildArk:
         case kTaskGoForMedicine:
             // Only the walker moves: a creature that is the walk's object stays as it is.
-            if (GObject* object = TaskObject(task); object != nullptr && object != this) {
+            if (GObject* object = ViewedTaskObject(task); object != nullptr && object != this) {
                 // A doctor on its round and the medicine fetch run.
                 const GCreatureData* data = GetCreatureData();
                 if (data != nullptr && (mLastTask == kTaskDoctor || kind == kTaskGoForMedicine)) {
@@ -110,15 +109,17 @@ GNameMask GCreature::GetWorkEffect() const {
     if (task == nullptr) return keys.allWorkEffectsOff;
     switch (task->GetKind()) {
         case kTaskBuild:
-            return FullNameOf(TaskObject(task)).Find("Idol") != str::npos ? keys.splintersOnLeft
-                                                                          : keys.chipsOnLeft;
+            return FullNameOf(ViewedTaskObject(task)).Find("Idol") != str::npos
+                       ? keys.splintersOnLeft
+                       : keys.chipsOnLeft;
         case kTaskGatherWater:
             return keys.splashesOnLeft;
         case kTaskProductItem:
             return mItemInWork == kItemWood ? keys.splintersOnLeft : keys.allWorkEffectsOff;
         case kTaskUnload:
-            return BeginsWith(FullNameOf(TaskObject(task)), "Water Tank") ? keys.splashesOnLeft
-                                                                          : keys.dustOnLeft;
+            return BeginsWith(FullNameOf(ViewedTaskObject(task)), "Water Tank")
+                       ? keys.splashesOnLeft
+                       : keys.dustOnLeft;
         default:
             return keys.allWorkEffectsOff;
     }

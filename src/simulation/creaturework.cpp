@@ -40,7 +40,7 @@ bool AlwaysBuilds(const str& fullName) {
            fullName == "PreFlower" || BeginsWith(fullName, "Ark Part Place");
 }
 
-GObject* TaskObject(const GScheduleTask* task) {
+GObject* WorkTaskObject(const GScheduleTask* task) {
     const GTaskData* data = task != nullptr ? task->GetTaskData() : nullptr;
     return data != nullptr ? data->object : nullptr;
 }
@@ -107,7 +107,7 @@ int GCreature::GetTaskGain(int kind) const {
 bool GCreature::IsTaskSuccessful(int kind) {
     const GCreatureData* data = GetCreatureData();
     const int spentOnBuild = data != nullptr ? data->timeSpent[kTaskBuild] : 0;
-    GObject* object = TaskObject(GetTask());
+    GObject* object = WorkTaskObject(GetTask());
     if (kind == kTaskBuild && AsLocation(object) != nullptr && AlwaysBuilds(object->GetFullName()))
         return true;
     if (kind == kTaskDoctor) {
@@ -372,7 +372,7 @@ void GCreature::GoOnToAfterTarget(int kind) {
         return;
     }
     if (StartTask(kTaskGoToTarget, after)) {
-        mGoThere = TaskObject(GetTask()) != after;
+        mGoThere = WorkTaskObject(GetTask()) != after;
     } else {
         StartTask(kTaskFlakeOut, nullptr);
     }

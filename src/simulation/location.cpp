@@ -7,13 +7,12 @@
 #include "foundation/xml/xmlnode.h"
 #include "simulation/data/saturate.h"
 #include "simulation/data/savedvalues.h"
+#include "simulation/itemkind.h"
 #include "simulation/views/worldlocation.h"
 
 namespace {
 
 constexpr int kBuildWork = 3;
-constexpr int kHammer = 3;
-constexpr int kNail = 6;
 
 }  // namespace
 
@@ -154,7 +153,8 @@ bool GLocation::HasWorkFor(int item) const {
     if (data == nullptr) return false;
     for (const GResourceRecord& record : data->resources) {
         if (record.type != kBuildWork || record.quantity < 1) continue;
-        if (record.requiredItem == item || (record.requiredItem == kHammer && item == kNail)) {
+        if (record.requiredItem == item ||
+            (record.requiredItem == kItemHammer && item == kItemNail)) {
             return true;
         }
     }

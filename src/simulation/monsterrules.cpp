@@ -22,15 +22,11 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldpass.h"
+
+using worldpass::CreatureViewOf;
 
 namespace {
-
-GVWorldCreature* CreatureViewOf(const GObject* object) {
-    GVWorldObject* view = object != nullptr ? object->GetView() : nullptr;
-    return view != nullptr && view->IsKindOf(GVViewClass::kCreature)
-               ? static_cast<GVWorldCreature*>(view)
-               : nullptr;
-}
 
 void SetEffect(GVWorldObject* view, GNameMask key) {
     if (GVObject* sprite = view != nullptr ? view->GetSprite() : nullptr)

@@ -85,7 +85,7 @@ void Fill(const NumberedName (&table)[N], std::map<int, str>* names, std::map<st
     }
 }
 
-str NameOf(const std::map<int, str>& names, int number, const char* missing) {
+str NameOfNumber(const std::map<int, str>& names, int number, const char* missing) {
     const auto found = names.find(number);
     return found != names.end() ? found->second : str(missing);
 }
@@ -125,7 +125,7 @@ GNameRegistry::GNameRegistry() {
 GNameRegistry::~GNameRegistry() = default;
 
 str GNameRegistry::GetTaskName(int kind) const {
-    return NameOf(mTaskNames, kind, "none");
+    return NameOfNumber(mTaskNames, kind, "none");
 }
 
 int GNameRegistry::GetTaskKind(str name) const {
@@ -134,7 +134,7 @@ int GNameRegistry::GetTaskKind(str name) const {
 }
 
 str GNameRegistry::GetResourceName(int kind) const {
-    return NameOf(mResourceNames, kind, "None");
+    return NameOfNumber(mResourceNames, kind, "None");
 }
 
 int GNameRegistry::GetResourceKind(const str& name) const {
@@ -142,7 +142,7 @@ int GNameRegistry::GetResourceKind(const str& name) const {
 }
 
 str GNameRegistry::GetItemName(int kind) const {
-    return NameOf(mItemNames, kind, "None");
+    return NameOfNumber(mItemNames, kind, "None");
 }
 
 int GNameRegistry::GetItemKind(const str& name) const {
@@ -150,7 +150,7 @@ int GNameRegistry::GetItemKind(const str& name) const {
 }
 
 str GNameRegistry::GetPlantName(int kind) const {
-    return NameOf(mPlantNames, kind, "None");
+    return NameOfNumber(mPlantNames, kind, "None");
 }
 
 int GNameRegistry::GetPlantKind(const str& name) const {
@@ -158,11 +158,11 @@ int GNameRegistry::GetPlantKind(const str& name) const {
 }
 
 str GNameRegistry::GetDiseaseName(int kind) const {
-    return NameOf(mDiseaseNames, kind, "None");
+    return NameOfNumber(mDiseaseNames, kind, "None");
 }
 
 str GNameRegistry::GetDiseaseLabel(int kind) const {
-    return NameOf(mDiseaseLabels, kind, "None");
+    return NameOfNumber(mDiseaseLabels, kind, "None");
 }
 
 int GNameRegistry::GetDiseaseKind(const str& name) const {

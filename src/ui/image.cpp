@@ -25,7 +25,7 @@ int ScaledSide(int texels, float scale) {
     return static_cast<int>(std::min(side, kLargestSide));
 }
 
-void MarkDirty() {
+void MarkImagesDirty() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->MarkDirty();
 }
 
@@ -53,19 +53,19 @@ void TImage::SetTexture(std::shared_ptr<TTexture> texture, float scale) {
     mTexture = std::move(texture);
     mScale = scale;
     if (mTexture != nullptr) SizeToTexture();
-    MarkDirty();
+    MarkImagesDirty();
 }
 
 void TImage::SetAlpha(float alpha) {
     mAlpha = alpha;
     bool opaque = alpha == 1.0f && mTexture != nullptr && !mTexture->HasAlpha();
     SetFlags(opaque ? GetFlags() | kOpaque : GetFlags() & ~uint32_t{kOpaque});
-    MarkDirty();
+    MarkImagesDirty();
 }
 
 void TImage::SetDrawFlags(uint32_t flags) {
     mDrawFlags = flags;
-    MarkDirty();
+    MarkImagesDirty();
 }
 
 void TImage::SetRotated(bool rotated) {
@@ -73,7 +73,7 @@ void TImage::SetRotated(bool rotated) {
         mRotated = rotated;
         if (mTexture != nullptr) SizeToTexture();
     }
-    MarkDirty();
+    MarkImagesDirty();
 }
 
 void TImage::Init(TWindowStyle& style) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEnterKey = 13;
 constexpr uint8_t kEscape = 27;
 
 // Finds the default and the cancel button shown in a modal, depth first in child order (newest
@@ -72,10 +72,10 @@ bool TModalWindow::OnKeyDown(uint8_t key, int modifiers) {
 }
 
 bool TModalWindow::OnChar(uint8_t ch) {
-    if (ch != kEnter && ch != kEscape) return false;
+    if (ch != kEnterKey && ch != kEscape) return false;
     FindDefault finder;
     ForEachChild(finder);
-    TButton* button = ch == kEnter ? finder.GetDefault() : finder.GetCancel();
+    TButton* button = ch == kEnterKey ? finder.GetDefault() : finder.GetCancel();
     if (button != nullptr && button->Command()) return true;
     TWindowManager* manager = TWindowManager::Get();
     TWindow* focus = manager != nullptr ? manager->GetFocusWindow() : nullptr;

@@ -19,7 +19,7 @@ namespace {
 
 const float kDefaultColor[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 
-void MarkDirty() {
+void MarkTextsDirty() {
     if (TWindowManager* manager = TWindowManager::Get()) manager->MarkDirty();
 }
 
@@ -112,7 +112,7 @@ void TText::SetText(str text) {
     if (mLayout == nullptr) return;
     str old = mLayout->GetText();
     if (text == old) return;
-    if (old.Length() != 0) MarkDirty();
+    if (old.Length() != 0) MarkTextsDirty();
     mLayout->SetText(text);
 }
 
@@ -147,7 +147,7 @@ void TText::SetScroll(float fraction, uint32_t /*unused*/) {
     float lines = (mScrollBias + static_cast<float>(overflow)) * fraction;
     if (lines == static_cast<float>(mLayout->GetLineCount())) return;
     mLayout->SetScroll(lines);
-    MarkDirty();
+    MarkTextsDirty();
 }
 
 bool TText::OnMouseDown(const TPoint& point) {
@@ -191,7 +191,7 @@ bool TText::OnMouseMove(const TPoint& point) {
 bool TText::OnMouseLeave() {
     if (mLayout != nullptr) {
         mLayout->SetHoverPoint(nullptr, mPadding);
-        MarkDirty();
+        MarkTextsDirty();
     }
     if (TWindowManager* manager = TWindowManager::Get()) manager->UntrackMouse(this);
     return true;

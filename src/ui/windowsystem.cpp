@@ -51,7 +51,7 @@ bool GameSuspended() {
     return state != nullptr && state->IsSuspended();
 }
 
-void MarkDirty(TWindowManager* manager) {
+void MarkManagerDirty(TWindowManager* manager) {
     manager->MarkDirty();
 }
 
@@ -112,7 +112,7 @@ void RegisterWindowSystem() {
     hooks.setGameState = &SetGameState;
     hooks.setGameStateInt = &SetGameStateInt;
     hooks.isGameSuspended = &GameSuspended;
-    hooks.markDirty = &MarkDirty;
+    hooks.markDirty = &MarkManagerDirty;
     hooks.isInputLocked = &InputLocked;
     hooks.endMovie = &EndMovie;
     hooks.getScreenRect = &ScreenRect;

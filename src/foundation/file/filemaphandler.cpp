@@ -35,7 +35,7 @@ ArchiveList& Archives() {
     return *list;
 }
 
-uint32_t LittleEndian32(const unsigned char* bytes) {
+uint32_t ReadMapUint32(const unsigned char* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
@@ -102,7 +102,7 @@ bool ReadArchiveDirectory(TFile& file, uint64_t fileSize, const str& path,
     if (file.Read(magic, 4) != 4 || std::memcmp(magic, "BVPK", 4) != 0) return false;
     unsigned char bytes[8];
     if (file.Read(bytes, 4) != 4) return true;
-    int32_t count = static_cast<int32_t>(LittleEndian32(bytes));
+    int32_t count = static_cast<int32_t>(ReadMapUint32(bytes));
     const uint64_t room = fileSize > kHeaderSize ? (fileSize - kHeaderSize) / kSmallestEntry : 0;
     if (count < 0 || static_cast<uint64_t>(count) > room) {
         LogPrintf("Archive %s: entry count %d does not fit its %llu bytes", path.c_str(), count,
@@ -119,8 +119,8 @@ bool ReadArchiveDirectory(TFile& file, uint64_t fileSize, const str& path,
             break;
         }
         name[length] = '\0';
-        const uint32_t offset = LittleEndian32(bytes);
-        const uint32_t size = LittleEndian32(bytes + 4);
+        const uint32_t offset = ReadMapUint32(bytes);
+        const uint32_t size = ReadMapUint32(bytes + 4);
         if (static_cast<uint64_t>(offset) + size > fileSize) {
             LogPrintf("Archive %s: member %s lies past the end of the file", path.c_str(), name);
             continue;

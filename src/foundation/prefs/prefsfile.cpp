@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr size_t kHeader = 8;
+constexpr size_t kRecordHeader = 8;
 constexpr size_t kBlock = 8;
 
-uint32_t LittleEndian32(const char* data) {
+uint32_t ReadPrefsUint32(const char* data) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -105,7 +105,7 @@ TPrefsRecordReader::Result TPrefsRecordReader::Damaged(const char* problem, size
 
 bool TPrefsRecordReader::ParseAt(size_t start, bool exactOnly, TPrefsRecord& record,
                                  const char*& problem) {
-    if (mSize - start < kHeader) {
+    if (mSize - start < kRecordHeader) {
         problem = "record header cut short";
         return false;
     }
@@ -117,16 +117,16 @@ bool TPrefsRecordReader::ParseAt(size_t start, bool exactOnly, TPrefsRecord& rec
         problem = "unknown record";
         return false;
     }
-    const uint32_t size = LittleEndian32(mData + start + 4);
+    const uint32_t size = ReadPrefsUint32(mData + start + 4);
     if (size == 0 || size > prefsfile::kLargestRecord) {
         problem = "size out of range";
         return false;
     }
-    if (mSize - start - kHeader < size) {
+    if (mSize - start - kRecordHeader < size) {
         problem = "record cut short";
         return false;
     }
-    const char* payload = mData + start + kHeader;
+    const char* payload = mData + start + kRecordHeader;
     record.offset = start;
     record.size = size;
     if (record.kind == TPrefsKind::kUser) {
@@ -196,7 +196,7 @@ TPrefsRecordReader::Result TPrefsRecordReader::Next(TPrefsRecord& record) {
             mSize - start >= 4 ? KindOfTag(mData + start, exact) : TPrefsKind::kUnknown;
         return Damaged(problem, start, kind);
     }
-    mPosition = start + kHeader + record.size;
+    mPosition = start + kRecordHeader + record.size;
     return kRecord;
 }
 
@@ -206,7 +206,7 @@ bool TPrefsRecordReader::Resync() {
     // impossible to find by chance.
     TPrefsRecord probe;
     const char* problem = "";
-    for (size_t at = mProblemOffset + 1; at + kHeader <= mSize; ++at) {
+    for (size_t at = mProblemOffset + 1; at + kRecordHeader <= mSize; ++at) {
         bool exact = false;
         if (KindOfTag(mData + at, exact) == TPrefsKind::kUnknown || !exact) continue;
         if (ParseAt(at, true, probe, problem)) {

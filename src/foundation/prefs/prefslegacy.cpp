@@ -24,7 +24,7 @@ int32_t LegacyChecksum(const str& text) {
     return static_cast<int32_t>(sum);
 }
 
-str Lowered(str text) {
+str LegacyLowered(str text) {
     text.ToLower();
     return text;
 }
@@ -78,11 +78,11 @@ void TPrefs::ImportLegacy() {
     str text;
     switch (ReadInstallFile(text)) {
         case InstallFile::kRead:
-            mInstallKey = Lowered(text);
+            mInstallKey = LegacyLowered(text);
             break;
         case InstallFile::kEmpty:
             if (const TXmlNode* first = root->FindChild("install"))
-                mInstallKey = Lowered(first->GetAttribute("bvinstallkey"));
+                mInstallKey = LegacyLowered(first->GetAttribute("bvinstallkey"));
             break;
         case InstallFile::kMissing:
             break;
@@ -90,7 +90,7 @@ void TPrefs::ImportLegacy() {
 
     for (TXmlNode* install : root->GetChildren()) {
         if (install->GetName() != str("install") || install->GetChildren().empty()) continue;
-        TPrefsSlots& slots = mInstalls[Lowered(install->GetAttribute("bvinstallkey"))];
+        TPrefsSlots& slots = mInstalls[LegacyLowered(install->GetAttribute("bvinstallkey"))];
         const TXmlNodeList& elements = install->GetChildren();
         for (size_t j = 0; j < elements.size(); ++j) {
             if (j > static_cast<size_t>(prefsfile::kLargestSlot)) {

@@ -15,7 +15,7 @@
 namespace {
 
 // A str of bytes that need not end in a NUL (a NUL among them ends it, as str does).
-str ToStr(const char* bytes, size_t length) {
+str NodeStr(const char* bytes, size_t length) {
     if (bytes == nullptr) return str();
     return str(bytes, static_cast<int>(std::min<size_t>(length, INT_MAX - 1)));
 }
@@ -102,7 +102,7 @@ void TXmlNode::DestroyChild(TXmlNode* child) {
 }
 
 str TXmlNode::GetText() const {
-    return ToStr(mText != nullptr ? mText : "", mTextLength);
+    return NodeStr(mText != nullptr ? mText : "", mTextLength);
 }
 
 TXmlNode* TXmlNode::AddChild(const str& name) {
@@ -230,7 +230,7 @@ str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
         const Attribute& attribute = mAttributes[i];
         if (attribute.Name() == name) {
             if (quoted != nullptr) *quoted = attribute.quoted;
-            return ToStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
+            return NodeStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
         }
     }
     return str();
@@ -247,7 +247,7 @@ str TXmlNode::GetAttribute(const char* name, bool* quoted) const {
     const Attribute* attribute = FindAttribute(name);
     if (attribute == nullptr) return str();
     if (quoted != nullptr) *quoted = attribute->quoted;
-    return ToStr(attribute->value != nullptr ? attribute->value : "", attribute->length);
+    return NodeStr(attribute->value != nullptr ? attribute->value : "", attribute->length);
 }
 
 std::string_view TXmlNode::GetAttributeView(std::string_view name) const {
@@ -302,7 +302,7 @@ bool TXmlNode::GetNextAttribute(str& name, str& value) {
     if (mAttributeCursor >= mAttributeCount) return false;
     const Attribute& attribute = mAttributes[mAttributeCursor++];
     name = attribute.Name();
-    value = ToStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
+    value = NodeStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
     return true;
 }
 

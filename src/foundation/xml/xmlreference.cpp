@@ -4,14 +4,14 @@
 
 namespace {
 
-bool IsSpace(unsigned char c) {
+bool IsReferenceSpace(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // atoi over the text, keeping only the low 8 bits so that no number can overflow. The caller
 // has seen a ";" ahead, which ends the number at the latest.
 unsigned char ReferenceByte(const char* text) {
-    while (IsSpace(static_cast<unsigned char>(*text)))
+    while (IsReferenceSpace(static_cast<unsigned char>(*text)))
         ++text;
     bool negative = false;
     if (*text == '-' || *text == '+') negative = *text++ == '-';

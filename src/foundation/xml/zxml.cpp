@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr size_t kHeader = 12;
+constexpr size_t kZxmlHeader = 12;
 constexpr int32_t kLargestUnpacked = 64 * 1024 * 1024;
 
-int32_t LittleEndian32(const char* data) {
+int32_t ReadZxmlInt32(const char* data) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
     return static_cast<int32_t>(
         static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -40,13 +40,13 @@ bool UnpackZxml(const char* data, size_t length, std::unique_ptr<char[]>& text, 
                 std::string* problem) {
     text.reset();
     textLength = 0;
-    if (length < kHeader) {
+    if (length < kZxmlHeader) {
         return Refuse(problem, str::Format("ZXML data cut short: %u bytes",
                                            static_cast<unsigned int>(length)));
     }
-    const int32_t packed = LittleEndian32(data + 4);
-    const int32_t unpacked = LittleEndian32(data + 8);
-    if (packed < 0 || static_cast<size_t>(packed) > length - kHeader || unpacked < 0 ||
+    const int32_t packed = ReadZxmlInt32(data + 4);
+    const int32_t unpacked = ReadZxmlInt32(data + 8);
+    if (packed < 0 || static_cast<size_t>(packed) > length - kZxmlHeader || unpacked < 0 ||
         unpacked > kLargestUnpacked) {
         return Refuse(problem,
                       str::Format("ZXML sizes out of range: packed %d, unpacked %d, %u bytes",
@@ -56,7 +56,7 @@ bool UnpackZxml(const char* data, size_t length, std::unique_ptr<char[]>& text, 
     std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(unpacked) + 1]);
     unsigned long produced = static_cast<unsigned long>(unpacked);
     const int status = Inflate(reinterpret_cast<unsigned char*>(buffer.get()), &produced,
-                               reinterpret_cast<const unsigned char*>(data) + kHeader,
+                               reinterpret_cast<const unsigned char*>(data) + kZxmlHeader,
                                static_cast<unsigned long>(packed));
     if (status != Z_OK) {
         return Refuse(problem, str::Format("ZXML data does not inflate (zlib status %d)", status));

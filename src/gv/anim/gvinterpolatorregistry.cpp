@@ -5,13 +5,13 @@
 namespace {
 
 template <class Kind>
-GVEffect* Make() {
+GVEffect* MakeEffect() {
     return new Kind();
 }
 
 // Fills the registry before the program's entry, so that no order of start-up misses the
 // built-in interpolators.
-[[maybe_unused]] const bool kRegistryFilled = [] {
+[[maybe_unused]] const bool kInterpolatorsRegistered = [] {
     GVInterpolatorRegistry::Instance();
     return true;
 }();
@@ -21,10 +21,10 @@ GVEffect* Make() {
 std::map<str, GVInterpolatorRegistry::Creator>& GVInterpolatorRegistry::Instance() {
     static std::map<str, Creator> creators = [] {
         std::map<str, Creator> builtIn;
-        builtIn["ScaleInterpolator"] = &Make<GVScaleInterpolator>;
-        builtIn["DeltaMoveInterpolator"] = &Make<GVDeltaMoveInterpolator>;
-        builtIn["AlphaInterpolator"] = &Make<GVAlphaInterpolator>;
-        builtIn["RotateInterpolator"] = &Make<GVRotateInterpolator>;
+        builtIn["ScaleInterpolator"] = &MakeEffect<GVScaleInterpolator>;
+        builtIn["DeltaMoveInterpolator"] = &MakeEffect<GVDeltaMoveInterpolator>;
+        builtIn["AlphaInterpolator"] = &MakeEffect<GVAlphaInterpolator>;
+        builtIn["RotateInterpolator"] = &MakeEffect<GVRotateInterpolator>;
         return builtIn;
     }();
     return creators;

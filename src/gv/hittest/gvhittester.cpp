@@ -8,7 +8,7 @@ namespace {
 // file, where the registry lives, so that every program that makes a tester by name has them (a
 // static library drops object files nothing refers to, and with them any registration they
 // would hold), and by the registry's first use, so that no order of start-up misses them.
-[[maybe_unused]] const bool kRegistryFilled = [] {
+[[maybe_unused]] const bool kHitTestersRegistered = [] {
     GVHitTesterRegistry::Create("");
     return true;
 }();

@@ -20,7 +20,7 @@ int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-bool Contains(const str& text, const char* needle) {
+bool ContainsIgnoringCase(const str& text, const char* needle) {
     return text.Find(needle, str::kIgnoreCase) != str::npos;
 }
 
@@ -173,9 +173,9 @@ bool TAnimatedTexture::Load(const str& imageOverride, const str& maskOverride) {
         }
     }
     bool loaded;
-    if (Contains(path, ".xml"))
+    if (ContainsIgnoringCase(path, ".xml"))
         loaded = LoadXml(path);
-    else if (Contains(path, ".anm"))
+    else if (ContainsIgnoringCase(path, ".anm"))
         loaded = LoadAnm(path);
     else
         return false;

@@ -26,7 +26,7 @@ bool IsEmbedded() {
     return platform != nullptr && platform->GetHostWindow() != nullptr;
 }
 
-float DisplayScale() {
+float PlatformScale() {
     TWin32Platform* platform = Platform();
     return platform != nullptr ? platform->GetScaleX() : 1.0f;
 }
@@ -72,7 +72,7 @@ HRESULT ConsiderDepthFormat(DDPIXELFORMAT* format, void* data) {
     return D3DENUMRET_CANCEL;
 }
 
-bool Contains(const char* text, const char* part) {
+bool ContainsText(const char* text, const char* part) {
     return std::strstr(text, part) != nullptr;
 }
 
@@ -127,7 +127,7 @@ bool TDXContext::CreateDisplay(HWND window, bool fullscreen, bool embedded, int*
         result = mDisplay.CreateFullScreenDisplay(window, *width, *height, bitsPerPixel, flags);
     } else {
         if (embedded) {
-            float scale = DisplayScale();
+            float scale = PlatformScale();
             *width = static_cast<int>(static_cast<float>(*width) * scale + 0.5f);
             *height = static_cast<int>(static_cast<float>(*height) * scale + 0.5f);
         }
@@ -233,9 +233,9 @@ void TDXContext::ReportDevice() {
     mInfo += report;
 
     // Chips that draw indexed vertices wrongly.
-    if (Contains(id.szDescription, "Intel") &&
-        (Contains(id.szDescription, "82810E") || Contains(id.szDescription, "82845") ||
-         Contains(id.szDescription, " 965 "))) {
+    if (ContainsText(id.szDescription, "Intel") &&
+        (ContainsText(id.szDescription, "82810E") || ContainsText(id.szDescription, "82845") ||
+         ContainsText(id.szDescription, " 965 "))) {
         TPlatform::SetConfig("brokenindexedverts", "1");
     }
 

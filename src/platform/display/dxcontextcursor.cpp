@@ -27,13 +27,13 @@ constexpr POINT kNoDraw{-1, -1};
 // Only one RestoreMouseImage runs at a time in the process.
 std::atomic<bool> gRestoringMouseImage{false};
 
-TWin32Platform* Platform() {
+TWin32Platform* CursorPlatform() {
     TPlatform* application = TPlatform::GetInstance();
     return application != nullptr ? application->GetPlatform() : nullptr;
 }
 
 float Scale() {
-    TWin32Platform* platform = Platform();
+    TWin32Platform* platform = CursorPlatform();
     float scale = platform != nullptr ? platform->GetScaleX() : 1.0f;
     return scale > 0.0f ? scale : 1.0f;
 }
@@ -43,7 +43,7 @@ LONG ToScreen(LONG value, float scale) {
 }
 
 TWindowManager* WindowManager() {
-    TWin32Platform* platform = Platform();
+    TWin32Platform* platform = CursorPlatform();
     return platform != nullptr ? platform->GetWindowManager() : nullptr;
 }
 
@@ -218,7 +218,7 @@ bool TDXContext::ShouldDrawMouse(bool forced, const POINT& position) {
         return false;
     }
     if (forced && IsWindowsVistaOrLater()) {
-        TWin32Platform* platform = Platform();
+        TWin32Platform* platform = CursorPlatform();
         const bool hosted = platform != nullptr && platform->IsHostedMode();
         if (mDisplay.IsWindowed() || hosted) return false;
     }
@@ -235,7 +235,7 @@ void TDXContext::PutBackground(IDirectDrawSurface7* target) {
 POINT TDXContext::DrawMouse(POINT position, bool backBuffer) {
     TMouseLock lock(mMouseMutex, true);
     if (!lock.Held()) return kNoDraw;
-    TWin32Platform* platform = Platform();
+    TWin32Platform* platform = CursorPlatform();
     if (mSurfacesLost || (platform != nullptr && !platform->IsActive())) return kNoDraw;
     if (UsesWindowsCursor()) {
         UpdateMousePosition();
@@ -382,7 +382,8 @@ HRESULT TDXContext::Present() {
     mDrawn = false;
     DrawMouse(POINT{-1, -1}, true);
     const bool windowed = mDisplay.IsWindowed();
-    if (TWin32Platform* platform = Platform()) mWaitVerticalBlank = platform->GetVerticalSync();
+    if (TWin32Platform* platform = CursorPlatform())
+        mWaitVerticalBlank = platform->GetVerticalSync();
     if (windowed && mWaitVerticalBlank && mDisplay.GetDirectDraw() != nullptr)
         mDisplay.GetDirectDraw()->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
     HRESULT result = mDisplay.Present();

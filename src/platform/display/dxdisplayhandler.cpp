@@ -12,7 +12,7 @@
 
 namespace {
 
-std::atomic<TPlatformData*> gInstance{nullptr};
+std::atomic<TPlatformData*> gDisplayData{nullptr};
 
 // Texture restores that fail mark the display at most this often.
 constexpr uint32_t kBrokenThrottle = 250;
@@ -24,19 +24,19 @@ TDisplayRecord::TDisplayRecord() : mContext(std::make_unique<TDXContext>()) {}
 TDisplayRecord::~TDisplayRecord() = default;
 
 TPlatformData::TPlatformData() : mRecord(new TDisplayRecord()) {
-    gInstance.store(this);
+    gDisplayData.store(this);
     mRecord->mLowMemoryVideo = ReadLowMemoryVideoSetting();
 }
 
 TPlatformData::~TPlatformData() {
     TPlatformData* self = this;
-    gInstance.compare_exchange_strong(self, nullptr);
+    gDisplayData.compare_exchange_strong(self, nullptr);
     delete mRecord;
     mRecord = nullptr;
 }
 
 TPlatformData* TPlatformData::GetInstance() {
-    return gInstance.load();
+    return gDisplayData.load();
 }
 
 bool TPlatformData::IsReady() const {

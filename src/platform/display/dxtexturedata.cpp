@@ -17,7 +17,7 @@
 
 namespace {
 
-TDisplayRecord* Record() {
+TDisplayRecord* DisplayRecord() {
     TPlatformData* display = TPlatformData::GetInstance();
     return display != nullptr ? display->GetRecord() : nullptr;
 }
@@ -26,12 +26,12 @@ void MarkBrokenThrottled() {
     if (TPlatformData* display = TPlatformData::GetInstance()) display->MarkBrokenThrottled();
 }
 
-float DisplayScale() {
+float ApplicationScale() {
     TPlatform* application = TPlatform::GetInstance();
     return application != nullptr ? application->GetPlatform()->GetScaleX() : 1.0f;
 }
 
-bool IsEmbedded() {
+bool IsEmbeddedDisplay() {
     TPlatform* application = TPlatform::GetInstance();
     return application != nullptr && application->GetPlatform()->IsEmbedded();
 }
@@ -65,7 +65,7 @@ TDxTextureData::~TDxTextureData() {
 }
 
 void TDxTextureData::CountSurfaceBytes(bool add) {
-    TDisplayRecord* record = Record();
+    TDisplayRecord* record = DisplayRecord();
     if (record == nullptr || mSurface == nullptr) return;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -137,7 +137,7 @@ void TDxTextureData::Clear() {
 void TDxTextureData::CopyRect(int x, int y, const TRect* source,
                               const std::shared_ptr<TTexture>& target) {
     if (mSurface == nullptr) return;
-    TDisplayRecord* record = Record();
+    TDisplayRecord* record = DisplayRecord();
     if (record == nullptr) return;
     RECT from = source != nullptr
                     ? RECT{source->left, source->top, source->right, source->bottom}
@@ -145,12 +145,12 @@ void TDxTextureData::CopyRect(int x, int y, const TRect* source,
     IDirectDrawSurface7* screen =
         record->mRenderTarget != nullptr ? record->mRenderTarget : record->mBackBuffer;
 
-    if (target == nullptr && IsEmbedded()) {
+    if (target == nullptr && IsEmbeddedDisplay()) {
         if (screen == nullptr) {
             MarkBrokenThrottled();
             return;
         }
-        float scale = DisplayScale();
+        float scale = ApplicationScale();
         RECT to{Scaled(from.left, scale), Scaled(from.top, scale), Scaled(from.right, scale),
                 Scaled(from.bottom, scale)};
         HRESULT result = screen->Blt(&to, mSurface, &from, DDBLT_WAIT, nullptr);

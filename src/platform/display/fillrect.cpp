@@ -22,7 +22,7 @@
 
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b) {
+RECT Overlap(const RECT& a, const RECT& b) {
     return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom)};
 }
@@ -37,8 +37,8 @@ void ColourFill(IDirectDrawSurface7* surface, RECT rect, uint32_t colour) {
         LOG_DX_ERROR(result);
         return;
     }
-    rect = Intersect(rect,
-                     RECT{0, 0, static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)});
+    rect = Overlap(rect,
+                   RECT{0, 0, static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)});
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
@@ -47,7 +47,7 @@ void ColourFill(IDirectDrawSurface7* surface, RECT rect, uint32_t colour) {
     if (FAILED(result)) LOG_DX_ERROR(result);
 }
 
-LONG Scaled(LONG value, float scale) {
+LONG ScaledLength(LONG value, float scale) {
     return static_cast<LONG>(std::lround(static_cast<float>(value) * scale));
 }
 
@@ -62,7 +62,7 @@ void TPlatformData::FillRect(const TRect& rect, const TVec4& colour,
     if (texture != nullptr) {
         auto* data = AsDxTextureData(texture->GetData());
         if (data == nullptr || data->GetSurface() == nullptr) return;
-        area = Intersect(area, RECT{0, 0, texture->GetWidth(), texture->GetHeight()});
+        area = Overlap(area, RECT{0, 0, texture->GetWidth(), texture->GetHeight()});
         ColourFill(data->GetSurface(), area, packed);
         return;
     }
@@ -74,13 +74,13 @@ void TPlatformData::FillRect(const TRect& rect, const TVec4& colour,
         // Before the screen set-up pushes its viewport there is none to cut to.
         if (renderer->GetViewportCount() > 0) {
             TRect top = renderer->GetTopViewport();
-            area = Intersect(area, RECT{top.left, top.top, top.right, top.bottom});
+            area = Overlap(area, RECT{top.left, top.top, top.right, top.bottom});
         }
         TPlatform* application = TPlatform::GetInstance();
         if (application != nullptr && application->GetPlatform()->IsEmbedded()) {
             float scale = application->GetPlatform()->GetScaleX();
-            area = RECT{Scaled(area.left, scale), Scaled(area.top, scale),
-                        Scaled(area.right, scale), Scaled(area.bottom, scale)};
+            area = RECT{ScaledLength(area.left, scale), ScaledLength(area.top, scale),
+                        ScaledLength(area.right, scale), ScaledLength(area.bottom, scale)};
         }
         ColourFill(back, area, packed);
         return;

@@ -21,7 +21,7 @@
 
 namespace {
 
-TWin32Platform* Platform() {
+TWin32Platform* TargetPlatform() {
     TPlatform* application = TPlatform::GetInstance();
     return application != nullptr ? application->GetPlatform() : nullptr;
 }
@@ -76,7 +76,7 @@ bool TPlatformData::BeginRenderTarget(const std::shared_ptr<TTexture>& texture, 
     record.mRenderTargetMode = mode;
     record.mRenderTargetTexture = texture;
     WaitForFlip();
-    TWin32Platform* platform = Platform();
+    TWin32Platform* platform = TargetPlatform();
     if (platform != nullptr) {
         record.mSavedScaleX = platform->GetScaleX();
         record.mSavedScaleY = platform->GetScaleY();
@@ -118,7 +118,7 @@ void TPlatformData::EndRenderTarget() {
     // Without an open target there is no saved scale to put back either: a stray second end
     // must not undo a scale set since.
     if (record.mRenderTargetTexture == nullptr) return;
-    if (TWin32Platform* platform = Platform())
+    if (TWin32Platform* platform = TargetPlatform())
         platform->SetScale(record.mSavedScaleX, record.mSavedScaleY);
     // Forgotten on every path below: a target left set would keep mode 4's stage set-up for the
     // screen, and a second end would close a frame and pop a state never pushed.

@@ -19,7 +19,7 @@
 namespace {
 
 // A refused re-entry, and a game lost in the background, wait this long before leaving.
-constexpr DWORD kReentryWait = 50;
+constexpr DWORD kModeReentryWait = 50;
 constexpr DWORD kBackgroundWait = 100;
 // Embedded, a set-up is not run again this soon after the display was marked broken.
 constexpr uint32_t kEmbeddedBrokenPause = 1000;
@@ -64,7 +64,7 @@ void TPlatformData::SetDisplay(int width, int height, bool fullscreen, bool forc
     // A re-entry (a message handled inside a box or a window call) leaves the flag as the outer
     // run set it, so that a third entry is refused too.
     if (record.mInSetDisplay) {
-        TPlatform::Sleep(kReentryWait);
+        TPlatform::Sleep(kModeReentryWait);
         return;
     }
     TInSetDisplay inSetDisplay(record);

@@ -17,7 +17,7 @@ namespace {
 // "Failed to SetRenderTarget with alpha bit depth %d" is logged once per run.
 bool gAlphaDepthFailureLogged = false;
 
-float DisplayScale() {
+float TargetDisplayScale() {
     TPlatform* application = TPlatform::GetInstance();
     float scale = application != nullptr ? application->GetPlatform()->GetScaleX() : 1.0f;
     return scale > 0.0f ? scale : 1.0f;
@@ -36,7 +36,7 @@ void TPlatformData::SetRenderTarget(IDirectDrawSurface7* surface) {
     result = surface->GetSurfaceDesc(&desc);
     if (FAILED(result)) LOG_DX_ERROR(result);
     RECT previous = record.mTargetRect;
-    float scale = DisplayScale();
+    float scale = TargetDisplayScale();
     record.mTargetRect =
         RECT{0, 0, static_cast<LONG>(std::lround(static_cast<float>(desc.dwWidth) / scale)),
              static_cast<LONG>(std::lround(static_cast<float>(desc.dwHeight) / scale))};

@@ -13,7 +13,7 @@ struct Residency {
     std::list<ManagedTexture*> resident;  // least recently used first
 };
 
-Residency& State() {
+Residency& TheResidency() {
     static Residency state;
     return state;
 }
@@ -25,7 +25,7 @@ ManagedTexture::ManagedTexture(std::shared_ptr<display::VideoBudget> budget, uin
     : mBudget(std::move(budget)), mBytes(bytes), mSurfaceId(surfaceId) {}
 
 ManagedTexture::~ManagedTexture() {
-    Residency& state = State();
+    Residency& state = TheResidency();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!mResident) return;
     state.resident.erase(mPlace);
@@ -33,7 +33,7 @@ ManagedTexture::~ManagedTexture() {
 }
 
 [[gnu::hot]] HRESULT MakeResident(ManagedTexture& texture) {
-    Residency& state = State();
+    Residency& state = TheResidency();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (texture.mResident) {
         state.resident.splice(state.resident.end(), state.resident, texture.mPlace);
@@ -57,7 +57,7 @@ ManagedTexture::~ManagedTexture() {
 }
 
 void EvictManaged(const display::VideoBudget* budget) {
-    Residency& state = State();
+    Residency& state = TheResidency();
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto it = state.resident.begin(); it != state.resident.end();) {
         ManagedTexture* texture = *it;
@@ -72,7 +72,7 @@ void EvictManaged(const display::VideoBudget* budget) {
 }
 
 std::vector<uint32_t> ResidentManaged() {
-    Residency& state = State();
+    Residency& state = TheResidency();
     std::lock_guard<std::mutex> lock(state.mutex);
     std::vector<uint32_t> ids;
     for (const ManagedTexture* texture : state.resident)

@@ -14,7 +14,7 @@ struct Cooperator {
     bool wrongMode = false;  // normal, after a display mode change
 };
 
-struct State {
+struct CooperationState {
     std::mutex mutex;
     std::map<uint32_t, Cooperator> objects;
     uint32_t owner = 0;  // the object holding exclusive mode
@@ -24,13 +24,13 @@ struct State {
     HRESULT restoreAll = DD_OK;
 };
 
-State& TheState() {
-    static auto* state = new State;
+CooperationState& TheState() {
+    static auto* state = new CooperationState;
     return *state;
 }
 
 // With the mutex held: ends the object's hold of exclusive mode.
-std::optional<KeptDesktop> EndHoldLocked(State& state, uint32_t object) {
+std::optional<KeptDesktop> EndHoldLocked(CooperationState& state, uint32_t object) {
     if (state.owner != object || object == 0) return std::nullopt;
     state.owner = 0;
     return std::exchange(state.saved, std::nullopt);
@@ -39,20 +39,20 @@ std::optional<KeptDesktop> EndHoldLocked(State& state, uint32_t object) {
 }  // namespace
 
 void AddCooperator(uint32_t object) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.objects[object] = Cooperator{};
 }
 
 std::optional<KeptDesktop> RemoveCooperator(uint32_t object) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.objects.erase(object);
     return EndHoldLocked(state, object);
 }
 
 HRESULT SetExclusive(uint32_t object, HWND window) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto found = state.objects.find(object);
     if (found == state.objects.end()) return DDERR_INVALIDOBJECT;
@@ -70,7 +70,7 @@ HRESULT SetExclusive(uint32_t object, HWND window) {
 }
 
 std::optional<KeptDesktop> SetNormal(uint32_t object, HWND window) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto found = state.objects.find(object);
     if (found == state.objects.end()) return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<KeptDesktop> SetNormal(uint32_t object, HWND window) {
 }
 
 HRESULT CooperationStatus(uint32_t object) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.forced != DD_OK) return state.forced;
     auto found = state.objects.find(object);
@@ -95,7 +95,7 @@ HRESULT CooperationStatus(uint32_t object) {
 }
 
 HRESULT ExclusiveStatus(uint32_t object) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto found = state.objects.find(object);
     if (state.owner != object || found == state.objects.end() || found->second.focusLost) {
@@ -105,20 +105,20 @@ HRESULT ExclusiveStatus(uint32_t object) {
 }
 
 void KeepDesktop(uint32_t object, const KeptDesktop& desktop) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.owner == object && !state.saved) state.saved = desktop;
 }
 
 std::optional<KeptDesktop> TakeKeptDesktop(uint32_t object) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.owner != object) return std::nullopt;
     return std::exchange(state.saved, std::nullopt);
 }
 
 FullScreenHold CurrentFullScreenHold() {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     FullScreenHold hold;
     auto found = state.objects.find(state.owner);
@@ -129,7 +129,7 @@ FullScreenHold CurrentFullScreenHold() {
 }
 
 uint32_t ForegroundChanged(HWND foreground) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto found = state.objects.find(state.owner);
     if (found == state.objects.end()) return 0;
@@ -144,7 +144,7 @@ uint32_t ForegroundChanged(HWND foreground) {
 }
 
 void DisplayModeChanged() {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto& entry : state.objects) {
         if (!entry.second.exclusive) entry.second.wrongMode = true;
@@ -152,31 +152,31 @@ void DisplayModeChanged() {
 }
 
 void SetOtherExclusive(bool held) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.otherHolds = held;
 }
 
 void ForceStatus(HRESULT answer) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.forced = answer;
 }
 
 void SetRestoreAllAnswer(HRESULT answer) {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.restoreAll = answer;
 }
 
 HRESULT RestoreAllAnswer() {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.restoreAll;
 }
 
 void ResetCooperation() {
-    State& state = TheState();
+    CooperationState& state = TheState();
     std::lock_guard<std::mutex> lock(state.mutex);
     // Objects still alive keep their entries; the holds and the forced answers go.
     for (auto& entry : state.objects)

@@ -13,13 +13,13 @@
 namespace port::display {
 namespace {
 
-struct Registry {
+struct DisplayRegistry {
     std::mutex mutex;
     std::map<uint32_t, Surface*> surfaces;  // by id, which is creation order
 };
 
-Registry& TheRegistry() {
-    static auto* registry = new Registry;
+DisplayRegistry& TheDisplayRegistry() {
+    static auto* registry = new DisplayRegistry;
     return *registry;
 }
 
@@ -51,25 +51,25 @@ uint64_t NextNoiseSeed() {
 }
 
 void RegisterSurface(Surface* surface) {
-    Registry& registry = TheRegistry();
+    DisplayRegistry& registry = TheDisplayRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.surfaces[surface->Id()] = surface;
 }
 
 void UnregisterSurface(Surface* surface) {
-    Registry& registry = TheRegistry();
+    DisplayRegistry& registry = TheDisplayRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.surfaces.erase(surface->Id());
 }
 
 bool IsLiveSurface(uint32_t id) {
-    Registry& registry = TheRegistry();
+    DisplayRegistry& registry = TheDisplayRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.surfaces.count(id) != 0;
 }
 
 void ForEachSurface(const std::function<void(Surface&)>& visit) {
-    Registry& registry = TheRegistry();
+    DisplayRegistry& registry = TheDisplayRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     for (auto& entry : registry.surfaces)
         visit(*entry.second);

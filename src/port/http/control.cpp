@@ -12,7 +12,7 @@
 namespace port::http {
 namespace {
 
-struct Settings {
+struct HttpSettings {
     std::mutex mutex;
     std::string extraCaFile;
     control::HttpTimeouts timeouts;
@@ -22,8 +22,8 @@ struct Settings {
 };
 
 // Never destroyed: worker threads may still read it while the process exits.
-Settings& TheSettings() {
-    static Settings* settings = new Settings;
+HttpSettings& TheSettings() {
+    static HttpSettings* settings = new HttpSettings;
     return *settings;
 }
 
@@ -34,13 +34,13 @@ bool LoopbackOnly() {
 }
 
 std::string ExtraCaFile() {
-    Settings& settings = TheSettings();
+    HttpSettings& settings = TheSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     return settings.extraCaFile;
 }
 
 control::HttpTimeouts Timeouts() {
-    Settings& settings = TheSettings();
+    HttpSettings& settings = TheSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     return settings.timeouts;
 }
@@ -55,7 +55,7 @@ bool IsLoopbackHost(std::string_view host) {
 }
 
 void LogOnce(const char* key, const char* line) {
-    Settings& settings = TheSettings();
+    HttpSettings& settings = TheSettings();
     {
         std::lock_guard<std::mutex> lock(settings.mutex);
         if (!settings.logged.insert(key).second) return;
@@ -76,13 +76,13 @@ bool HttpLoopbackOnly() {
 }
 
 void SetHttpExtraCaFile(const std::string& path) {
-    http::Settings& settings = http::TheSettings();
+    http::HttpSettings& settings = http::TheSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.extraCaFile = path;
 }
 
 void SetHttpTimeouts(const HttpTimeouts& timeouts) {
-    http::Settings& settings = http::TheSettings();
+    http::HttpSettings& settings = http::TheSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.timeouts = timeouts;
 }
@@ -92,7 +92,7 @@ int HttpNameLookups() {
 }
 
 void ResetHttp() {
-    http::Settings& settings = http::TheSettings();
+    http::HttpSettings& settings = http::TheSettings();
     {
         std::lock_guard<std::mutex> lock(settings.mutex);
         settings.extraCaFile.clear();

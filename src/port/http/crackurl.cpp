@@ -20,7 +20,7 @@ struct UrlDeleter {
 
 // Copies a part into the caller's buffer of `*length` bytes. A length of 0 asks nothing; a
 // buffer too small leaves the size needed in `*length` and ERROR_INSUFFICIENT_BUFFER.
-DWORD Fill(const std::string& value, char* buffer, DWORD* length) {
+DWORD FillUrlPart(const std::string& value, char* buffer, DWORD* length) {
     if (*length == 0) return ERROR_SUCCESS;
     if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
     if (value.size() + 1 > *length) {
@@ -66,7 +66,7 @@ DWORD Crack(const char* text, DWORD textLength, URL_COMPONENTSA* parts) {
 
     DWORD error = ERROR_SUCCESS;
     auto fill = [&error](const std::string& value, char* buffer, DWORD* length) {
-        DWORD partError = Fill(value, buffer, length);
+        DWORD partError = FillUrlPart(value, buffer, length);
         if (error == ERROR_SUCCESS) error = partError;
     };
     fill(scheme, parts->lpszScheme, &parts->dwSchemeLength);

@@ -7,7 +7,7 @@ namespace port::http {
 namespace {
 
 // Never destroyed: worker threads may still close their handles while the process exits.
-HandleTable<HINTERNET, InternetObject>& Table() {
+HandleTable<HINTERNET, InternetObject>& InternetHandles() {
     static auto* table = new HandleTable<HINTERNET, InternetObject>(0x000C0010, 0x10);
     return *table;
 }
@@ -15,11 +15,11 @@ HandleTable<HINTERNET, InternetObject>& Table() {
 }  // namespace
 
 HINTERNET AddInternetHandle(std::shared_ptr<InternetObject> object) {
-    return Table().Add(std::move(object));
+    return InternetHandles().Add(std::move(object));
 }
 
 std::shared_ptr<InternetObject> LookupAnyInternetHandle(HINTERNET handle) {
-    return Table().Lookup(handle);
+    return InternetHandles().Lookup(handle);
 }
 
 void SetIncorrectHandleError(bool open) {
@@ -27,11 +27,11 @@ void SetIncorrectHandleError(bool open) {
 }
 
 bool RemoveInternetHandle(HINTERNET handle) {
-    return Table().Remove(handle);
+    return InternetHandles().Remove(handle);
 }
 
 void CloseAllInternetHandles() {
-    Table().Clear();
+    InternetHandles().Clear();
 }
 
 }  // namespace port::http

@@ -19,13 +19,13 @@ namespace {
 std::atomic<uint32_t> gNextBufferId{1};
 
 // The voices of live secondary buffers, by id (ids grow, so this is the order they were made).
-struct Registry {
+struct BufferRegistry {
     std::mutex lock;
     std::map<uint32_t, std::weak_ptr<Voice>> voices;
 };
 
-Registry& TheRegistry() {
-    static Registry* registry = new Registry;
+BufferRegistry& TheBufferRegistry() {
+    static BufferRegistry* registry = new BufferRegistry;
     return *registry;
 }
 
@@ -64,7 +64,7 @@ void ClearLockRegions(void** data1, DWORD* bytes1, void** data2, DWORD* bytes2) 
 }
 
 std::vector<std::shared_ptr<Voice>> LiveVoices() {
-    Registry& registry = TheRegistry();
+    BufferRegistry& registry = TheBufferRegistry();
     std::lock_guard<std::mutex> lock(registry.lock);
     std::vector<std::shared_ptr<Voice>> voices;
     for (const auto& entry : registry.voices) {
@@ -75,14 +75,14 @@ std::vector<std::shared_ptr<Voice>> LiveVoices() {
 
 SoundBuffer::SoundBuffer(std::shared_ptr<DeviceState> device, std::shared_ptr<Voice> voice)
     : mDevice(std::move(device)), mVoice(std::move(voice)) {
-    Registry& registry = TheRegistry();
+    BufferRegistry& registry = TheBufferRegistry();
     std::lock_guard<std::mutex> lock(registry.lock);
     registry.voices[mVoice->Id()] = mVoice;
 }
 
 SoundBuffer::~SoundBuffer() {
     {
-        Registry& registry = TheRegistry();
+        BufferRegistry& registry = TheBufferRegistry();
         std::lock_guard<std::mutex> lock(registry.lock);
         registry.voices.erase(mVoice->Id());
     }

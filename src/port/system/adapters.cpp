@@ -21,7 +21,7 @@
 namespace {
 
 std::mutex gFakeLock;
-std::optional<std::vector<port::control::FakeAdapter>> gFake;
+std::optional<std::vector<port::control::FakeAdapter>> gFakeAdapters;
 
 IP_ADAPTER_INFO MakeRecord(const char* name, DWORD index, const uint8_t* address, size_t length,
                            bool loopback) {
@@ -82,10 +82,10 @@ std::vector<IP_ADAPTER_INFO> SystemAdapters() {
 std::vector<IP_ADAPTER_INFO> CurrentAdapters() {
     {
         std::lock_guard<std::mutex> lock(gFakeLock);
-        if (gFake.has_value()) {
+        if (gFakeAdapters.has_value()) {
             std::vector<IP_ADAPTER_INFO> records;
             DWORD index = 1;
-            for (const port::control::FakeAdapter& fake : *gFake) {
+            for (const port::control::FakeAdapter& fake : *gFakeAdapters) {
                 records.push_back(MakeRecord(fake.name.c_str(), index++, fake.address.data(),
                                              fake.address.size(), fake.loopback));
             }
@@ -118,12 +118,12 @@ namespace port::control {
 
 void SetFakeAdapters(std::vector<FakeAdapter> adapters) {
     std::lock_guard<std::mutex> lock(gFakeLock);
-    gFake = std::move(adapters);
+    gFakeAdapters = std::move(adapters);
 }
 
 void UseSystemAdapters() {
     std::lock_guard<std::mutex> lock(gFakeLock);
-    gFake.reset();
+    gFakeAdapters.reset();
 }
 
 }  // namespace port::control

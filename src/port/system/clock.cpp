@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<bool> gFake{false};
+std::atomic<bool> gFakeClock{false};
 std::atomic<DWORD> gFakeNow{0};
 std::atomic<bool> gSleepAdvances{false};
 // The fake calendar in milliseconds, so that moves shorter than a second add up.
@@ -31,7 +31,7 @@ DWORD MonotonicMilliseconds() {
 
 namespace port {
 bool FakeClockOn() {
-    return gFake.load();
+    return gFakeClock.load();
 }
 bool FakeSleepAdvances() {
     return gSleepAdvances.load();
@@ -42,7 +42,7 @@ void SetClockListener(ClockListener listener) {
 }  // namespace port
 
 DWORD timeGetTime() {
-    return gFake.load() ? gFakeNow.load() : MonotonicMilliseconds();
+    return gFakeClock.load() ? gFakeNow.load() : MonotonicMilliseconds();
 }
 
 DWORD GetTickCount() {
@@ -50,7 +50,7 @@ DWORD GetTickCount() {
 }
 
 void Sleep(DWORD milliseconds) {
-    if (gFake.load() && gSleepAdvances.load()) {
+    if (gFakeClock.load() && gSleepAdvances.load()) {
         gFakeNow.fetch_add(milliseconds);
         FakeClockMoved(milliseconds);
         std::this_thread::yield();
@@ -67,7 +67,7 @@ UINT timeEndPeriod(UINT) {
 }
 
 int64_t CalendarTime() {
-    if (gFake.load()) return gFakeCalendarMs.load() / 1000;
+    if (gFakeClock.load()) return gFakeCalendarMs.load() / 1000;
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -76,17 +76,17 @@ int64_t CalendarTime() {
 namespace port::control {
 
 void UseFakeClock(bool on) {
-    gFake.store(on);
+    gFakeClock.store(on);
 }
 bool IsFakeClock() {
-    return gFake.load();
+    return gFakeClock.load();
 }
 void SetTime(DWORD now) {
     gFakeNow.store(now);
 }
 void AdvanceTime(DWORD milliseconds) {
     gFakeNow.fetch_add(milliseconds);
-    if (gFake.load()) FakeClockMoved(milliseconds);
+    if (gFakeClock.load()) FakeClockMoved(milliseconds);
 }
 void SetCalendarTime(int64_t seconds) {
     gFakeCalendarMs.store(seconds * 1000);

@@ -14,7 +14,7 @@ bool KnownCodePage(UINT codePage) {
 
 // Copies out by the Windows protocol: the count, the size needed, or 0 when it does not fit.
 template <typename Char>
-int CopyOut(const std::basic_string<Char>& converted, Char* out, int size) {
+int CopyConverted(const std::basic_string<Char>& converted, Char* out, int size) {
     int needed = static_cast<int>(converted.size());
     if (size == 0) return needed;
     if (out == nullptr || size < needed) {
@@ -48,7 +48,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length
             converted.push_back(static_cast<char16_t>(port::AnsiToCodePoint(byte)));
         }
     }
-    return CopyOut(converted, wide, wideSize);
+    return CopyConverted(converted, wide, wideSize);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wide, int length, char* text, int size,
@@ -83,5 +83,5 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* wide, int length, cha
             converted.push_back(byte);
         }
     }
-    return CopyOut(converted, text, size);
+    return CopyConverted(converted, text, size);
 }

@@ -5,7 +5,7 @@
 namespace port {
 namespace {
 
-HandleTable<HANDLE, KernelObject>& Table() {
+HandleTable<HANDLE, KernelObject>& KernelHandles() {
     // Outlives threads still closing handles at exit.
     static auto* table = new HandleTable<HANDLE, KernelObject>(0x100, 4);
     return *table;
@@ -14,15 +14,15 @@ HandleTable<HANDLE, KernelObject>& Table() {
 }  // namespace
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {
-    return Table().Add(std::move(object));
+    return KernelHandles().Add(std::move(object));
 }
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
-    return Table().Lookup(handle);
+    return KernelHandles().Lookup(handle);
 }
 
 bool RemoveHandle(HANDLE handle) {
-    return Table().Remove(handle);
+    return KernelHandles().Remove(handle);
 }
 
 }  // namespace port

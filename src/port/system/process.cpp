@@ -40,7 +40,7 @@ struct ProcessSettings {
     std::string lockFolder;
 };
 
-ProcessSettings& Settings() {
+ProcessSettings& TheProcessSettings() {
     static ProcessSettings* settings = new ProcessSettings;
     return *settings;
 }
@@ -189,7 +189,7 @@ bool PrivateFolder(const std::string& path) {
 
 std::string LockFolder() {
     {
-        ProcessSettings& settings = Settings();
+        ProcessSettings& settings = TheProcessSettings();
         std::lock_guard<std::mutex> lock(settings.mutex);
         if (!settings.lockFolder.empty()) return settings.lockFolder;
     }
@@ -238,13 +238,13 @@ void SetOsVersion(int major, int minor, int build) {
 }
 
 void SetExitHandler(std::function<void(int)> handler) {
-    ProcessSettings& settings = Settings();
+    ProcessSettings& settings = TheProcessSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.exitHandler = std::move(handler);
 }
 
 void SetInstanceLockFolder(const std::string& path) {
-    ProcessSettings& settings = Settings();
+    ProcessSettings& settings = TheProcessSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.lockFolder = path;
 }
@@ -255,7 +255,7 @@ void SetInstanceLockFolder(const std::string& path) {
 void ExitProcess(UINT exitCode) {
     std::function<void(int)> handler;
     {
-        port::ProcessSettings& settings = port::Settings();
+        port::ProcessSettings& settings = port::TheProcessSettings();
         std::lock_guard<std::mutex> lock(settings.mutex);
         handler = settings.exitHandler;
     }

@@ -30,13 +30,13 @@ struct ShellSettings {
     std::function<bool(const std::vector<std::string>&)> launcher;
 };
 
-ShellSettings& Settings() {
+ShellSettings& TheShellSettings() {
     static ShellSettings* settings = new ShellSettings;
     return *settings;
 }
 
 // Copies text into a caller's buffer by the Windows protocol.
-DWORD CopyOut(const std::string& text, char* buffer, DWORD size) {
+DWORD CopyShellText(const std::string& text, char* buffer, DWORD size) {
     if (buffer == nullptr || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return static_cast<DWORD>(text.size());
@@ -113,26 +113,26 @@ namespace control {
 
 void SetSpecialFolder(int folderId, const std::string& path) {
     if (folderId < 0 || folderId >= 0x24) return;
-    ShellSettings& settings = Settings();
+    ShellSettings& settings = TheShellSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.folders[folderId] = path;
 }
 
 void ClearSpecialFolders() {
-    ShellSettings& settings = Settings();
+    ShellSettings& settings = TheShellSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     for (std::string& folder : settings.folders)
         folder.clear();
 }
 
 void SetModulePath(const std::string& path) {
-    ShellSettings& settings = Settings();
+    ShellSettings& settings = TheShellSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.modulePath = path;
 }
 
 void SetLinkLauncher(std::function<bool(const std::vector<std::string>&)> launcher) {
-    ShellSettings& settings = Settings();
+    ShellSettings& settings = TheShellSettings();
     std::lock_guard<std::mutex> lock(settings.mutex);
     settings.launcher = std::move(launcher);
 }
@@ -147,7 +147,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
     }
     std::string path;
     {
-        port::ShellSettings& settings = port::Settings();
+        port::ShellSettings& settings = port::TheShellSettings();
         std::lock_guard<std::mutex> lock(settings.mutex);
         path = settings.modulePath;
     }
@@ -173,14 +173,14 @@ DWORD GetShortPathNameA(const char* longPath, char* buffer, DWORD size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return port::CopyOut(longPath, buffer, size);
+    return port::CopyShellText(longPath, buffer, size);
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     std::error_code error;
     std::string current = std::filesystem::current_path(error).string();
     if (error) return 0;
-    return port::CopyOut(current, buffer, size);
+    return port::CopyShellText(current, buffer, size);
 }
 
 BOOL SetCurrentDirectoryA(const char* path) {
@@ -204,7 +204,7 @@ DWORD GetFullPathNameA(const char* name, DWORD size, char* buffer, char** filePa
     // A name ending in "." or ".." names a folder, written without a trailing separator; only a
     // name that itself ends in a separator keeps one.
     if (text.size() > 1 && text.back() == '/' && given.back() != '/') text.pop_back();
-    DWORD result = port::CopyOut(text, buffer, size);
+    DWORD result = port::CopyShellText(text, buffer, size);
     if (filePart != nullptr && result < size && buffer != nullptr) {
         char* slash = std::strrchr(buffer, '/');
         *filePart = (slash != nullptr && slash[1] != '\0') ? slash + 1 : nullptr;
@@ -213,7 +213,7 @@ DWORD GetFullPathNameA(const char* name, DWORD size, char* buffer, char** filePa
 }
 
 UINT GetSystemDirectoryA(char* buffer, UINT size) {
-    return port::CopyOut("/usr/lib", buffer, size);
+    return port::CopyShellText("/usr/lib", buffer, size);
 }
 
 HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, char* path) {
@@ -222,7 +222,7 @@ HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, char* path) {
     const int id = folder & 0xFF;
     std::string found;
     if (id < 0x24) {
-        port::ShellSettings& settings = port::Settings();
+        port::ShellSettings& settings = port::TheShellSettings();
         std::lock_guard<std::mutex> lock(settings.mutex);
         found = settings.folders[id];
     }
@@ -260,7 +260,7 @@ HINSTANCE ShellExecuteA(HWND, const char*, const char* file, const char* paramet
     if (port::ShouldFail("ShellExecuteA")) return reinterpret_cast<HINSTANCE>(kFailed);
     std::function<bool(const std::vector<std::string>&)> launcher;
     {
-        port::ShellSettings& settings = port::Settings();
+        port::ShellSettings& settings = port::TheShellSettings();
         std::lock_guard<std::mutex> lock(settings.mutex);
         launcher = settings.launcher;
     }

@@ -33,7 +33,7 @@ struct VersionBlock {
 
 std::atomic<bool> gHidden{false};
 
-void Fill(VersionBlock& block) {
+void FillVersionBlock(VersionBlock& block) {
     std::memset(&block, 0, sizeof block);
     block.magic = kMagic;
     block.fixed.dwSignature = 0xFEEF04BDu;
@@ -73,7 +73,7 @@ BOOL GetFileVersionInfoA(const char* path, DWORD, DWORD size, void* data) {
         return FALSE;
     }
     VersionBlock block;
-    Fill(block);
+    FillVersionBlock(block);
     std::memcpy(data, &block, sizeof block);
     return TRUE;
 }

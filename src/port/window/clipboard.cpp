@@ -26,7 +26,7 @@ struct ClipboardState {
     std::map<UINT, HGLOBAL> rendered;  // text blocks made for GetClipboardData
 };
 
-ClipboardState& State() {
+ClipboardState& TheClipboard() {
     static ClipboardState* state = new ClipboardState;
     return *state;
 }
@@ -56,7 +56,7 @@ void RefreshFromBackend() {
     bool hasText = false;
     std::string text;
     if (!Backend().ReadClipboard(&hasText, &text)) return;
-    ClipboardState& state = State();
+    ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.written || (state.hasText == hasText && state.text == text)) return;
     SetTextLocked(state, hasText, text);
@@ -92,7 +92,7 @@ std::basic_string<Char> ReadBlock(HGLOBAL block) {
 }  // namespace
 
 void ResetClipboard() {
-    ClipboardState& state = State();
+    ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     FreeBlocks(state.given);
     FreeBlocks(state.rendered);
@@ -103,20 +103,20 @@ void ResetClipboard() {
 namespace control {
 
 void SetClipboardText(const std::string& utf8) {
-    ClipboardState& state = State();
+    ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     SetTextLocked(state, true, utf8);
 }
 
 void ClearClipboard() {
-    ClipboardState& state = State();
+    ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     FreeBlocks(state.given);
     SetTextLocked(state, false, std::string());
 }
 
 bool ClipboardText(std::string* utf8) {
-    ClipboardState& state = State();
+    ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (utf8 != nullptr) *utf8 = state.hasText ? ToUtf8(state.text) : std::string();
     return state.hasText;
@@ -125,7 +125,7 @@ bool ClipboardText(std::string* utf8) {
 }  // namespace control
 }  // namespace port
 
-using port::State;
+using port::TheClipboard;
 
 BOOL OpenClipboard(HWND owner) {
     if (port::ShouldFail("OpenClipboard")) return FALSE;
@@ -134,7 +134,7 @@ BOOL OpenClipboard(HWND owner) {
         return FALSE;
     }
     {
-        port::ClipboardState& state = State();
+        port::ClipboardState& state = TheClipboard();
         std::lock_guard<std::mutex> lock(state.mutex);
         if (state.open) {
             SetLastError(ERROR_ACCESS_DENIED);
@@ -151,7 +151,7 @@ BOOL CloseClipboard() {
     std::string written;
     bool notify = false;
     {
-        port::ClipboardState& state = State();
+        port::ClipboardState& state = TheClipboard();
         std::lock_guard<std::mutex> lock(state.mutex);
         if (!state.open) {
             SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
@@ -167,7 +167,7 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
-    port::ClipboardState& state = State();
+    port::ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.open) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
@@ -191,7 +191,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block) {
     } else if (format == CF_UNICODETEXT) {
         text = port::Utf16ToUtf8(port::ReadBlock<char16_t>(block));
     }
-    port::ClipboardState& state = State();
+    port::ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.open) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
@@ -208,7 +208,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL block) {
 }
 
 HGLOBAL GetClipboardData(UINT format) {
-    port::ClipboardState& state = State();
+    port::ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.open) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
@@ -232,7 +232,7 @@ HGLOBAL GetClipboardData(UINT format) {
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     port::RefreshFromBackend();
-    port::ClipboardState& state = State();
+    port::ClipboardState& state = TheClipboard();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (format == CF_TEXT || format == CF_UNICODETEXT) return state.hasText ? TRUE : FALSE;
     return state.given.count(format) != 0 ? TRUE : FALSE;

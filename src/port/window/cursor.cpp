@@ -23,7 +23,7 @@ struct CursorState {
     int count = 0;
 };
 
-CursorState& State() {
+CursorState& TheCursors() {
     static CursorState* state = new CursorState;
     return *state;
 }
@@ -43,21 +43,21 @@ void Report() {
 }  // namespace
 
 HCURSOR AddCursorImage(CursorImage image) {
-    return State().images.Add(std::make_shared<const CursorImage>(std::move(image)));
+    return TheCursors().images.Add(std::make_shared<const CursorImage>(std::move(image)));
 }
 
 std::shared_ptr<const CursorImage> LookupCursorImage(HCURSOR cursor) {
-    return State().images.Lookup(cursor);
+    return TheCursors().images.Lookup(cursor);
 }
 
 bool IsCursorHandle(HCURSOR cursor) {
     uintptr_t value = reinterpret_cast<uintptr_t>(cursor);
     return IsStandard(value) || value == kProgramIcon || value == kApplicationIcon ||
-           State().images.Lookup(cursor) != nullptr;
+           TheCursors().images.Lookup(cursor) != nullptr;
 }
 
 HCURSOR ShownCursor(bool* shown) {
-    CursorState& state = State();
+    CursorState& state = TheCursors();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (shown != nullptr) *shown = state.count >= 0 && state.current != nullptr;
     return state.current;
@@ -65,7 +65,7 @@ HCURSOR ShownCursor(bool* shown) {
 
 void ResetCursors() {
     {
-        CursorState& state = State();
+        CursorState& state = TheCursors();
         state.images.Clear();
         std::lock_guard<std::mutex> lock(state.mutex);
         state.current = reinterpret_cast<HCURSOR>(kStandardBase);
@@ -97,7 +97,7 @@ HICON LoadIconA(HINSTANCE instance, const char*) {
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = nullptr;
     {
-        port::CursorState& state = port::State();
+        port::CursorState& state = port::TheCursors();
         std::lock_guard<std::mutex> lock(state.mutex);
         previous = state.current;
         state.current = cursor;
@@ -108,7 +108,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
-    port::CursorState& state = port::State();
+    port::CursorState& state = port::TheCursors();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.current;
 }
@@ -116,7 +116,7 @@ HCURSOR GetCursor() {
 int ShowCursor(BOOL show) {
     int count = 0;
     {
-        port::CursorState& state = port::State();
+        port::CursorState& state = port::TheCursors();
         std::lock_guard<std::mutex> lock(state.mutex);
         state.count += show ? 1 : -1;
         count = state.count;
@@ -130,7 +130,7 @@ BOOL DestroyCursor(HCURSOR cursor) {
     if (port::IsStandard(value) || value == port::kProgramIcon || value == port::kApplicationIcon) {
         return TRUE;
     }
-    port::CursorState& state = port::State();
+    port::CursorState& state = port::TheCursors();
     if (!state.images.Remove(cursor)) {
         SetLastError(ERROR_INVALID_CURSOR_HANDLE);
         return FALSE;

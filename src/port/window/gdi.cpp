@@ -10,7 +10,7 @@
 namespace port {
 namespace {
 
-HandleTable<HDC, DeviceContext>& Table() {
+HandleTable<HDC, DeviceContext>& DeviceContexts() {
     static auto* table = new HandleTable<HDC, DeviceContext>(0x00070010, 0x10);
     return *table;
 }
@@ -27,15 +27,15 @@ constexpr int kStockCount = 6;
 }  // namespace
 
 HDC AddDeviceContext(std::shared_ptr<DeviceContext> dc) {
-    return Table().Add(std::move(dc));
+    return DeviceContexts().Add(std::move(dc));
 }
 
 std::shared_ptr<DeviceContext> LookupDeviceContext(HDC dc) {
-    return Table().Lookup(dc);
+    return DeviceContexts().Lookup(dc);
 }
 
 bool RemoveDeviceContext(HDC dc) {
-    return Table().Remove(dc);
+    return DeviceContexts().Remove(dc);
 }
 
 int ScreenCaps(int index) {

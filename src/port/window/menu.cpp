@@ -28,7 +28,7 @@ struct MenuTable {
     uintptr_t next = 0x000C0010;
 };
 
-MenuTable& Table() {
+MenuTable& TheMenus() {
     static MenuTable* table = new MenuTable;
     return *table;
 }
@@ -59,13 +59,13 @@ MenuItem* FindItemLocked(MenuTable& table, HMENU menu, UINT item, BOOL byPositio
 }  // namespace
 
 void ResetMenus() {
-    MenuTable& table = Table();
+    MenuTable& table = TheMenus();
     std::lock_guard<std::mutex> lock(table.mutex);
     table.menus.clear();
 }
 
 void ForgetMenusOf(HWND window) {
-    MenuTable& table = Table();
+    MenuTable& table = TheMenus();
     std::lock_guard<std::mutex> lock(table.mutex);
     for (auto it = table.menus.begin(); it != table.menus.end();) {
         it = it->second.owner == window ? table.menus.erase(it) : std::next(it);
@@ -76,7 +76,7 @@ void ForgetMenusOf(HWND window) {
 
 HMENU GetSystemMenu(HWND window, BOOL revert) {
     if ((GetWindowLongA(window, GWL_STYLE) & WS_SYSMENU) == 0) return nullptr;
-    port::MenuTable& table = port::Table();
+    port::MenuTable& table = port::TheMenus();
     std::lock_guard<std::mutex> lock(table.mutex);
     for (auto& entry : table.menus) {
         if (entry.second.owner != window) continue;
@@ -108,7 +108,7 @@ BOOL WithItem(HMENU menu, UINT item, BOOL byPosition, Info* info, Change change)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    port::MenuTable& table = port::Table();
+    port::MenuTable& table = port::TheMenus();
     std::lock_guard<std::mutex> lock(table.mutex);
     port::MenuItem* entry = port::FindItemLocked(table, menu, item, byPosition);
     if (entry == nullptr) return FALSE;
@@ -134,7 +134,7 @@ BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOA* inf
 }
 
 int GetMenuItemCount(HMENU menu) {
-    port::MenuTable& table = port::Table();
+    port::MenuTable& table = port::TheMenus();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.menus.find(reinterpret_cast<uintptr_t>(menu));
     if (it == table.menus.end()) {

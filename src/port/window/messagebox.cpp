@@ -19,7 +19,7 @@ struct BoxState {
     bool unattended = false;
 };
 
-BoxState& State() {
+BoxState& TheBoxes() {
     static BoxState* state = new BoxState;
     return *state;
 }
@@ -27,7 +27,7 @@ BoxState& State() {
 }  // namespace
 
 void ResetMessageBoxes() {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.boxes.clear();
     state.answer = 0;
@@ -89,7 +89,7 @@ const char* ButtonName(int id) {
 }
 
 bool Unattended() {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.unattended;
 }
@@ -97,7 +97,7 @@ bool Unattended() {
 }  // namespace
 
 int ConfiguredMessageBoxAnswer(UINT flags) {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     // A box can only answer with one of its buttons: "no" set for every box still gives an
     // MB_OK box its OK.
@@ -105,7 +105,7 @@ int ConfiguredMessageBoxAnswer(UINT flags) {
 }
 
 void AnswerMessageBoxesUnattended(bool on) {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.unattended = on;
 }
@@ -113,19 +113,19 @@ void AnswerMessageBoxesUnattended(bool on) {
 namespace control {
 
 std::vector<MessageBoxRecord> MessageBoxes() {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.boxes;
 }
 
 void ClearMessageBoxes() {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.boxes.clear();
 }
 
 void SetMessageBoxAnswer(int answer) {
-    BoxState& state = State();
+    BoxState& state = TheBoxes();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.answer = answer;
 }
@@ -138,7 +138,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     port::MessageBoxRecord box{owner, text != nullptr ? text : "",
                                caption != nullptr ? caption : "Error", flags};
     {
-        port::BoxState& state = port::State();
+        port::BoxState& state = port::TheBoxes();
         std::lock_guard<std::mutex> lock(state.mutex);
         state.boxes.push_back(box);
     }

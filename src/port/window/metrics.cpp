@@ -32,7 +32,7 @@ struct DesktopState {
     UINT hoverTime = 400;
 };
 
-DesktopState& State() {
+DesktopState& TheDesktopMetrics() {
     static DesktopState* state = new DesktopState;
     return *state;
 }
@@ -200,7 +200,7 @@ HMONITOR MonitorHandle(size_t index) {
 }  // namespace
 
 DesktopMode CurrentDesktopMode() {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.mode;
 }
@@ -210,7 +210,7 @@ int DesktopColourCount(int bitsPerPixel) {
 }
 
 void ResetDesktop() {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.mode = DesktopMode{1024, 768, 32, 60};
     state.customWork = false;
@@ -221,7 +221,7 @@ void ResetDesktop() {
 }
 
 void DeliverDesktop(int width, int height, int bitsPerPixel) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.mode.width = width;
     state.mode.height = height;
@@ -229,13 +229,13 @@ void DeliverDesktop(int width, int height, int bitsPerPixel) {
 }
 
 void DeliverRefreshRate(int hertz) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.mode.refreshRate = hertz;
 }
 
 void DeliverWorkArea(const RECT& work) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.customWork = true;
     state.work = work;
@@ -245,7 +245,7 @@ void DeliverWorkArea(const RECT& work) {
 }
 
 void DeliverMonitors(const std::vector<MonitorSpec>& monitors) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.monitors = monitors;
 }
@@ -269,19 +269,19 @@ void SetMonitors(const std::vector<MonitorSpec>& monitors) {
 }
 
 void SetMonitorFunctionsAvailable(bool available) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.monitorFunctions = available;
 }
 
 void SetSystemMetric(int index, int value) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.metrics[index] = value;
 }
 
 void SetMouseHoverTime(UINT milliseconds) {
-    DesktopState& state = State();
+    DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.hoverTime = milliseconds;
 }
@@ -289,17 +289,17 @@ void SetMouseHoverTime(UINT milliseconds) {
 }  // namespace control
 }  // namespace port
 
-using port::State;
+using port::TheDesktopMetrics;
 
 int GetSystemMetrics(int index) {
-    port::DesktopState& state = State();
+    port::DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto it = state.metrics.find(index);
     return it != state.metrics.end() ? it->second : port::DefaultMetricLocked(state, index);
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* value, UINT) {
-    port::DesktopState& state = State();
+    port::DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (value == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -324,7 +324,7 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* value, UINT) {
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
     if (rect == nullptr) return nullptr;
-    port::DesktopState& state = State();
+    port::DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.monitorFunctions) {
         RECT screen{0, 0, state.mode.width, state.mode.height};
@@ -380,7 +380,7 @@ BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    port::DesktopState& state = State();
+    port::DesktopState& state = TheDesktopMetrics();
     std::lock_guard<std::mutex> lock(state.mutex);
     port::MonitorSpec found;
     if (monitor == port::kFallbackMonitor) {

@@ -130,9 +130,9 @@ BOOL ApplyWindowPos(WINDOWPOS pos) {
 
 // Minimise, maximise and restore: the style first (so that the window sees its new state in
 // the WINDOWPOS messages), then the move.
-enum class State { Minimised, Maximised, Normal };
+enum class Placement { Minimised, Maximised, Normal };
 
-void ChangeState(HWND handle, State state, bool show, bool activate) {
+void ChangeState(HWND handle, Placement state, bool show, bool activate) {
     WINDOWPOS pos{handle,
                   nullptr,
                   0,
@@ -147,14 +147,14 @@ void ChangeState(HWND handle, State state, bool show, bool activate) {
         Window* window = FindLocked(world, handle);
         if (window == nullptr) return;
         bool normal = (window->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0;
-        if (normal && state != State::Normal) window->restoreRect = window->rect;
-        if (state == State::Minimised) {
+        if (normal && state != Placement::Normal) window->restoreRect = window->rect;
+        if (state == Placement::Minimised) {
             window->restoreMaximized = (window->style & WS_MAXIMIZE) != 0;
             window->style = (window->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
             pos.x = pos.y = MINIMIZED_POSITION;
             pos.cx = GetSystemMetrics(SM_CXMINIMIZED);
             pos.cy = GetSystemMetrics(SM_CYMINIMIZED);
-        } else if (state == State::Maximised) {
+        } else if (state == Placement::Maximised) {
             window->style = (window->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
             RECT area{};
             if (Window* parent = window->parent ? FindLocked(world, window->parent) : nullptr) {
@@ -390,7 +390,7 @@ BOOL ShowWindowInternal(HWND handle, int command) {
         case SW_SHOWMINNOACTIVE:
             announce(true);
             if (!minimised) {
-                ChangeState(handle, State::Minimised, !visible, false);
+                ChangeState(handle, Placement::Minimised, !visible, false);
             } else if (!visible) {
                 SetWindowPosInternal(handle, nullptr, 0, 0, 0, 0,
                                      showFlags | SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -417,9 +417,9 @@ BOOL ShowWindowInternal(HWND handle, int command) {
                 backToMaximised = window != nullptr && window->restoreMaximized;
             }
             if ((command == SW_SHOWMAXIMIZED && !maximised) || backToMaximised) {
-                ChangeState(handle, State::Maximised, !visible, activate);
+                ChangeState(handle, Placement::Maximised, !visible, activate);
             } else if (normal && (minimised || maximised)) {
-                ChangeState(handle, State::Normal, !visible, activate);
+                ChangeState(handle, Placement::Normal, !visible, activate);
             } else if (!visible) {
                 SetWindowPosInternal(handle, nullptr, 0, 0, 0, 0,
                                      showFlags | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE));

@@ -7,15 +7,15 @@
 
 namespace {
 
-bool IsSpace(unsigned c) {
+bool IsNumeralSpace(unsigned c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
-bool IsDigit(unsigned c) {
+bool IsNumeralDigit(unsigned c) {
     return c >= '0' && c <= '9';
 }
 
-int HexValue(unsigned c) {
-    if (IsDigit(c)) return static_cast<int>(c - '0');
+int NumeralHexValue(unsigned c) {
+    if (IsNumeralDigit(c)) return static_cast<int>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
     if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
     return -1;
@@ -83,17 +83,17 @@ int luaO_clampint(lua_Number n) {
 
 bool luaO_str2d(const char* s, lua_Number* result) {
     const char* p = s;
-    while (IsSpace(static_cast<unsigned char>(*p)))
+    while (IsNumeralSpace(static_cast<unsigned char>(*p)))
         ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = (*p++ == '-');
     const char* first = p;
     int digits = 0;
-    while (IsDigit(static_cast<unsigned char>(*p)))
+    while (IsNumeralDigit(static_cast<unsigned char>(*p)))
         ++p, ++digits;
     if (*p == '.') {
         ++p;
-        while (IsDigit(static_cast<unsigned char>(*p)))
+        while (IsNumeralDigit(static_cast<unsigned char>(*p)))
             ++p, ++digits;
     }
     if (digits == 0) return false;
@@ -101,14 +101,14 @@ bool luaO_str2d(const char* s, lua_Number* result) {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
         // An exponent without digits is not part of the numeral, so the letter is left over.
-        if (IsDigit(static_cast<unsigned char>(*q))) {
-            while (IsDigit(static_cast<unsigned char>(*q)))
+        if (IsNumeralDigit(static_cast<unsigned char>(*q))) {
+            while (IsNumeralDigit(static_cast<unsigned char>(*q)))
                 ++q;
             p = q;
         }
     }
     const char* last = p;
-    while (IsSpace(static_cast<unsigned char>(*p)))
+    while (IsNumeralSpace(static_cast<unsigned char>(*p)))
         ++p;
     if (*p != '\0') return false;
     double value = DecimalToDouble(first, last);
@@ -132,14 +132,14 @@ size_t ReadWideNumeral(const char16_t* s, double* value) {
         p += 2;
         double v = 0;
         int d;
-        while ((d = HexValue(*p)) >= 0) {
+        while ((d = NumeralHexValue(*p)) >= 0) {
             v = v * 16 + d;
             ++p;
         }
         if (*p == u'.') {
             ++p;
             double scale = 1.0 / 16;
-            while ((d = HexValue(*p)) >= 0) {
+            while ((d = NumeralHexValue(*p)) >= 0) {
                 v += d * scale;
                 scale /= 16;
                 ++p;
@@ -149,7 +149,7 @@ size_t ReadWideNumeral(const char16_t* s, double* value) {
                 bool negative = false;
                 if (*p == u'+' || *p == u'-') negative = (*p++ == u'-');
                 long exponent = 0;
-                while (IsDigit(*p)) {
+                while (IsNumeralDigit(*p)) {
                     if (exponent < 100000) exponent = exponent * 10 + (*p - u'0');
                     ++p;
                 }
@@ -165,14 +165,14 @@ size_t ReadWideNumeral(const char16_t* s, double* value) {
     bool negative = false;
     if (*p == u'+' || *p == u'-') negative = (*p++ == u'-');
     int digits = 0;
-    while (IsDigit(*p)) {
+    while (IsNumeralDigit(*p)) {
         text += static_cast<char>(*p++);
         ++digits;
     }
     if (*p == u'.') {
         text += '.';
         ++p;
-        while (IsDigit(*p)) {
+        while (IsNumeralDigit(*p)) {
             text += static_cast<char>(*p++);
             ++digits;
         }
@@ -182,7 +182,7 @@ size_t ReadWideNumeral(const char16_t* s, double* value) {
         std::string exponent = "e";
         if (*p == u'+' || *p == u'-') exponent += static_cast<char>(*p++);
         bool any = false;
-        while (IsDigit(*p)) {
+        while (IsNumeralDigit(*p)) {
             exponent += static_cast<char>(*p++);
             any = true;
         }
@@ -204,7 +204,7 @@ bool luaO_wstr2d(const char16_t* s, lua_Number* result) {
     size_t used = ReadWideNumeral(s, &value);
     if (used == 0) return false;
     const char16_t* p = s + used;
-    while (*p < 256 && IsSpace(*p))
+    while (*p < 256 && IsNumeralSpace(*p))
         ++p;
     if (*p != 0) return false;
     *result = value;

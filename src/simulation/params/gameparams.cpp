@@ -78,7 +78,7 @@ void ReadDuration(GlobalData& data, TXmlNode* node) {
     ReadIfGiven(node, "YearLength", data.yearLength);
 }
 
-void ReadAI(GlobalData& data, TXmlNode* node, const GNameRegistry& names) {
+void ReadAIOverrides(GlobalData& data, TXmlNode* node, const GNameRegistry& names) {
     data.aiOverrides.clear();
     if (node == nullptr) return;
     ReadIfGiven(node, "WeightAddition", data.weightAddition);
@@ -95,7 +95,7 @@ void ReadAI(GlobalData& data, TXmlNode* node, const GNameRegistry& names) {
     }
 }
 
-void ReadHealth(GlobalData& data, TXmlNode* node) {
+void ReadHealthShares(GlobalData& data, TXmlNode* node) {
     if (node == nullptr) return;
     ReadIfGiven(node, "HealthPercentsToEat", data.healthPercentsToEat);
     ReadIfGiven(node, "HungerAddCoefMin", data.hungerAddCoefMin);
@@ -260,8 +260,8 @@ void GameParams::Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList,
     ReadEventTresholds(data, root->FindChild("EventTresholds"));
     ReadPopulation(data, root->FindChild("Population"));
     ReadDuration(data, root->FindChild("Duration"));
-    ReadAI(data, root->FindChild("AI"), names);
-    ReadHealth(data, root->FindChild("Health"));
+    ReadAIOverrides(data, root->FindChild("AI"), names);
+    ReadHealthShares(data, root->FindChild("Health"));
     ReadPointsOfInterest(data, root->FindChild("POI"));
     ReadHints(data, root->FindChild("Hints"));
     ReadMiniGamePoints(data, root->FindChild("MiniGamePoints"));

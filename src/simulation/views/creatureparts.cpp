@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "gv/gvobject.h"
+#include "simulation/itemkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/worldkeys.h"
 
@@ -14,13 +15,9 @@ constexpr const char* kBodies[] = {"body",  "body2", "body3", "body4", "body5",
 constexpr const char* kHeads[] = {"head",  "head2", "head3", "head4", "head5",
                                   "head6", "head7", "head8", "head9", "head0"};
 // Items 1 to 14, in that order.
-constexpr const char* kItems[] = {"stick", "shovel",   "hammer",   "tomahawk",  "fertilizer",
-                                  "nail",  "food",     "water",    "rock",      "stone_2",
-                                  "woods", "s-shovel", "s-hammer", "s-tomahawk"};
-constexpr int kShovel = 2;
-constexpr int kHammer = 3;
-constexpr int kTomahawk = 4;
-constexpr int kNail = 6;
+constexpr const char* kItemChildren[] = {"stick", "shovel",   "hammer",   "tomahawk",  "fertilizer",
+                                         "nail",  "food",     "water",    "rock",      "stone_2",
+                                         "woods", "s-shovel", "s-hammer", "s-tomahawk"};
 constexpr int kSpecialShovel = 12;
 constexpr int kSpecialHammer = 13;
 constexpr int kSpecialTomahawk = 14;
@@ -61,14 +58,15 @@ void GVWorldCreature::ShowHead(int index) {
 
 void GVWorldCreature::ShowCarriedItem(int item, bool special) {
     if (special) {
-        if (item == kShovel) item = kSpecialShovel;
-        if (item == kHammer) item = kSpecialHammer;
-        if (item == kTomahawk) item = kSpecialTomahawk;
+        if (item == kItemShovel) item = kSpecialShovel;
+        if (item == kItemHammer) item = kSpecialHammer;
+        if (item == kItemTomahawk) item = kSpecialTomahawk;
     }
     // Nails are carried with the hammer that drives them.
-    const int hammer = special ? kSpecialHammer : kHammer;
-    for (int number = 1; number <= static_cast<int>(std::size(kItems)); ++number)
-        SetChildVisible(kItems[number - 1], number == item || (item == kNail && number == hammer));
+    const int hammer = special ? kSpecialHammer : kItemHammer;
+    for (int number = 1; number <= static_cast<int>(std::size(kItemChildren)); ++number)
+        SetChildVisible(kItemChildren[number - 1],
+                        number == item || (item == kItemNail && number == hammer));
 }
 
 void GVWorldCreature::ShowForageLoad(bool smallberries, bool roots, bool yayaflowers) {

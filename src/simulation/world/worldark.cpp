@@ -17,12 +17,12 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
-namespace {
+using worldpass::NameOf;
 
-// The action of a resource record that is building work.
-constexpr int kActionBuild = 4;
+namespace {
 
 // The mover's path before it reaches the ark: ark part places 1 and 3 go straight there.
 const std::vector<TVec2>& MoverPath(int index) {
@@ -37,11 +37,6 @@ const std::vector<TVec2>& MoverPath(int index) {
 
 GLocation* AsLocation(GObject* object) {
     return dynamic_cast<GLocation*>(object);
-}
-
-str NameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->name : str();
 }
 
 // Whether the place has building work the creature may do.

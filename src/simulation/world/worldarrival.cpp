@@ -43,7 +43,7 @@ bool IsWalkToGoal(int kind) {
     }
 }
 
-bool Contains(const GPatrolZone& zone, GGridPoint point) {
+bool ZoneContains(const GPatrolZone& zone, GGridPoint point) {
     return point.x >= zone.x1 && point.x <= zone.x2 && point.y >= zone.y1 && point.y <= zone.y2;
 }
 
@@ -165,7 +165,7 @@ void GWorld::WanderOn(GCreature* creature, GVWorldCreature* view, int turnRange)
     if (data != nullptr && !data->patrol.empty()) {
         const auto zone =
             std::find_if(data->patrol.begin(), data->patrol.end(),
-                         [home](const GPatrolZone& one) { return Contains(one, home); });
+                         [home](const GPatrolZone& one) { return ZoneContains(one, home); });
         if (zone != data->patrol.end() && !zone->points.empty()) {
             const int count = static_cast<int>(zone->points.size());
             int index = creature->GetRouteIndex();

@@ -11,24 +11,15 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
+#include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
+
+using worldpass::NameOf;
 
 namespace {
 
-constexpr int kEventHospitalBuilt = 3;
-constexpr int kEventSnowMelted = 5;
-constexpr int kEventCombinedMedicine = 11;
 constexpr int kEventRootsFound = 18;
-constexpr int kEventFirstFever = 25;
-// Global events 35 to 38: the treasure of ark part 1 to 4 was found.
-constexpr int kEventFirstTreasureFound = 35;
-// The sound of the water fall.
-constexpr int kSoundWaterFall = 58;
-
-str NameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->name : str();
-}
 
 // Switches the view's sprite and its children to the state; nothing without them.
 void ShowState(const GObject* object, GNameMask key) {

@@ -12,6 +12,7 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -21,7 +22,6 @@ constexpr uint32_t kLongAbsence = 3600;
 constexpr uint64_t kLeastJump = 20;
 constexpr int kLeastSteps = 10;
 constexpr double kTicksPerStep = 300.0;
-constexpr int kEventArkFull = 30;
 constexpr int kSoundArkFull = 60;
 
 }  // namespace

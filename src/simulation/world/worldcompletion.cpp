@@ -17,6 +17,7 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -27,7 +28,6 @@ using worldpass::VoiceOf;
 namespace {
 
 constexpr int kSoundBirth = 63;
-constexpr int kSoundFinished = 60;
 constexpr int kSoundMonsterDone = 50;
 constexpr int kTutorialBirth = 7;
 // The history record of a birth: its title, and its text with the newborn's name for "$NAME$".
@@ -38,14 +38,10 @@ constexpr int kTutorialCured = 27;
 constexpr int kDevolutionStock = 500;
 // A success told on the message line stays this many ticks.
 constexpr int kMessageLineTicks = 5;
-constexpr int kEventHerbsFound = 18;
 constexpr int kEventFirstTreasureMap = 31;
-constexpr int kEventFirstTreasureFound = 35;
 constexpr int kEventGlow = 53;
-constexpr int kEventCombinedMedicine = 11;
 constexpr int kEventLionTomahawk = 24;
 constexpr int kEventTumrotCured = 55;
-constexpr int kDiseaseTumrot = 2;
 // The herb type whose first gathering opens the way to the cures.
 constexpr int kHerbFirstCure = 2;
 // The ark's view once every part is in place.
@@ -264,7 +260,7 @@ void GWorld::FinishResearch(GCreature* doctor) {
 
 void GWorld::FinishCure(GCreature* doctor, GObject* patient) {
     mListener->QueueTutorialEvent(kTutorialCured);
-    if (doctor->GetDiseaseToHeal() == kDiseaseTumrot) mGlobalData.SetEvent(kEventTumrotCured, true);
+    if (doctor->GetDiseaseToHeal() == kTumrot) mGlobalData.SetEvent(kEventTumrotCured, true);
     const auto entry = std::find_if(mCreatures.begin(), mCreatures.end(),
                                     [patient](const std::unique_ptr<GCreature>& creature) {
                                         return creature.get() == patient;

@@ -34,7 +34,7 @@ constexpr int kItemShovelOrFertilizer = 2;
 const char* const kArkPartNames[] = {"Weird Wooden Things", "Odd Roof", "Wooden Beam",
                                      "Siding Slats"};
 
-GObject* TaskObject(const GScheduleTask* task) {
+GObject* DescribedTaskObject(const GScheduleTask* task) {
     const GTaskData* data = task != nullptr ? task->GetTaskData() : nullptr;
     return data != nullptr ? data->object : nullptr;
 }
@@ -149,7 +149,7 @@ void GWorld::DescribeCreatureTask(const GCreature& creature, GObjectDescription&
         return;
     }
     const int kind = task->GetKind();
-    const GObject* object = TaskObject(task);
+    const GObject* object = DescribedTaskObject(task);
     switch (kind) {
         case kTaskBuild: {
             const str target = FullNameOf(object);
@@ -322,7 +322,7 @@ void GWorld::DescribeMonster(const GMonster& monster, GObjectDescription& d) con
         d.taskLabel = "hyena_eating";
     } else if (kind == kTaskBuild) {
         d.taskLabel = "hyena_build";
-        d.taskTarget = DisplayNameOf(TaskObject(task));
+        d.taskTarget = DisplayNameOf(DescribedTaskObject(task));
     } else if (kind == kTaskGoToTarget) {
         const int last = monster.GetLastTask();
         if (last == kTaskDefend) {

@@ -6,19 +6,18 @@
 #include "simulation/nameprefix.h"
 #include "simulation/views/worldlocation.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 
 namespace {
 
 // Global events the names and comments follow.
-constexpr int kEventSnowMelted = 5;
-constexpr int kEventIrrigationInvented = 10;
 constexpr int kEventFertilizerInvented = 12;
 constexpr int kEventNailProduced = 15;
 constexpr int kEventSaltWaterRises = 20;
 
 enum Gauge { kConstruction = 0, kStock = 1, kNoGauge = 3, kStockCount = 4 };
 
-bool Contains(const str& text, const char* part) {
+bool ContainsText(const str& text, const char* part) {
     return text.Find(part) != str::npos;
 }
 
@@ -77,7 +76,7 @@ void GWorld::DescribeLocation(const GLocation& place, GObjectDescription& d) con
 
     if (IsPlace(&place, kFoodBin) || IsPlace(&place, kWaterTank)) {
         const bool bin = IsPlace(&place, kFoodBin);
-        if (Contains(f, "Pre")) {
+        if (ContainsText(f, "Pre")) {
             d.name = "Clear Space";
             g.Construction();
         } else if (g.Built()) {
@@ -106,7 +105,7 @@ void GWorld::DescribeLocation(const GLocation& place, GObjectDescription& d) con
             d.comment = "Where is the snow?";
         }
     } else if (IsPlace(&place, kHospital)) {
-        if (Contains(f, "Pre")) {
+        if (ContainsText(f, "Pre")) {
             d.name = "Clear Space";
             g.Construction();
         } else if (!g.Built()) {
@@ -143,13 +142,14 @@ void GWorld::DescribeLocation(const GLocation& place, GObjectDescription& d) con
     } else if (f == "Pool") {
         if (g.Quantity(kResourceWater) < 1) d.name = "Dry Puddle";
         g.Stock(kResourceWater);
-    } else if (!g.Built() && !Contains(f, "Bush") && !(Contains(f, "Idol") && Contains(f, "4"))) {
+    } else if (!g.Built() && !ContainsText(f, "Bush") &&
+               !(ContainsText(f, "Idol") && ContainsText(f, "4"))) {
         g.Construction();
         if (g.Untouched()) {
             if (f == "Food Bin" || f == "Water Tank" || f == "Hospital") {
                 d.name = "Structure?";
                 d.value = g.Quantity(kResourceBuild) - 1;
-            } else if (Contains(f, "Idol")) {
+            } else if (ContainsText(f, "Idol")) {
                 d.name = "Stone Pillar";
             }
         }
@@ -157,7 +157,7 @@ void GWorld::DescribeLocation(const GLocation& place, GObjectDescription& d) con
         g.Stock(kResourceFood);
         if (f == "Pre Konut Bush 2") {
             d.comment = "Looks Unhealthy";
-        } else if (f == "Konut Bush" && !isEventSet(kEventIrrigationInvented)) {
+        } else if (f == "Konut Bush" && !isEventSet(kEventIrrigation)) {
             d.name = "Unhealthy Konut Tree";
         }
     } else if (place.HasResourceType(kResourceWater)) {

@@ -13,36 +13,16 @@
 
 #include "simulation/data/saturate.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 
 namespace {
 
-enum Disease {
-    kSneezies = 1,
-    kTumrot = 2,
-    kKopox = 3,
-    kFever = 4,
-    kEbolio = 5,
-};
-
-constexpr int kEventHospitalBuilt = 3;
-constexpr int kEventTumrotCure = 4;
-constexpr int kEventIdolsBuilt = 9;
-constexpr int kEventCombinedMedicine = 11;
-constexpr int kEventKopoxCure = 19;
-constexpr int kEventFirstFever = 25;
 constexpr int kEventArkPart3 = 28;
-constexpr int kEventArkFull = 30;
 constexpr int kEventTreasure1Found = 35;
 constexpr int kEventTreasure2Found = 36;
-constexpr int kEventFeverCure = 40;
-constexpr int kEventTumrotComing = 42;
-constexpr int kEventFirstTumrot = 43;
-constexpr int kEventFirstKopox = 44;
-constexpr int kEventFirstEbolio = 45;
 // Diseases break out only once the tutorial has shown the first one.
 constexpr int kTutorialDiseases = 26;
 constexpr int kTutorialSickCreature = 25;
-constexpr int kParkedPeriod = 60;
 
 // The event of a disease's first case; 0 for the Sneezies and for no disease.
 int FirstCaseEvent(int disease) {

@@ -7,11 +7,11 @@
 #include "gv/gvobject.h"
 #include "simulation/taskkind.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 namespace {
 
-constexpr int kDiseaseTumrot = 2;
 constexpr int kEventTumrotResearched = 4;
 // Ticks the refusal stays on the message line.
 constexpr int kRefusalTicks = 5;
@@ -31,11 +31,11 @@ bool GWorld::StartDoctoring(int kind, GObject* subject, GObject* object) {
 
 bool GWorld::StartTreating(int kind, GCreature& doctor, GCreature& patient) {
     // The Tumrot cure is found by a doctor who brings its plants.
-    const auto tumrot = mPrescriptionDefinitions.find(kDiseaseTumrot);
-    if (patient.GetDisease() == kDiseaseTumrot && tumrot != mPrescriptionDefinitions.end() &&
+    const auto tumrot = mPrescriptionDefinitions.find(kTumrot);
+    if (patient.GetDisease() == kTumrot && tumrot != mPrescriptionDefinitions.end() &&
         doctor.HasCollectedPrescriptions(tumrot->second)) {
-        if (mOpenPrescriptions.count(kDiseaseTumrot) == 0) {
-            std::vector<GPrescription>& cure = mOpenPrescriptions[kDiseaseTumrot];
+        if (mOpenPrescriptions.count(kTumrot) == 0) {
+            std::vector<GPrescription>& cure = mOpenPrescriptions[kTumrot];
             for (int type : tumrot->second)
                 cure.push_back(GPrescription{type, false});
         }
@@ -74,7 +74,7 @@ bool GWorld::StartResearch(int kind, GCreature& doctor) {
                     alreadyResearched = doctor.HasCollectedPrescriptions(plants);
                 continue;
             }
-            const int rank = disease == kDiseaseTumrot ? disease - 1 : disease;
+            const int rank = disease == kTumrot ? disease - 1 : disease;
             if (rank > level + 1 || !doctor.HasCollectedPrescriptions(plants)) continue;
             doctor.SetDiseaseToHeal(disease);
             ScheduleTask(kind, GScheduleTask::kByTime, &doctor, nullptr, false, false,

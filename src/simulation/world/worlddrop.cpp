@@ -12,22 +12,24 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
+
+using worldpass::NameOf;
 
 namespace {
 
 // Tutorial steps that restrict the drop, and the kinds their lessons ask for.
 constexpr int kStepBreed = 5;
 constexpr int kStepFlakeOut = 8;
-constexpr int kStepFoodBin = 10;
 constexpr int kStepExplore = 18;
 constexpr int kStepDefend = 21;
 constexpr int kStepDoctor = 26;
-// The tutorial flag that opens the fertilizer shortcut, and the events of a first birth and
-// a first build for the tutorial.
+// The tutorial flag that opens the fertilizer shortcut, and the tutorial's events of a pair
+// dropped to breed and of a first build.
 constexpr int kTutorialFertilizer = 5;
-constexpr int kTutorialBirth = 6;
+constexpr int kTutorialPairDropped = 6;
 constexpr int kTutorialBuild = 11;
 // A refused drop's sound, and the ticks a drop message stays.
 constexpr int kSoundRefused = 43;
@@ -38,11 +40,6 @@ constexpr float kBelowStep = 10.0f;
 // The treasure events of the first three ark parts.
 constexpr int kEventFirstTreasure = 35;
 constexpr int kTutorialArkParts = 3;
-
-str NameOf(const GObject* object) {
-    const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
-    return data != nullptr ? data->name : str();
-}
 
 }  // namespace
 
@@ -184,7 +181,7 @@ void GWorld::TellAcceptance(GCreature& creature, GObject* target, int kind) {
     if (NameOf(&creature) != str("Zebra") || mPlay.messageCountdown <= 0)
         GetMessageListener().ShowMessage(mMessages.FormatDropSuccess(&creature, target));
     mPlay.messageCountdown = kDropMessageTicks;
-    if (kind == kTaskBreed) GetMessageListener().QueueTutorialEvent(kTutorialBirth);
+    if (kind == kTaskBreed) GetMessageListener().QueueTutorialEvent(kTutorialPairDropped);
     if (kind == kTaskBuild) GetMessageListener().QueueTutorialEvent(kTutorialBuild);
 }
 

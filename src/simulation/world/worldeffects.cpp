@@ -12,6 +12,7 @@
 #include "simulation/nameprefix.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -19,32 +20,8 @@ using worldpass::FullNameOf;
 
 namespace {
 
-constexpr int kEventWaterTankBuilt = 2;
-constexpr int kEventHospitalBuilt = 3;
-constexpr int kEventTumrotCure = 4;
-constexpr int kEventSnowMelted = 5;
-constexpr int kEventIrrigation = 10;
-constexpr int kEventCombinedMedicine = 11;
-constexpr int kEventFertilizer = 12;
-constexpr int kEventPiranhas = 16;
-constexpr int kEventKopoxCure = 19;
-constexpr int kEventSaltWaterRise1 = 20;
-constexpr int kEventSaltWaterRise2 = 21;
-constexpr int kEventFirstFever = 25;
-constexpr int kEventFeverCure = 40;
-constexpr int kEventTumrotComing = 42;
-constexpr int kEventFirstTumrot = 43;
-constexpr int kEventFirstKopox = 44;
-constexpr int kEventFirstEbolio = 45;
-
-// Action words of the resource records: none yet, and the water turned off.
-constexpr int kActionNone = 0;
-constexpr int kActionWaterOff = 3;
-// The water fall's sound, stopped once the snow has melted.
-constexpr int kSoundWaterFall = 58;
 // After the snow melt the first Tumrot comes this late.
 constexpr int kTumrotDelay = 900;
-constexpr int kDiseaseTumrot = 2;
 // The salt water's records stand at the bottom of the island.
 constexpr float kSaltWaterX = 0.0f;
 constexpr float kSaltWaterY = 1800.0f;
@@ -158,8 +135,7 @@ bool GWorld::ApplyWorldEvent(int id) {
             if (!IsEventSet(kEventCombinedMedicine)) AddHistoryRecord(id, nullptr);
             break;
         case kEventTumrotComing:
-            if (!mPlay.simulating && !IsEventSet(kEventFirstTumrot))
-                InfectCreature(kDiseaseTumrot, false);
+            if (!mPlay.simulating && !IsEventSet(kEventFirstTumrot)) InfectCreature(kTumrot, false);
             break;
         default:
             break;

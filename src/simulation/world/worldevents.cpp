@@ -13,6 +13,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 using worldpass::ListCopy;
@@ -22,15 +23,10 @@ namespace {
 
 // The one record kept when no creature is left: the tribe's end.
 constexpr int kEventTribeGone = 54;
-constexpr int kEventFoodBinBuilt = 1;
-constexpr int kEventArkFull = 30;
 constexpr int kTutorialFirstStick = 10;
-// The lesson that sends the tutorial's creature to the Sticks Pile, and that creature's place in
-// the tribe (the one the food bin's lesson stages next).
-constexpr int kStepSticksPile = 9;
+// The place in the tribe of the creature that the lesson of the Sticks Pile sends (the one the
+// food bin's lesson stages next).
 constexpr size_t kLessonCreature = 2;
-constexpr int kEventFirstArkPart = 26;
-constexpr int kEventFirstTreasureFound = 35;
 
 }  // namespace
 

@@ -17,17 +17,13 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 namespace {
 
-constexpr int kEventFoodBinBuilt = 1;
-constexpr int kEventWaterTankBuilt = 2;
-constexpr int kEventSnowMelted = 5;
-constexpr int kEventPiranhas = 16;
 // The skill level whose needs are the easy ones.
 constexpr int kEasySkillLevel = 1;
-constexpr int kParkedPeriod = 60;
 // A change of hunger or thirst beyond this is as good as it: the creature's value stays within
 // 0 and 100 whatever it is.
 constexpr double kLargestNeedChange = 1000000.0;

@@ -17,6 +17,7 @@
 #include "simulation/views/worldlocation.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -24,44 +25,25 @@ using worldpass::FullNameOf;
 
 namespace {
 
-constexpr int kSoundFinished = 60;
 constexpr int kSoundReleased = 55;
-constexpr int kActionNone = 0;
-constexpr int kActionBuild = 4;
-constexpr int kActionWaterOff = 3;
 constexpr int kActionFoodStore = 2;
 constexpr int kActionMakeItem = 16;
 
-constexpr int kEventFoodBinBuilt = 1;
-constexpr int kEventWaterTankBuilt = 2;
-constexpr int kEventHospitalBuilt = 3;
-constexpr int kEventTumrotCure = 4;
 constexpr int kEventWellBuilt = 8;
-constexpr int kEventIdolsBuilt = 9;
-constexpr int kEventIrrigation = 10;
-constexpr int kEventFertilizer = 12;
 constexpr int kEventMetalFound = 13;
-constexpr int kEventSaltWaterRise1 = 20;
-constexpr int kEventSaltWaterRise2 = 21;
 constexpr int kEventWell3 = 23;
-constexpr int kEventFirstArkPart = 26;
-constexpr int kEventArkFull = 30;
-constexpr int kEventFirstTreasureFound = 35;
 constexpr int kEventIdolsCompletelyBuilt = 39;
-constexpr int kEventFirstBroken = 41;
 constexpr int kEventPreFoodBin = 46;
 constexpr int kEventWellsDone = 49;
 constexpr int kEventBushesDone = 50;
 constexpr int kEventAllIdolsBuilt = 51;
-constexpr int kEventKopoxCure = 19;
-constexpr int kEventFeverCure = 40;
-constexpr int kEventCombinedMedicine = 11;
 
 // The water tank's timer after it is built: the snow melts that long after.
 constexpr int kSnowMeltDelay = 2700;
 constexpr int kSnowMeltEvent = 5;
 constexpr int kSaltWaterDelay = 120;
-constexpr int kTreasureFound = 4;
+// The treasures to find; the search ends once they all are.
+constexpr int kTreasureCount = 4;
 
 // The digit rule of idol names: whether the first occurrence of the digit is the last character.
 bool EndsWithDigit(const str& name, char digit) {
@@ -214,7 +196,7 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
         if (mPlay.treasureNum >= 0 && mPlay.treasureNum < kPairCount)
             SetEventWithRecord(kEventFirstTreasureFound + mPlay.treasureNum);
         mPlay.treasureNum = SaturateToShort(static_cast<int64_t>(mPlay.treasureNum) + 1);
-        mPlay.treasureSearchState = mPlay.treasureNum >= kTreasureFound ? 3 : 2;
+        mPlay.treasureSearchState = mPlay.treasureNum >= kTreasureCount ? 3 : 2;
         StepTreasureMap();
         SetArkMaterials(GetPairedObject(place));
     } else {

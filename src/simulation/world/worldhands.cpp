@@ -13,6 +13,7 @@
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 namespace {
@@ -21,14 +22,8 @@ using worldpass::FindByView;
 using worldpass::NameOf;
 using worldpass::TaskKindOf;
 
-// Global events the hover refusals read.
-constexpr int kEventSnowMelted = 5;
-// Tutorial steps: the hover lesson on the sticks pile, the pick-up lesson (which queues the
-// next step), the hyena lesson that only a "Puff" may take part in.
-constexpr int kStepSticksPile = 9;
-constexpr int kStepPickUp = 7;
+// The tutorial step the pick-up lesson queues next.
 constexpr int kStepPickedUp = 8;
-constexpr int kStepHyena = 21;
 // The hint icon of none.
 constexpr int kNoIcon = 0;
 

@@ -4,6 +4,7 @@
 // idle monsters flake out too.
 #include "simulation/taskkind.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 using worldpass::ListCopy;
@@ -12,7 +13,6 @@ namespace {
 
 // The disease that needs no treatment.
 constexpr int kDiseaseHarmless = 1;
-constexpr int kTutorialHyenaShown = 21;
 
 // The hospital grounds, where a sick creature waits.
 bool IsOnHospitalGrounds(const GVWorldObject& view) {

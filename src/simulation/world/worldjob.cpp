@@ -24,16 +24,16 @@
 namespace {
 
 // The areas of resting and celebrating; around a creature already inside, a box of 100.
-struct Area {
+struct JobArea {
     int x0, x1, y0, y1;
 };
-constexpr Area kRestArea = {311, 789, 1475, 1664};
-constexpr Area kCelebrateArea = {800, 1600, 600, 1200};
+constexpr JobArea kRestArea = {311, 789, 1475, 1664};
+constexpr JobArea kCelebrateArea = {800, 1600, 600, 1200};
 constexpr int kAroundHalf = 50;
 constexpr int kPointDraws = 1000;
 constexpr int kSkillEasy = 1;
 
-GCreature* AsCreature(GObject* object) {
+GCreature* DynamicCreature(GObject* object) {
     return dynamic_cast<GCreature*>(object);
 }
 
@@ -57,7 +57,7 @@ std::vector<int> GWorld::CureTypes(int disease) const {
 bool GWorld::StartJobTask(int, GObject* subject, GObject* object) {
     if (mPlay.freezeSelection) return StartTask(kTaskFlakeOut, subject, nullptr);
     GVWorldCreature* view = worldpass::CreatureViewOf(subject);
-    GCreature* creature = AsCreature(subject);
+    GCreature* creature = DynamicCreature(subject);
     if (view == nullptr || creature == nullptr) return false;
     if (object != nullptr) return StartJobWalk(*creature, *view, object);
     switch (creature->GetLastTask()) {
@@ -92,7 +92,7 @@ bool GWorld::StartJobTask(int, GObject* subject, GObject* object) {
 bool GWorld::StartJobWalk(GCreature& creature, GVWorldCreature& view, GObject* target) {
     if (target == nullptr || target->GetView() == nullptr) return false;
     const int last = creature.GetLastTask();
-    if (last == kTaskDoctor && AsCreature(target) != nullptr) StopInPlace(target);
+    if (last == kTaskDoctor && DynamicCreature(target) != nullptr) StopInPlace(target);
     GLocation* hospital = mPlaces[kHospital];
     if (last != kTaskBuild && target == hospital && !hospital->IsBuilt()) return false;
     if (target == mPlaces[kFoodBin] && last != kTaskBuild && last != kTaskGoForFood &&
@@ -231,7 +231,7 @@ GObject* GWorld::ChooseMonsterToFight(GCreature& creature, const GVWorldCreature
 
 bool GWorld::StartRestWalk(GCreature& creature, GVWorldCreature& view) {
     const bool celebrating = creature.GetLastTask() == kTaskCelebrate;
-    Area area = celebrating ? kCelebrateArea : kRestArea;
+    JobArea area = celebrating ? kCelebrateArea : kRestArea;
     const float x = view.GetX();
     const float y = view.GetY();
     if (x > static_cast<float>(area.x0) && x < static_cast<float>(area.x1) &&

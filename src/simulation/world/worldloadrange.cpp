@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kNeedMax = 100;
+constexpr int kLoadedNeedMax = 100;
 
 }  // namespace
 
@@ -28,10 +28,10 @@ bool GWorld::BringCreatureIntoRange(GCreature* creature) {
     };
 
     int hunger = creature->GetHunger();
-    put(hunger, std::clamp(hunger, 0, kNeedMax));
+    put(hunger, std::clamp(hunger, 0, kLoadedNeedMax));
     creature->SetHunger(hunger);
     int thirst = creature->GetThirst();
-    put(thirst, std::clamp(thirst, 0, kNeedMax));
+    put(thirst, std::clamp(thirst, 0, kLoadedNeedMax));
     creature->SetThirst(thirst);
 
     // A death age outside every range the logic draws from (when it draws from real ones); an

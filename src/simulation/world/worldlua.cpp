@@ -11,6 +11,7 @@
 #include "script/luabinding.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -19,8 +20,6 @@ namespace {
 // The seen-progress slot of the treasure map, and its value once the map has been looked at.
 constexpr int kSeenTreasureMap = 19;
 constexpr int kSeenValue = 2;
-// The sound event of a creature spoken to.
-constexpr int kSoundClicked = 40;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -26,8 +27,6 @@ constexpr int kAimFood = 2;
 constexpr int kAimWater = 3;
 constexpr int kAimBreak = 4;
 constexpr int kAimCreature = 6;
-// Set once the first place was broken; until then a catch-up breaks nothing.
-constexpr int kEventFirstBroken = 41;
 constexpr int kSoundRunHome = 20;
 
 // Creatures a hyena does not hunt: carrying an ark part, going to the graveyard, devolving.

@@ -8,15 +8,15 @@ public:
     void PlayMusic(int, bool, bool, bool) override {}
 };
 
-GWorldMusic* gInstalled = nullptr;
+GWorldMusic* gInstalledMusic = nullptr;
 
 }  // namespace
 
 GWorldMusic& WorldMusic() {
     static SilentMusic silent;
-    return gInstalled != nullptr ? *gInstalled : silent;
+    return gInstalledMusic != nullptr ? *gInstalledMusic : silent;
 }
 
 void SetWorldMusic(GWorldMusic* music) {
-    gInstalled = music;
+    gInstalledMusic = music;
 }

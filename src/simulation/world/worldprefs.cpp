@@ -4,14 +4,15 @@
 
 namespace {
 
-constexpr int kGlobalUser = -1;
+constexpr int kGlobalPrefsUser = -1;
 
 GameSpeedSetter gGameSpeedSetter = nullptr;
 
 }  // namespace
 
 int GWorldPrefs::GetCurrentUser() const {
-    return mPrefs != nullptr ? mPrefs->GetInt("curuser", kGlobalUser, kGlobalUser) : kGlobalUser;
+    return mPrefs != nullptr ? mPrefs->GetInt("curuser", kGlobalPrefsUser, kGlobalPrefsUser)
+                             : kGlobalPrefsUser;
 }
 
 int GWorldPrefs::GetInt(const str& key, int fallback) const {

@@ -8,11 +8,10 @@
 #include "simulation/itemkind.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 
 namespace {
 
-constexpr int kEventFoodBinBuilt = 1;
-constexpr int kEventWaterTankBuilt = 2;
 // The speed levels: 0 slow, 1 normal, 2 fast.
 constexpr int16_t kNormalSpeed = 1;
 constexpr int16_t kSpeedLevels = 3;

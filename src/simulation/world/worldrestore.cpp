@@ -10,6 +10,7 @@
 #include "simulation/views/worldcreature.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 using worldpass::TaskKindOf;
@@ -28,7 +29,6 @@ constexpr Zone kCelebrationZone = {800, 1600, 600, 1200};
 constexpr int kStepRest = 9;
 constexpr int kStepCelebrate = 24;
 constexpr int kStepSpecialFlakeOut = 27;
-constexpr int kSneezies = 1;
 
 bool Inside(const Zone& zone, const TVec2& point) {
     return point.x >= static_cast<float>(zone.x0) && point.x <= static_cast<float>(zone.x1) &&

@@ -15,6 +15,7 @@
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
@@ -24,16 +25,13 @@ using worldpass::FindByView;
 using worldpass::NameOf;
 
 // Global events the refusals read.
-constexpr int kEventSnowMelted = 5;
-constexpr int kEventIrrigationInvented = 10;
 // A creature below this share of its full health (percent) shows why it is failing.
 constexpr int kWarnedHealthPercent = 90;
 constexpr int kNeedWarned = 50;
 // Ticks the warning stays on the message line.
 constexpr int kMessageTicks = 5;
-// Sound events of a clicked creature: with a disease, without one.
+// The sound event of a clicked creature with a disease (kSoundClicked without one).
 constexpr int kSoundClickedIll = 41;
-constexpr int kSoundClicked = 40;
 // A click hands itself on to the view under the pointer at most this often: two places may
 // each point at the other.
 constexpr int kMaxClickHandOns = 4;
@@ -78,7 +76,7 @@ bool GWorld::MaySelect(const GObject* object) const {
         if (object == mPairs[pair].second && !IsOpenArkPartPlace(pair)) return false;
     }
     const str name = NameOf(object);
-    if (name == "Channel" && !mGlobalData.IsEventSet(kEventIrrigationInvented)) return false;
+    if (name == "Channel" && !mGlobalData.IsEventSet(kEventIrrigation)) return false;
     if (name == "Water Fall" && mGlobalData.IsEventSet(kEventSnowMelted)) return false;
     return name != "Totem";
 }

@@ -21,14 +21,14 @@ SilentSounds& Silent() {
     return silent;
 }
 
-GWorldSounds* gInstalled = nullptr;
+GWorldSounds* gInstalledSounds = nullptr;
 
 }  // namespace
 
 GWorldSounds& WorldSounds() {
-    return gInstalled != nullptr ? *gInstalled : Silent();
+    return gInstalledSounds != nullptr ? *gInstalledSounds : Silent();
 }
 
 void SetWorldSounds(GWorldSounds* sounds) {
-    gInstalled = sounds;
+    gInstalledSounds = sounds;
 }

@@ -21,18 +21,18 @@
 #include "foundation/saturate.h"
 #include "gv/gvobject.h"
 #include "simulation/breedingpair.h"
+#include "simulation/itemkind.h"
 #include "simulation/nameprefix.h"
 #include "simulation/taskkind.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
 namespace {
 
-constexpr int kResourceFood = 1;
-constexpr int kResourceWater = 2;
 constexpr int kResourcePool = 4;
 constexpr int kSoundVictory = 53;
 constexpr int kSoundFailed = 42;
@@ -44,7 +44,7 @@ constexpr int kEventIdolTimer = 43;
 constexpr int kIdolTimerTicks = 30;
 // The treasure search: the treasure still hidden, and found (its ark part place open).
 constexpr int kTreasureHidden = 0;
-constexpr int kTreasureFound = 1;
+constexpr int kTreasureSearchFound = 1;
 constexpr int kSoundRunAway = 45;
 // Where a creature runs from when its threat has no view.
 constexpr TVec2 kDefaultThreatPoint(1200.0f, 900.0f);
@@ -55,19 +55,17 @@ constexpr int kFailureMessageTicks = 5;
 // The tutorial step whose breeding takes the default time.
 constexpr int kTutorialBreeding = 5;
 constexpr int kEventMedicineKnown = 4;
-// The disease whose medicine is fetched from the first "Smallberry" while there is no hospital.
-constexpr int kDiseaseTumrot = 2;
 
 // Where a creature that died of each cause walks to: old age, disease, thirst, hunger.
-struct Area {
+struct GroundArea {
     int x0, x1, y0, y1;
 };
-constexpr Area kGraveOldAge = {878, 1280, 1508, 1740};
-constexpr Area kGraveDisease = {1689, 2150, 1370, 1791};
-constexpr Area kGraveThirst = {780, 955, 560, 870};
-constexpr Area kGraveHunger = {1430, 1640, 600, 840};
+constexpr GroundArea kGraveOldAge = {878, 1280, 1508, 1740};
+constexpr GroundArea kGraveDisease = {1689, 2150, 1370, 1791};
+constexpr GroundArea kGraveThirst = {780, 955, 560, 870};
+constexpr GroundArea kGraveHunger = {1430, 1640, 600, 840};
 // The hospital grounds: the band the idle pass counts as being at the hospital.
-constexpr Area kHospitalGrounds = {1689, 2150, 1570, 1791};
+constexpr GroundArea kHospitalArea = {1689, 2150, 1570, 1791};
 
 // The subject as a creature of the world; none for any other object.
 GCreature* AsCreature(GObject* object) {
@@ -199,7 +197,7 @@ bool GWorld::StartWorkOnTarget(int kind, GObject* subject, GObject* target) {
     } else if (const auto* place = dynamic_cast<const GLocation*>(target)) {
         if (!MayWorkOn(kind, creature, place, duration)) return false;
         // Exploring once the treasure is found digs out the ark part it shows.
-        if (kind == kTaskExplore && mPlay.treasureSearchState == kTreasureFound)
+        if (kind == kTaskExplore && mPlay.treasureSearchState == kTreasureSearchFound)
             return StartTask(kTaskBuild, subject, GetArkPartPlace(mPlay.treasureNum));
     }
     if (kind == kTaskBuild) {
@@ -226,11 +224,11 @@ bool GWorld::MayWorkOn(int kind, const GCreature* creature, const GLocation* pla
     // The ark part places open one by one as the treasure search finds them.
     for (int pair = 0; pair < kPairCount; ++pair) {
         if (name == str::Format("Ark Part Place %d", pair + 1) &&
-            (mPlay.treasureSearchState != kTreasureFound || mPlay.treasureNum < pair))
+            (mPlay.treasureSearchState != kTreasureSearchFound || mPlay.treasureNum < pair))
             return false;
     }
     if (kind == kTaskExplore) {
-        if (mPlay.treasureSearchState == kTreasureFound) return true;
+        if (mPlay.treasureSearchState == kTreasureSearchFound) return true;
         if (mPlay.treasureSearchState != kTreasureHidden) return false;
         GLocation* treasure = GetPlace(kTreasure);
         if (treasure != nullptr && mSchedule.CountTasksOf(treasure, true) > 0) return false;
@@ -317,7 +315,7 @@ bool GWorld::StartTreatment(int kind, GObject* subject, GObject*) {
     if (!hospital->IsBuilt()) {
         // Without a hospital the medicine of Tumrot grows on the first "Smallberry".
         if (kind != kTaskGoForMedicine || creature == nullptr ||
-            creature->GetDiseaseToHeal() != kDiseaseTumrot || !IsEventSet(kEventMedicineKnown))
+            creature->GetDiseaseToHeal() != kTumrot || !IsEventSet(kEventMedicineKnown))
             return false;
         target = nullptr;
         for (const std::unique_ptr<GLocation>& location : mLocations) {
@@ -333,7 +331,7 @@ bool GWorld::StartTreatment(int kind, GObject* subject, GObject*) {
                  WalkingTime(view, target) / 2);
     if (mPlay.simulating) return true;
     if (kind == kTaskGoToHospital) {
-        const Area& a = kHospitalGrounds;
+        const GroundArea& a = kHospitalArea;
         view->GoTo(RandomWalkablePoint(a.x0, a.x1, a.y0, a.y1), 0.0f);
     } else {
         if (const GCreatureData* data = creature != nullptr ? creature->GetCreatureData() : nullptr)
@@ -462,10 +460,11 @@ bool GWorld::StartGraveyardWalk(int kind, GObject* subject, GObject*) {
 }
 
 TVec2 GWorld::GraveyardPoint(const GCreature& creature) {
-    const Area& a = static_cast<int>(creature.GetAge()) >= creature.GetDeathAge() ? kGraveOldAge
-                    : creature.GetDisease() != 0                                  ? kGraveDisease
-                    : creature.GetThirst() > creature.GetHunger()                 ? kGraveThirst
-                                                                                  : kGraveHunger;
+    const GroundArea& a = static_cast<int>(creature.GetAge()) >= creature.GetDeathAge()
+                              ? kGraveOldAge
+                          : creature.GetDisease() != 0                  ? kGraveDisease
+                          : creature.GetThirst() > creature.GetHunger() ? kGraveThirst
+                                                                        : kGraveHunger;
     return RandomWalkablePoint(a.x0, a.x1, a.y0, a.y1);
 }
 

@@ -10,20 +10,16 @@
 #include "simulation/views/worldcreature.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 using worldpass::TaskKindOf;
 
 namespace {
 
-constexpr int kEventArkFull = 30;
-// Once the first hyenas have come the world lives on while the game is closed.
-constexpr int kTutorialHyenasRolled = 28;
 constexpr int kTutorialFlagCount = 33;
 // With fewer creatures the tutorial cannot go on.
 constexpr size_t kTutorialTribe = 4;
-constexpr int kSneezies = 1;
-constexpr int16_t kParkedPeriod = 60;
 const TVec2 kTutorialHyenaPoint(1220.0f, 330.0f);
 
 }  // namespace

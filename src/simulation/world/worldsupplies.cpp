@@ -7,13 +7,8 @@
 #include "simulation/itemkind.h"
 #include "simulation/taskkind.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
-
-namespace {
-
-constexpr int kEventPiranhas = 16;
-
-}  // namespace
 
 GLocation* GWorld::DrawSupplyPlace(const GCreature& creature, const GLocation* store,
                                    int resource) {

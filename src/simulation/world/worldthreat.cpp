@@ -39,7 +39,7 @@ bool IsOutOfReach(int kind) {
            kind == kTaskDevolve;
 }
 
-bool IsLion(const GCreature& creature) {
+bool IsLionCreature(const GCreature& creature) {
     const GCreatureData* data = creature.GetCreatureData();
     return data != nullptr && data->name == str("Lion");
 }
@@ -80,7 +80,7 @@ void GWorld::RunThreatPass() {
 }
 
 void GWorld::FaceMonsters(GCreature* creature) {
-    const bool lion = IsLion(*creature);
+    const bool lion = IsLionCreature(*creature);
     const int16_t run = mGlobalData.distanceToRun;
     const int16_t defend = mGlobalData.distanceToDefend;
     const float reach = Squared(lion && defend > run ? defend : run);

@@ -22,6 +22,7 @@
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
 #include "simulation/world/worldmusic.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldwindows.h"
 
@@ -31,25 +32,17 @@ using worldpass::TaskKindOf;
 namespace {
 
 // Global events and tutorial flags the tick reads.
-constexpr int kEventWaterTankBuilt = 2;
-constexpr int kEventSnowMelted = 5;
 constexpr int kEventHyenasBoosted = 20;
-constexpr int kEventArkFull = 30;
 constexpr int kEventInfectTumrot = 43;
-constexpr int kTutorialTreasureMap = 18;
 constexpr int kTutorialTreasure = 20;
-constexpr int kTutorialHyenaShown = 21;
-constexpr int kTutorialHyenasRolled = 28;
 constexpr int kTutorialHyena = 32;
 // The stored game speed level that runs the world four times as fast, and its factor.
 constexpr int kFourfoldSpeedLevel = 3;
 constexpr float kFourfoldSpeedFactor = 4.0f;
 // The tutorial step during which the parked creatures stay where they are.
 constexpr int kStepParkedStays = 25;
-constexpr int kDiseaseTumrot = 2;
 // A snow-melt timer that runs out early waits this long again.
 constexpr int kSnowMeltRetry = 60;
-constexpr int kParkedPeriod = 60;
 // A year length below 1 would divide ageing by zero.
 constexpr int kDefaultYearLength = 100;
 
@@ -167,7 +160,7 @@ void GWorld::AgeCreatures(int dt) {
 
 void GWorld::FireTimedEvent(int id) {
     if (id == kEventInfectTumrot) {
-        InfectCreature(kDiseaseTumrot, false);
+        InfectCreature(kTumrot, false);
     } else {
         FireWorldEvent(id);
     }

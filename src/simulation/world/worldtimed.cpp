@@ -18,17 +18,12 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldkeys.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
 
 namespace {
 
-constexpr int kTutorialTreasureMap = 18;
-constexpr int kEventFoodBinBuilt = 1;
-constexpr int kEventWaterTankBuilt = 2;
-constexpr int kEventHospitalBuilt = 3;
-// The hiding places are chosen among all once this is set; before, the first treasure's spot.
-constexpr int kEventHerbsFound = 18;
 constexpr int kSoundBonusShown = 61;
 // A boosted hyena's look (its view's variant).
 constexpr int kBoostedLook = 4;
@@ -52,14 +47,21 @@ constexpr GGridPoint kFirstHidingPlace{550, 1075};
 constexpr int kMaxHidingDraws = 1000;
 
 // The bonuses and the global events (and stock) each waits for, and the cycle of their turns.
-enum BonusKind { kKonuts, kWaterCactus, kTomahawk, kShovel, kHammer, kBonusKinds };
+enum BonusKind {
+    kBonusKonuts,
+    kBonusWaterCactus,
+    kBonusTomahawk,
+    kBonusShovel,
+    kBonusHammer,
+    kBonusKinds
+};
 constexpr const char* kBonusNames[kBonusKinds] = {"Bonus Hidden Konuts", "Bonus Water Cactus",
                                                   "Bonus Special Tomahawk", "Bonus Special Shovel",
                                                   "Bonus Special Hammer"};
 constexpr int kBonusEvents[kBonusKinds] = {1, 2, 6, 7, 14};
-constexpr std::array<int, 12> kBonusCycle = {kKonuts, kHammer,   kShovel,   kWaterCactus,
-                                             kHammer, kTomahawk, kShovel,   kHammer,
-                                             kShovel, kHammer,   kTomahawk, kHammer};
+constexpr std::array<int, 12> kBonusCycle = {
+    kBonusKonuts, kBonusHammer, kBonusShovel, kBonusWaterCactus, kBonusHammer,   kBonusTomahawk,
+    kBonusShovel, kBonusHammer, kBonusShovel, kBonusHammer,      kBonusTomahawk, kBonusHammer};
 
 // Whether the spot may hide something: walkable under its whole footprint, and no place near.
 bool IsClearSpot(GVWorldManager& manager, int x, int y) {
@@ -85,7 +87,7 @@ void MoveView(const GObject* object, const TVec2& point) {
     if (GVWorldObject* view = object->GetView()) view->SetPosition(point);
 }
 
-TVec2 PointOf(const GGridPoint& spot) {
+TVec2 SpotPoint(const GGridPoint& spot) {
     return TVec2(static_cast<float>(spot.x), static_cast<float>(spot.y));
 }
 
@@ -135,7 +137,7 @@ void GWorld::StepTreasureMap() {
                     order[slot] = part;
                 }
             }
-            MoveView(treasure, PointOf(FindHidingPlace()));
+            MoveView(treasure, SpotPoint(FindHidingPlace()));
             ShowPlaceState(treasure, keys.normal);
             mPlay.treasureTimer = mGlobalData.secretMapHideTime;
             Rename(treasure, "Treasure map part");
@@ -143,7 +145,7 @@ void GWorld::StepTreasureMap() {
             break;
         }
         case 1: {
-            TVec2 point = PointOf(FindHidingPlace());
+            TVec2 point = SpotPoint(FindHidingPlace());
             const GObject* arkPlace = GetArkPartPlace(mPlay.treasureNum);
             if (const GVWorldObject* view = arkPlace != nullptr ? arkPlace->GetView() : nullptr)
                 point = view->GetPosition();
@@ -186,7 +188,7 @@ void GWorld::StepHiddenObject() {
     GLocation* bonus = mPlaces[kBonus];
     switch (mPlay.hiddenObjectState) {
         case 0:
-            MoveView(bonus, PointOf(FindHidingPlace()));
+            MoveView(bonus, SpotPoint(FindHidingPlace()));
             ShowPlaceState(bonus, WorldKeys().normal);
             mPlay.hiddenObjectTimer = mGlobalData.hiddenObjectHideTime;
             WorldSounds().PlayEvent(bonus, 0.0f, 0.0f, kSoundBonusShown, 0);
@@ -213,7 +215,7 @@ bool GWorld::MakeNextBonus() {
             wellWithStock = true;
     }
     const auto mayCome = [this, wellWithStock](int kind) {
-        return IsEventSet(kBonusEvents[kind]) && (kind != kShovel || wellWithStock);
+        return IsEventSet(kBonusEvents[kind]) && (kind != kBonusShovel || wellWithStock);
     };
     bool any = false;
     for (int kind = 0; kind < kBonusKinds; ++kind)

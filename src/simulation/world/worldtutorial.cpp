@@ -8,23 +8,12 @@
 #include "simulation/params/localtext.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
+#include "simulation/world/worldnumbers.h"
 #include "simulation/world/worldpass.h"
 
 namespace {
 
 using worldpass::TaskKindOf;
-
-// The steps the world stages.
-enum TutorialStep {
-    kStepFirstCreatures = 5,
-    kStepPickUp = 7,
-    kStepSticksPile = 9,
-    kStepFoodBin = 10,
-    kStepCharacter = 12,
-    kStepTreasure = 18,
-    kStepHyena = 21,
-    kStepSickCreature = 26,
-};
 
 // Where the first lesson begins, and the neighbour's distance from it along the walkable x.
 const TVec2 kFirstSpot(1400.0f, 1000.0f);

@@ -7,15 +7,15 @@ public:
     str GetTopModalName() override { return "game"; }
 };
 
-GWorldWindows* gInstalled = nullptr;
+GWorldWindows* gInstalledWindows = nullptr;
 
 }  // namespace
 
 GWorldWindows& WorldWindows() {
     static PlayScreenOnTop playScreen;
-    return gInstalled != nullptr ? *gInstalled : playScreen;
+    return gInstalledWindows != nullptr ? *gInstalledWindows : playScreen;
 }
 
 void SetWorldWindows(GWorldWindows* windows) {
-    gInstalled = windows;
+    gInstalledWindows = windows;
 }

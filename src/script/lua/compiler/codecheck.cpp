@@ -194,7 +194,7 @@ const char* kname(const Proto* p, int c) {
     return "?";
 }
 
-int currentpc(CallInfo* ci) {
+int checkedcurrentpc(CallInfo* ci) {
     return static_cast<int>(ci->savedpc - luaG_getproto(ci)->code) - 1;
 }
 
@@ -207,7 +207,7 @@ bool luaG_checkcode(const Proto* pt) {
 const char* luaG_getobjname(CallInfo* ci, int stackpos, const char** name) {
     if (!isLua(ci)) return nullptr;
     Proto* p = luaG_getproto(ci);
-    int pc = currentpc(ci);
+    int pc = checkedcurrentpc(ci);
     *name = luaF_getlocalname(p, stackpos + 1, pc);
     if (*name != nullptr) return "local";
     Walk w = symbexec(p, pc, stackpos);
@@ -239,7 +239,7 @@ const char* luaG_getfuncname(CallInfo* ci, const char** name) {
     // A tail call lost its caller, and only a Lua caller's code tells the name.
     if ((isLua(ci) && ci->tailcalls > 0) || !isLua(ci - 1)) return nullptr;
     ci--;
-    Instruction i = luaP_plain(luaG_getproto(ci)->code[currentpc(ci)]);
+    Instruction i = luaP_plain(luaG_getproto(ci)->code[checkedcurrentpc(ci)]);
     if (GET_OPCODE(i) == OP_CALL || GET_OPCODE(i) == OP_TAILCALL || GET_OPCODE(i) == OP_TFORLOOP) {
         return luaG_getobjname(ci, GETARG_A(i), name);
     }

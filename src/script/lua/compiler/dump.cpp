@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kChunkVersion = 0x50;
-constexpr double kTestNumber = 31415926.535897933;
 constexpr size_t kStagingSize = 1024;
 
 class ChunkWriter {
@@ -36,7 +34,7 @@ public:
         Byte(SIZE_B);
         Byte(SIZE_C);
         Byte(8);  // number
-        Number(kTestNumber);
+        Number(kChunkTestNumber);
     }
 
     void Function(const Proto* f, const TString* parentSource) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kChunkVersion = 0x50;
-constexpr double kTestNumber = 31415926.535897933;
 // The compiler never nests functions deeper than its own syntax limit; a chunk that does is
 // not one of its chunks.
 constexpr int kMaxNesting = LUA_MAXCCALLS;
@@ -78,7 +76,7 @@ public:
         double x = Number();
         // Compared as integers: the fraction may be lost by another machine's conversion.
         if (!(x > -2147483648.0 && x < 2147483648.0) ||
-            static_cast<int32_t>(x) != static_cast<int32_t>(kTestNumber)) {
+            static_cast<int32_t>(x) != static_cast<int32_t>(kChunkTestNumber)) {
             Fail("unknown number format in %s");
         }
     }

@@ -17,6 +17,10 @@
 #include "script/lua/object.h"
 #include "script/lua/compiler/zio.h"
 
+// The header's version byte and its test number.
+inline constexpr int kChunkVersion = 0x50;
+inline constexpr double kChunkTestNumber = 31415926.535897933;
+
 // Reads the binary chunk on z (its first byte, ESC, not yet taken). The whole chunk is taken
 // from the reader before anything is built, and every count is checked against the bytes left.
 // A chunk that fails a check raises its message as a run-time error (status 1).

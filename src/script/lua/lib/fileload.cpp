@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kPathVariable = "LUA_PATH";
-constexpr const char* kDefaultPath = "?;?.lua";
+constexpr const char* kDefaultLuaPath = "?;?.lua";
 constexpr const char* kLoadedTable = "_LOADED";
 
 struct LoadF {
@@ -53,7 +53,7 @@ std::string getpath(lua_State* L) {
     lua_pop(L, 1);
     if (path != nullptr) return result;
     path = getenv(kPathVariable);
-    return path != nullptr ? path : kDefaultPath;
+    return path != nullptr ? path : kDefaultLuaPath;
 }
 
 // Pushes the next ";"-separated template of the path from pos; false after the last.

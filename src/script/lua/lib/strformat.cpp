@@ -22,7 +22,7 @@ constexpr int MAX_FORMAT = 20;
 // Room for one formatted item: a width or precision of 99 and the longest double fit.
 constexpr int MAX_ITEM = 512;
 
-bool isdigitc(char c) {
+bool formatisdigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -36,15 +36,15 @@ const char* scanformat(lua_State* L, const char* strfrmt, char* form, bool* hasp
     const char* p = strfrmt;
     while (*p != '\0' && strchr("-+ #0", *p) != nullptr)
         p++;
-    if (isdigitc(*p)) p++;  // width: two digits at most
-    if (isdigitc(*p)) p++;
+    if (formatisdigit(*p)) p++;  // width: two digits at most
+    if (formatisdigit(*p)) p++;
     if (*p == '.') {
         p++;
         *hasprecision = true;
-        if (isdigitc(*p)) p++;  // precision: two digits at most
-        if (isdigitc(*p)) p++;
+        if (formatisdigit(*p)) p++;  // precision: two digits at most
+        if (formatisdigit(*p)) p++;
     }
-    if (isdigitc(*p)) luaL_error(L, "invalid format (width or precision too long)");
+    if (formatisdigit(*p)) luaL_error(L, "invalid format (width or precision too long)");
     if (p - strfrmt + 2 > MAX_FORMAT) luaL_error(L, "invalid format (too long)");
     form[0] = '%';
     memcpy(form + 1, strfrmt, static_cast<size_t>(p - strfrmt + 1));
@@ -180,7 +180,7 @@ int str_format(lua_State* L) {
         char form[MAX_FORMAT];
         char buff[MAX_ITEM];
         bool hasprecision = false;
-        if (isdigitc(*strfrmt) && *(strfrmt + 1) == '$') {
+        if (formatisdigit(*strfrmt) && *(strfrmt + 1) == '$') {
             return luaL_error(L, "obsolete option (d$) to `format'");
         }
         arg++;

@@ -31,15 +31,15 @@ namespace {
 
 constexpr int kMaxCount = 0x7FFFFFFF;
 
-bool isdigitc(char c) {
+bool packisdigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // A decimal number at f (advanced past it), saturated; -1 when there are no digits.
 int readnumber(const char** f) {
-    if (!isdigitc(**f)) return -1;
+    if (!packisdigit(**f)) return -1;
     int64_t n = 0;
-    while (isdigitc(**f)) {
+    while (packisdigit(**f)) {
         n = n * 10 + (*(*f)++ - '0');
         if (n > kMaxCount) n = kMaxCount;
     }
