@@ -21,12 +21,25 @@ function(umbrava_add_subfolders)
     endforeach()
 endfunction()
 
-# umbrava_library(<folder> [DEPENDS libs...] [PRIVATE_DEPENDS libs...])
-# Builds umbrava_<folder> from every .cpp below the current folder. Includes are written from
-# src/ ("foundation/str.h").
+# umbrava_library(<folder> [DEPENDS libs...] [PRIVATE_DEPENDS libs...] [ALONE patterns...])
+# Builds umbrava_<folder> from every .cpp below the current folder, in batches
+# (umbrava_batch_sources). Includes are written from src/ ("foundation/str.h"). ALONE names the
+# sources (globs relative to the folder) that compile as units of their own: those that include
+# a system header whose macros would reach the files after them (X11's None and Status through
+# SDL, libjpeg's), that define macros of their own, that take compile options of their own, or
+# whose code generation should not depend on what shares their unit (the interpreter's loop,
+# the pixel kernels).
 function(umbrava_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;ALONE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(pattern IN LISTS ARG_ALONE)
+        file(GLOB alone "${CMAKE_CURRENT_SOURCE_DIR}/${pattern}")
+        if(NOT alone)
+            message(FATAL_ERROR "umbrava_library(${folder}): no source matches ALONE ${pattern}")
+        endif()
+        set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+    umbrava_batch_sources(umbrava_${folder} sources)
     add_library(umbrava_${folder} STATIC ${sources})
     add_library(umbrava::${folder} ALIAS umbrava_${folder})
     target_include_directories(umbrava_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
@@ -75,9 +88,11 @@ function(umbrava_build_paths target)
 endfunction()
 
 # Compiling sources in batches, each batch one unit of a few sources, saves most of a cold build:
-# a test source spends about as long reading the headers (GoogleTest's above all) and emitting
-# their inline code as on its own lines. 0 or 1 compiles every source alone.
-set(UMBRAVA_BATCH_SIZE 8 CACHE STRING "Sources compiled together as one unit (test programs)")
+# a source spends about as long reading the headers (GoogleTest's above all in a test) and
+# emitting their inline code as on its own lines. The libraries and the test programs are built
+# so. 0 or 1 compiles every source alone.
+set(UMBRAVA_BATCH_SIZE 8 CACHE STRING
+    "Sources compiled together as one unit (libraries, test programs)")
 
 # umbrava_batch_sources(<target> <list-variable>)
 # Replaces the sources in <list-variable> by generated units that each include up to
