@@ -140,6 +140,33 @@ function(umbrava_batch_sources target list_variable)
     set(${list_variable} ${units} PARENT_SCOPE)
 endfunction()
 
+# umbrava_check_batches()
+# Fails the configuration where a library's source that compiles within a batch has compile
+# options or definitions of its own: a batch unit takes none of its members' properties, so they
+# would silently be lost. Such a source belongs in umbrava_library's ALONE list. Call once, after
+# every library is defined.
+function(umbrava_check_batches)
+    get_property(names GLOBAL PROPERTY UMBRAVA_LIBRARY_NAMES)
+    foreach(name IN LISTS names)
+        get_target_property(sources umbrava_${name} SOURCES)
+        foreach(source IN LISTS sources)
+            get_source_file_property(batched "${source}" TARGET_DIRECTORY umbrava_${name}
+                                     HEADER_FILE_ONLY)
+            if(NOT batched)
+                continue()
+            endif()
+            foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS)
+                get_source_file_property(value "${source}" TARGET_DIRECTORY umbrava_${name}
+                                         ${property})
+                if(value)
+                    message(FATAL_ERROR "${source} has ${property} of its own but compiles in a "
+                                        "batch of umbrava_${name}: name it in ALONE")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()
+
 # How much longer a test may run in this build than in the optimised one before CTest stops it:
 # the sanitizer builds run several times slower, and more so with every core busy.
 set(UMBRAVA_TIMEOUT_SCALE 1 CACHE STRING "Factor on the tests' own time limits (sanitizer builds)")
