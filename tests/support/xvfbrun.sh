@@ -7,7 +7,8 @@
 # without racing for a number. The command runs with DISPLAY set to that server, which is
 # stopped whichever way the run ends: the command's exit, a signal to the runner (CTest's timeout,
 # Ctrl-C), or the runner's own death (the server is told by the kernel when its parent goes).
-# The command's output is printed once it ends (or is stopped). A run that LeakSanitizer's own
+# The command's output is shown as it comes, so that a run CTest's time limit ends (with SIGKILL,
+# which no trap of the runner sees) still shows what it printed. A run that LeakSanitizer's own
 # tracer breaks at the program's exit runs once more (see below).
 # Exits with the command's status (128 + the signal's number when a signal ends it); with 77,
 # CTest's skip, when Xvfb is missing; with 1 when the server does not start.
@@ -26,19 +27,34 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/xvfbrun.XXXXXX") || exit 1
 server=""
 command_pid=""
 output=""
+shower_pid=""
 
 stop() {
     if [ -n "$command_pid" ]; then
         kill -TERM "$command_pid" 2>/dev/null
         wait "$command_pid" 2>/dev/null
     fi
+    end_shower
     if [ -n "$server" ]; then
         kill -TERM "$server" 2>/dev/null
         wait "$server" 2>/dev/null
     fi
-    # What the command printed so far, also when a timeout ends it.
-    [ -z "$output" ] || [ ! -f "$output" ] || cat "$output"
     [ -z "$work" ] || rm -rf "$work"
+}
+
+# end_shower: waits for the copy of the command's output to the runner's own to show what is
+# left (at once when the command has ended, unless a process it started still holds its output:
+# that one is left behind after 5 s).
+end_shower() {
+    [ -n "$shower_pid" ] || return 0
+    local tenths
+    for tenths in $(seq 50); do
+        kill -0 "$shower_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -TERM "$shower_pid" 2>/dev/null
+    wait "$shower_pid" 2>/dev/null
+    shower_pid=""
 }
 trap stop EXIT
 # The EXIT trap stops everything on the way out.
@@ -71,17 +87,21 @@ fi
 rm -f "$work/display" "$work/server.log"
 
 # run_command: runs the command in the background and waits, so that a signal to the runner is
-# handled at once (the wait keeps quiet about a server that a test ended itself), its output kept
-# in a file and printed once it ends. A Wayland display the caller has would draw SDL away from
-# the server.
+# handled at once (the wait keeps quiet about a server that a test ended itself); its output is
+# shown as it comes and kept in a file for the look below. A Wayland display the caller has would
+# draw SDL away from the server.
 run_command() {
     output="$work/output"
-    env -u WAYLAND_DISPLAY DISPLAY=":$display" "$@" >"$output" 2>&1 </dev/null &
+    rm -f "$work/shown"
+    mkfifo "$work/shown" || { status=1; return; }
+    tee "$output" <"$work/shown" &
+    shower_pid=$!
+    env -u WAYLAND_DISPLAY DISPLAY=":$display" "$@" >"$work/shown" 2>&1 </dev/null &
     command_pid=$!
     wait "$command_pid" 2>/dev/null
     status=$?
     command_pid=""
-    cat "$output"
+    end_shower
 }
 
 run_command "$@"

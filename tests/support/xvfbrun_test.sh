@@ -37,6 +37,23 @@ check "a tracer failure once: two runs" 2 "$(cat "$work/once")"
 check "a tracer failure twice stands" 1 $?
 check "a tracer failure twice: no third run" 2 "$(cat "$work/always")"
 
+# A runner ended by SIGKILL, as CTest's time limit ends it, has shown what the command printed
+# until then (a trap cannot print it: SIGKILL runs none). The runner, its server and the command
+# are one process group of their own, ended together as CTest ends a test's.
+set -m
+"$runner" sh -c 'echo "printed before the limit"; exec sleep 60' >"$work/killed.out" 2>&1 &
+runner_pid=$!
+set +m
+for _ in $(seq 300); do
+    grep -q "printed before the limit" "$work/killed.out" && break
+    sleep 0.1
+done
+kill -KILL -- "-$runner_pid"
+wait "$runner_pid" 2>/dev/null
+shown=no
+grep -q "printed before the limit" "$work/killed.out" && shown=yes
+check "a runner ended by SIGKILL has shown the command's output" yes "$shown"
+
 # Any other failure runs once.
 "$runner" sh -c 'echo x >>"$0"; exit 1' "$work/other" >/dev/null
 check "another failure runs once" 1 "$(wc -l <"$work/other" | tr -d ' ')"
