@@ -191,18 +191,7 @@ bool GCreature::ReactToArkPlaces(GLocation* place) {
             if (!StartTask(kTaskGoBuildArk, place)) StartTask(kTaskFlakeOut, nullptr);
             return true;
         }
-        if (paired != nullptr && paired->HasWorkFor(mItemType)) {
-            AddValidBuildTarget(paired);
-            AddValidBuildTarget(place);
-            TouchTimeSpent(kTaskProductItem);
-            TouchTimeSpent(kTaskBuild);
-            mLastTask = kTaskBuild;
-            mLastBeforeTarget = place;
-            RememberTaskTargets(kTaskBuild, place, nullptr);
-            if (mOverrideTask == kTaskBuild) mOverrideTarget = place;
-            if (StartTask(kTaskGoToTarget, nullptr)) return true;
-        }
-        return false;
+        return paired != nullptr && paired->HasWorkFor(mItemType) && GatherForArkPart(paired, place);
     }
     if ((fullName == "Channel" || fullName == "Well_3") && work <= 0)
         return StartTask(kTaskBushRepair, nullptr);
@@ -265,8 +254,8 @@ bool GCreature::ReactToRecords(GLocation* place) {
 }
 
 bool GCreature::GatherForArkPart(GLocation* part, GLocation* materials) {
-    // The same as a drop on the pile itself: both become build targets and the creature's own
-    // building rule fetches what the pile lacks.
+    // A drop on the pile, or on its part while the pile still lacks materials: both become build
+    // targets and the creature's own building rule fetches what the pile lacks.
     AddValidBuildTarget(part);
     AddValidBuildTarget(materials);
     TouchTimeSpent(kTaskProductItem);
