@@ -863,7 +863,10 @@ void Playthrough::GrowGuru() {
                  creature->GetAge() < mGuruTrainee->GetAge()))
                 mGuruTrainee = creature.get();
         }
-        if (mGuruTrainee == nullptr) return;
+        if (mGuruTrainee == nullptr) {
+            RecruitLion();
+            return;
+        }
     }
     GCreature* trainee = mGuruTrainee;
     const str name = NameOf(trainee);
@@ -884,6 +887,36 @@ void Playthrough::GrowGuru() {
     // Training by its own choice asks one training the player directed.
     if (data != nullptr && data->timeSpent[kTaskTraining] == 0 && Idles(*trainee))
         TryDrop(trainee, world.GetPlace(GWorld::kDummy));
+}
+
+// No Lion left (the tribe's Lions die like anyone, and only a Puff that fights becomes one): the
+// player picks a free Puff and sends it against every hyena that comes, the same one each time
+// (a Puff that loses a round runs off, and only the fights of one creature add up to a Lion),
+// as the tutorial's first fight made the first Lion. It is kept from other work meanwhile, or
+// it would grow into another animal.
+bool Playthrough::RecruitLion() {
+    GWorld& world = World();
+    if (mLionRecruit != nullptr &&
+        (!world.IsInWorld(mLionRecruit) || NameOf(mLionRecruit) != str("Puff")))
+        mLionRecruit = nullptr;
+    if (mLionRecruit == nullptr) {
+        for (const auto& creature : world.GetCreatures()) {
+            if (NameOf(creature.get()) != str("Puff") || !Idles(*creature) || creature->IsIll() ||
+                Breeds(*creature) || Reserved(creature.get()) || creature.get() == mBather)
+                continue;
+            mLionRecruit = creature.get();
+            SetFavourite(mLionRecruit, kTaskNone);
+            break;
+        }
+        if (mLionRecruit == nullptr) return false;
+    }
+    const int kind = TaskKindOf(mLionRecruit);
+    if (mLionRecruit->IsIll() || kind == kTaskDefend || kind == kTaskRunAway ||
+        (kind == kTaskGoToTarget && mLionRecruit->GetLastTask() == kTaskDefend))
+        return false;
+    for (const auto& monster : world.GetMonsters())
+        if (TryDrop(mLionRecruit, monster.get())) return true;
+    return false;
 }
 
 // A pile of ark materials gathered, its part still to shape: an idle creature with a hammer or a

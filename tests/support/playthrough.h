@@ -24,8 +24,10 @@
 //   island's build work is too little to grow one along the Gorilla's own chain, so from the
 //   first treasure on the player also trains a Lion at the Dummy (its favourite work) into a
 //   Guru, bathes it and has it build until it is the Guru Gorilla that chops for every pile
-//   after the first. A shaped part gets its crew: idle creatures are dropped on it until the
-//   crew carries it off to the ark.
+//   after the first. With no Lion to train (Lions die of their illnesses like anyone), the
+//   player makes one as the tutorial did: one free Puff, the same each time, fights every hyena
+//   that comes until it is a Lion. A shaped part gets its crew: idle creatures are dropped on it
+//   until the crew carries it off to the ark.
 //
 //   With no Puff left to breed, the youngest free grown animal bathes in the Devolution Pool and
 //   breeds as the Puff it becomes.
@@ -146,6 +148,7 @@ private:
     bool DigWell();
     bool ChopWood();
     void GrowGuru();
+    bool RecruitLion();
     bool ShapeArkPart();
     bool CarryArkPart();
     bool NailArk();
@@ -156,9 +159,10 @@ private:
     bool FillStores(GCreature* creature);
     bool TryDrop(GCreature* creature, GObject* target);
     bool TryBuild(GCreature* creature, GLocation* site);
-    // The woodcutter and the Guru in training: the player keeps them to their work.
+    // The woodcutter, the Guru in training and the Puff to become a Lion: the player keeps them
+    // to their work.
     bool Reserved(const GCreature* creature) const {
-        return creature == mWoodcutter || creature == mGuruTrainee;
+        return creature == mWoodcutter || creature == mGuruTrainee || creature == mLionRecruit;
     }
     GCreature* NextIdle();
 
@@ -188,6 +192,8 @@ private:
     GCreature* mWoodcutter = nullptr;
     // The Lion the player trains into a Guru, to bathe and grow into the Guru Gorilla.
     GCreature* mGuruTrainee = nullptr;
+    // The Puff the player sends against the hyenas to become a Lion when the tribe has none.
+    GCreature* mLionRecruit = nullptr;
     // The animal sent to the Devolution Pool to come back a Puff and breed.
     GCreature* mBather = nullptr;
     std::map<const GCreature*, int> mDiseases;
