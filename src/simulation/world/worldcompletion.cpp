@@ -371,11 +371,13 @@ void GWorld::Explore() {
         case 0: {
             if (mPlay.treasureMapParts == 0 && mPlay.treasureNum >= 0 &&
                 mPlay.treasureNum < kPairCount) {
+                // The first map's record waits for the tutorial's own step on it, which the
+                // first part raises (the play screen drops it once its flag is set); the
+                // step's ok leads on to the progress window's lesson.
                 const bool first = mPlay.treasureNum == 0;
-                if (!first || mGlobalData.IsTutorialEventSet(kTutorialFirstMap)) {
+                if (!first || mGlobalData.IsTutorialEventSet(kTutorialFirstMap))
                     SetEventWithRecord(kEventFirstTreasureMap + mPlay.treasureNum);
-                    if (first) mListener->QueueTutorialEvent(kTutorialFirstMap);
-                }
+                if (first) mListener->QueueTutorialEvent(kTutorialFirstMap);
             }
             mPlay.treasureMapParts =
                 SaturateToShort(static_cast<int64_t>(mPlay.treasureMapParts) + 1);

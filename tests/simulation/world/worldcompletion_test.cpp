@@ -198,8 +198,10 @@ TEST_F(CompletionTest, TheEighthMapPartMakesTheTreasureGlow) {
         EXPECT_EQ(play.treasureMapParts, part);
         EXPECT_EQ(play.treasureSearchState, part < 8 ? 2 : 1) << part;
     }
-    // The first map's event waits for its tutorial flag.
+    // The first map's event waits for its tutorial flag; its first part raises the tutorial's
+    // step on it, and only its first part.
     EXPECT_FALSE(world.IsEventSet(31));
+    EXPECT_EQ(messages.Count("QueueTutorialEvent 19"), 1);
     ASSERT_FALSE(world.GetEvents().empty());
     EXPECT_EQ(world.GetEvents().back().eventId, 53);
     EXPECT_EQ(world.GetEvents().back().name, str("gleGlow"));
