@@ -5,7 +5,9 @@
 // rest. StopCelebrations lets the tribe go again.
 #include <memory>
 
+#include "simulation/itemkind.h"
 #include "simulation/params/localtext.h"
+#include "simulation/views/worldcreature.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
 #include "simulation/world/worldnumbers.h"
@@ -78,7 +80,17 @@ void GWorld::RunTutorialStep() {
                 const TVec2 at = PositionOf(pile);
                 const TVec2 spot =
                     SteppedWalkablePoint(TVec2(at.x + kBeside, at.y), TVec2(kStep, 0.0f));
-                StageForTutorial(CreatureAt(2), &spot);
+                GCreature* third = CreatureAt(2);
+                StageForTutorial(third, &spot);
+                // The lesson fetches the stick: a creature that picked one up on its own before
+                // would be refused at the pile and could not be taken again, and the step, which
+                // lets nothing else be hovered, would never end. It comes empty-handed, as after
+                // a load at this step.
+                if (third != nullptr && third->GetItemType() != kItemNone) {
+                    third->SetItemType(kItemNone);
+                    if (GVWorldCreature* view = third->GetCreatureView())
+                        view->SetItem(kItemNone, false);
+                }
             }
             break;
         case kStepFoodBin:

@@ -99,6 +99,22 @@ TEST_F(TutorialStagingTest, TheSticksPile) {
     EXPECT_EQ(TaskKind(Creature(2)), kTaskFlakeOut);
 }
 
+// A creature that picked up a stick on its own before the lesson: the pile refused it, it could
+// not be taken again, and nothing else could be hovered, so the lesson never ended.
+TEST_F(TutorialStagingTest, TheSticksPileLessonStartsEmptyHanded) {
+    GCreature* third = Creature(2);
+    third->SetItemType(kItemStick);
+    Creature(3)->SetItemType(kItemStick);
+    Run(9);
+    EXPECT_EQ(third->GetItemType(), kItemNone);
+    EXPECT_EQ(Creature(3)->GetItemType(), kItemStick);
+
+    ASSERT_TRUE(world.TakeCreature(third));
+    ASSERT_TRUE(world.Hover(Place("Sticks Pile")));
+    world.DropHeldCreature();
+    EXPECT_EQ(TaskKind(third), kTaskProductItem);
+}
+
 TEST_F(TutorialStagingTest, TheFoodBinTheCharacterAndTheTreasure) {
     const TVec2 bin = world.GetPlace(GWorld::kFoodBin)->GetView()->GetPosition();
     Run(10);
