@@ -9,8 +9,10 @@
 // --away, the game at M minutes is also left for an hour, 8 hours, a day and a week (each from
 // the same game, played again), and the tribe found on coming back is printed. --island M prints
 // every creature and place at minute M; --trace-away prints the tribe every hour of each time
-// away; --away-for H leaves for H hours only. --check fails (status 1) when the casual player's first hour and a half misses its
-// bounds (MeetsBounds); the test of the same name runs it.
+// away; --away-for H leaves for H hours only. --check fails (status 1) when the casual player's
+// first hour and a half misses its bounds (MeetsBounds), or, with the tutorial player, when the
+// tutorial does not reach its own end in time (MeetsTutorialBounds); the tests of the same names
+// run them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,6 +52,38 @@ void Away(const PlaythroughOptions& options, uint32_t played, uint32_t away, con
     for (const std::string& line : game.AwayTrace()) std::printf("%s\n", line.c_str());
 }
 
+// Nobody died of hunger or thirst.
+bool NoneStarved(const Playthrough& game) {
+    bool met = true;
+    for (const char* death : {"first death of hunger", "first death of thirst"}) {
+        if (game.MilestoneTick(death) >= 0) {
+            std::printf("bound missed: %s\n", death);
+            met = false;
+        }
+    }
+    return met;
+}
+
+// The tutorial player's bounds: the tutorial ends by its own last step, never by Skip, within
+// 45 minutes, and nobody dies of hunger or thirst meanwhile.
+bool MeetsTutorialBounds(const Playthrough& game) {
+    constexpr int64_t kLatestEnd = 45 * 60;
+    bool met = NoneStarved(game);
+    for (const auto& [milestone, tick] : game.Milestones()) {
+        if (milestone.rfind("tutorial stalled", 0) == 0) {
+            std::printf("bound missed: %s\n", milestone.c_str());
+            met = false;
+        }
+    }
+    const int64_t end = game.MilestoneTick("tutorial step 28");
+    if (end < 0 || end > kLatestEnd) {
+        std::printf("bound missed: tutorial step 28 by %lld s (reached at %lld)\n",
+                    static_cast<long long>(kLatestEnd), static_cast<long long>(end));
+        met = false;
+    }
+    return met;
+}
+
 // The bounds of the casual player's first hour and a half: the stores built in their order in
 // time, the tribe grown, nobody dead of hunger or thirst.
 bool MeetsBounds(const Playthrough& game) {
@@ -70,12 +104,7 @@ bool MeetsBounds(const Playthrough& game) {
             met = false;
         }
     }
-    for (const char* death : {"first death of hunger", "first death of thirst"}) {
-        if (game.MilestoneTick(death) >= 0) {
-            std::printf("bound missed: %s\n", death);
-            met = false;
-        }
-    }
+    met = NoneStarved(game) && met;
     if (game.Population() < 12) {
         std::printf("bound missed: population %d, at least 12\n", game.Population());
         met = false;
@@ -132,7 +161,8 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%u minutes of play in %.1f s of wall time\n", minutes, seconds);
-    if (check && !MeetsBounds(game)) return 1;
+    const bool tutorial = options.policy == testing_support::PlayerPolicy::kTutorial;
+    if (check && !(tutorial ? MeetsTutorialBounds(game) : MeetsBounds(game))) return 1;
     constexpr uint32_t kHour = 3600;
     if (away && awayHours > 0) {
         const std::string label = std::to_string(awayHours) + " h";

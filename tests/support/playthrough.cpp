@@ -22,6 +22,8 @@ constexpr int kStepHyena = 21;
 constexpr int kTutorialHyena = 32;
 constexpr int kPiranhasEvent = 16;
 constexpr int kTutorialHyenaDelay = 5;
+// The tutorial's lesson on the first grown animal.
+constexpr int kStepEvolved = 20;
 // The labels of the death causes, in the world's order of causes.
 constexpr const char* kCauseLabels[] = {"death_default_str", "death_hunger_str", "death_thirst_str",
                                         "death_disease_str", "death_age_str"};
@@ -30,6 +32,7 @@ const char* const kSpecies[] = {"Lion", "Giraffe", "Elephant", "Gorilla", "Zebra
 const int kPopulationMarks[] = {8, 12, 20, 30, 40};
 // The wisest form of every animal; the Tree gives the last pile's wood only to a Gorilla of it.
 constexpr int kGuruLevel = 4;
+constexpr int kEventFoodBinBuilt = 1;
 constexpr int kEventWaterTankBuilt = 2;
 constexpr int kEventSnowMelted = 5;
 constexpr int kEventTreasure1Found = 35;
@@ -365,6 +368,7 @@ void Playthrough::TakeSample() {
 bool Playthrough::TryDrop(GCreature* creature, GObject* target) {
     GWorld& world = World();
     if (creature == nullptr || target == nullptr || !world.IsInWorld(creature)) return false;
+    if (TutorialHoldsOff(target)) return false;
     if (!world.TakeCreature(creature)) return false;
     if (!world.Hover(target)) {
         world.TakeCreature(nullptr);
@@ -546,6 +550,31 @@ void Playthrough::KeepFavourites() {
         SetFavourite(creature, kTaskGatherWater);
         ++carriers;
     }
+}
+
+// Between the tutorial's lessons: the next lesson waits for the tribe's first grown animal, which
+// one kind of work done again and again makes (about thirty trips for a forager). The player
+// keeps one Puff foraging for the built bin (its hint: foragers fill it) until then.
+void Playthrough::TrainApprentice() {
+    GWorld& world = World();
+    if (TutorialOver() || world.GetGlobalData().IsTutorialEventSet(kStepEvolved) ||
+        (mApprentice != nullptr && !world.IsInWorld(mApprentice))) {
+        mApprentice = nullptr;
+        return;
+    }
+    if (!world.IsEventSet(kEventFoodBinBuilt)) return;
+    if (mApprentice == nullptr) {
+        for (const auto& creature : world.GetCreatures()) {
+            if (NameOf(creature.get()) == str("Puff") && !creature->IsIll() && !Breeds(*creature) &&
+                !Reserved(creature.get())) {
+                mApprentice = creature.get();
+                break;
+            }
+        }
+    }
+    if (mApprentice == nullptr || mApprentice->IsIll() || !Idles(*mApprentice)) return;
+    for (GLocation* field : ByStock(world, kResourceFood, world.GetPlace(GWorld::kFoodBin)))
+        if (TryDrop(mApprentice, field)) return;
 }
 
 namespace {
@@ -1002,7 +1031,10 @@ bool Playthrough::NailArk() {
 
 void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
-    KeepFavourites();
+    if (mOptions.policy == PlayerPolicy::kTutorial) TrainApprentice();
+    // The character window, where favourite work is chosen, opens to the player only with the
+    // tutorial's own lesson on it.
+    if (mOptions.policy != PlayerPolicy::kTutorial || TutorialOver()) KeepFavourites();
     if (BirthAllowed()) PairPuffs();
     GrowGuru();
     ChopWood();

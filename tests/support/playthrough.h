@@ -7,7 +7,12 @@
 // The players:
 // - none: does nothing after the skip.
 // - tutorial: no skip; follows the tutorial's steps as their texts say (playthroughtutorial.cpp),
-//   presses Skip when no step comes for half an hour, then plays as the casual player.
+//   and between its lessons plays as the casual player would with the panel the tutorial leaves
+//   it: no favourite work (the character window is closed), the hospital's site and the idols
+//   left alone (building them brings the first Tumrot, while the doctor's lesson is on the
+//   Sneezies), and one Puff kept foraging once the food bin stands until it grows into the
+//   animal the next lesson waits for. It presses Skip when no step comes for 45 minutes; after
+//   the tutorial's end (or Skip) it plays as the casual player.
 // - casual: every 30 ticks looks once at the island: pairs two Puffs when the stores allow a
 //   birth, and takes one idle creature and drops it where it can work on what the tribe needs
 //   most (a hyena, a sick creature, the next unfinished building or its material, an empty
@@ -134,9 +139,12 @@ private:
     void KeepFavourites();
     void BathePuff();
     void LeaveIsland();
+    // Between the tutorial's lessons, in playthrough.cpp beside the casual player's drops.
+    void TrainApprentice();
     // The tutorial player (playthroughtutorial.cpp).
     bool TutorialOver() const;
     bool TutorialWaiting() const;
+    bool TutorialHoldsOff(const GObject* target) const;
     void TutorialTick();
     void QueueStep(int id);
     void ShowStep(int step);
@@ -159,10 +167,11 @@ private:
     bool FillStores(GCreature* creature);
     bool TryDrop(GCreature* creature, GObject* target);
     bool TryBuild(GCreature* creature, GLocation* site);
-    // The woodcutter, the Guru in training and the Puff to become a Lion: the player keeps them
-    // to their work.
+    // The woodcutter, the Guru in training, the Puff to become a Lion and the tutorial's
+    // apprentice: the player keeps them to their work.
     bool Reserved(const GCreature* creature) const {
-        return creature == mWoodcutter || creature == mGuruTrainee || creature == mLionRecruit;
+        return creature == mWoodcutter || creature == mGuruTrainee || creature == mLionRecruit ||
+               creature == mApprentice;
     }
     GCreature* NextIdle();
 
@@ -196,6 +205,8 @@ private:
     GCreature* mLionRecruit = nullptr;
     // The animal sent to the Devolution Pool to come back a Puff and breed.
     GCreature* mBather = nullptr;
+    // The Puff the tutorial player keeps at one work until it grows into an animal.
+    GCreature* mApprentice = nullptr;
     std::map<const GCreature*, int> mDiseases;
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;

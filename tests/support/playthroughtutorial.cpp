@@ -10,6 +10,7 @@
 
 #include "support/playthrough.h"
 
+#include "simulation/nameprefix.h"
 #include "simulation/params/localtext.h"
 #include "simulation/world/worldpass.h"
 
@@ -30,8 +31,9 @@ constexpr int kPiranhasEvent = 16;
 constexpr int kMapOpened = 31;
 constexpr int kMapClosed = 4;
 constexpr int kDiseaseClicked = 26;
-// A player that sees no new step for this long presses Skip.
-constexpr uint32_t kStall = 30 * 60;
+// A player that sees no new step for this long presses Skip. The longest wait is the one for
+// the first grown animal: about thirty trips of one forager after the food bin stands.
+constexpr uint32_t kStall = 45 * 60;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -58,6 +60,17 @@ bool Playthrough::TutorialWaiting() const {
     const GlobalData& data = mDriver->World().GetGlobalData();
     return data.IsTutorialEventSet(kBuildEnd) && data.currentTutorialEvent == 0 &&
            mStepShown == 0 && mSteps.empty();
+}
+
+// The first Tumrot breaks out half a minute after the first creature builds at the hospital's
+// site or at an idol, and the tutorial's lesson on the sick asks for a disease the tribe can
+// cure. So while the tutorial runs the player leaves those sites alone.
+bool Playthrough::TutorialHoldsOff(const GObject* target) const {
+    if (mOptions.policy != PlayerPolicy::kTutorial || TutorialOver()) return false;
+    const auto* place = dynamic_cast<const GLocation*>(target);
+    if (place == nullptr) return false;
+    const str name = worldpass::NameOf(place);
+    return name == str("Pre_hospital") || BeginsWith(name, "Idol");
 }
 
 void Playthrough::SetFlags(std::initializer_list<int> ids) {
