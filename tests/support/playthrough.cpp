@@ -714,19 +714,36 @@ bool Playthrough::SeekTreasure() {
     return false;
 }
 
+namespace {
+
+// The level a well's digging asks (its unfinished build work's); 0: any.
+int LevelToDig(const GLocation& well) {
+    int level = 0;
+    if (const GLocationData* data = well.GetLocationData())
+        for (const GResourceRecord& record : data->resources)
+            if (record.type == kResourceBuild && record.quantity > 0)
+                level = std::max(level, static_cast<int>(record.requiredLevel));
+    return level;
+}
+
+}  // namespace
+
 bool Playthrough::DigWell() {
     GWorld& world = World();
     if (!world.IsEventSet(kEventSnowMelted)) return false;
     for (const auto& location : world.GetLocations()) {
         if (!Unbuilt(location.get()) || !BeginsWith(location->GetFullName(), "Well")) continue;
-        // Only an Elephant digs: the player takes one from whatever it does, unless it is
-        // digging or fetching its shovel already.
+        // Only an Elephant digs, and a deeper well only one wise enough (the drop of another
+        // fails): the player takes one from whatever it does, unless it is digging or fetching
+        // its shovel already. One too young for the well would fetch a shovel, put it down for
+        // other work and fetch one again, at every look the player has.
+        const int level = LevelToDig(*location);
         for (const auto& creature : world.GetCreatures()) {
             const int kind = TaskKindOf(creature.get());
             const bool onIt = kind == kTaskBuild || kind == kTaskProductItem ||
                               (kind == kTaskGoToTarget && creature->GetLastTask() == kTaskBuild);
-            if (NameOf(creature.get()) == str("Elephant") && !onIt && !creature->IsIll() &&
-                TryBuild(creature.get(), location.get()))
+            if (NameOf(creature.get()) == str("Elephant") && creature->GetLevel() >= level &&
+                !onIt && !creature->IsIll() && TryBuild(creature.get(), location.get()))
                 return true;
         }
     }
