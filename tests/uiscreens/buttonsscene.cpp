@@ -238,6 +238,7 @@ Scene ButtonsScene() {
     scene.stages = {&Build};
     scene.input = &Start;
     scene.inspect = &Inspect;
+    scene.stepsDone = [] { return gStep; };
     scene.checks = {
         {"the background between the buttons", 110, 200, kBackground},
         {"the background right of the radios", 300, 260, kBackground},

@@ -22,6 +22,7 @@
 #include "foundation/prefs/prefs.h"
 #include "ink.h"
 #include "online/onlineservices.h"
+#include "patience.h"
 #include "platform/frameworkmain.h"
 #include "platform/platform.h"
 #include "port/startup.h"
@@ -45,7 +46,7 @@ using testing_support::XWindowId;
 
 constexpr char kTitle[] = "Umbrava greeting dialog";
 // How long the window and each picture may take to show.
-constexpr auto kWait = std::chrono::seconds(10);
+constexpr auto kWait = Patience(std::chrono::seconds(10));
 constexpr auto kPoll = std::chrono::milliseconds(50);
 // The caret's phases are looked for among grabs this far apart, at most this many.
 constexpr auto kBlinkEvery = std::chrono::milliseconds(200);

@@ -44,6 +44,7 @@
 #include "ink.h"
 #include "menusscene.h"
 #include "online/onlineservices.h"
+#include "patience.h"
 #include "platform/frameworkmain.h"
 #include "platform/platform.h"
 #include "port/startup.h"
@@ -76,7 +77,7 @@ using testing_support::XWindowId;
 
 constexpr char kTitle[] = "Umbrava menus";
 constexpr char kGameTitle[] = "Umbrava";
-constexpr auto kWait = std::chrono::seconds(15);
+constexpr auto kWait = Patience(std::chrono::seconds(15));
 constexpr auto kSettle = std::chrono::milliseconds(300);
 // A turn of the game while the loading window works (see TPublisher).
 constexpr auto kLoadingTurn = std::chrono::milliseconds(40);

@@ -17,12 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "patience.h"
+
 namespace uiscreens {
 
 class SceneDriver {
 public:
     // How long the program has to end by itself after the driver's last step.
-    static constexpr auto kEndWait = std::chrono::seconds(15);
+    static constexpr auto kEndWait = Patience(std::chrono::seconds(15));
     static constexpr auto kPoll = std::chrono::milliseconds(50);
 
     SceneDriver() = default;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,9 @@ struct Scene {
     std::function<std::vector<std::string>(const testing_support::ArgbImage&)> inspect;
     // Between two grabs.
     std::chrono::milliseconds grabEvery{100};
+    // Optional, for an inspect that goes through steps one after the other: how many it has
+    // passed. Every step passed gives the next the whole wait again.
+    std::function<size_t()> stepsDone;
 };
 
 // The scene of that name; null when there is none.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/log.h"
+#include "patience.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
 #include "scenes.h"
@@ -23,8 +24,9 @@ using testing_support::XSession;
 using testing_support::XWindowId;
 
 constexpr char kTitle[] = "Umbrava ui screens";
-// How long a stage may take to be drawn, and the picture to show on the X server.
-constexpr auto kWait = std::chrono::seconds(10);
+// How long a stage may take to be drawn, the window to show on the X server, and the grabs to
+// pass their checks (each step's, for a scene that goes through steps).
+constexpr auto kWait = Patience(std::chrono::seconds(10));
 // Between two grabs.
 constexpr auto kGrabEvery = std::chrono::milliseconds(100);
 // The main loop's turns after each step of the pointer.
@@ -178,6 +180,7 @@ void ScreensMain(TPlatform* platform, const char* /*commandLine*/) {
                                        "\" is not on the X server"};
     auto end = Clock::now() + kWait;
     bool inputSent = !gScene->input;
+    size_t stepsDone = gScene->stepsDone ? gScene->stepsDone() : 0;
     while (Clock::now() < end) {
         if (!run.TurnFor(gScene->grabEvery)) break;
         if (window == 0) window = x.FindWindow(kTitle);
@@ -196,6 +199,12 @@ void ScreensMain(TPlatform* platform, const char* /*commandLine*/) {
         if (image.pixels.empty()) continue;
         failed = Failed(image);
         if (failed.empty()) break;
+        // Each step waits for one change of the program: a scene of many steps shares no
+        // single limit among them, or the last would have what the first ones left.
+        if (gScene->stepsDone && gScene->stepsDone() != stepsDone) {
+            stepsDone = gScene->stepsDone();
+            end = Clock::now() + kWait;
+        }
     }
 
     if (gScene->verify) {

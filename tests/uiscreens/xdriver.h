@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "ink.h"
+#include "patience.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
 #include "screensgame.h"
@@ -24,7 +25,7 @@ namespace uiscreens {
 
 class XDriver {
 public:
-    static constexpr auto kWait = std::chrono::seconds(10);
+    static constexpr auto kWait = Patience(std::chrono::seconds(10));
 
     // fail is told what could not be grabbed or written.
     XDriver(TPlatform* platform, testing_support::XSession& x, std::string title,
