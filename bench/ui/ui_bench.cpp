@@ -196,10 +196,12 @@ void BM_Frame_Manager(benchmark::State& state) {
     TWindowManager* manager = TWindowManager::Get();
     TDiscardingSink& sink = Sink();
     int64_t before = sink.frames;
+    // Making the frame due (a step of the fake clock and a flag) is timed with it: pausing the
+    // timer around it reads the process's CPU time twice, through the kernel, and on a machine
+    // whose kernel entries empty the TLB the frame after it pays for that, which the floor, never
+    // paused, does not.
     for (auto _ : state) {
-        state.PauseTiming();
         MakeFrameDue(manager);
-        state.ResumeTiming();
         manager->Update();
     }
     state.SetLabel(ShapeName(static_cast<int>(state.range(0))));

@@ -403,35 +403,48 @@ bool TWindow::DrawTreeAt(int pass, int64_t originX, int64_t originY) {
 
 template <int kPass>
 bool TWindow::DrawPassAt(int64_t originX, int64_t originY) {
-    if (!(mFlags & kVisible)) return false;
-    if (kPass == 1) {
-        if (!(mFlags & kDrawInPass1) || mParent == nullptr || !(mParent->mFlags & kDrawnInPass1)) {
+    // One window: its own drawing, its children through drawChild (oldest first, so the newest is
+    // drawn on top), its drawing after them. Each call draws its window and, inlined, the window's
+    // children, calling itself only for the grandchildren: most windows are leaves, which are then
+    // drawn without a call of their own.
+    const auto drawWindow = [](TWindow* window, int64_t x, int64_t y,
+                               auto&& drawChild) __attribute__((always_inline)) -> bool {
+        if (!(window->mFlags & kVisible)) return false;
+        if (kPass == 1) {
+            if (!(window->mFlags & kDrawInPass1) || window->mParent == nullptr ||
+                !(window->mParent->mFlags & kDrawnInPass1)) {
+                return false;
+            }
+            window->mFlags |= kDrawnInPass1;
+            NoteTreeChange();
+        } else if (kPass == 2 && (window->mFlags & kDrawnInPass1)) {
             return false;
         }
-        mFlags |= kDrawnInPass1;
-        NoteTreeChange();
-    } else if (kPass == 2 && (mFlags & kDrawnInPass1)) {
-        return false;
-    }
-    TRenderer* renderer = TRenderer::GetInstance();
-    const TRect& screen = ScreenRectAt(originX, originY);
-    // Around the drawing: the display's clip rectangle saved and set to the screen rectangle
-    // (where the window's drawing starts), and the part inside the parent pushed as the viewport;
-    // a window with nothing inside its parent draws nothing.
-    const bool saveState = screen.right != 0;
-    if (!renderer->EnterWindow(screen, saveState)) return true;
-    Draw();
-    // Oldest first, so the newest is drawn on top.
-    for (TWindow* child = mLastChild; child != nullptr;) {
-        TWindow* next = child->mPrevSibling;
-        if (!(child->mFlags & kModalRoot)) {
-            child->DrawPassAt<kPass>(originX + child->mRect.left, originY + child->mRect.top);
+        TRenderer* renderer = TRenderer::GetInstance();
+        const TRect& screen = window->ScreenRectAt(x, y);
+        // Around the drawing: the display's clip rectangle saved and set to the screen rectangle
+        // (where the window's drawing starts), and the part inside the parent pushed as the
+        // viewport; a window with nothing inside its parent draws nothing.
+        const bool saveState = screen.right != 0;
+        if (!renderer->EnterWindow(screen, saveState)) return true;
+        window->Draw();
+        // The next child is fetched first: a drawing may take the drawn child out.
+        for (TWindow* child = window->mLastChild; child != nullptr;) {
+            TWindow* next = child->mPrevSibling;
+            if (!(child->mFlags & kModalRoot))
+                drawChild(child, x + child->mRect.left, y + child->mRect.top);
+            child = next;
         }
-        child = next;
-    }
-    PostDraw();
-    renderer->LeaveWindow(saveState);
-    return true;
+        window->PostDraw();
+        renderer->LeaveWindow(saveState);
+        return true;
+    };
+    const auto callChild = [](TWindow* grandchild, int64_t x, int64_t y) {
+        grandchild->DrawPassAt<kPass>(x, y);
+    };
+    return drawWindow(this, originX, originY, [&](TWindow* child, int64_t x, int64_t y) {
+        drawWindow(child, x, y, callChild);
+    });
 }
 
 bool TWindow::HandleEvent(const TPlatformEvent& event, bool focusTaken) {

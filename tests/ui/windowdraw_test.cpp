@@ -78,6 +78,29 @@ TEST_F(WindowDrawTest, ChildrenOldestFirstAndModalsSkipped) {
     ExpectStacksBalanced();
 }
 
+// A window's children are drawn inside its own call and its grandchildren by calls of their own:
+// the order, the hidden windows and the modal roots hold at every depth.
+TEST_F(WindowDrawTest, EveryDepthDrawsInOrderAndSkipsHiddenAndModalWindows) {
+    TWindow* parent = mRoot;
+    std::vector<std::string> expected = {"root.draw"};
+    for (int depth = 1; depth <= 5; ++depth) {
+        const std::string n = std::to_string(depth);
+        Add(parent, {1, 1, 300, 300}, ("older" + n).c_str());
+        Add(parent, {1, 1, 300, 300}, ("hidden" + n).c_str())->SetFlags(0);
+        Add(parent, {0, 0, 640, 480}, ("modal" + n).c_str())->SetAllFlags(0x101);
+        parent = Add(parent, {1, 1, 300, 300}, ("newer" + n).c_str());
+        expected.insert(expected.end(), {"older" + n + ".draw", "older" + n + ".postdraw",
+                                         "newer" + n + ".draw"});
+    }
+    for (int depth = 5; depth >= 1; --depth)
+        expected.push_back("newer" + std::to_string(depth) + ".postdraw");
+    expected.push_back("root.postdraw");
+
+    EXPECT_TRUE(mRoot->DrawTree(0));
+    EXPECT_EQ(mJournal, expected);
+    ExpectStacksBalanced();
+}
+
 TEST_F(WindowDrawTest, EachWindowDrawsClippedInItsScreenRectangle) {
     auto* panel = Add(mRoot, {600, 400, 700, 500}, "panel");  // reaches past the root
     auto* inner = Add(panel, {10, 10, 30, 30}, "inner");
