@@ -10,6 +10,8 @@
 // Before timing, the first second of both is compared byte for byte.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -173,4 +175,20 @@ BENCHMARK(BM_PeerThirtyTwoSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap keeps what is freed at its top and never grows by mapping, for the whole program. By
+// default glibc hands the top back to the system when a free leaves more than 128 KB there, and
+// the next allocation takes it again, its pages zeroed anew at first touch; whether a free does so
+// depends on what else happens to lie above it in the heap. So one benchmark's figure moved with
+// the ones run before it: the scheme file's reading alone (a document of some 45 KB made and
+// freed each round) took up to six times longer in a fresh process than after a scheme load,
+// with four calls to the kernel a round. With fixed thresholds every benchmark times its own
+// work.
+int main(int argc, char** argv) {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
