@@ -862,6 +862,23 @@ bool Playthrough::ChopWood() {
     // favourite work of one taken from it passes to another (KeepFavourites). The one in
     // training builds on while it is wise enough for the pile, or no wiser creature can take its
     // place.
+    // The first pile's wood asks any Gorilla: a free Puff builds into one soonest (no bath, and
+    // a Basic one asks 750 points where an Expert asks 1500), so the least wise goes. A wiser
+    // woodcutter, for the later piles, is the wisest creature below.
+    if (mWoodcutter == nullptr && level <= 1) {
+        GCreature* puff = nullptr;
+        for (const auto& creature : world.GetCreatures()) {
+            if (NameOf(creature.get()) != str("Puff") || creature->IsIll() || Breeds(*creature) ||
+                Reserved(creature.get()) || creature.get() == mBather ||
+                creature->GetOverrideTask() != kTaskNone)
+                continue;
+            if (puff == nullptr || creature->GetLevel() < puff->GetLevel()) puff = creature.get();
+        }
+        if (puff != nullptr) {
+            mWoodcutter = puff;
+            return TrainWoodcutter(puff);
+        }
+    }
     GCreature* wisest = nullptr;
     for (const auto& creature : world.GetCreatures()) {
         if (NameOf(creature.get()) == str("Gorilla") || creature->IsIll() || Breeds(*creature) ||

@@ -22,9 +22,10 @@
 //   keeps two young Puffs breeding and, once the tank stands, two Puffs fetching water (the
 //   tribe's future well diggers); while a well waits, an Elephant is taken from other work to
 //   dig it. Once a treasure asks for wood, which only a Gorilla wise enough for that part of the
-//   ark chops, the player grows one as the hints tell: the most experienced creature bathes in
-//   the Devolution Pool and, a Puff of its level again, builds (its favourite work, and dropped
-//   on every site still to build) until it is a Gorilla; a Gorilla of the part's level carries
+//   ark chops, the player grows one as the hints tell: a Puff builds (its favourite work, and
+//   dropped on every site still to build) until it is a Gorilla, for the first part's wood the
+//   least wise free Puff, for a later part's the most experienced creature, bathed in the
+//   Devolution Pool to become a Puff of its level again; a Gorilla of the part's level carries
 //   wood from the Tree to the pile with a tomahawk. The last part asks a Guru Gorilla, and the
 //   island's build work is too little to grow one along the Gorilla's own chain, so from the
 //   first treasure on the player also trains a Lion at the Dummy (its favourite work) into a
