@@ -9,6 +9,7 @@
 #include "simulation/location.h"
 #include "simulation/taskkind.h"
 #include "simulation/world/worldpass.h"
+#include "simulation/world/worldsounds.h"
 
 namespace testing_support {
 
@@ -101,6 +102,13 @@ AwayCounts LivingTribe::AwayFor(uint32_t ticks) {
     TickCounter counter;
     world.SetViews(&driver.Manager(), &counter);
     world.SetStarterListener(nullptr);
+    // The game's scheme refuses every sound while the catch-up keeps it off; the driver's
+    // recorder would keep a week of calls (millions, some 60 MB) that nobody reads, and its
+    // growth would weigh on the catch-up's benchmark as no game's scheme does. The world's own
+    // silent scheme hears them instead.
+    GWorldSounds& recorder = WorldSounds();
+    SetWorldSounds(nullptr);
+    WorldSounds().SetEnabled(recorder.IsEnabled());
 
     Keep();
     world.BeginCatchUp(world.GetPlay().currentTime + ticks);
@@ -110,6 +118,8 @@ AwayCounts LivingTribe::AwayFor(uint32_t ticks) {
         Keep();
     }
 
+    recorder.SetEnabled(WorldSounds().IsEnabled());
+    SetWorldSounds(&recorder);
     world.SetStarterListener(&driver.Starters());
     world.SetViews(&driver.Manager(), &driver.Messages());
     counts.updates = counter.ticks;

@@ -12,7 +12,8 @@
 //   own-choice rules alone do not keep: a newborn inherits no favourite work);
 // - doctors: the youngest healthy creatures without favourite work doctor by favourite.
 // The keeper acts between two steps of the catch-up (a turn of the loading window's timer) and
-// never inside one, so the catch-up itself runs as in the game.
+// never inside one, so the catch-up itself runs as in the game. While away the world's sounds go
+// to a scheme that keeps nothing, as the game's refuses them while the catch-up keeps it off.
 //
 // GoogleTest-free. One at a time; main thread only.
 #pragma once
