@@ -305,7 +305,8 @@ public:
     void SetCatchUpShortcuts(bool on) { mCatchUpShortcuts = on; }
     bool HasCatchUpShortcuts() const { return mCatchUpShortcuts; }
     // While the catch-up runs with its shortcuts: a view's animation speed that does not change
-    // is not given to its sprites again (worldobject.h); the catch-up's end gives it once.
+    // is not given to its sprites again (worldobject.h), and a batch of views leaves the scene
+    // un-updated; the catch-up's end gives every speed and updates the scene once.
     bool AreViewsQuiet() const {
         return mCatchUpShortcuts && mPlay.worldState == GWorldPlay::kCatchingUp;
     }

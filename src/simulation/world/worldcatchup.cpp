@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gv/gvscene.h"
 #include "simulation/itemkind.h"
 #include "simulation/views/worldmanager.h"
 #include "simulation/views/worldobject.h"
@@ -122,8 +123,11 @@ void GWorld::EndCatchUp() {
     mPlay.worldState = GWorldPlay::kRunning;
     mPlay.runningSince = mPlay.currentTime;
     // The quiet views skipped the speeds that did not change: every view's timers run again at
-    // its speed, as a last change would have left them.
-    if (mCatchUpShortcuts && mViewManager != nullptr)
+    // its speed, as a last change would have left them. No step updated the scene (each batch's
+    // moves of the camera would have): it is updated once.
+    if (mCatchUpShortcuts && mViewManager != nullptr) {
         for (GVWorldObject* view : mViewManager->GetViews())
             view->ApplyAnimationSpeed();
+        if (GVScene* scene = mViewManager->GetScene()) scene->UpdateObjects();
+    }
 }

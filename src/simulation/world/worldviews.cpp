@@ -61,7 +61,8 @@ void GWorld::BeginViewBatch() {
     const GVRect& rect = scene->GetViewPort().GetRect();
     mViewBatchCamera = TVec2(rect.left, rect.top);
     scene->GetViewPort().Place(TVec2(0.0f, 0.0f));
-    scene->UpdateObjects();
+    // Quiet views are drawn by nobody: the catch-up's end updates the scene once.
+    if (!AreViewsQuiet()) scene->UpdateObjects();
     mViewBatchScene = scene;
 }
 
@@ -75,7 +76,7 @@ void GWorld::EndViewBatch() {
     if (scene == nullptr) return;
     mViewBatchScene = nullptr;
     scene->GetViewPort().Place(mViewBatchCamera);
-    scene->UpdateObjects();
+    if (!AreViewsQuiet()) scene->UpdateObjects();
 }
 
 namespace {

@@ -3,8 +3,10 @@
 // says) away for the same time, once with the shortcuts and once without, saves the same text,
 // byte for byte, and leaves every view as the general path leaves it: each creature's and
 // monster's sprite tree, object by object, shows the same state at the same frame with the same
-// speed and visibility, and its timer runs with the same period. DUMPSAVE=prefix writes both texts
-// to prefix.fast and prefix.general.
+// speed and visibility, and its timer runs with the same period; on the first frame after the
+// return each stands where it stood, at the same depth. The shortcuts leave the scene updated
+// (no step updates it, the end does). DUMPSAVE=prefix writes both texts to prefix.fast and
+// prefix.general.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "gv/gvchilds.h"
 #include "gv/gvobject.h"
+#include "gv/gvscene.h"
 #include "simulation/views/worldobject.h"
 #include "simulation/world/world.h"
 #include "support/livingtribe.h"
@@ -30,6 +33,8 @@ struct Absence {
     std::string views;
     AwayCounts counts;
     size_t sceneObjects = 0;
+    // Members of the scene that an update would recompose, right after the return.
+    size_t changedObjects = 0;
 };
 
 // One line for each object of the sprite's tree, in depth-first order: what a player would see of
@@ -41,7 +46,9 @@ void DescribeSprite(const GVObject& object, int depth, std::ostream& out) {
         << static_cast<int>(object.visible);
     if (const TCustomOnTimerCaller* timer = object.GetTimer())
         out << " timer " << (timer->IsStopped() ? -1 : static_cast<int64_t>(timer->GetPeriod()));
-    out << "\n";
+    const GVData& composed = object.GetComposed();
+    out << " drawn at " << composed.deltaX << "," << composed.deltaY << " depth " << composed.deltaZ
+        << " shown " << static_cast<int>(composed.visible) << "\n";
     if (const GVChilds* childs = object.GetChilds())
         for (int32_t i = 0; i < childs->GetCount(); ++i)
             DescribeSprite(*childs->GetAt(i), depth + 1, out);
@@ -94,8 +101,13 @@ Absence Away(bool shortcuts, uint32_t ticks) {
     Absence absence;
     absence.counts = tribe.AwayFor(ticks);
     absence.saved = tribe.SavedWorld();
+    GVScene& scene = tribe.Driver().Scene();
+    for (const GVObject* object : scene.GetDepthOrder())
+        if (object->IsChanged()) ++absence.changedObjects;
+    // As the first frame after the return draws it.
+    scene.UpdateObjects();
     absence.views = DescribeViews(tribe.World());
-    absence.sceneObjects = tribe.Driver().Scene().GetObjectCount();
+    absence.sceneObjects = scene.GetObjectCount();
     return absence;
 }
 
@@ -112,6 +124,7 @@ TEST(CatchUpShortcutsTest, ALivingTribeAwaySavesTheSameWorldWithAndWithoutThem) 
     EXPECT_EQ(fast.counts.updates, general.counts.updates);
     EXPECT_EQ(fast.counts.completions, general.counts.completions);
     EXPECT_EQ(fast.sceneObjects, general.sceneObjects);
+    EXPECT_EQ(fast.changedObjects, 0u);
     ASSERT_EQ(fast.saved.size(), general.saved.size());
     EXPECT_TRUE(fast.saved == general.saved) << "the saved worlds differ";
     EXPECT_GT(fast.views.size(), 1000u);
