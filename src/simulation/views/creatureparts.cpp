@@ -1,5 +1,6 @@
 // The parts of a creature's sprite: body and head variants, the carried item, the forage load,
 // the disease mark and the hint icon.
+#include <cstddef>
 #include <iterator>
 
 #include "gv/gvobject.h"
@@ -18,6 +19,7 @@ constexpr const char* kHeads[] = {"head",  "head2", "head3", "head4", "head5",
 constexpr const char* kItemChildren[] = {"stick", "shovel",   "hammer",   "tomahawk",  "fertilizer",
                                          "nail",  "food",     "water",    "rock",      "stone_2",
                                          "woods", "s-shovel", "s-hammer", "s-tomahawk"};
+static_assert(std::size(kItemChildren) == GVWorldCreature::kItemPartCount);
 constexpr int kSpecialShovel = 12;
 constexpr int kSpecialHammer = 13;
 constexpr int kSpecialTomahawk = 14;
@@ -62,11 +64,21 @@ void GVWorldCreature::ShowCarriedItem(int item, bool special) {
         if (item == kItemHammer) item = kSpecialHammer;
         if (item == kItemTomahawk) item = kSpecialTomahawk;
     }
+    // Nearly every task start and end shows an item: the parts are found once, not by name each
+    // time.
+    if (!mItemPartsFound) {
+        for (size_t i = 0; i < mItemParts.size(); ++i)
+            mItemParts[i] = ChildNamed(kItemChildren[i]);
+        mItemPartsFound = true;
+    }
     // Nails are carried with the hammer that drives them.
     const int hammer = special ? kSpecialHammer : kItemHammer;
-    for (int number = 1; number <= static_cast<int>(std::size(kItemChildren)); ++number)
-        SetChildVisible(kItemChildren[number - 1],
-                        number == item || (item == kItemNail && number == hammer));
+    for (int number = 1; number <= kItemPartCount; ++number) {
+        GVObject* part = mItemParts[static_cast<size_t>(number - 1)];
+        if (part == nullptr) continue;
+        part->visible = number == item || (item == kItemNail && number == hammer) ? 1 : 0;
+        part->changed = 1;
+    }
 }
 
 void GVWorldCreature::ShowForageLoad(bool smallberries, bool roots, bool yayaflowers) {

@@ -20,6 +20,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     // Shows the forage load of none; applies no state (the sprite keeps its first until SetState).
     GVWorldCreature(GVWorldManager* manager, GVObject* sprite);
     ~GVWorldCreature() override;
+
+    // The items a creature can carry (ShowCarriedItem), numbered from 1.
+    static constexpr int kItemPartCount = 14;
 
     static GVViewClass ClassId() { return GVViewClass::kCreature; }
     const char* GetClassName() const override { return "GVWorldCreature"; }
@@ -171,4 +175,7 @@ private:
     bool mSpeedLogged = false;
     // ChildNamed's answers, by the address of the name.
     std::vector<std::pair<const char*, GVObject*>> mChildren;
+    // The carried items' parts, items 1 to 14 (ShowCarriedItem), once found.
+    std::array<GVObject*, kItemPartCount> mItemParts{};
+    bool mItemPartsFound = false;
 };
