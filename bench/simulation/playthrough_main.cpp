@@ -2,7 +2,7 @@
 // than real time, and their timelines (support/playthrough.h).
 //
 //   playthrough [--policy none|casual|tutorial] [--seed N] [--minutes M] [--island M] [--check] [--away]
-//               [--trace-away] [--away-for H]
+//               [--trace-away] [--away-for H] [--check-ark]
 //
 // Plays M minutes of world time (360 by default) and prints when each milestone was reached and,
 // every 10 minutes, the tribe's size, births, deaths, stores and share of idle creatures. With
@@ -12,13 +12,14 @@
 // away; --away-for H leaves for H hours only. --check fails (status 1) when the casual player's
 // first hour and a half misses its bounds (MeetsBounds), or, with the tutorial player, when the
 // tutorial does not reach its own end in time (MeetsTutorialBounds); the tests of the same names
-// run them.
+// run them. --check-ark fails (status 1) when the ark is not full within the M minutes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "simulation/world/worldnumbers.h"
 #include "support/playthrough.h"
 
 namespace {
@@ -29,7 +30,7 @@ using testing_support::PlaythroughOptions;
 int Usage() {
     std::fprintf(stderr,
                  "usage: playthrough [--policy none|casual|tutorial] [--seed N] [--minutes M] [--island M] [--check] "
-                 "[--away] [--trace-away] [--away-for H]\n");
+                 "[--away] [--trace-away] [--away-for H] [--check-ark]\n");
     return 2;
 }
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     bool away = false;
     bool traceAway = false;
     bool check = false;
+    bool checkArk = false;
     uint32_t islandAt = 0;
     uint32_t awayHours = 0;
     for (int i = 1; i < argc; ++i) {
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
             islandAt = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--check") {
             check = true;
+        } else if (arg == "--check-ark") {
+            checkArk = true;
         } else if (arg == "--away") {
             away = true;
         } else if (arg == "--away-for" && hasValue) {
@@ -163,6 +167,10 @@ int main(int argc, char** argv) {
     std::printf("%u minutes of play in %.1f s of wall time\n", minutes, seconds);
     const bool tutorial = options.policy == testing_support::PlayerPolicy::kTutorial;
     if (check && !(tutorial ? MeetsTutorialBounds(game) : MeetsBounds(game))) return 1;
+    if (checkArk && !game.World().IsEventSet(kEventArkFull)) {
+        std::printf("bound missed: the ark not full within %u minutes\n", minutes);
+        return 1;
+    }
     constexpr uint32_t kHour = 3600;
     if (away && awayHours > 0) {
         const std::string label = std::to_string(awayHours) + " h";
