@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kWobblePhases = 9;
+// The character lesson's last step ("choose the work it likes best"), the one step of the lesson
+// at which the dialog's own OK is enabled.
+constexpr int kChooseWorkStep = 14;
 
 }  // namespace
 
@@ -154,6 +157,10 @@ void GGameAreaWindow::PreCharWndOpen() {
 }
 
 void GGameAreaWindow::PostCharWndClose() {
+    // The step's window went with the dialog: closing it answers the step as its ok does, or the
+    // tutorial would wait on a step nobody sees, the tribe held and no creature to pick up.
+    if (GWorld::Instance().GetGlobalData().currentTutorialEvent == kChooseWorkStep)
+        TutorialOkAction();
     TWindow* stuff = FindInParent("tut_wnd_stuff");
     if (stuff == nullptr) return;
     RemoveTask(&GGameAreaWindow::ArrowWobble);

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "screens/buttonex.h"
+#include "screens/characterplayscreen.h"
 #include "simulation/params/localtext.h"
 #include "support/tutorialfixture.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -34,6 +36,24 @@ protected:
         return mask;
     }
     std::string Shows() { return TextOf(mScreen->GetTutorialWindow()); }
+    // The character dialog opened and closed as the panel's "character" button does it: the
+    // button's press reaches the play screen, the dialog takes the tutorial's windows while it
+    // is open, and its OK gives them back.
+    void OpenCharacterDialog() {
+        TMessage press(3, "character");
+        mScreen->OnMessage(&press);
+        ASSERT_EQ(Run("PreCharWndOpen()"), "");
+        characterplay::TakeTutorialContainer(*mScreen, Stuff("character"));
+        characterplay::UseSmallTutorialWindow(*mScreen);
+        Play().characterDialogOpen = 1;
+        Focus(Dialog("character"));
+    }
+    void CloseCharacterDialog() {
+        characterplay::ForgetTutorialContainer(*mScreen);
+        Play().characterDialogOpen = 0;
+        ASSERT_EQ(Run("PostCharWndClose()"), "");
+        Focus(mScreen);
+    }
     static std::string Text(const char* key) { return GetLocalizedText(key).c_str(); }
 };
 
@@ -85,6 +105,35 @@ TEST_F(TutorialWalkTest, FromTheFirstScrollToTheFirstCreature) {
     EXPECT_NE(World().GetSelectedObject(), nullptr);
     EXPECT_TRUE(mScreen->IsFollowRequested() || mScreen->IsFollowActive());
     EXPECT_TRUE(mScroller->IsFrozen());
+}
+
+// The character lesson's last step lets the dialog be closed with its own OK: closing it is the
+// player's answer to the step, as the small window's ok is, and the tutorial goes on to its end.
+// (It stayed on a step no window showed, with the tribe held and no creature to pick up.)
+TEST_F(TutorialWalkTest, TheCharacterDialogClosedOnItsLastStepEndsTheLesson) {
+    for (int id = 1; id < 12; ++id)
+        Data().SetTutorialEventFlag(id, true);
+    mScreen->QueueTutorialEvent(12);
+    ASSERT_EQ(Data().currentTutorialEvent, 12);
+    ASSERT_FALSE(mScreen->IsCharacterWindowClosable());
+    OpenCharacterDialog();
+    ASSERT_TRUE(StepUntil(13));
+    EXPECT_TRUE(Shown(TutorialWindow("character", true)));
+    ASSERT_EQ(Run("TutorialWindow_OnOkButtonPress()"), "");
+    ASSERT_TRUE(StepUntil(14));
+    EXPECT_EQ(TextOf(TutorialWindow("character", true)), Text("tutorial_character_button_2"));
+    ASSERT_TRUE(mScreen->IsCharacterWindowClosable());
+
+    CloseCharacterDialog();
+    EXPECT_TRUE(Data().IsTutorialEventSet(14));
+    ASSERT_TRUE(StepUntil(28));
+    EXPECT_EQ(Shows(), Text("tutorial_go_to_it"));
+    EXPECT_TRUE(Shown(TutorialWindow()));
+    EXPECT_EQ(PanelMask(), "11111");
+    // The tribe is free again: any creature may be picked up.
+    EXPECT_FALSE(Play().freezeSelection);
+    EXPECT_TRUE(World().TakeCreature(World().GetCreatures().front().get()));
+    World().TakeCreature(nullptr);
 }
 
 TEST_F(TutorialWalkTest, ALoadResumesAtTheFirstStepOfTheGroup) {
