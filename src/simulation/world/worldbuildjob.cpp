@@ -54,26 +54,25 @@ bool GWorld::ChooseBuildWork(GCreature& creature, GVWorldCreature& view) {
         }
     }
 
-    // A broken place to repair.
+    // A broken place to repair. A builder asks at nearly every task's end, so the cheap questions
+    // come first: most places have no build work, and the crew is counted only where there is
+    // work for this builder.
     for (const std::unique_ptr<GLocation>& location : mLocations) {
-        const str name = worldpass::FullNameOf(location.get());
-        if (name.Find(str(" Broken"), 0, 1) == str::npos ||
-            location->GetResourceQuantity(kResourceBuild) <= 0 ||
+        if (location->GetResourceQuantity(kResourceBuild) <= 0) continue;
+        const GLocationData* block = location->GetLocationData();
+        if (block == nullptr || block->fullName.Find(" Broken", 0, 1) == str::npos ||
             !location->CanUse(data->name, creature.GetLevel()))
             continue;
+        const bool itemWork = location->HasWorkFor(item);
+        if (!itemWork && !location->HasWorkFor(kItemStick)) continue;
         int crew = 0;
         for (const std::unique_ptr<GCreature>& other : mCreatures)
             if (other->GetBeforeTarget(kTaskBuild) == location.get()) ++crew;
         if (crew >= kRepairCrew) continue;
-        if (location->HasWorkFor(item)) {
-            creature.SetBeforeRepairItem(item);
-            return walk(location.get());
-        }
-        if (location->HasWorkFor(kItemStick)) {
-            creature.SetBeforeRepairItem(item);
-            if (mPlaces[kSticksPile] != nullptr) return walk(mPlaces[kSticksPile]);
-            break;
-        }
+        creature.SetBeforeRepairItem(item);
+        if (itemWork) return walk(location.get());
+        if (mPlaces[kSticksPile] != nullptr) return walk(mPlaces[kSticksPile]);
+        break;
     }
 
     // The item it held before a repair, fetched back.
