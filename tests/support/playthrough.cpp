@@ -986,6 +986,10 @@ bool Playthrough::RecruitLion() {
 // tomahawk is dropped on the pile and goes to shape the part.
 bool Playthrough::ShapeArkPart() {
     GWorld& world = World();
+    // The Guru in training, a Puff again, grows on this build work: nobody else is sent for a
+    // tool for it then.
+    const bool guruBuilds = mGuruTrainee != nullptr && world.IsInWorld(mGuruTrainee) &&
+                            NameOf(mGuruTrainee) == str("Puff");
     for (int index = 0; index < 4; ++index) {
         auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
         auto* part = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
@@ -998,6 +1002,30 @@ bool Playthrough::ShapeArkPart() {
                 (item != kItemHammer && item != kItemTomahawk) || !part->HasWorkFor(item))
                 continue;
             if (TryDrop(creature.get(), materials)) return true;
+        }
+        if (!guruBuilds && FetchTool(*part)) return false;
+    }
+    return false;
+}
+
+// No free creature holds the tool a part's shaping asks: the player has one made, a stick
+// taken to the tool's pile (a Giraffe or an Elephant makes a shovel there, not a tomahawk), by
+// the next free creature. The look goes on: the part waits no longer than the tool takes, and
+// the player's other work does not wait for it either.
+bool Playthrough::FetchTool(const GLocation& part) {
+    GWorld& world = World();
+    for (int tool : {kItemHammer, kItemTomahawk}) {
+        if (!part.HasWorkFor(tool)) continue;
+        GLocation* source = SourceOf(world, tool);
+        if (source == nullptr) continue;
+        for (const auto& creature : world.GetCreatures()) {
+            const str name = NameOf(creature.get());
+            if (!Idles(*creature) || creature->IsIll() || Breeds(*creature) ||
+                Reserved(creature.get()) ||
+                (tool == kItemTomahawk && (name == str("Giraffe") || name == str("Elephant"))))
+                continue;
+            if (creature->GetItemType() == kItemStick) return TryDrop(creature.get(), source);
+            return TryDrop(creature.get(), world.GetPlace(GWorld::kSticksPile));
         }
     }
     return false;

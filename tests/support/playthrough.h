@@ -32,8 +32,10 @@
 //   Guru, bathes it and has it build until it is the Guru Gorilla that chops for every pile
 //   after the first. With no Lion to train (Lions die of their illnesses like anyone), the
 //   player makes one as the tutorial did: one free Puff, the same each time, fights every hyena
-//   that comes until it is a Lion. A shaped part gets its crew: idle creatures are dropped on it
-//   until the crew carries it off to the ark.
+//   that comes until it is a Lion. A gathered pile's part is shaped by the free creatures that
+//   hold a hammer or a tomahawk, and with none, one is sent for the tool (not while the Guru in
+//   training builds). A shaped part gets its crew: idle creatures are dropped on it until the
+//   crew carries it off to the ark.
 //
 //   With no Puff left to breed, the youngest free grown animal bathes in the Devolution Pool and
 //   breeds as the Puff it becomes.
@@ -159,6 +161,7 @@ private:
     void GrowGuru();
     bool RecruitLion();
     bool ShapeArkPart();
+    bool FetchTool(const GLocation& part);
     bool CarryArkPart();
     bool NailArk();
     bool ArkWaits(const GLocation* site);
