@@ -85,17 +85,25 @@ for preset in "${failed_presets[@]}"; do
         echo "-- $name (last lines of its output)"
         awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
             on && /^<end of output>$/ {exit} on' "$dir/LastTest.log" | tail -n 25
-        # A program run whole: the cases that failed in it, and the one it was running when it
-        # stopped (a crash, a sanitizer's report, the time limit), which its last lines may not
-        # show.
+        # A program run whole: the cases that failed in it, each with its own last lines (from
+        # its start, or in a brief run from the end of the case before it: the rest of the run,
+        # and the shuffled runs after it, push them out of the last lines above), and the one it
+        # was running when it stopped (a crash, a sanitizer's report, the time limit), which its
+        # last lines may not show.
         awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on = 1; next}
             !on {next}
             /^<end of output>$/ {exit}
-            /^\[ RUN      \] / {running = $4; next}
-            /^\[       OK \] |^\[  SKIPPED \] / {running = ""; next}
+            /^\[ RUN      \] / {running = $4; n = 0; lines[++n] = $0; next}
+            /^\[       OK \] |^\[  SKIPPED \] / {running = ""; n = 0; next}
             /^\[  FAILED  \] [^ ]+(, where .*)? \([0-9]+ ms\)$/ {
                 c = $4; sub(/,$/, "", c); running = ""
-                if (c != t && !(c in failed)) { failed[c] = 1; print "-- failed case: " c } }
+                if (c != t && !(c in failed)) {
+                    failed[c] = 1; print "-- failed case: " c
+                    for (i = (n > 40 ? n - 39 : 1); i <= n; i++) print "   " lines[i]
+                }
+                n = 0; next }
+            /^\[==========\] |^\[----------\] |^== shuffledrun: / {n = 0; next}
+            {lines[++n] = $0}
             END { if (running != "" && running != t) print "-- running when it stopped: " running }' \
             "$dir/LastTest.log"
     done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
