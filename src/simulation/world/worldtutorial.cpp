@@ -152,6 +152,9 @@ void GWorld::StageSickCreatureLesson() {
     }
     if (sick == nullptr) return;
     PlaceView(sick->GetView(), SteppedWalkablePoint(kSickSpot, TVec2(-kStep, 0.0f)));
+    // Held where it is put: the lesson locks the view on the Puff beside it, and a sick creature
+    // left to its wandering walked off out of view, where the player could not drop on it.
+    FreezeForTutorial(sick);
     if (puff == nullptr) return;
     const TVec2 at = PositionOf(sick);
     const TVec2 spot = SteppedWalkablePoint(TVec2(at.x - kBeside, at.y), TVec2(-kStep, 0.0f));

@@ -177,6 +177,31 @@ TEST_F(TutorialStagingTest, TheSickCreature) {
     EXPECT_EQ(TaskKind(Creature(0)), kTaskFlakeOut);
 }
 
+// The lesson asks the player to drop the Puff on the sick creature while the view is locked on
+// the Puff: the sick creature must stay where it is put beside it, not wander on out of view.
+TEST_F(TutorialStagingTest, TheSickCreatureStaysWhereTheLessonPutsIt) {
+    // The tutorial's own Sneezies, caught by the first creature, which wanders about ill.
+    world.InfectCreature(1, false);
+    GCreature* sick = Creature(0);
+    ASSERT_TRUE(sick->IsIll());
+    ASSERT_TRUE(world.StartTask(kTaskBeIll, sick, nullptr));
+    Run(26);
+    const std::pair<float, float> placed = At(sick);
+    EXPECT_EQ(placed, Stepped(TVec2(900, 440), TVec2(-10, 0)));
+    ASSERT_TRUE(driver.Ticks(5));
+    EXPECT_EQ(At(sick), placed);
+    // The Puff beside it, dropped on it, heals it there.
+    auto* puff = static_cast<GCreature*>(world.GetSelectedObject());
+    ASSERT_NE(puff, nullptr);
+    ASSERT_TRUE(world.TakeCreature(puff));
+    ASSERT_TRUE(world.Hover(sick));
+    world.DropHeldCreature();
+    EXPECT_EQ(TaskKind(puff), kTaskDoctor);
+    for (int tick = 0; tick < 300 && sick->IsIll(); ++tick)
+        ASSERT_TRUE(driver.Tick());
+    EXPECT_FALSE(sick->IsIll());
+}
+
 TEST_F(TutorialStagingTest, OtherStepsOnlyFreezeTheSelection) {
     for (const auto& creature : world.GetCreatures())
         GiveTask(creature.get(), kTaskFlakeOut);
