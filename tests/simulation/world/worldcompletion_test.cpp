@@ -220,6 +220,30 @@ TEST_F(CompletionTest, TheEighthMapPartMakesTheTreasureGlow) {
     EXPECT_EQ(play.treasureSearchState, 3);
 }
 
+// Once the tutorial's step on the map is behind the player (or skipped), the first map part
+// records the first map; a later treasure's first part records its own map whatever the flag,
+// and raises no tutorial step.
+TEST_F(CompletionTest, AFirstMapPartRecordsItsMap) {
+    GCreature* explorer = Puff();
+    GWorldPlay& play = world.GetPlay();
+    world.GetGlobalData().SetTutorialEventFlag(19, true);
+    play.treasureSearchState = 0;
+    Complete(kTaskExplore, explorer);
+    EXPECT_TRUE(world.IsEventSet(31));
+    ASSERT_FALSE(world.GetEvents().empty());
+    EXPECT_EQ(world.GetEvents().back().eventId, 31);
+    EXPECT_EQ(messages.Count("QueueTutorialEvent 19"), 1);
+
+    world.GetGlobalData().SetTutorialEventFlag(19, false);
+    play.treasureNum = 1;
+    play.treasureMapParts = 0;
+    play.treasureSearchState = 0;
+    Complete(kTaskExplore, explorer);
+    EXPECT_TRUE(world.IsEventSet(32));
+    EXPECT_EQ(world.GetEvents().back().eventId, 32);
+    EXPECT_EQ(messages.Count("QueueTutorialEvent 19"), 1);
+}
+
 TEST_F(CompletionTest, TheBonusIsTakenOnceAndAFleeingHyenaLeaves) {
     GCreature* puff = Puff();
     GLocation* bonus = MakeLocation("Bonus Shovel");
