@@ -151,7 +151,8 @@ private:
     void TutorialTick();
     void QueueStep(int id);
     void ShowStep(int step);
-    void AnswerStep(int step);
+    bool AnswerStep(int step);
+    bool LessonDrop(GCreature* creature, GObject* target);
     void SetFlags(std::initializer_list<int> ids);
     void ArmStep(int id);
     void TeachWork(int task, int resource, GWorld::Role store);

@@ -6,12 +6,14 @@
 // the last step's OK is pressed (or Skip, when no step comes) the tutorial is over and the
 // casual player plays on.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "support/playthrough.h"
 
 #include "simulation/nameprefix.h"
 #include "simulation/params/localtext.h"
+#include "simulation/views/worldobject.h"
 #include "simulation/world/worldpass.h"
 
 namespace testing_support {
@@ -31,6 +33,10 @@ constexpr int kPiranhasEvent = 16;
 constexpr int kMapOpened = 31;
 constexpr int kMapClosed = 4;
 constexpr int kDiseaseClicked = 26;
+// The play area the player sees, 800 x 500: while a lesson locks the view, a drop's creature and
+// its target must lie within one such view.
+constexpr float kViewWidth = 800.0f;
+constexpr float kViewHeight = 500.0f;
 // A player that sees no new step for this long presses Skip. The longest wait is the one for
 // the first grown animal: about thirty trips of one forager after the food bin stands.
 constexpr uint32_t kStall = 45 * 60;
@@ -41,6 +47,15 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 bool IsPuff(const GCreature* creature) {
     return worldpass::NameOf(creature) == str("Puff");
+}
+
+bool InOneView(const GObject* a, const GObject* b) {
+    const GVWorldObject* va = a != nullptr ? a->GetView() : nullptr;
+    const GVWorldObject* vb = b != nullptr ? b->GetView() : nullptr;
+    if (va == nullptr || vb == nullptr) return false;
+    const TVec2 pa = va->GetPosition();
+    const TVec2 pb = vb->GetPosition();
+    return std::fabs(pa.x - pb.x) < kViewWidth && std::fabs(pa.y - pb.y) < kViewHeight;
 }
 
 // The tribe's n-th creature, whom the world's staging of a step names by its place.
@@ -107,8 +122,13 @@ void Playthrough::TutorialTick() {
     if (mStepShown != 0 && Now() >= mStepAt) {
         const int step = mStepShown;
         mStepShown = 0;
-        mLastProgress = Now();
-        AnswerStep(step);
+        if (AnswerStep(step)) {
+            mLastProgress = Now();
+        } else {
+            // Not yet possible on the screen: the player looks again at the next tick.
+            mStepShown = step;
+            mStepAt = Now() + 1;
+        }
     }
     if (!TutorialOver() && Now() > mLastProgress + kStall) {
         Reach("tutorial stalled at step " + std::to_string(data.currentTutorialEvent) +
@@ -185,8 +205,15 @@ void Playthrough::ShowStep(int step) {
     mStepAt = Now() + kReading;
 }
 
-// What the text asks: the drop, the window, or OK (the OK's effects as the play screen's).
-void Playthrough::AnswerStep(int step) {
+// A lesson's drop as the player makes it: the view is locked on the lesson, so the creature and
+// its target must both be in it.
+bool Playthrough::LessonDrop(GCreature* creature, GObject* target) {
+    return InOneView(creature, target) && TryDrop(creature, target);
+}
+
+// What the text asks: the drop, the window, or OK (the OK's effects as the play screen's); false
+// when the screen does not let the player do it yet.
+bool Playthrough::AnswerStep(int step) {
     GWorld& world = World();
     GlobalData& data = world.GetGlobalData();
     const auto ok = [&](int next) {
@@ -214,22 +241,18 @@ void Playthrough::AnswerStep(int step) {
             ok(5);
             break;
         case 5:
-            TryDrop(Nth(world, 0), Nth(world, 1));
-            break;
+            return LessonDrop(Nth(world, 0), Nth(world, 1));
         case 7:
-            world.TakeCreature(Nth(world, 2));
-            break;
+            return world.TakeCreature(Nth(world, 2));
         case 8:
             // Held over the Sticks Pile to read the hint; the next step lets go of it.
             world.Hover(world.GetPlace(GWorld::kSticksPile));
             ok(9);
             break;
         case 9:
-            TryDrop(Nth(world, 2), world.GetPlace(GWorld::kSticksPile));
-            break;
+            return LessonDrop(Nth(world, 2), world.GetPlace(GWorld::kSticksPile));
         case 10:
-            TryDrop(Nth(world, 2), world.GetPlace(GWorld::kFoodBin));
-            break;
+            return LessonDrop(Nth(world, 2), world.GetPlace(GWorld::kFoodBin));
         case 11:
             // "Good work!": its OK lets the held tribe go back to work (the play screen's OK does
             // the same); the first creature grown into an animal raises the next step.
@@ -260,8 +283,7 @@ void Playthrough::AnswerStep(int step) {
             world.SetTutorialEvent(1, kTutorialHyena);
             break;
         case 18:
-            TryDrop(Nth(world, 0), world.GetPlace(GWorld::kTreasure));
-            break;
+            return LessonDrop(Nth(world, 0), world.GetPlace(GWorld::kTreasure));
         case 19:
             ok(15);
             break;
@@ -271,30 +293,32 @@ void Playthrough::AnswerStep(int step) {
         case 21:
             // The Puff on the hill, dropped on the hyena.
             for (auto it = world.GetCreatures().rbegin(); it != world.GetCreatures().rend(); ++it) {
-                if (IsPuff(it->get()) && !world.GetMonsters().empty()) {
-                    TryDrop(it->get(), world.GetMonsters().front().get());
-                    break;
-                }
+                if (IsPuff(it->get()) && !world.GetMonsters().empty())
+                    return LessonDrop(it->get(), world.GetMonsters().front().get());
             }
-            break;
+            return false;
         case 23:
             ok(0);
             world.StopCelebrations();
             world.InfectCreature(kSneezies, false);
             break;
         case 25:
+            // The icon in the corner: the sick creature's shows only once no hyena is left on
+            // the island (the hyena's comes first) and while the world keeps the sick creature
+            // for it. Its click selects the creature and arms the next step; the step stays.
+            if (!world.GetMonsters().empty() || world.GetPlay().parkedA < 0) return false;
+            world.SelectParkedCreature();
             ArmStep(kDiseaseClicked);
-            data.currentTutorialEvent = 0;
-            break;  // the icon
+            break;
         case kDiseaseClicked:
             for (const auto& patient : world.GetCreatures()) {
                 if (!patient->IsIll()) continue;
                 for (const auto& doctor : world.GetCreatures())
                     if (!doctor->IsIll() && IsPuff(doctor.get()) &&
-                        TryDrop(doctor.get(), patient.get()))
-                        return;
+                        LessonDrop(doctor.get(), patient.get()))
+                        return true;
             }
-            break;
+            return false;
         case 27:
             ok(12);
             world.StopCelebrations();
@@ -313,6 +337,7 @@ void Playthrough::AnswerStep(int step) {
             ok(0);
             break;
     }
+    return true;
 }
 
 }  // namespace testing_support
