@@ -54,15 +54,16 @@ Voice::Voice(uint32_t id, DWORD flags, const WAVEFORMATEX& format, DWORD bytes, 
       mLead(LeadOf(format)) {
     // Copied from the noise table, starting where the seed says and going round it: a buffer is
     // made for every sound played, and drawing its noise sample by sample cost more than the rest
-    // of making it.
+    // of making it. Copied by memcpy: a vector's insert copies by memmove, which the address
+    // sanitizer does byte by byte, and a stream's buffer holds seconds of sound.
     const std::vector<int16_t>& noise = NoiseTable();
     const size_t count = bytes / 2;
-    mSamples.reserve(count);
+    mSamples.reset(new int16_t[count]);
     size_t from = static_cast<size_t>(seed * 2654435761u % noise.size());
-    while (mSamples.size() < count) {
-        const size_t piece = std::min(count - mSamples.size(), noise.size() - from);
-        mSamples.insert(mSamples.end(), noise.begin() + static_cast<std::ptrdiff_t>(from),
-                        noise.begin() + static_cast<std::ptrdiff_t>(from + piece));
+    for (size_t at = 0; at < count;) {
+        const size_t piece = std::min(count - at, noise.size() - from);
+        std::memcpy(mSamples.get() + at, noise.data() + from, piece * sizeof(int16_t));
+        at += piece;
         from = 0;
     }
 }

@@ -80,7 +80,7 @@ private:
     void StopLocked();
     DWORD PlayCursorLocked() const { return mFrame * mBlock; }
     DWORD WriteCursorLocked() const;
-    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(mSamples.data()); }
+    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(mSamples.get()); }
 
     const uint32_t mId;
     const DWORD mFlags;
@@ -92,7 +92,10 @@ private:
     const DWORD mLead;
 
     mutable std::mutex mLock;
-    std::vector<int16_t> mSamples;  // mBytes bytes, frames interleaved
+    // mBytes bytes, frames interleaved. Not a vector: a buffer holds seconds of sound, all written
+    // at once, and a vector's fill of zeros first, sample by sample under the address sanitizer,
+    // cost more than the rest of making it.
+    std::unique_ptr<int16_t[]> mSamples;
     // The play cursor: a frame and a fraction of the next one in 1/44,100ths.
     DWORD mFrame = 0;
     DWORD mFraction = 0;
