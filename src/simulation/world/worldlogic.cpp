@@ -160,13 +160,16 @@ bool GWorld::NewGame(const str& mainFile) {
 }
 
 void GWorld::PlaceStartLayout(TXmlNode* world) {
+    // The views of the places, and then those of the tribe and the hyenas, each in one batch:
+    // each alone would update the whole scene twice. The tribe's batch comes after the walk grid
+    // is built, which places them.
+    struct Batch {
+        GWorld& world;
+        explicit Batch(GWorld& w) : world(w) { world.BeginViewBatch(); }
+        ~Batch() { world.EndViewBatch(); }
+    };
     if (TXmlNode* locations = world->FindChild("Locations")) {
-        // The places' views in one batch: each alone would update the whole scene twice.
-        struct Batch {
-            GWorld& world;
-            explicit Batch(GWorld& w) : world(w) { world.BeginViewBatch(); }
-            ~Batch() { world.EndViewBatch(); }
-        } batch(*this);
+        Batch places(*this);
         for (TXmlNode* entry : locations->GetChildren()) {
             if (entry->GetName() != str("Location")) continue;
             CreateLocation(entry->GetAttribute("Name"), ReadShortAttribute(entry, "PosX"),
@@ -190,6 +193,7 @@ void GWorld::PlaceStartLayout(TXmlNode* world) {
     mPlay.hiddenObjectCycle = 0;
     BindLocations();
 
+    Batch tribe(*this);
     // The file's counts stop at the tribe's and the monsters' limits.
     if (TXmlNode* animals = world->FindChild("Animals")) {
         for (TXmlNode* entry : animals->GetChildren()) {

@@ -222,9 +222,9 @@ std::string SceneText(GVScene& scene) {
     return text;
 }
 
-// The places' views are made in one batch, with one move of the camera for all of them: each
-// still stands, once the new game is made, as a move of the camera away and back (which updates
-// every view) leaves it.
+// The places' views are made in one batch, and the tribe's and the hyenas' in another, with one
+// move of the camera for each: every view still stands, once the new game is made, as a move of
+// the camera away and back (which updates every view) leaves it.
 TEST(WorldLogicTest, ANewIslandsViewsStandAsAFullUpdateLeavesThem) {
     WorldDriverOptions options;
     options.newGame = false;
