@@ -21,7 +21,8 @@ function(umbrava_add_subfolders)
     endforeach()
 endfunction()
 
-# umbrava_library(<folder> [DEPENDS libs...] [PRIVATE_DEPENDS libs...] [ALONE patterns...])
+# umbrava_library(<folder> [DEPENDS libs...] [PRIVATE_DEPENDS libs...] [ALONE patterns...]
+#                  [FUZZ_UNTRACED patterns...])
 # Builds umbrava_<folder> from every .cpp below the current folder, in batches
 # (umbrava_batch_sources). Includes are written from src/ ("foundation/str.h"). ALONE names the
 # sources (globs relative to the folder) that compile as units of their own: those that include
@@ -29,15 +30,28 @@ endfunction()
 # SDL, libjpeg's), that define macros of their own, that take compile options of their own, or
 # whose code generation should not depend on what shares their unit (the interpreter's loop,
 # the pixel kernels).
+# FUZZ_UNTRACED names the sources (globs as ALONE's) whose comparisons the fuzz build does not
+# trace: the per-frame code that a world fuzz target runs some thousand times an input, where
+# libFuzzer's record of every comparison cost more than the code itself, and whose branches the
+# input steers only through the world. They keep their coverage counters, and compile alone in
+# the fuzz build alone (their option of their own); elsewhere they are batched as any other.
 function(umbrava_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;ALONE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;ALONE;FUZZ_UNTRACED" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-    foreach(pattern IN LISTS ARG_ALONE)
+    set(alone_patterns ${ARG_ALONE})
+    if(UMBRAVA_FUZZ)
+        list(APPEND alone_patterns ${ARG_FUZZ_UNTRACED})
+    endif()
+    foreach(pattern IN LISTS alone_patterns)
         file(GLOB alone "${CMAKE_CURRENT_SOURCE_DIR}/${pattern}")
         if(NOT alone)
-            message(FATAL_ERROR "umbrava_library(${folder}): no source matches ALONE ${pattern}")
+            message(FATAL_ERROR "umbrava_library(${folder}): no source matches ${pattern}")
         endif()
         set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        if(UMBRAVA_FUZZ AND pattern IN_LIST ARG_FUZZ_UNTRACED)
+            set_source_files_properties(${alone} PROPERTIES
+                                        COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+        endif()
     endforeach()
     umbrava_batch_sources(umbrava_${folder} sources)
     add_library(umbrava_${folder} STATIC ${sources})

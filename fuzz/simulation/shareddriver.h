@@ -34,6 +34,9 @@ inline testing_support::WorldDriver& Driver() {
         first.newGame = false;
         // No input gives a place a layout.
         first.leanSprites = true;
+        // Frames of 90 ms: an input runs up to a few hundred ticks, and the views' refreshes
+        // were most of its time, though their code runs the same way in fewer, longer frames.
+        first.refreshesPerTick = 11;
         // Kept for the life of the process.
         return new testing_support::WorldDriver(first);
     }();

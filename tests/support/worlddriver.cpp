@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -24,7 +25,9 @@ std::string WorldDriver::AssetFolder() {
     return UMBRAVA_ASSETS_DIR;
 }
 
-WorldDriver::WorldDriver(const WorldDriverOptions& options) {
+WorldDriver::WorldDriver(const WorldDriverOptions& options)
+    : mRefreshes(std::clamp(options.refreshesPerTick, 1, kTickMilliseconds)),
+      mRefreshMilliseconds(static_cast<uint32_t>(kTickMilliseconds / mRefreshes)) {
     std::error_code error;
     mWorkingFolder = std::filesystem::current_path(error).string();
     port::control::UseFakeClock(true);
@@ -119,8 +122,9 @@ void WorldDriver::SetAllTutorialFlags() {
 }
 
 void WorldDriver::RefreshViews() {
-    for (int i = 0; i < kRefreshesPerTick; ++i) {
-        port::control::AdvanceTime(kRefreshMilliseconds);
+    const uint32_t remainder = kTickMilliseconds - mRefreshMilliseconds * mRefreshes;
+    for (int i = 0; i < mRefreshes; ++i) {
+        port::control::AdvanceTime(mRefreshMilliseconds + (i + 1 == mRefreshes ? remainder : 0));
         mApp->UpdateTasks();
         mManager->RefreshAll();
     }

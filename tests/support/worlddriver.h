@@ -9,7 +9,8 @@
 // game.
 //
 // Tick runs one world tick (Update with CurrentTime + 1), then 33 view refreshes, each after
-// 30 ms of the fake clock and a turn of the application's tasks, and checks that every scheduled
+// 30 ms of the fake clock and a turn of the application's tasks (or as many as the options say,
+// sharing the 990 ms), and checks that every scheduled
 // task names only objects of the world (in its lists or waiting to be deleted). The first
 // failure is kept (Problem).
 //
@@ -17,6 +18,7 @@
 // fuzz targets can run on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,12 +43,17 @@ struct WorldDriverOptions {
     // The lean stand-in sprites (worldsprites.h), for a world whose places get no layout. Read
     // by the constructor alone: Restart keeps the sprites.
     bool leanSprites = false;
+    // The view refreshes of a tick, which share its 990 ms of the fake clock evenly: the
+    // screen's 33 frames, or fewer and longer ones, as a slow machine shows them, for a fuzz
+    // target whose input runs hundreds of ticks. Read by the constructor alone.
+    int refreshesPerTick = 33;
 };
 
 class WorldDriver {
 public:
     static constexpr int kRefreshesPerTick = 33;
     static constexpr int kRefreshMilliseconds = 30;
+    static constexpr int kTickMilliseconds = kRefreshesPerTick * kRefreshMilliseconds;
 
     explicit WorldDriver(const WorldDriverOptions& options = WorldDriverOptions());
     // Starts again as a new driver of these options would, but for the logic, which stays loaded
@@ -85,7 +92,7 @@ public:
     bool Tick();
     // count ticks, stopping at the first failed check.
     bool Ticks(int count);
-    // The 33 view refreshes of a tick alone.
+    // The view refreshes of a tick alone.
     void RefreshViews();
     // What the check found first; empty while all is well.
     const std::string& Problem() const { return mProblem; }
@@ -111,6 +118,9 @@ private:
     std::unique_ptr<WorldSprites> mSprites;
     std::unique_ptr<GVWorldManager> mManager;
     std::string mProblem;
+    int mRefreshes;
+    // The fake clock's time of each refresh; the remainder of the tick goes to the last.
+    uint32_t mRefreshMilliseconds;
 };
 
 }  // namespace testing_support
