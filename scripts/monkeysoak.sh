@@ -27,6 +27,12 @@ game=${UMBRAVA:-$root/build/asan-ubsan/src/app/umbrava}
 xsend=${XSEND:-$root/build/asan-ubsan/tests/e2e/xsend/xsend}
 xgrab=${XGRAB:-$root/build/asan-ubsan/tests/support/xgrab}
 run=${MONKEY_RUN:-$root/monkeysoak-run}
+# The game is started from its own folder (it finds its data there), so paths given relative to
+# the checkout are made absolute first.
+game=$(realpath -m "$game")
+xsend=$(realpath -m "$xsend")
+xgrab=$(realpath -m "$xgrab")
+run=$(realpath -m "$run")
 for tool in "$game" "$xsend"; do
     [ -x "$tool" ] || { echo "missing: $tool (cmake --build --preset asan-ubsan --target umbrava xsend)"; exit 2; }
 done
