@@ -80,9 +80,11 @@ constexpr TutorialStep kSteps[kTutorialStepCount] = {
      nullptr,
      {Do(Op::kTreasureHint, 0), Do(Op::kHide), Do(Op::kProgressOnly), Do(Op::kWindowAt, 0, 300),
       Do(Op::kOk), Do(Op::kSkip, 0), Do(Op::kText), Do(Op::kShow), Do(Op::kProgressLocked)}},
+    // Its ok is the only way on (it arms the tutorial's hyena): without it the step showed only
+    // the Skip of its window.
     {"tutorial_progress_button_2",
      nullptr,
-     {Do(Op::kNoOk), Do(Op::kSkip, 0), Do(Op::kText), Do(Op::kShow), Do(Op::kArrowAt, 245, 435),
+     {Do(Op::kOk), Do(Op::kSkip, 0), Do(Op::kText), Do(Op::kShow), Do(Op::kArrowAt, 245, 435),
       Do(Op::kArrow, 1), Do(Op::kTreasure, 1)}},
     {"tutorial_treasure_map_appeared",
      kNoneShown,

@@ -57,7 +57,7 @@ const StepCase kStepCases[] = {
     {14, "tutorial_character_button_2", 0, 1, 460, 410, nullptr, -1, {}, "character", true, 0, 20},
     {15, "tutorial_progress_button", 0, 1, 195, 507, "10000", -1, {}, nullptr, false, 180, 20},
     {16, "tutorial_progress_button_1", 1, 0, 0, 0, nullptr, -1, {}, "progress", false, 0, 300},
-    {17, "tutorial_progress_button_2", 0, 1, 245, 435, nullptr, -1, {}, "progress", false, 180, 20},
+    {17, "tutorial_progress_button_2", 1, 1, 245, 435, nullptr, -1, {}, "progress", false, 180, 20},
     {18, "tutorial_treasure_map_appeared", 0, -1, 0, 0, "00000", 1, {}, nullptr, false, 180, 20},
     {19, "tutorial_treasure_map", 1, -1, 0, 0, "00000", -1, {18}, nullptr, false, 180, 20},
     {20, "tutorial_evolution", 1, -1, 0, 0, "00000", -1, {}, nullptr, false, 180, 20},
@@ -155,7 +155,8 @@ TEST_F(GameAreaTutorialTest, EachStepShowsItsRow) {
                            .c_str();
         EXPECT_EQ(TextOf(window), expected);
         // Step 14's "no ok" comes before the small window is taken: the small window keeps the
-        // ok of step 13, which is how the player leaves step 14.
+        // ok of step 13, which is how the player leaves step 14. Step 17 has an ok of its own:
+        // nothing else leads on from it.
         EXPECT_EQ(Shown(window->FindChild("ok")), step.ok == 1 || step.event == 14);
         EXPECT_TRUE(Shown(window->FindChild("skip")));
 
