@@ -118,6 +118,29 @@ std::vector<GLocation*> ByStock(GWorld& world, int resource, const GLocation* st
     return places;
 }
 
+// The places where the creature can do the work (forage or fetch water) now, the richest first,
+// as its own choice would find them. A drop elsewhere that holds food or water teaches something
+// else or nothing: the Pool and the stores are drunk or eaten from, the Hospital's water is
+// studied, and the unhealthy Konut Bush, the richest field until irrigation, is not built: its
+// harvest counts for nothing.
+std::vector<GLocation*> WorkPlaces(GWorld& world, const GCreature& creature, int task) {
+    std::vector<std::pair<int, GLocation*>> places;
+    for (const auto& location : world.GetLocations()) {
+        const GLocationData* data = location->GetLocationData();
+        if (data == nullptr || !location->IsBuilt()) continue;
+        for (const GResourceRecord& record : data->resources)
+            if (record.action == task && record.quantity > 0 && creature.CanDoAction(record)) {
+                places.emplace_back(record.quantity, location.get());
+                break;
+            }
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<GLocation*> found;
+    for (const auto& place : places) found.push_back(place.second);
+    return found;
+}
+
 }  // namespace
 
 bool ParsePlayerPolicy(const std::string& name, PlayerPolicy* policy) {
@@ -633,14 +656,14 @@ void Playthrough::LeaveIsland() {
     });
     for (size_t i = 0; i < doctors.size() && i < kDoctorsAway; ++i)
         if (!Reserved(doctors[i])) SetFavourite(doctors[i], kTaskDoctor);
-    TeachWork(kTaskForage, kResourceFood, GWorld::kFoodBin);
-    TeachWork(kTaskGatherWater, kResourceWater, GWorld::kWaterTank);
+    TeachWork(kTaskForage);
+    TeachWork(kTaskGatherWater);
 }
 
 // The youngest idle creatures with no favourite work that have never done the work are dropped
-// on the richest place of its resource, up to kTaughtAway of them; the player waits (at most
-// five minutes) until each has done it once.
-void Playthrough::TeachWork(int task, int resource, GWorld::Role store) {
+// on the richest place of the work, up to kTaughtAway of them; the player waits (at most five
+// minutes) until each has done it once.
+void Playthrough::TeachWork(int task) {
     GWorld& world = World();
     const auto untaught = [task](const GCreature* creature) {
         const GCreatureData* data = creature->GetCreatureData();
@@ -652,7 +675,7 @@ void Playthrough::TeachWork(int task, int resource, GWorld::Role store) {
          })) {
         if (taught.size() >= kTaughtAway) break;
         if (Reserved(creature) || !untaught(creature)) continue;
-        for (GLocation* place : ByStock(world, resource, world.GetPlace(store))) {
+        for (GLocation* place : WorkPlaces(world, *creature, task)) {
             if (TryDrop(creature, place)) {
                 taught.push_back(creature);
                 break;

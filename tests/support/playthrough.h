@@ -155,7 +155,7 @@ private:
     bool LessonDrop(GCreature* creature, GObject* target);
     void SetFlags(std::initializer_list<int> ids);
     void ArmStep(int id);
-    void TeachWork(int task, int resource, GWorld::Role store);
+    void TeachWork(int task);
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
