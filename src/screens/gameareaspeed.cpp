@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/prefs/stringtable.h"
 #include "screens/gamearea.h"
 #include "simulation/params/localtext.h"
 #include "simulation/saveslots.h"
@@ -170,7 +171,12 @@ void GGameAreaWindow::FreezeWorldClock() {
 
 void GGameAreaWindow::ShowMessage(const str& label) {
     if (mMessageWindow == nullptr) return;
-    const str text = GetLocalizedText(label);
+    // The world hands over labels ("msg_starving") and texts it has finished already (a hover
+    // message with the creature's name in it). Only a label is looked up: a finished text is
+    // shown as it stands, without a lookup that would fail and log it as a missing label.
+    const TStringTable* table = GetStringTable();
+    const str text =
+        table != nullptr && !table->HasLabel(label) ? label : GetLocalizedText(label);
     mMessageShown = text.Length() != 0;
     mMessageWindow->SetText(text);
     if (mMessageShown && !(text == mLastMessage) &&

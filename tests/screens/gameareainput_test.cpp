@@ -29,6 +29,7 @@
 #include "simulation/views/worldmanager.h"
 #include "simulation/world/worldkeys.h"
 #include "simulation/world/worldpass.h"
+#include "support/logcapture.h"
 #include "support/playscreenfixture.h"
 
 namespace {
@@ -613,6 +614,36 @@ TEST_F(GameAreaInputTest, ThePriorityPlacesWorkAreasWinTheHover) {
     MoveTo(Over(bare));
     EXPECT_EQ(world.GetHoveredObject(), nullptr);
     EXPECT_TRUE(mScreen->IsPointerInside());
+}
+
+// The hover and drop messages reach the message line finished, the creature's name in them:
+// they show as they are, and are not looked up again as labels (each such lookup logged a missing
+// label, a line for every new text).
+TEST_F(GameAreaInputTest, ACarriedCreaturesHoverAndDropShowTheirTextWithoutAMissingLabel) {
+    StartIsland();
+    GWorld& world = World();
+    GCreature* carried = Creature(0);
+    ASSERT_NE(carried, nullptr);
+    TVec2 bare;
+    ASSERT_TRUE(FindBareGround(bare));
+    testing_support::LogCapture log;
+    const TPoint press = On(carried);
+    Advance(1000);
+    Press(press);
+    MoveTo({press.x + 3, press.y});
+    ASSERT_EQ(world.GetHeldCreature(), carried);
+    MoveTo(Over(bare));
+    ASSERT_EQ(world.GetHoveredObject(), nullptr);
+    const str hover = str("What would ") + carried->GetNickName() + str(" do here?");
+    EXPECT_EQ(mScreen->GetLastMessage(), hover);
+    EXPECT_EQ(mScreen->GetMessageWindow()->GetText(), hover);
+    Release();
+    EXPECT_EQ(world.GetHeldCreature(), nullptr);
+    EXPECT_NE(std::string(mScreen->GetLastMessage().c_str()).find("cannot do anything useful"),
+              std::string::npos)
+        << mScreen->GetLastMessage().c_str();
+    for (const std::string& message : log.Messages())
+        EXPECT_EQ(message.find("Missing string"), std::string::npos) << message;
 }
 
 TEST_F(GameAreaInputTest, AMoveOverTheShownTutorialWindowLeavesThePlayArea) {

@@ -62,6 +62,9 @@ public:
     // and m numbers of up to two characters).
     void GetFlashText(std::vector<str>& labels) const;
 
+    // Whether the table holds the label (a text that is no label can be told from one without a
+    // failing, logged lookup).
+    bool HasLabel(const str& label) const { return mStrings.count(label) != 0; }
     size_t GetCount() const { return mStrings.size(); }
     // Every label, in order.
     std::vector<str> GetLabels() const;
