@@ -306,6 +306,15 @@ public:
     // False, or true once the tutorial has ended, with "skip" of the open dialog's tutorial
     // windows hidden or shown to match.
     bool IsTutOver();
+    // The progress dialog's last lesson (step 17) also ends when the player presses the dialog's
+    // treasure button, which the lesson points at, or closes the dialog: either acts as the
+    // step's ok (closed first, the lesson would stay current with its dialog gone). At any
+    // other step nothing happens.
+    void EndProgressLesson();
+    // A dialog that held the tutorial's windows is closing: the play screen's own
+    // "tut_wnd_stuff" becomes the container again (none without one) and its "arrow" the
+    // tutorial arrow, so that the steps after it show on the play screen.
+    void GiveTutorialBackToPlayScreen();
     void ShowTutorialWindows(bool show);
     void MoveTutorialWindow(int x, int y);
     void SetTutorialText(const str& text);

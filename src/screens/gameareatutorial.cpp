@@ -21,6 +21,8 @@ namespace {
 constexpr int kHyenaStep = 21;
 constexpr int kTutorialOver = 28;
 constexpr int kTutorialHyena = 32;
+// The progress dialog's last lesson: the treasure button, which it points at, ends it.
+constexpr int kProgressLesson = 17;
 constexpr int kPiranhasEvent = 16;
 constexpr int kSneezies = 1;
 // The food bin's lesson ends with "Good work!"; the next lesson waits for a creature that
@@ -63,6 +65,22 @@ void GGameAreaWindow::RestorePlayScreenContainer() {
     RemoveTask(&GGameAreaWindow::ArrowWobble);
     mTutorialContainer.Reset(stuff);
     mTutorialArrow.Reset(TWindow::CastTo<TImage>(stuff->FindChild("arrow")));
+}
+
+void GGameAreaWindow::GiveTutorialBackToPlayScreen() {
+    RemoveTask(&GGameAreaWindow::ArrowWobble);
+    SetTutorialContainer(nullptr, false);
+    // The play screen's own windows stand beside it: the closing dialog, still in the tree,
+    // holds windows of the same name further down.
+    TWindow* stuff = GetParent() != nullptr ? GetParent()->FindChild("tut_wnd_stuff", 1) : nullptr;
+    if (stuff == nullptr) return;
+    mTutorialContainer.Reset(stuff);
+    mTutorialArrow.Reset(TWindow::CastTo<TImage>(stuff->FindChild("arrow")));
+}
+
+void GGameAreaWindow::EndProgressLesson() {
+    if (GWorld::Instance().GetGlobalData().currentTutorialEvent != kProgressLesson) return;
+    TutorialOkAction();
 }
 
 void GGameAreaWindow::ProcessTutorialEvent() {

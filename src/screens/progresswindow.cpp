@@ -12,6 +12,7 @@
 #include "simulation/world/world.h"
 #include "simulation/world/worldsounds.h"
 #include "ui/image.h"
+#include "ui/message.h"
 #include "ui/modalwindow.h"
 #include "ui/text.h"
 
@@ -121,7 +122,7 @@ GProgressWindow::GProgressWindow() : mBindings(GameWindowScript()) {
 GProgressWindow::~GProgressWindow() {
     // Closed by a path that did not say so (a script error, the modal popped from outside): the
     // world and the play screen are given back all the same.
-    if (mOpen) OnProgressWndClose();
+    if (mOpen) GiveBack();
     mBindings.UnbindAllIfOwn();
 }
 
@@ -462,11 +463,25 @@ bool GProgressWindow::CanCloseProgressWnd() {
     return ok != nullptr && ok->IsEnabled();
 }
 
-void GProgressWindow::OnProgressWndClose() {
-    mOpen = false;
-    GWorld::Instance().GetPlay().progressDialogOpen = 0;
-    if (GGameAreaWindow* screen = GetGameArea()) {
-        screen->RemoveTask(&GGameAreaWindow::ArrowWobble);
-        screen->SetTutorialContainer(nullptr, false);
+bool GProgressWindow::OnMessage(TMessage* message) {
+    if (message != nullptr && message->GetType() == TMessage::kButtonPress &&
+        message->GetName() == "treasure") {
+        if (GGameAreaWindow* screen = GetGameArea()) screen->EndProgressLesson();
     }
+    return false;
+}
+
+void GProgressWindow::OnProgressWndClose() {
+    if (GGameAreaWindow* screen = GetGameArea()) screen->EndProgressLesson();
+    GiveBack();
+}
+
+void GProgressWindow::GiveBack() {
+    mOpen = false;
+    GWorldPlay& play = GWorld::Instance().GetPlay();
+    play.progressDialogOpen = 0;
+    // The arrow it asked for was this dialog's to take over: left set, the next dialog would
+    // show the play screen's arrow behind itself.
+    play.showTutorialArrow = 0;
+    if (GGameAreaWindow* screen = GetGameArea()) screen->GiveTutorialBackToPlayScreen();
 }

@@ -9,9 +9,11 @@
 //
 // While the dialog is open it takes the play screen's tutorial arrow over: the dialog's own
 // "tut_wnd_stuff" becomes the play screen's tutorial container, and the world's tutorial bytes
-// (GWorldPlay) move the arrows. OnProgressWndClose gives everything back and clears the world's
-// progress-dialog byte; the destructor runs it when the script did not (a script error, the modal
-// popped from outside), so the play screen never keeps a pointer into a destroyed dialog.
+// (GWorldPlay) move the arrows. OnProgressWndClose gives everything back (the play screen's own
+// tutorial windows become its container again) and clears the world's progress-dialog byte; the
+// destructor gives back the same when the script did not (a script error, the modal popped from
+// outside), so the play screen never keeps a pointer into a destroyed dialog. The tutorial's
+// last lesson in the dialog also ends by the treasure button or the player's close.
 //
 // The play screen is the first "game_area" of its type found below one of the window's
 // ancestors; the dialog works without one (its tutorial parts then do nothing). The rows are
@@ -82,8 +84,12 @@ public:
     bool OnMouseMove(const TPoint& point) override;
     // Every key is taken: the dialog does not react to keys.
     bool OnKeyDown(uint8_t /*key*/, int /*modifiers*/) override { return true; }
+    // A press of the treasure button ends the tutorial's lesson on it (the play screen's
+    // EndProgressLesson). False: the button's own command runs as ever.
+    bool OnMessage(TMessage* message) override;
 
-    // The Lua globals' bodies.
+    // The Lua globals' bodies. OnProgressWndClose is the player's close: it ends the tutorial's
+    // lesson on the dialog first, then gives everything back.
     void PostProgressWindowCreated();
     void OnProgressWndClose();
     bool CanTreasureMapBtnBePressed();
@@ -110,6 +116,8 @@ public:
     const str& GetProgressText(int event) const;
 
 private:
+    // The world's progress-dialog byte cleared, the tutorial's windows back on the play screen.
+    void GiveBack();
     // The row of the number (from 1), or null.
     TWindow* Row(int row) const;
     // The rows' "im1" when it is a GImageEx, "im2" when it is a TImage; null otherwise.

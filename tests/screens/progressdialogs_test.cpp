@@ -168,6 +168,22 @@ TEST_F(ProgressDialogsTest, TheTreasureButtonDoesNothingAtTutorialStepSixteen) {
     EXPECT_EQ(Top(), "progress");
 }
 
+// Step 17 points the player at the treasure button: its press ends the step as the step's ok
+// does and opens the map as ever.
+TEST_F(ProgressDialogsTest, TheTreasureButtonEndsTutorialStepSeventeen) {
+    GWorld& world = GWorld::Instance();
+    world.GetPlay().treasureMapParts = 1;
+    world.GetGlobalData().currentTutorialEvent = 17;
+    OpenProgress();
+    Press("treasure");
+    EXPECT_EQ(Top(), "treasure_map");
+    EXPECT_TRUE(world.GetGlobalData().IsTutorialEventSet(17));
+    EXPECT_EQ(world.GetGlobalData().currentTutorialEvent, 0);
+    // The tutorial hyena comes at the next tick.
+    EXPECT_EQ(world.GetPlay().tutorialEvent, 32);
+    EXPECT_EQ(world.GetPlay().tutorialTimer, 1);
+}
+
 // A progress dialog opened once the tutorial's progress lesson is behind the player starts with
 // its treasure button off; the dialog then asks whether the tutorial is over, and only a tutorial
 // that is over (its last lesson done, or skipped) gives the button back.

@@ -410,10 +410,11 @@ TEST_F(ProgressWindowTest, ADyingDialogLeavesANewerDialogsGlobalsBound) {
 class ProgressTutorialTest : public testing_support::TutorialTest {
 protected:
     void OpenDialog() {
-        TWindow* standIn = Dialog("progress");
-        ASSERT_NE(standIn, nullptr);
-        mRoot->RemoveChild(standIn);
-        delete standIn;
+        // The fixture's stand-in makes room (gone once a dialog was opened and closed).
+        if (TWindow* standIn = Dialog("progress")) {
+            mRoot->RemoveChild(standIn);
+            delete standIn;
+        }
         Focus(mScreen);
         mModal = Push("progress", {0, 0, 800, 600});
         ASSERT_EQ(Run(ProgressLayout(GProgressWindow::kMilestoneCount) + "()"), "");
@@ -540,14 +541,14 @@ TEST_F(ProgressTutorialTest, EveryWayOfClosingLeavesTheNextStepNothingOfTheDialo
         mBody = nullptr;
         EXPECT_EQ(Play().progressDialogOpen, 0);
         EXPECT_FALSE(Wobbling());
-        EXPECT_EQ(mScreen->GetTutorialContainer(), nullptr);
+        // The play screen's own windows and arrow are the tutorial's again; its hold on the
+        // dialog's second arrow reads as none.
+        EXPECT_EQ(mScreen->GetTutorialContainer(), Stuff());
+        EXPECT_EQ(mScreen->GetTutorialArrow(), Stuff()->FindChild("arrow"));
         EXPECT_EQ(Stack().front(), "game");
-        // The play screen's hold on the dialog's arrows reads as none.
-        EXPECT_EQ(mScreen->GetTutorialArrow(), nullptr);
         EXPECT_EQ(mScreen->GetSecondArrow(), nullptr);
 
         // The next steps run on the play screen's own windows.
-        mScreen->SetTutorialContainer(Stuff(), false);
         Raise(18);
         EXPECT_TRUE(Shown(TutorialWindow()));
         EXPECT_EQ(mScreen->GetTutorialWindow(), TutorialWindow());
@@ -557,6 +558,100 @@ TEST_F(ProgressTutorialTest, EveryWayOfClosingLeavesTheNextStepNothingOfTheDialo
         EXPECT_FALSE(mScreen->IsTutOver());
         mScreen->ShowTutorialArrow(false);
     }
+}
+
+// Step 17 also ends, as its ok ends it, when the player presses the treasure button it points
+// at or closes the dialog. Either way and the tutorial hyena's step that follows shows
+// on the play screen's own windows once the dialog is closed.
+class StepSeventeenTest : public ProgressTutorialTest {
+protected:
+    // The dialog opened at step 15, its steps 16 and 17 shown, the treasure map's part held.
+    void ReachStepSeventeen() {
+        // The lessons before it done (the world raises the first one at every tick until then).
+        for (int lesson = 1; lesson < 15; ++lesson)
+            Data().SetTutorialEventFlag(lesson, true);
+        Raise(15);
+        OpenDialog();
+        mScreen->TutorialOkAction();
+        Raise(16);
+        mBody->OnTimer();
+        mScreen->TutorialOkAction();
+        mBody->OnTimer();
+        Raise(17);
+        ASSERT_EQ(Data().currentTutorialEvent, 17);
+    }
+    void CloseAsThePlayer() {
+        EXPECT_EQ(Run("if CanCloseProgressWnd() then OnProgressWndClose(); CloseWindow() end"), "");
+        Idle();
+        Idle();
+        mModal = nullptr;
+        mBody = nullptr;
+        ASSERT_EQ(Stack().front(), "game");
+    }
+    // Step 17 ended and the dialog closed: the hyena comes with its step on the play screen.
+    void ExpectTheHyenaStepNext() {
+        EXPECT_TRUE(Data().IsTutorialEventSet(17));
+        EXPECT_EQ(Data().currentTutorialEvent, 0);
+        EXPECT_EQ(Play().tutorialEvent, 32);
+        // No dialog is left to take an arrow over: the next one opens without one.
+        EXPECT_EQ(Play().showTutorialArrow, 0);
+        EXPECT_EQ(mScreen->GetTutorialContainer(), Stuff());
+        EXPECT_EQ(mScreen->GetTutorialArrow(), Stuff()->FindChild("arrow"));
+        EXPECT_FALSE(Wobbling());
+
+        const size_t monsters = World().GetMonsters().size();
+        Steps(2);
+        EXPECT_EQ(World().GetMonsters().size(), monsters + 1);
+        EXPECT_EQ(Data().currentTutorialEvent, 21);
+        EXPECT_TRUE(Shown(TutorialWindow()));
+        EXPECT_EQ(TextOf(TutorialWindow()), GetLocalizedText("tutorial_hyenas").c_str());
+    }
+};
+
+TEST_F(StepSeventeenTest, TheTreasureButtonEndsIt) {
+    ReachStepSeventeen();
+    // The button stands on the first ark part: the tribe holds the lesson's map part.
+    ASSERT_TRUE(Shown(Own("treasure")));
+    ASSERT_TRUE(TWindow::CastTo<GButtonEx>(Own("treasure"))->IsEnabled());
+    Press("treasure");
+    Idle();
+    EXPECT_EQ(Data().currentTutorialEvent, 0);
+    EXPECT_EQ(Play().progressDialogOpen, 1);
+    // The dialog takes the arrow over and points it at the statistics, as after an ok.
+    mBody->OnTimer();
+    EXPECT_EQ(mScreen->GetTutorialContainer(), Own("tut_wnd_stuff"));
+    EXPECT_EQ(At(Own("tut_wnd_stuff")->FindChild("arrow")), GProgressWindow::kArrowAtStats);
+    EXPECT_TRUE(TWindow::CastTo<GButtonEx>(Own("stats"))->IsEnabled());
+    CloseAsThePlayer();
+    ExpectTheHyenaStepNext();
+}
+
+TEST_F(StepSeventeenTest, ThePlayersCloseEndsIt) {
+    ReachStepSeventeen();
+    CloseAsThePlayer();
+    ExpectTheHyenaStepNext();
+}
+
+// Taken away from outside, the dialog leaves step 17 as it was (a game left with it open comes
+// back to the progress lessons); a treasure press or a close at another step ends nothing.
+TEST_F(StepSeventeenTest, OnlyThePlayerEndsItAndOnlyIt) {
+    ReachStepSeventeen();
+    mManager->PopModal();
+    Idle();
+    mModal = nullptr;
+    mBody = nullptr;
+    EXPECT_EQ(Data().currentTutorialEvent, 17);
+    EXPECT_FALSE(Data().IsTutorialEventSet(17));
+    EXPECT_EQ(mScreen->GetTutorialContainer(), Stuff());
+
+    Data().currentTutorialEvent = 20;
+    OpenDialog();
+    Press("treasure");
+    Idle();
+    CloseAsThePlayer();
+    EXPECT_EQ(Data().currentTutorialEvent, 20);
+    EXPECT_FALSE(Data().IsTutorialEventSet(20));
+    EXPECT_FALSE(Data().IsTutorialEventSet(17));
 }
 
 }  // namespace

@@ -279,6 +279,8 @@ bool Playthrough::AnswerStep(int step) {
             ok(17);
             break;
         case 17:
+            // The treasure button the step points at (the lesson's map part is held) ends it as
+            // its OK does, and the tutorial hyena comes at the next tick.
             ok(0);
             world.SetTutorialEvent(1, kTutorialHyena);
             break;

@@ -358,17 +358,30 @@ void TutorialAndEndSteps(std::vector<Step>& steps) {
     steps.push_back(GrabWhen("tutorial: the small window's next step",
                              TutorialShows("TutorialWindowSmall", "tutorial_character_button_2"),
                              [](Scenario& s) { s.Tap(XK_Escape); }));
+    // The tribe holds the treasure map's first part, as it does once its lesson is done.
     steps.push_back({"the tutorial moved on to the progress button", Top(e2e::kGame),
-                     [](Scenario&) { GWorld::Instance().SetTutorialEvent(1, kProgressButtonStep); }});
+                     [](Scenario&) {
+                         GWorld::Instance().GetPlay().treasureMapParts = 1;
+                         GWorld::Instance().SetTutorialEvent(1, kProgressButtonStep);
+                     }});
     steps.push_back(GrabWhen("tutorial: the progress button",
                              TutorialShows(e2e::kTutorialWindow, "tutorial_progress_button"),
                              [](Scenario& s) { s.Click("progress"); }));
     steps.push_back(GrabWhen("tutorial: the window over the progress dialog",
                              TutorialShows(e2e::kTutorialWindow, "tutorial_progress_button_1"),
                              [](Scenario& s) { s.Click("ok", e2e::kTutorialWindow); }));
+    // The treasure button the step points at ends it as its ok does, and opens the map.
     steps.push_back(GrabWhen("tutorial: the progress dialog's next step",
                              TutorialShows(e2e::kTutorialWindow, "tutorial_progress_button_2"),
+                             [](Scenario& s) { s.Click("treasure"); }));
+    steps.push_back(GrabWhen("tutorial: the treasure map from its lesson", Top("treasure_map"),
+                             [](Scenario& s) { s.Tap(XK_Escape); }));
+    steps.push_back(GrabWhen("tutorial: the progress dialog after its lessons", Top("progress"),
                              [](Scenario& s) { s.Click("progress_wnd_ok_button"); }));
+    // The tutorial hyena's step follows on the play screen's own tutorial window.
+    steps.push_back(GrabWhen("tutorial: the hyena's step after the progress dialog",
+                             TutorialShows(e2e::kTutorialWindow, "tutorial_hyenas"),
+                             [](Scenario&) {}));
     // The world's next tick ends the game as it does once the ark has sailed.
     steps.push_back({"back on the play screen: the game ends", Top(e2e::kGame),
                      [](Scenario&) { GWorld::Instance().GetPlay().gameOverPending = true; }});
