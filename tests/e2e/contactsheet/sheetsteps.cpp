@@ -48,6 +48,18 @@ constexpr int kFirstMilestoneEvents[] = {1, 2, 6};
 constexpr int kPointerRestX = 700;
 constexpr int kPointerRestY = 525;
 
+// The title of the last alert the sheet put into the history to grab it ("" before the first).
+// Any other alert is the island's own news (a tool made, piranhas in the river), which comes
+// whenever the world's clock gets there and is closed as it comes.
+std::string& SheetAlertTitle() {
+    static std::string title;
+    return title;
+}
+
+bool IsSheetAlert(Scenario& s) {
+    return !SheetAlertTitle().empty() && s.TextOf("title") == SheetAlertTitle();
+}
+
 // The window manager's count of the frames drawn (0 before it exists).
 uint64_t FramesDrawn() {
     const TWindowManager* manager = TWindowManager::Get();
@@ -156,6 +168,7 @@ void PlaySteps(std::vector<Step>& steps) {
                      [](Scenario& s) {
                          Keep(s, "play screen");
                          s.Tap(XK_space);
+                         s.CloseAlerts(IsSheetAlert);
                      }});
     Dialog(steps, "map", e2e::kGame, "map");
     steps.push_back({"open the progress dialog", Top(e2e::kGame),
@@ -240,12 +253,7 @@ void PlaySteps(std::vector<Step>& steps) {
                      },
                      std::chrono::seconds(60), std::chrono::milliseconds(0)});
     // An alert of what happened while the game was away is closed as it comes.
-    steps.push_back({"back in the game",
-                     [](Scenario& s) {
-                         if (s.TopModal() == "alert" && s.Shown("ok") != nullptr) s.Click("ok");
-                         return s.TopModal() == e2e::kGame;
-                     },
-                     [](Scenario&) {}});
+    steps.push_back({"back in the game", Top(e2e::kGame), [](Scenario&) {}});
 }
 
 // The history full of the cards' records, in both orders; the progress dialog with its first
@@ -315,9 +323,12 @@ void AlertSteps(std::vector<Step>& steps) {
                              record.text = GetLocalizedText(title + "Text");
                              record.eventId = event;
                              GWorld::Instance().AddEvent(record);
+                             SheetAlertTitle() = record.name.c_str();
                          },
                          std::chrono::seconds(60), std::chrono::milliseconds(0)});
-        steps.push_back(GrabWhen(name, Top("alert"), [](Scenario& s) { s.Click("ok"); }));
+        steps.push_back(GrabWhen(
+            name, [](Scenario& s) { return s.TopModal() == "alert" && IsSheetAlert(s); },
+            [](Scenario& s) { s.Click("ok"); }));
     }
     HistoryAndProgressSteps(steps);
     steps.push_back({"the game over put into the history", Top(e2e::kGame),

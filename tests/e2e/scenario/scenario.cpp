@@ -185,7 +185,8 @@ bool Scenario::ScreenHoldsStill(Clock::time_point now) {
 }
 
 bool Scenario::CloseAlert(Clock::time_point now) {
-    if (!mCloseAlerts || TopModal() != kAlert || Shown("ok") == nullptr) {
+    if (!mCloseAlerts || TopModal() != kAlert || Shown("ok") == nullptr ||
+        (mKeepAlert && mKeepAlert(*this))) {
         mAlertReady = false;
         return false;
     }

@@ -124,7 +124,11 @@ public:
     // An alert that came before the game took the last step's input takes that input itself: when
     // one was closed while a step waits, and the screen the last step acted on is back on top
     // without the step's condition, that input is sent again (once the screen has settled).
-    void CloseAlerts() { mCloseAlerts = true; }
+    // An alert that `keep` answers true for is left to the steps: one they put in themselves.
+    void CloseAlerts(std::function<bool(Scenario&)> keep = nullptr) {
+        mCloseAlerts = true;
+        mKeepAlert = std::move(keep);
+    }
 
 private:
     // Finds the game's window on the X server and where the screen lies in it.
@@ -187,6 +191,7 @@ private:
     std::chrono::steady_clock::time_point mAgainSince;
     std::chrono::steady_clock::time_point mNextInput;
     bool mCloseAlerts = false;
+    std::function<bool(Scenario&)> mKeepAlert;
     int mAlertsClosed = 0;
     bool mAlertReady = false;
     uint64_t mAlertFrame = 0;
