@@ -549,6 +549,8 @@ private:
     // The dialog's "tut_wnd_stuff" becomes the container (the wobble stopped), its "arrow" the
     // tutorial arrow, hidden or as it stands.
     void TakeDialogContainer(TWindow* dialog, bool hideArrow);
+    // The play screen's own "tut_wnd_stuff" (a child of its parent); null without one.
+    TWindow* PlayScreenTutorialStuff() const;
     // The play screen's own "tut_wnd_stuff" the container again, its "arrow" the tutorial arrow.
     void RestorePlayScreenContainer();
     // The open dialog of the name, below the play screen's grandparent; null without one.

@@ -59,8 +59,14 @@ void GGameAreaWindow::TakeDialogContainer(TWindow* dialog, bool hideArrow) {
     mTutorialArrow.Reset(arrow);
 }
 
+TWindow* GGameAreaWindow::PlayScreenTutorialStuff() const {
+    // The play screen's own windows stand beside it: a dialog still in the tree (one closing)
+    // holds windows of the same name further down.
+    return GetParent() != nullptr ? GetParent()->FindChild("tut_wnd_stuff", 1) : nullptr;
+}
+
 void GGameAreaWindow::RestorePlayScreenContainer() {
-    TWindow* stuff = FindInParent("tut_wnd_stuff");
+    TWindow* stuff = PlayScreenTutorialStuff();
     if (stuff == nullptr) return;
     RemoveTask(&GGameAreaWindow::ArrowWobble);
     mTutorialContainer.Reset(stuff);
@@ -70,12 +76,7 @@ void GGameAreaWindow::RestorePlayScreenContainer() {
 void GGameAreaWindow::GiveTutorialBackToPlayScreen() {
     RemoveTask(&GGameAreaWindow::ArrowWobble);
     SetTutorialContainer(nullptr, false);
-    // The play screen's own windows stand beside it: the closing dialog, still in the tree,
-    // holds windows of the same name further down.
-    TWindow* stuff = GetParent() != nullptr ? GetParent()->FindChild("tut_wnd_stuff", 1) : nullptr;
-    if (stuff == nullptr) return;
-    mTutorialContainer.Reset(stuff);
-    mTutorialArrow.Reset(TWindow::CastTo<TImage>(stuff->FindChild("arrow")));
+    RestorePlayScreenContainer();
 }
 
 void GGameAreaWindow::EndProgressLesson() {

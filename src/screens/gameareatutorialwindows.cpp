@@ -161,7 +161,7 @@ void GGameAreaWindow::PostCharWndClose() {
     // tutorial would wait on a step nobody sees, the tribe held and no creature to pick up.
     if (GWorld::Instance().GetGlobalData().currentTutorialEvent == kChooseWorkStep)
         TutorialOkAction();
-    TWindow* stuff = FindInParent("tut_wnd_stuff");
+    TWindow* stuff = PlayScreenTutorialStuff();
     if (stuff == nullptr) return;
     RemoveTask(&GGameAreaWindow::ArrowWobble);
     mTutorialContainer.Reset(stuff);
