@@ -11,8 +11,11 @@ namespace testing_support {
 namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(50);
-// How long a box may take to appear as an X window after it is recorded.
-constexpr auto kShowWait = std::chrono::seconds(3);
+// How long a box may take to appear as an X window after it is recorded: generous, since a
+// loaded machine (a sanitizer build beside other tests) can take seconds to map it, and the wait
+// ends as soon as it shows. Return tapped before the box is up would be lost and leave the game
+// blocked on it.
+constexpr auto kShowWait = std::chrono::seconds(30);
 
 }  // namespace
 
