@@ -519,8 +519,11 @@ bool Playthrough::PutToWork(GCreature* creature) {
 }
 
 bool Playthrough::FillStores(GCreature* creature) {
-    // A store running low, the emptier first: the richest field or water place that takes the
-    // creature.
+    // A store running low, the emptier first: the richest place where the creature would gather
+    // for it, as the hover hint tells ("can gather konuts here for the food bin", "can carry
+    // water to the tank from here"). The richest place of food or water may be one where it
+    // would only eat or drink (the Pool, a store), study (the Hospital) or nothing (the
+    // unhealthy Konut Bush, unbuilt until irrigation).
     GWorld& world = World();
     const int need = 6 * (Population() + 1);
     const int food = world.GetFoodNum();
@@ -529,9 +532,8 @@ bool Playthrough::FillStores(GCreature* creature) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool forWater = (pass == 0) == waterFirst;
         if ((forWater ? water : food) >= need) continue;
-        const GWorld::Role store = forWater ? GWorld::kWaterTank : GWorld::kFoodBin;
         for (GLocation* place :
-             ByStock(world, forWater ? kResourceWater : kResourceFood, world.GetPlace(store)))
+             WorkPlaces(world, *creature, forWater ? kTaskGatherWater : kTaskForage))
             if (TryDrop(creature, place)) return true;
     }
     return false;
