@@ -1,6 +1,7 @@
 // What the mixer makes of playing buffers, against references worked out here: one buffer at
 // the output's rate bit for bit, a resampled mono buffer beside a quieter stereo one, saturation,
-// silence at the lowest volume and after a buffer played once, and the noise of a new buffer.
+// silence at the lowest volume and after a buffer played once, and the noise of a new buffer
+// (also one made in the memory of a buffer that went).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -129,6 +130,20 @@ TEST_F(SoundTest, ANewBufferHoldsQuietNoise) {
     port::control::AdvanceTime(10);
     std::vector<int16_t> heard = port::control::CapturedSound();
     EXPECT_TRUE(std::equal(heard.begin(), heard.end(), held.begin()));
+}
+
+// A buffer's memory is kept for the next of its size when it goes: the next one holds noise
+// again, never the sound the last one held.
+TEST_F(SoundTest, ABufferMadeAfterOneOfItsSizeWentHoldsNoiseNotItsSound) {
+    for (int round = 0; round < 3; ++round) {
+        BufferPtr buffer(MakeBuffer(44100, 2, kOneSecond));
+        std::vector<int16_t> held = sound_testing::ReadSamples(buffer.get(), kOneSecond);
+        ASSERT_EQ(held.size(), kOneSecond / 2);
+        EXPECT_TRUE(
+            std::all_of(held.begin(), held.end(), [](int16_t s) { return std::abs(s) <= 64; }))
+            << "round " << round;
+        WriteSamples(buffer.get(), 0, Pattern(kOneSecond / 2, 11));
+    }
 }
 
 }  // namespace

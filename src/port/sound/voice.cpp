@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace port::sound {
 namespace {
@@ -56,16 +57,24 @@ Voice::Voice(uint32_t id, DWORD flags, const WAVEFORMATEX& format, DWORD bytes, 
     // made for every sound played, and drawing its noise sample by sample cost more than the rest
     // of making it. Copied by memcpy: a vector's insert copies by memmove, which the address
     // sanitizer does byte by byte, and a stream's buffer holds seconds of sound.
+    // The memory may be a released buffer's, kept (voiceblocks.h): all of it is written here.
     const std::vector<int16_t>& noise = NoiseTable();
     const size_t count = bytes / 2;
-    mSamples.reset(new int16_t[count]);
+    mSamples = TakeVoiceBlock(bytes);
+    if (mSamples == nullptr) throw std::bad_alloc();
+    auto* samples = static_cast<int16_t*>(mSamples.get());
     size_t from = static_cast<size_t>(seed * 2654435761u % noise.size());
     for (size_t at = 0; at < count;) {
         const size_t piece = std::min(count - at, noise.size() - from);
-        std::memcpy(mSamples.get() + at, noise.data() + from, piece * sizeof(int16_t));
+        std::memcpy(samples + at, noise.data() + from, piece * sizeof(int16_t));
         at += piece;
         from = 0;
     }
+}
+
+Voice::~Voice() {
+    GiveVoiceBlock(std::move(mSamples), mBytes);
+    GiveVoiceBlock(std::move(mStaging), mStagingBytes);
 }
 
 HRESULT Voice::CheckAttached() {
@@ -149,21 +158,24 @@ HRESULT Voice::Lock(DWORD offset, DWORD bytes, void** data1, DWORD* bytes1, void
     if (second > 0 && (data2 == nullptr || bytes2 == nullptr)) return DSERR_INVALIDPARAM;
     if (mLost) return DSERR_BUFFERLOST;
     if (mLocked) return DSERR_INVALIDCALL;
-    try {
-        mStaging.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        return DSERR_OUTOFMEMORY;
+    if (bytes > mStagingBytes) {
+        VoiceBlock staging = TakeVoiceBlock(bytes);
+        if (staging == nullptr) return DSERR_OUTOFMEMORY;
+        GiveVoiceBlock(std::move(mStaging), mStagingBytes);
+        mStaging = std::move(staging);
+        mStagingBytes = bytes;
     }
-    std::memcpy(mStaging.data(), Bytes() + offset, first);
-    std::memcpy(mStaging.data() + first, Bytes(), second);
+    uint8_t* staging = static_cast<uint8_t*>(mStaging.get());
+    std::memcpy(staging, Bytes() + offset, first);
+    std::memcpy(staging + first, Bytes(), second);
     mLocked = true;
     mLockOffset = offset;
     mLockBytes1 = first;
     mLockBytes2 = second;
-    *data1 = mStaging.data();
+    *data1 = staging;
     *bytes1 = first;
     if (second > 0) {
-        *data2 = mStaging.data() + first;
+        *data2 = staging + first;
         *bytes2 = second;
     }
     return DS_OK;
@@ -173,7 +185,7 @@ HRESULT Voice::Unlock(void* data1, DWORD bytes1, void* data2, DWORD bytes2) {
     std::lock_guard<std::mutex> lock(mLock);
     if (mDetached) return DSERR_UNINITIALIZED;
     if (!mLocked) return DSERR_INVALIDCALL;
-    uint8_t* first = mStaging.data();
+    uint8_t* first = static_cast<uint8_t*>(mStaging.get());
     uint8_t* second = mLockBytes2 > 0 ? first + mLockBytes1 : nullptr;
     if (data1 != first || bytes1 > mLockBytes1) return DSERR_INVALIDPARAM;
     if (data2 == nullptr ? bytes2 != 0 : (data2 != second || bytes2 > mLockBytes2)) {

@@ -15,6 +15,7 @@
 #include "port/sound/control.h"
 #include "port/sound/dsound.h"
 #include "port/sound/output.h"
+#include "port/sound/voiceblocks.h"
 #include "port/system/eventobject.h"
 
 namespace port::sound {
@@ -27,6 +28,8 @@ public:
     // A buffer of the (checked) flags, format and size, holding quiet noise from the seed.
     // Throws std::bad_alloc when its memory cannot be had.
     Voice(uint32_t id, DWORD flags, const WAVEFORMATEX& format, DWORD bytes, uint64_t seed);
+    // Gives its memory back to be kept for the next buffer (voiceblocks.h).
+    ~Voice();
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
 
@@ -80,7 +83,8 @@ private:
     void StopLocked();
     DWORD PlayCursorLocked() const { return mFrame * mBlock; }
     DWORD WriteCursorLocked() const;
-    uint8_t* Bytes() { return reinterpret_cast<uint8_t*>(mSamples.get()); }
+    uint8_t* Bytes() { return static_cast<uint8_t*>(mSamples.get()); }
+    const int16_t* Samples() const { return static_cast<const int16_t*>(mSamples.get()); }
 
     const uint32_t mId;
     const DWORD mFlags;
@@ -92,10 +96,10 @@ private:
     const DWORD mLead;
 
     mutable std::mutex mLock;
-    // mBytes bytes, frames interleaved. Not a vector: a buffer holds seconds of sound, all written
-    // at once, and a vector's fill of zeros first, sample by sample under the address sanitizer,
-    // cost more than the rest of making it.
-    std::unique_ptr<int16_t[]> mSamples;
+    // mBytes bytes, frames interleaved: 16-bit samples. Not a vector: a buffer holds seconds of
+    // sound, all written at once, and a vector's fill of zeros first, sample by sample under the
+    // address sanitizer, cost more than the rest of making it.
+    VoiceBlock mSamples;
     // The play cursor: a frame and a fraction of the next one in 1/44,100ths.
     DWORD mFrame = 0;
     DWORD mFraction = 0;
@@ -107,9 +111,12 @@ private:
     float mGain = 1.0f;
     std::vector<Notification> mNotifications;
     uint64_t mCommitted = 0;
-    // Between Lock and Unlock: the staging copy and the regions it stands for.
+    // Between Lock and Unlock: the staging copy and the regions it stands for. Not a vector
+    // either: each lock copies the buffer's bytes over the whole of it, so a vector's fill of
+    // zeros at its first lock (half a stream's buffer) was work thrown away.
     bool mLocked = false;
-    std::vector<uint8_t> mStaging;
+    VoiceBlock mStaging;
+    DWORD mStagingBytes = 0;
     DWORD mLockOffset = 0;
     DWORD mLockBytes1 = 0;
     DWORD mLockBytes2 = 0;

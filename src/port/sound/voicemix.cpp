@@ -61,7 +61,7 @@ uint64_t Voice::MixStraightLocked(float* mix, uint32_t frames, bool* ended) {
     while (done < frames) {
         uint32_t run = std::min(frames - done, mFrames - mFrame);
         if (mGain != 0.0f) {
-            AddStraight(mix + 2 * done, mSamples.get() + mFrame * mFormat.nChannels, run, stereo,
+            AddStraight(mix + 2 * done, Samples() + mFrame * mFormat.nChannels, run, stereo,
                         mGain);
         }
         done += run;
@@ -79,7 +79,7 @@ uint64_t Voice::MixStraightLocked(float* mix, uint32_t frames, bool* ended) {
 }
 
 uint64_t Voice::MixResampledLocked(float* mix, uint32_t frames, bool* ended) {
-    const int16_t* samples = mSamples.get();
+    const int16_t* samples = Samples();
     const bool stereo = mFormat.nChannels == 2;
     const DWORD rate = mFormat.nSamplesPerSec;
     uint64_t moved = 0;

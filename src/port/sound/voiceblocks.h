@@ -1,0 +1,27 @@
+// Internal: the memory of released secondary buffers, kept for the next buffer of the same size.
+// The sound engine makes a buffer for every sound it plays and lets it go at the sound's end, and
+// a stream's buffer holds seconds of sound: taken from the allocator and given back each time, its
+// pages were mapped, faulted in and unmapped again for every play (most of the time of a run of
+// many short sounds under the address sanitizer). A kept block holds whatever its last buffer
+// left in it: the taker writes all of it before anything reads it.
+//
+// Any thread may take and give (a buffer goes when its last holder, the program or the mixer,
+// lets it go); one mutex guards the kept blocks.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace port::sound {
+
+struct VoiceBlockFree {
+    void operator()(void* block) const;
+};
+using VoiceBlock = std::unique_ptr<void, VoiceBlockFree>;
+
+// A block of bytes bytes: a kept one of that size, else new; empty when there is no memory.
+VoiceBlock TakeVoiceBlock(size_t bytes);
+// The block of bytes bytes kept for a later take, or freed when enough are kept already.
+void GiveVoiceBlock(VoiceBlock block, size_t bytes);
+
+}  // namespace port::sound
