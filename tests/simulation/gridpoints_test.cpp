@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -25,12 +26,29 @@ protected:
         return path;
     }
 
+    // A wall in column 2 over rows 0 to 2: a walk along row 0 goes round it.
+    void LayWall() {
+        walktest::Lay(walktest::Draw({
+                          "..#..",
+                          "..#..",
+                          "..#..",
+                          ".....",
+                      }),
+                      mGrid);
+    }
+
     GVWalkGrid mGrid;
 };
 
 void ExpectPoint(const TVec2& point, float x, float y) {
     EXPECT_FLOAT_EQ(point.x, x);
     EXPECT_FLOAT_EQ(point.y, y);
+}
+
+void ExpectSamePath(const std::vector<TVec2>& cached, const std::vector<TVec2>& searched) {
+    ASSERT_EQ(cached.size(), searched.size());
+    for (size_t i = 0; i < cached.size(); ++i)
+        ExpectPoint(cached[i], searched[i].x, searched[i].y);
 }
 
 TEST_F(GridPointsTest, CellsOfPoints) {
@@ -125,13 +143,7 @@ TEST_F(GridPointsTest, AWallIsCrossedButNotStoodOn) {
 }
 
 TEST_F(GridPointsTest, PathsFollowTheStraightenedChain) {
-    walktest::Lay(walktest::Draw({
-                      "..#..",
-                      "..#..",
-                      "..#..",
-                      ".....",
-                  }),
-                  mGrid);
+    LayWall();
     std::vector<TVec2> path = Path(TVec2(5.0f, 5.0f), TVec2(95.0f, 5.0f), 0.0f);
     std::vector<GVCell> cells;
     ASSERT_TRUE(mGrid.FindCellPath(0, 0, 4, 0, cells, true, 0.0f));
@@ -148,13 +160,7 @@ TEST_F(GridPointsTest, PathsFollowTheStraightenedChain) {
 // A walk asked again with the cache is the walk the search gives, from other points of the same
 // cells too, a walk without a chain included; a cleared cache follows the grid's change.
 TEST_F(GridPointsTest, ACachedWalkIsTheSearchedWalk) {
-    walktest::Lay(walktest::Draw({
-                      "..#..",
-                      "..#..",
-                      "..#..",
-                      ".....",
-                  }),
-                  mGrid);
+    LayWall();
     struct Walk {
         TVec2 from;
         TVec2 target;
@@ -171,9 +177,8 @@ TEST_F(GridPointsTest, ACachedWalkIsTheSearchedWalk) {
             std::vector<TVec2> cached = {TVec2(1, 1)};
             FindPath(mGrid, kCell, walk.from, walk.target, cached, walk.progress, &cache);
             const std::vector<TVec2> searched = Path(walk.from, walk.target, walk.progress);
-            ASSERT_EQ(cached.size(), searched.size()) << "round " << round;
-            for (size_t i = 0; i < cached.size(); ++i)
-                ExpectPoint(cached[i], searched[i].x, searched[i].y);
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            ExpectSamePath(cached, searched);
         }
     }
     // Points of the same cells share a chain, and so do the walks from -1, NaN and 0 done.
@@ -185,10 +190,31 @@ TEST_F(GridPointsTest, ACachedWalkIsTheSearchedWalk) {
     std::vector<TVec2> cached;
     FindPath(mGrid, kCell, TVec2(5, 5), TVec2(95, 5), cached, 0.0f, &cache);
     const std::vector<TVec2> searched = Path(TVec2(5, 5), TVec2(95, 5), 0.0f);
-    ASSERT_EQ(cached.size(), searched.size());
-    for (size_t i = 0; i < cached.size(); ++i)
-        ExpectPoint(cached[i], searched[i].x, searched[i].y);
+    ExpectSamePath(cached, searched);
     EXPECT_NE(searched.size(), before.size());
+}
+
+TEST_F(GridPointsTest, AFullCacheForgetsItsChainsAndStillAnswersRight) {
+    LayWall();
+    // Each walked part is a walk of its own: far more walks than the cache keeps.
+    constexpr int kWalks = 40000;
+    const auto progressOf = [](int walk) { return static_cast<float>(walk) / kWalks; };
+    GVPathCache cache;
+    std::vector<TVec2> cached;
+    size_t most = 0;
+    for (int walk = 0; walk < kWalks; ++walk) {
+        FindPath(mGrid, kCell, TVec2(5, 5), TVec2(95, 5), cached, progressOf(walk), &cache);
+        most = std::max(most, cache.GetCount());
+    }
+    EXPECT_LT(cache.GetCount(), most);
+    EXPECT_LT(most, static_cast<size_t>(kWalks));
+    // Walks kept before and after the last forgetting, and walks forgotten, asked again.
+    for (const int walk : {0, 1, kWalks / 3, kWalks - 2, kWalks - 1}) {
+        FindPath(mGrid, kCell, TVec2(5, 5), TVec2(95, 5), cached, progressOf(walk), &cache);
+        const std::vector<TVec2> searched = Path(TVec2(5, 5), TVec2(95, 5), progressOf(walk));
+        SCOPED_TRACE(testing::Message() << "walk " << walk);
+        ExpectSamePath(cached, searched);
+    }
 }
 
 TEST_F(GridPointsTest, SnapToFreePoint) {

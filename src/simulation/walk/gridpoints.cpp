@@ -1,6 +1,7 @@
 #include "simulation/walk/gridpoints.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,44 @@ bool IsWalkable(const GVWalkGrid& grid, float cellSize, float x, float y) {
     return grid.GetValue(cell->column, cell->row) != GVWalkGrid::kBlocked;
 }
 
+void GVPathCache::Clear() {
+    mSlots.clear();
+    mChains.clear();
+}
+
+size_t GVPathCache::SlotOf(const Key& key) {
+    // A multiplicative mix of all five fields; the top bits pick the slot.
+    uint64_t hash = static_cast<uint32_t>(key.startColumn);
+    for (const uint32_t field : {static_cast<uint32_t>(key.startRow),
+                                 static_cast<uint32_t>(key.endColumn),
+                                 static_cast<uint32_t>(key.endRow), key.progressBits})
+        hash = (hash ^ field) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash >> (64 - kSlotBits));
+}
+
+const GVPathCache::Chain* GVPathCache::Find(const Key& key) const {
+    if (mSlots.empty()) return nullptr;
+    for (size_t slot = SlotOf(key);; slot = (slot + 1) & (kSlots - 1)) {
+        const Slot& entry = mSlots[slot];
+        if (entry.chain == 0) return nullptr;
+        if (entry.key == key) return &mChains[entry.chain - 1];
+    }
+}
+
+const GVPathCache::Chain& GVPathCache::Add(const Key& key, Chain chain) {
+    if (mChains.size() >= kMostChains) Clear();
+    if (mSlots.empty()) {
+        mSlots.assign(kSlots, Slot{});
+        mChains.reserve(kMostChains);
+    }
+    size_t slot = SlotOf(key);
+    while (mSlots[slot].chain != 0)
+        slot = (slot + 1) & (kSlots - 1);
+    mChains.push_back(std::move(chain));
+    mSlots[slot] = Slot{key, static_cast<uint32_t>(mChains.size())};
+    return mChains.back();
+}
+
 void FindPath(GVWalkGrid& grid, float cellSize, const TVec2& from, const TVec2& target,
               std::vector<TVec2>& path, float progress, GVPathCache* cache) {
     path.clear();
@@ -46,16 +85,17 @@ void FindPath(GVWalkGrid& grid, float cellSize, const TVec2& from, const TVec2& 
                                progress))
             return;
     } else {
-        const GVPathCache::Key key{start->column, start->row, end->column, end->row, progress};
-        auto entry = cache->mChains.find(key);
-        if (entry == cache->mChains.end()) {
-            if (cache->mChains.size() >= GVPathCache::kMostChains) cache->mChains.clear();
+        uint32_t progressBits = 0;
+        std::memcpy(&progressBits, &progress, sizeof progressBits);
+        const GVPathCache::Key key{start->column, start->row, end->column, end->row, progressBits};
+        const GVPathCache::Chain* kept = cache->Find(key);
+        if (kept == nullptr) {
             const bool found = grid.FindCellPath(start->column, start->row, end->column,
                                                  end->row, searched, true, progress);
-            entry = cache->mChains.emplace(key, std::make_pair(found, std::move(searched))).first;
+            kept = &cache->Add(key, GVPathCache::Chain{found, std::move(searched)});
         }
-        if (!entry->second.first) return;
-        chain = &entry->second.second;
+        if (!kept->found) return;
+        chain = &kept->cells;
     }
     const std::vector<GVCell>& cells = *chain;
     path.reserve(cells.size());

@@ -12,10 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "math/vec2.h"
@@ -39,28 +36,45 @@ bool IsWalkable(const GVWalkGrid& grid, float cellSize, float x, float y);
 // owner clears it whenever a value of the grid changes; it clears itself when it grows large.
 class GVPathCache {
 public:
-    void Clear() { mChains.clear(); }
+    void Clear();
     size_t GetCount() const { return mChains.size(); }
 
 private:
     friend void FindPath(GVWalkGrid&, float, const TVec2&, const TVec2&, std::vector<TVec2>&, float,
                          GVPathCache*);
-    using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, float>;
-    struct KeyHash {
-        size_t operator()(const Key& key) const {
-            const auto cell = [](int32_t column, int32_t row) {
-                return static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32 |
-                       static_cast<uint32_t>(row);
-            };
-            const size_t start = std::hash<uint64_t>()(cell(std::get<0>(key), std::get<1>(key)));
-            const size_t end = std::hash<uint64_t>()(cell(std::get<2>(key), std::get<3>(key)));
-            const size_t part = std::hash<float>()(std::get<4>(key));
-            return (start * 31 + end) * 31 + part;
-        }
+    // A walk's start and target cells and its walked part (clamped: never NaN nor -0, so its
+    // bits compare as the number).
+    struct Key {
+        int32_t startColumn;
+        int32_t startRow;
+        int32_t endColumn;
+        int32_t endRow;
+        uint32_t progressBits;
+        bool operator==(const Key&) const = default;
     };
-    static constexpr size_t kMostChains = 1 << 14;
     // Whether the search found a chain, and the chain.
-    std::unordered_map<Key, std::pair<bool, std::vector<GVCell>>, KeyHash> mChains;
+    struct Chain {
+        bool found;
+        std::vector<GVCell> cells;
+    };
+    // Open addressing with linear probing, at most half full: a look-up touches one slot's line
+    // where a node-based map chased a bucket and its nodes across the heap (a catch-up asks some
+    // hundred thousand walks). A slot holds its key and 1 + the index of its chain (0: empty).
+    static constexpr int kSlotBits = 15;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    static constexpr size_t kMostChains = kSlots / 2;
+    struct Slot {
+        Key key;
+        uint32_t chain;
+    };
+    static size_t SlotOf(const Key& key);
+    // The chain of the key, or null.
+    const Chain* Find(const Key& key) const;
+    // Keeps the chain of a key not yet kept; at kMostChains chains it forgets them all first.
+    const Chain& Add(const Key& key, Chain chain);
+
+    std::vector<Slot> mSlots;
+    std::vector<Chain> mChains;
 };
 
 // With a cache, a chain asked again on the same grid comes from the cache.
