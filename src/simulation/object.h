@@ -49,6 +49,10 @@ public:
     void SetView(GVWorldObject* view) { mView = view; }
     TRandom* GetRandom() const { return mRandom; }
     void SetRandom(TRandom* random) { mRandom = random; }
+    // Set when the world takes the object out into its deletion queue; it stays set until the
+    // object is deleted.
+    bool IsQueuedForDeletion() const { return mQueuedForDeletion; }
+    void MarkQueuedForDeletion() { mQueuedForDeletion = true; }
 
     // Subclasses attach a fresh block of their own type first. "TaskID" names the current task
     // only when it is a scheduled task that has this object as a party; otherwise the object
@@ -65,4 +69,5 @@ private:
     std::unique_ptr<GObjectData> mData;
     GVWorldObject* mView = nullptr;
     TRandom* mRandom = nullptr;
+    bool mQueuedForDeletion = false;
 };

@@ -849,8 +849,10 @@ private:
     Owned<GMonster> mMonsters;
     Owned<GGrave> mGraves;
     Owned<GObject> mDeletionQueue;
-    // The objects of mDeletionQueue: every task start asks after its parties, and the dead of a
-    // long absence wait in the queue for the running tick.
+    // The objects of mDeletionQueue, by address (a caller may ask after an object that is gone).
+    // Every task start asks after its parties, which are live, by their own mark
+    // (GObject::IsQueuedForDeletion) instead: the dead of a long absence wait in the queue for
+    // the running tick, and the set's look-ups were a share of the catch-up.
     std::unordered_set<const GObject*> mQueuedForDeletion;
     Owned<GObject> mRemovedPlaces;
 

@@ -94,7 +94,8 @@ int GWorld::StartSound(int kind, const GObject* object) {
 bool GWorld::StartTask(int kind, GObject* subject, GObject* object) {
     if (subject == nullptr) return false;
     const GStarter starter = StarterFor(kind, subject->GetKind());
-    if (starter == GStarter::kNone || IsQueuedForDeletion(subject) || IsQueuedForDeletion(object))
+    if (starter == GStarter::kNone || subject->IsQueuedForDeletion() ||
+        (object != nullptr && object->IsQueuedForDeletion()))
         return false;
     if (!RunStarter(starter, kind, subject, object, true)) return false;
     // The monster's starter plays its own sounds.

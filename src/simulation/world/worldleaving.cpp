@@ -70,6 +70,7 @@ bool GWorld::QueueForDeletion(GObject* object) {
     if (taken == nullptr) return false;
     mDeletionQueue.push_back(std::move(taken));
     mQueuedForDeletion.insert(object);
+    object->MarkQueuedForDeletion();
     ForgetObject(object);
     CancelTasks(object);
     // A callback of the cancellation may have given it a task of its own again.
