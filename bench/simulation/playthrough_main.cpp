@@ -66,9 +66,9 @@ bool NoneStarved(const Playthrough& game) {
 }
 
 // The tutorial player's bounds: the tutorial ends by its own last step, never by Skip, within
-// 45 minutes, and nobody dies of hunger or thirst meanwhile.
+// the half hour the game's design gives it, and nobody dies of hunger or thirst meanwhile.
 bool MeetsTutorialBounds(const Playthrough& game) {
-    constexpr int64_t kLatestEnd = 45 * 60;
+    constexpr int64_t kLatestEnd = 30 * 60;
     bool met = NoneStarved(game);
     for (const auto& [milestone, tick] : game.Milestones()) {
         if (milestone.rfind("tutorial stalled", 0) == 0) {

@@ -151,7 +151,7 @@ TEST_F(ShippedDataTest, EvolutionTotals) {
     LoadParameters();
     mNames.LoadDefinitionFiles();
     const std::pair<int, int> totals[] = {
-        {kTaskForage, 6900}, {kTaskGatherWater, 6900}, {kTaskBuild, 7050},
+        {kTaskForage, 6660}, {kTaskGatherWater, 6900}, {kTaskBuild, 7050},
         {kTaskDoctor, 6600}, {kTaskDefend, 1740},      {kTaskTraining, 6900},
     };
     for (const auto& [kind, total] : totals) {

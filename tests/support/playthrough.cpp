@@ -49,6 +49,9 @@ constexpr size_t kBreedersAway = 3;
 constexpr size_t kDoctorsAway = 3;
 // and teaches this many creatures each to forage and to fetch water.
 constexpr size_t kTaughtAway = 10;
+// Between the tutorial's lessons the tutorial player keeps this many Puffs foraging: the lesson
+// waits for the first of them to grow into an animal.
+constexpr size_t kApprentices = 3;
 // The treasure search: a map part lying on the ground, the treasure glowing at its ark place.
 constexpr int16_t kTreasureLying = 0;
 constexpr int16_t kTreasureGlowing = 1;
@@ -578,28 +581,29 @@ void Playthrough::KeepFavourites() {
 }
 
 // Between the tutorial's lessons: the next lesson waits for the tribe's first grown animal, which
-// one kind of work done again and again makes (about thirty trips for a forager). The player
-// keeps one Puff foraging for the built bin (its hint: foragers fill it) until then.
-void Playthrough::TrainApprentice() {
+// one kind of work done again and again makes (eighteen trips for a forager). The player keeps a
+// few Puffs foraging for the built bin (its hint: foragers fill it) until then, as a player who
+// wants the bin filled puts several to it; the first of them to grow raises the lesson.
+void Playthrough::TrainApprentices() {
     GWorld& world = World();
-    if (TutorialOver() || world.GetGlobalData().IsTutorialEventSet(kStepEvolved) ||
-        (mApprentice != nullptr && !world.IsInWorld(mApprentice))) {
-        mApprentice = nullptr;
+    if (TutorialOver() || world.GetGlobalData().IsTutorialEventSet(kStepEvolved)) {
+        mApprentices.clear();
         return;
     }
+    std::erase_if(mApprentices,
+                  [&world](GCreature* creature) { return !world.IsInWorld(creature); });
     if (!world.IsEventSet(kEventFoodBinBuilt)) return;
-    if (mApprentice == nullptr) {
-        for (const auto& creature : world.GetCreatures()) {
-            if (NameOf(creature.get()) == str("Puff") && !creature->IsIll() && !Breeds(*creature) &&
-                !Reserved(creature.get())) {
-                mApprentice = creature.get();
-                break;
-            }
-        }
+    for (const auto& creature : world.GetCreatures()) {
+        if (mApprentices.size() >= kApprentices) break;
+        if (NameOf(creature.get()) == str("Puff") && !creature->IsIll() && !Breeds(*creature) &&
+            !Reserved(creature.get()))
+            mApprentices.push_back(creature.get());
     }
-    if (mApprentice == nullptr || mApprentice->IsIll() || !Idles(*mApprentice)) return;
-    for (GLocation* field : ByStock(world, kResourceFood, world.GetPlace(GWorld::kFoodBin)))
-        if (TryDrop(mApprentice, field)) return;
+    for (GCreature* apprentice : mApprentices) {
+        if (apprentice->IsIll() || !Idles(*apprentice)) continue;
+        for (GLocation* field : ByStock(world, kResourceFood, world.GetPlace(GWorld::kFoodBin)))
+            if (TryDrop(apprentice, field)) break;
+    }
 }
 
 namespace {
@@ -1118,7 +1122,7 @@ bool Playthrough::NailArk() {
 
 void Playthrough::CasualLook() {
     if (World().GetHeldCreature() != nullptr) return;
-    if (mOptions.policy == PlayerPolicy::kTutorial) TrainApprentice();
+    if (mOptions.policy == PlayerPolicy::kTutorial) TrainApprentices();
     // The character window, where favourite work is chosen, opens to the player only with the
     // tutorial's own lesson on it.
     if (mOptions.policy != PlayerPolicy::kTutorial || TutorialOver()) KeepFavourites();

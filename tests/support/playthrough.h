@@ -10,9 +10,9 @@
 //   and between its lessons plays as the casual player would with the panel the tutorial leaves
 //   it: no favourite work (the character window is closed), the hospital's site and the idols
 //   left alone (building them brings the first Tumrot, while the doctor's lesson is on the
-//   Sneezies), and one Puff kept foraging once the food bin stands until it grows into the
-//   animal the next lesson waits for. It presses Skip when no step comes for 45 minutes; after
-//   the tutorial's end (or Skip) it plays as the casual player.
+//   Sneezies), and three Puffs kept foraging once the food bin stands until one of them grows
+//   into the animal the next lesson waits for. It presses Skip when no step comes for 45
+//   minutes; after the tutorial's end (or Skip) it plays as the casual player.
 // - casual: every 30 ticks looks once at the island: pairs two Puffs when the stores allow a
 //   birth, and takes one idle creature and drops it where it can work on what the tribe needs
 //   most (a hyena, a sick creature, the next unfinished building or its material, an empty
@@ -47,6 +47,7 @@
 // GoogleTest-free: the playthrough tool and the tests share it. One at a time; main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -143,7 +144,7 @@ private:
     void BathePuff();
     void LeaveIsland();
     // Between the tutorial's lessons, in playthrough.cpp beside the casual player's drops.
-    void TrainApprentice();
+    void TrainApprentices();
     // The tutorial player (playthroughtutorial.cpp).
     bool TutorialOver() const;
     bool TutorialWaiting() const;
@@ -173,10 +174,10 @@ private:
     bool TryDrop(GCreature* creature, GObject* target);
     bool TryBuild(GCreature* creature, GLocation* site);
     // The woodcutter, the Guru in training, the Puff to become a Lion and the tutorial's
-    // apprentice: the player keeps them to their work.
+    // apprentices: the player keeps them to their work.
     bool Reserved(const GCreature* creature) const {
         return creature == mWoodcutter || creature == mGuruTrainee || creature == mLionRecruit ||
-               creature == mApprentice;
+               std::find(mApprentices.begin(), mApprentices.end(), creature) != mApprentices.end();
     }
     GCreature* NextIdle();
 
@@ -210,8 +211,8 @@ private:
     GCreature* mLionRecruit = nullptr;
     // The animal sent to the Devolution Pool to come back a Puff and breed.
     GCreature* mBather = nullptr;
-    // The Puff the tutorial player keeps at one work until it grows into an animal.
-    GCreature* mApprentice = nullptr;
+    // The Puffs the tutorial player keeps at one work until one grows into an animal.
+    std::vector<GCreature*> mApprentices;
     std::map<const GCreature*, int> mDiseases;
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;

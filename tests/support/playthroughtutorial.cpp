@@ -38,7 +38,7 @@ constexpr int kDiseaseClicked = 26;
 constexpr float kViewWidth = 800.0f;
 constexpr float kViewHeight = 500.0f;
 // A player that sees no new step for this long presses Skip. The longest wait is the one for
-// the first grown animal: about thirty trips of one forager after the food bin stands.
+// the first grown animal: eighteen trips of a forager after the food bin stands.
 constexpr uint32_t kStall = 45 * 60;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -123,6 +123,7 @@ void Playthrough::TutorialTick() {
         const int step = mStepShown;
         mStepShown = 0;
         if (AnswerStep(step)) {
+            Reach("tutorial step " + std::to_string(step) + " answered");
             mLastProgress = Now();
         } else {
             // Not yet possible on the screen: the player looks again at the next tick.
