@@ -122,4 +122,59 @@ TEST(WalkGridPropertyTest, RandomGroundsAndRoutes) {
     }
 }
 
+// The line test against its plain statement, on open ground with a few rough cells (so that
+// most lines pass them closely), from cells inside the grid and outside it, and again after
+// the ground changed under lines already tested (one cell set, then the whole grid filled).
+TEST(WalkGridPropertyTest, LinesSeeTheRoughCellsOfTheGroundAsItIsNow) {
+    TRandom random;
+    random.Seed(7);
+    Ground ground;
+    ground.columns = 120;
+    ground.rows = 90;
+    ground.values.assign(ground.columns * ground.rows, 0);
+    for (int i = 0; i < 40; ++i)
+        ground.values[random.NextRange(0, ground.columns * ground.rows - 1)] =
+            random.NextRange(9, 12);
+    GVWalkGrid grid;
+    walktest::Lay(ground, grid);
+    const auto anyCell = [&random](const Ground& on) {
+        return GVCell{random.NextRange(-3, on.columns + 2), random.NextRange(-3, on.rows + 2)};
+    };
+    const auto checkLines = [&](const Ground& on, const char* stage) -> int {
+        int blocked = 0;
+        for (int line = 0; line < 4000; ++line) {
+            const GVCell a = anyCell(on);
+            // Mostly short lines, as the straightening tests them.
+            const GVCell b = line % 4 == 0 ? anyCell(on)
+                                           : GVCell{a.column + random.NextRange(-12, 12),
+                                                    a.row + random.NextRange(-12, 12)};
+            // The statement divides by the length: a line needs two cells.
+            if (a == b) continue;
+            const bool clear = walktest::ModelLineClear(on, a, b);
+            blocked += clear ? 0 : 1;
+            if (grid.IsLineClear(a, b) != clear) {
+                ADD_FAILURE() << stage << ": from (" << a.column << ", " << a.row << ") to ("
+                              << b.column << ", " << b.row << ") should be "
+                              << (clear ? "clear" : "blocked");
+                return -1;
+            }
+        }
+        return blocked;
+    };
+    const int blocked = checkLines(ground, "laid");
+    EXPECT_GT(blocked, 100);
+    EXPECT_LT(blocked, 3000);
+
+    // A rough cell on open ground, where lines were clear.
+    const GVCell open{60, 45};
+    ground.values[open.row * ground.columns + open.column] = 11;
+    grid.SetValue(open.column, open.row, 11);
+    EXPECT_FALSE(grid.IsLineClear({55, 45}, {65, 45}));
+    EXPECT_GE(checkLines(ground, "one cell set"), 0);
+
+    std::fill(ground.values.begin(), ground.values.end(), 11);
+    grid.Fill(11);
+    EXPECT_GT(checkLines(ground, "filled"), 3000);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ bool GVWalkGrid::Allocate(int32_t columns, int32_t rows) {
     mParentColumn.assign(states, 0);
     mParentRow.assign(states, 0);
     mG.assign(states, 0.0f);
+    mRoughCountsValid = false;
     return true;
 }
 
@@ -37,10 +38,13 @@ void GVWalkGrid::Free() {
         std::vector<float>().swap(*array);
     std::vector<uint8_t>().swap(mValues);
     std::vector<uint8_t>().swap(mState);
+    std::vector<int32_t>().swap(mRoughCounts);
+    mRoughCountsValid = false;
 }
 
 void GVWalkGrid::Fill(uint8_t value) {
     std::fill(mValues.begin(), mValues.end(), value);
+    mRoughCountsValid = false;
 }
 
 std::optional<GVCell> GVWalkGrid::OffsetCell(const GVCell& base, int32_t columnOffset,
@@ -199,7 +203,44 @@ int32_t GVWalkGrid::FindInHeap(int32_t node) const {
     return found == last ? 0 : static_cast<int32_t>(found - first) + 1;
 }
 
+bool GVWalkGrid::IsSmoothArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn,
+                              int64_t lastRow) const {
+    const size_t stride = static_cast<size_t>(mRows) + 1;
+    if (!mRoughCountsValid) {
+        mRoughCounts.assign((static_cast<size_t>(mColumns) + 1) * stride, 0);
+        for (int32_t column = 0; column < mColumns; ++column)
+            for (int32_t row = 0; row < mRows; ++row) {
+                const size_t at = (static_cast<size_t>(column) + 1) * stride + row + 1;
+                mRoughCounts[at] = mRoughCounts[at - stride] + mRoughCounts[at - 1] -
+                                   mRoughCounts[at - stride - 1] +
+                                   (GetValue(column, row) > kSmoothLimit ? 1 : 0);
+            }
+        mRoughCountsValid = true;
+    }
+    firstColumn = std::max<int64_t>(firstColumn, 0);
+    firstRow = std::max<int64_t>(firstRow, 0);
+    lastColumn = std::min<int64_t>(lastColumn, mColumns - 1);
+    lastRow = std::min<int64_t>(lastRow, mRows - 1);
+    if (firstColumn > lastColumn || firstRow > lastRow) return true;
+    const auto at = [stride](int64_t column, int64_t row) {
+        return static_cast<size_t>(column) * stride + static_cast<size_t>(row);
+    };
+    return mRoughCounts[at(lastColumn + 1, lastRow + 1)] -
+               mRoughCounts[at(firstColumn, lastRow + 1)] -
+               mRoughCounts[at(lastColumn + 1, firstRow)] +
+               mRoughCounts[at(firstColumn, firstRow)] ==
+           0;
+}
+
 bool GVWalkGrid::IsLineClear(const GVCell& a, const GVCell& b) const {
+    // Between two cells of the grid every sample lies within a cell of the rectangle the two
+    // span (the rounding of the samples' single-precision steps stays under a cell over the
+    // largest grid; two cells of margin): with no rough cell there, the line is clear.
+    if (IsInside(a.column, a.row) && IsInside(b.column, b.row) &&
+        IsSmoothArea(int64_t{std::min(a.column, b.column)} - 2, int64_t{std::min(a.row, b.row)} - 2,
+                     int64_t{std::max(a.column, b.column)} + 2,
+                     int64_t{std::max(a.row, b.row)} + 2))
+        return true;
     const float dx = static_cast<float>(b.column - a.column);
     const float dy = static_cast<float>(b.row - a.row);
     const float length = std::sqrt(dx * dx + dy * dy);

@@ -54,6 +54,7 @@ public:
     uint8_t GetValue(int32_t column, int32_t row) const { return mValues[ValueIndex(column, row)]; }
     void SetValue(int32_t column, int32_t row, uint8_t value) {
         mValues[ValueIndex(column, row)] = value;
+        mRoughCountsValid = false;
     }
     // The cell at base plus an offset read from a file, computed without overflow; none when it
     // falls outside the grid.
@@ -100,6 +101,10 @@ private:
     void Rise(int32_t position, bool orEqual);
     // The position of a node in the heap, scanning from the top; 0 when not there.
     int32_t FindInHeap(int32_t node) const;
+    // Whether no cell of the rectangle (clamped to the grid) is above kSmoothLimit, from the
+    // rough counts, which it brings up to date first.
+    bool IsSmoothArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn,
+                      int64_t lastRow) const;
 
     int32_t mColumns = 0;
     int32_t mRows = 0;
@@ -123,4 +128,11 @@ private:
 
     // The chain of FindNearestFreeCell, kept for its capacity.
     std::vector<GVCell> mScratch;
+
+    // Straightening tests lines from each kept cell to ever farther cells, sampling each whole
+    // line, and most lines cross only open ground. The rough counts answer those at once: by
+    // (column, row), (columns + 1) × (rows + 1) entries, the number of cells above kSmoothLimit
+    // in the columns and rows before it. Rebuilt when first needed after any walk value changed.
+    mutable std::vector<int32_t> mRoughCounts;
+    mutable bool mRoughCountsValid = false;
 };
