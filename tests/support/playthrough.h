@@ -41,8 +41,10 @@
 //   breeds as the Puff it becomes.
 //
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
-// tells them. The casual player prepares its leaving first: it pairs Puffs and makes the
-// newborns and the youngest Puffs breeders, and the youngest creatures that have doctored doctors.
+// tells them. The casual player prepares its leaving first: it pairs the youngest Puffs (busy
+// ones too) and makes the newborns and the five youngest other Puffs breeders, the youngest
+// others foragers and water carriers (two each) and the youngest creatures left that have
+// doctored doctors (grown animals first for these two, to leave the Puffs free as partners).
 //
 // GoogleTest-free: the playthrough tool and the tests share it. One at a time; main thread only.
 #pragma once
@@ -156,6 +158,7 @@ private:
     bool LessonDrop(GCreature* creature, GObject* target);
     void SetFlags(std::initializer_list<int> ids);
     void ArmStep(int id);
+    void KeepStores();
     void TeachWork(int task);
     bool SeekTreasure();
     bool DigWell();
