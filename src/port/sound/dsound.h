@@ -50,7 +50,7 @@
 // null device's pump, or SDL's audio callback) and takes no lock of the program's; it never
 // waits for a Lock or an Unlock, only for the copy Unlock makes. Lock order: the program's locks,
 // then the device list of the output, then a device's buffer list, then one buffer, then an
-// event's own lock.
+// event's own lock or the released buffers' kept memory (taken last, held for no wait).
 #pragma once
 
 #include "port/sound/dsresult.h"

@@ -2,7 +2,7 @@
 // (soundbuffer.h) and the mixer (output.h): its samples, cursors, play state, volume, staging
 // copy and notification events, with the rules of dsound.h. Its own mutex guards all of it; the
 // mixer takes it for one block at a time and it is never held while waiting for anything but an
-// event's own lock.
+// event's own lock or the kept blocks' (voiceblocks.h, taken by a first lock).
 //
 // A voice lives while the buffer object or a block being mixed holds it. Any thread may call it.
 #pragma once
