@@ -1,6 +1,8 @@
 // The kept blocks of released buffers: a few, by size, the oldest let go first.
 #include "port/sound/voiceblocks.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <mutex>
 #include <new>
 #include <utility>
@@ -46,6 +48,7 @@ VoiceBlock TakeVoiceBlock(size_t bytes) {
             VoiceBlock block = std::move(it->block);
             store.keptBytes -= bytes;
             store.kept.erase(std::next(it).base());
+            ASAN_UNPOISON_MEMORY_REGION(block.get(), bytes);
             return block;
         }
     }
@@ -54,6 +57,9 @@ VoiceBlock TakeVoiceBlock(size_t bytes) {
 
 void GiveVoiceBlock(VoiceBlock block, size_t bytes) {
     if (block == nullptr || bytes > kMostKeptBytes) return;
+    // Under the address sanitizer a kept block reads as freed memory, as it would had it been
+    // given back: a buffer's samples read after it went are still caught.
+    ASAN_POISON_MEMORY_REGION(block.get(), bytes);
     Store& store = TheStore();
     std::lock_guard<std::mutex> lock(store.lock);
     while (!store.kept.empty() &&

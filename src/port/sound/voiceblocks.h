@@ -3,7 +3,8 @@
 // a stream's buffer holds seconds of sound: taken from the allocator and given back each time, its
 // pages were mapped, faulted in and unmapped again for every play (most of the time of a run of
 // many short sounds under the address sanitizer). A kept block holds whatever its last buffer
-// left in it: the taker writes all of it before anything reads it.
+// left in it: the taker writes all of it before anything reads it. Under the address sanitizer
+// a kept block is poisoned until it is taken again.
 //
 // Any thread may take and give (a buffer goes when its last holder, the program or the mixer,
 // lets it go); one mutex guards the kept blocks.
