@@ -41,10 +41,11 @@
 //   breeds as the Puff it becomes.
 //
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
-// tells them. The casual player prepares its leaving first: it pairs the youngest Puffs (busy
-// ones too) and makes the newborns and the five youngest other Puffs breeders, the youngest
-// others foragers and water carriers (two each) and the youngest creatures left that have
-// doctored doctors (grown animals first for these two, to leave the Puffs free as partners).
+// tells them. The casual player prepares its leaving first (playthroughleaving.cpp): it pairs
+// the youngest Puffs (busy ones too) and makes the newborns and the five youngest other Puffs
+// breeders, the youngest others foragers and water carriers (two each) and the youngest
+// creatures left that have doctored doctors (grown animals first for these two, to leave the
+// Puffs free as partners).
 //
 // GoogleTest-free: the playthrough tool and the tests share it. One at a time; main thread only.
 #pragma once
@@ -144,7 +145,10 @@ private:
     bool PairPuffs();
     void KeepFavourites();
     void BathePuff();
+    // The preparations before the time away (playthroughleaving.cpp).
     void LeaveIsland();
+    void KeepStores();
+    void TeachWork(int task);
     // Between the tutorial's lessons, in playthrough.cpp beside the casual player's drops.
     void TrainApprentices();
     // The tutorial player (playthroughtutorial.cpp).
@@ -158,8 +162,6 @@ private:
     bool LessonDrop(GCreature* creature, GObject* target);
     void SetFlags(std::initializer_list<int> ids);
     void ArmStep(int id);
-    void KeepStores();
-    void TeachWork(int task);
     bool SeekTreasure();
     bool DigWell();
     bool ChopWood();
