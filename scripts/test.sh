@@ -75,8 +75,29 @@ if [ "$tree_before" != "$tree_after" ]; then
     diff <(echo "$tree_before") <(echo "$tree_after")
     status=1
 fi
-# The failed tests again at the very end, where a log cut to its tail still shows them: each one's
-# name and the last lines of its output, from CTest's own record of the run.
+# Every skipped test with its reason, from CTest's record of each preset's run: the lines
+# GoogleTest prints after "Skipped" (GTEST_SKIP's message), or a runner's own "skipped:" line. In
+# a program run whole, the case's name follows the entry's.
+for preset in release asan-ubsan tsan; do
+    skipped=$(awk '/^[0-9]+\/[0-9]+ Test: / {name = $3; on = 0; reason = ""; next}
+        /: Skipped$/ {on = 1; reason = ""; next}
+        on && /^\[  SKIPPED \]/ {
+            c = $4; sub(/,$/, "", c)
+            c = (c ~ /[.]/ && c !~ /[.]$/ && c != name) ? " " c : ""
+            print "-- " name c ": " reason; on = 0; next}
+        on && NF {reason = reason (reason == "" ? "" : " ") $0; next}
+        /^skipped: / {print "-- " name ": " substr($0, 10)}' \
+        "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null)
+    if [ -n "$skipped" ]; then
+        echo "== $preset: skipped tests"
+        echo "$skipped"
+    fi
+done
+echo "== wall time ($CTEST_PARALLEL_LEVEL tests at a time)"
+printf '%s\n' "${timings[@]}"
+# The failed tests last of all, where a log cut to its tail still shows them (the skipped tests
+# and the timings above can be long): each one's name and the last lines of its output, from
+# CTest's own record of the run; then their names once more, in the very last lines.
 for preset in "${failed_presets[@]}"; do
     dir="build/$preset/Testing/Temporary"
     echo "== $preset: failed tests"
@@ -108,24 +129,10 @@ for preset in "${failed_presets[@]}"; do
             "$dir/LastTest.log"
     done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
 done
-# Every skipped test with its reason, from CTest's record of each preset's run: the lines
-# GoogleTest prints after "Skipped" (GTEST_SKIP's message), or a runner's own "skipped:" line. In
-# a program run whole, the case's name follows the entry's.
-for preset in release asan-ubsan tsan; do
-    skipped=$(awk '/^[0-9]+\/[0-9]+ Test: / {name = $3; on = 0; reason = ""; next}
-        /: Skipped$/ {on = 1; reason = ""; next}
-        on && /^\[  SKIPPED \]/ {
-            c = $4; sub(/,$/, "", c)
-            c = (c ~ /[.]/ && c !~ /[.]$/ && c != name) ? " " c : ""
-            print "-- " name c ": " reason; on = 0; next}
-        on && NF {reason = reason (reason == "" ? "" : " ") $0; next}
-        /^skipped: / {print "-- " name ": " substr($0, 10)}' \
-        "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null)
-    if [ -n "$skipped" ]; then
-        echo "== $preset: skipped tests"
-        echo "$skipped"
-    fi
-done
-echo "== wall time ($CTEST_PARALLEL_LEVEL tests at a time)"
-printf '%s\n' "${timings[@]}"
+if [ ${#failed_presets[@]} -gt 0 ]; then
+    echo "== failed:"
+    for preset in "${failed_presets[@]}"; do
+        sed "s/^[0-9]*:/-- $preset: /" "build/$preset/Testing/Temporary/LastTestsFailed.log" 2>/dev/null
+    done
+fi
 exit $status
