@@ -266,8 +266,8 @@ void GVObject::Update() {
 void GVObject::UpdateSelf() {
     const float oldDepth = mComposed.deltaZ;
     changed = 0;
-    GVState* state = GetCurrentState();
-    if (state != nullptr) state->changed = 0;
+    const GVState* state = GetCurrentState();
+    if (state != nullptr) mStates->MarkComposed(mCurrentState);
 
     // The own block: GVData's copy, not the object's.
     mComposed = static_cast<const GVData&>(*this);
@@ -278,7 +278,7 @@ void GVObject::UpdateSelf() {
     HandDown(2);
     if (state != nullptr) {
         mComposed.Compose(*state);
-        state->changed = 0;
+        mStates->MarkComposed(mCurrentState);
     }
     if (mEffects != nullptr) mEffects->ApplyAll(mComposed);
     BuildMatrix();
@@ -366,7 +366,7 @@ const GVFrame* GVObject::GetCurrentFrame() const {
 void GVObject::SetStates(GVStates* states) {
     if (states == mStates) return;
     // The running lists must not keep effects of the states about to go.
-    GVState* current = GetCurrentState();
+    const GVState* current = GetCurrentState();
     if (current != nullptr && mEffects != nullptr) mEffects->StopAll(current->GetEffects());
     delete mStates;
     mStates = states;
@@ -380,7 +380,7 @@ void GVObject::SetEffects(GVEffects* effects) {
     mEffects = effects;
 }
 
-GVState* GVObject::GetCurrentState() const {
+const GVState* GVObject::GetCurrentState() const {
     if (mStates == nullptr || mCurrentState < 0 || mCurrentState >= mStates->GetCount())
         return nullptr;
     return mStates->GetAt(mCurrentState);
@@ -404,9 +404,9 @@ int32_t GVObject::SetState(GNameMask key, bool apply, bool keepFrame) {
         const GNameMask any = GetStateKeys().any;
         return key == any ? 0 : SetState(any, apply, keepFrame);
     }
-    GVState* state = mStates->GetAt(index);
+    const GVState* state = mStates->GetAt(index);
     if (apply) {
-        GVState* current = GetCurrentState();
+        const GVState* current = GetCurrentState();
         if (current != nullptr && mEffects != nullptr) mEffects->StopAll(current->GetEffects());
         mCurrentState = index;
         if (state->GetEffects() != nullptr) {

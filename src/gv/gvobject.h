@@ -27,10 +27,11 @@
 // drawn) or a running effect vetoes it. Hit tests map a point back into the frame's pixels and ask
 // the hit tester.
 //
-// Ownership: the object owns its states, its effects container, its draw cache and, once
-// activated, its children (a template's child list only lists them). The task list owns the timer;
-// the object and its timer unlink each other whichever goes first, and the object's destruction
-// lets the list end the timer on its next turn. The scenes are not owned: the object leaves them
+// Ownership: the object owns its state list (whose states it may share with its clones), its
+// effects container, its draw cache and, once activated, its children (a template's child list
+// only lists them). The task list owns the timer; the object and its timer unlink each other
+// whichever goes first, and the object's destruction lets the list end the timer on its next
+// turn. The scenes are not owned: the object leaves them
 // when it dies, and a scene that dies first detaches its members.
 //
 // Main thread only.
@@ -84,7 +85,8 @@ public:
     // children are never written.
     bool Save(TXmlNode* node) override;
     // Makes the target (an object) a clone: textures, frames and tester shared, a child list that
-    // lists the same children without owning them, effects and states cloned, parameters copied;
+    // lists the same children without owning them, effects cloned, the states without effects of
+    // their own shared and the others cloned (gvstate.h), parameters copied;
     // then the target switches to this object's current state. Null when the target is no object.
     GVBase* CopyTo(GVBase* target) override;
 
@@ -145,7 +147,8 @@ public:
     int32_t SetStateRecursive(GNameMask key, bool apply, bool keepFrame);
     // The current state's key; 0 without one.
     GNameMask GetStateId() const;
-    GVState* GetCurrentState() const;
+    // Read-only: the state may be shared with the object's clones (gvstate.h).
+    const GVState* GetCurrentState() const;
     int32_t GetStateIndex() const { return mCurrentState; }
     int32_t GetFramePosition() const { return mFramePosition; }
 

@@ -62,7 +62,7 @@ TEST_F(FactoryTest, SavingWritesTheDescriptionButNeitherStatesNorExportedChildre
     EXPECT_FALSE(probe->Save(nullptr));
 }
 
-TEST_F(FactoryTest, ACopySharesImagesFramesAndTesterAndClonesEffectsAndStates) {
+TEST_F(FactoryTest, ACopySharesImagesFramesTesterAndPlainStatesAndClonesEffects) {
     GVObject* source = Make(Sprite("main", "id=\"src\"",
                                    std::string("<params a=\"1\"/>") + kEffects + "<objects>" +
                                        Sprite("obj", "id=\"kid\"") + "</objects>",
@@ -82,7 +82,8 @@ TEST_F(FactoryTest, ACopySharesImagesFramesAndTesterAndClonesEffectsAndStates) {
     ASSERT_NE(copy.GetStates(), nullptr);
     EXPECT_NE(copy.GetStates(), source->GetStates());
     EXPECT_EQ(copy.GetStates()->GetCount(), source->GetStates()->GetCount());
-    EXPECT_NE(copy.GetStates()->GetAt(0), source->GetStates()->GetAt(0));
+    // States without effects of their own are the source's very states.
+    EXPECT_EQ(copy.GetStates()->GetAt(0), source->GetStates()->GetAt(0));
     ASSERT_NE(copy.GetParams().Find("a"), nullptr);
     EXPECT_EQ(Text(copy.GetName()), "src");
     // The copy is put into the source's state.

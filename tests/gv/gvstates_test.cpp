@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "animfixture.h"
 #include "gv/anim/gveffects.h"
 #include "gv/anim/gvinterpolator.h"
+#include "gv/anim/gvstate.h"
 #include "gv/keys/statekeys.h"
 
 namespace gv_test {
@@ -36,10 +38,10 @@ TEST_F(StatesTest, LoadKeepsTheFirstOfAnIdDropsStatesWithoutOneAndAddsNormal) {
                                   nullptr);
     GVStates* states = object->GetStates();
     ASSERT_EQ(states->GetCount(), 3);  // walk, the second walk, normal
-    GVState* walk = states->GetAt(states->FindByKey(Key("walk")));
+    const GVState* walk = states->GetAt(states->FindByKey(Key("walk")));
     EXPECT_EQ(walk->frames, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(walk->defdelay, 80);
-    GVState* normal = states->GetAt(states->FindByKey(GetStateKeys().normal));
+    const GVState* normal = states->GetAt(states->FindByKey(GetStateKeys().normal));
     EXPECT_EQ(normal->frames, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(normal->defdelay, 100);
     EXPECT_EQ(normal->GetEffects(), nullptr);
@@ -59,14 +61,14 @@ TEST_F(StatesTest, SaveWritesDefaultsEmptyAndFramesOnlyWhenThereAreAny) {
                                   nullptr);
     GVStates* states = object->GetStates();
     TXmlNode run("state");
-    ASSERT_TRUE(states->GetAt(0)->Save(&run));
+    ASSERT_TRUE(states->GetOwnAt(0)->Save(&run));
     EXPECT_EQ(std::string(run.GetAttribute("id").c_str()), "run_left");
     EXPECT_EQ(std::string(run.GetAttribute("framelist").c_str()), "0..3,6");
     EXPECT_EQ(std::string(run.GetAttribute("nextstate").c_str()), "stand");
     EXPECT_EQ(std::string(run.GetAttribute("defdelay").c_str()), "70");
 
     TXmlNode gone("state");
-    ASSERT_TRUE(states->GetAt(1)->Save(&gone));  // "9" is out of range: no frames
+    ASSERT_TRUE(states->GetOwnAt(1)->Save(&gone));  // "9" is out of range: no frames
     EXPECT_TRUE(states->GetAt(1)->frames.empty());
     bool quoted = false;
     gone.GetAttribute("framelist", &quoted);
@@ -84,7 +86,7 @@ TEST_F(StatesTest, CopyClonesTheOwnEffects) {
         "<states><state id=\"glow\" nextstate=\"normal\" defdelay=\"50\" framelist=\"1..3\">"
         "<ScaleInterpolator keys=\"1 2\" time=\"400\"/><Unknown/></state></states>",
         nullptr);
-    GVState* glow = object->GetStates()->GetAt(0);
+    GVState* glow = object->GetStates()->GetOwnAt(0);
     ASSERT_NE(glow->GetEffects(), nullptr);
     ASSERT_EQ(glow->GetEffects()->GetCount(), 1);
 
@@ -131,6 +133,76 @@ TEST_F(StatesTest, AListWithoutNextStateLoopsAtZero) {
     }
     EXPECT_EQ(positions, (std::vector<int32_t>{1, 0, 1, 0, 1}));
     EXPECT_EQ(object->GetStateId(), Key("idle"));
+}
+
+TEST_F(StatesTest, ClonesSharePlainStatesAndAChangeIsTheChangersOwn) {
+    std::unique_ptr<GVObject> source = NewObject(
+        6,
+        "<states><state id=\"walk\" framelist=\"1..3\" defdelay=\"80\"/>"
+        "<state id=\"glow\" framelist=\"0\"><AlphaInterpolator keys=\"1 0\"/></state></states>");
+    GVObject first;
+    GVObject second;
+    ASSERT_EQ(source->CopyTo(&first), &first);
+    ASSERT_EQ(source->CopyTo(&second), &second);
+    first.GetStates()->BindEffects(&first);
+    const int32_t walk = source->GetStates()->FindByKey(Key("walk"));
+    const int32_t glow = source->GetStates()->FindByKey(Key("glow"));
+    ASSERT_GE(walk, 0);
+    ASSERT_GE(glow, 0);
+    EXPECT_EQ(first.GetStates()->GetAt(walk), source->GetStates()->GetAt(walk));
+    EXPECT_EQ(second.GetStates()->GetAt(walk), source->GetStates()->GetAt(walk));
+    // A state with effects is the clone's own, its effects acting on the clone.
+    const GVState* firstGlow = first.GetStates()->GetAt(glow);
+    const GVState* sourceGlow = source->GetStates()->GetAt(glow);
+    ASSERT_NE(firstGlow, sourceGlow);
+    EXPECT_EQ(firstGlow->GetEffects()->GetAt(0)->GetTarget(), &first);
+    EXPECT_EQ(sourceGlow->GetEffects()->GetAt(0)->GetTarget(), source.get());
+
+    GVState* own = first.GetStates()->GetOwnAt(walk);
+    EXPECT_NE(own, source->GetStates()->GetAt(walk));
+    EXPECT_EQ(first.GetStates()->GetOwnAt(walk), own);  // copied once
+    EXPECT_EQ(first.GetStates()->FindByKey(Key("walk")), walk);
+    own->defdelay = 40;
+    own->frames = {0};
+    EXPECT_EQ(first.SetState(Key("walk"), true, false), 40);
+    EXPECT_EQ(second.SetState(Key("walk"), true, false), 240);
+    EXPECT_EQ(source->SetState(Key("walk"), true, false), 240);
+
+    // The description may go before its clones: they keep what they share.
+    source.reset();
+    EXPECT_EQ(second.SetState(Key("walk"), true, false), 240);
+    EXPECT_EQ(second.GetCurrentState()->frames, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(second.GetStates()->GetOwnAt(walk), second.GetCurrentState());  // its alone now
+}
+
+TEST_F(StatesTest, EachCloneRecomposesAfterItsOwnSwitchToASharedState) {
+    std::unique_ptr<GVObject> source =
+        NewObject(4, "<states><state id=\"lean\" framelist=\"0\" deltaX=\"5\"/></states>");
+    GVObject first;
+    GVObject second;
+    ASSERT_EQ(source->CopyTo(&first), &first);
+    ASSERT_EQ(source->CopyTo(&second), &second);
+    first.Update();
+    second.Update();
+    ASSERT_FALSE(second.IsChanged());
+    first.SetState(Key("lean"), true, false);
+    second.SetState(Key("lean"), true, false);
+    first.Update();  // composes the shared state
+    EXPECT_FALSE(first.IsChanged());
+    EXPECT_TRUE(second.IsChanged());
+    second.Update();
+    EXPECT_FLOAT_EQ(second.GetComposed().deltaX, 5.0f);
+
+    // A change made through the clone's own copy recomposes that clone alone.
+    GVState* own = second.GetStates()->GetOwnAt(second.GetStateIndex());
+    own->deltaX = 7.0f;
+    own->changed = 1;
+    EXPECT_TRUE(second.IsChanged());
+    EXPECT_FALSE(first.IsChanged());
+    second.Update();
+    first.Update();
+    EXPECT_FLOAT_EQ(second.GetComposed().deltaX, 7.0f);
+    EXPECT_FLOAT_EQ(first.GetComposed().deltaX, 5.0f);
 }
 
 TEST_F(StatesTest, AnUnknownKeyPlaysAnyOrChangesNothing) {

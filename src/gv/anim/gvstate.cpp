@@ -86,6 +86,34 @@ bool GVStates::Load(TXmlNode* node, GVBase* owner) {
     return true;
 }
 
+void GVStates::Clear() {
+    mClearing = true;
+    for (GVState* state : mItems)
+        if (--state->mHolders == 0) delete state;
+    mItems.clear();
+    mIndex.Clear();
+    mClearing = false;
+}
+
+GVState* GVStates::CloneItem(GVState* item) {
+    if (item->mEffects == nullptr) {
+        ++item->mHolders;
+        return item;
+    }
+    return GVConteiner<GVState, uint64_t>::CloneItem(item);
+}
+
+GVState* GVStates::GetOwnAt(int32_t i) {
+    GVState*& entry = mItems[static_cast<size_t>(i)];
+    // Only states without effects are shared (CloneItem), so the copy has none to bind.
+    if (entry->mHolders == 1) return entry;
+    auto* own = new GVState();
+    entry->CopyTo(own);
+    --entry->mHolders;
+    entry = own;
+    return own;
+}
+
 void GVStates::BindEffects(GVObject* object) {
     for (GVState* state : mItems)
         if (state->GetEffects() != nullptr) state->GetEffects()->SetTargets(object);

@@ -7,7 +7,15 @@
 // Frame numbers are positions in the object's frame list, checked against its count when the
 // states load (framelist.h). A state whose list ends up empty shows nothing (see GVObject).
 //
-// Ownership: the object owns its GVStates, which owns its states, each its own effects.
+// Sharing: a view is a clone of its description, and most of its states are the description's
+// unchanged, so a clone of a GVStates holds the very states of the original instead of copies
+// (a creature's tree has some two hundred). Only a state with effects of its own is copied, as
+// effects run per object, bound to it. A state held by more than one list is never changed:
+// the lists hand out states read-only (GetAt), and GetOwnAt first gives the list a copy of its
+// own when another list holds the state too (copy on write).
+//
+// Ownership: the object owns its GVStates. Each state counts the lists holding it (a state
+// twice in one list counts twice) and dies with the last; a state owns its effects.
 // Main thread only.
 #pragma once
 
@@ -50,7 +58,11 @@ public:
     GNameMask nextState;
 
 private:
+    friend class GVStates;
+
     GVCustomEffects* mEffects = nullptr;
+    // The holdings of the state by lists; a state made by new has one, its maker's.
+    int32_t mHolders = 1;
 };
 
 // The key of the index is the state's id key.
@@ -61,11 +73,28 @@ public:
         : GVConteiner<GVState, uint64_t>(kStates, "state"),
           mOwner(owner),
           mFrameCount(frameCount) {}
+    // The base's destructor would delete the states outright: they are released here first.
+    ~GVStates() override { Clear(); }
 
     GVBase* GetOwner() override;
     // The "state" children (node may be null), then "normal" over every frame when no state has
     // that key. Always true.
     bool Load(TXmlNode* node, GVBase* owner) override;
+    // Releases every state: each dies when no other list holds it.
+    void Clear() override;
+    // The same state, held once more, when it has no effects; else a copy of its own.
+    GVState* CloneItem(GVState* item) override;
+
+    // The state at the position, read-only as other lists may hold it; i below the count.
+    const GVState* GetAt(int32_t i) const { return mItems[static_cast<size_t>(i)]; }
+    // The state at the position for changing: when another list holds it too, this list's entry
+    // is first replaced by a copy (the position and key stay). i below the count.
+    GVState* GetOwnAt(int32_t i);
+    // Clears the changed flag of the state at the position once an object composed it. On a
+    // shared state the flag is every holder's, which is sound: an object that switches to a
+    // state marks its own composed block changed until its next update, so no holder depends on
+    // the state's flag but for changes made through GetOwnAt, which are the holder's own.
+    void MarkComposed(int32_t i) { mItems[static_cast<size_t>(i)]->changed = 0; }
 
     // The position of the first state of the key, or -1.
     int32_t FindByKey(GNameMask key) const { return Find(key.Bits()); }
