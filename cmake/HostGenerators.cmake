@@ -1,0 +1,57 @@
+# The data generators the build runs (artgen, sndgen, uigen) as host tools. With
+# UMBRAVA_HOST_BUILD naming an optimised build folder of this source tree (the asan-ubsan preset
+# names the release preset's, build/release), the game's art and sounds are made by that build's
+# generators, brought up to date there first, rather than by this build's own: a sanitized
+# generator spends minutes of the build making data that the optimised one makes byte for byte
+# the same, and test.sh has just built it. This build's own (sanitized) generators are still built,
+# and their tests and fuzz targets use them, comparing what they make against the folder the host
+# generators filled.
+#
+# Like any build that runs another's tools, it updates the other build: do not run a build of the
+# host folder at the same time as one of this folder.
+#
+#   umbrava_generator(<name> <command-var> <depends-var>)
+#       Sets <command-var> to what a custom command runs as <name> (the target itself, or the
+#       host build's program) and <depends-var> to what the command depends on for it.
+include_guard(GLOBAL)
+
+set(UMBRAVA_HOST_BUILD "" CACHE PATH
+    "An optimised build folder of this source whose generators make the game's data (empty: this build's own)")
+
+set(UMBRAVA_HOST_GENERATOR_NAMES artgen sndgen uigen)
+
+if(UMBRAVA_HOST_BUILD)
+    get_filename_component(host_dir "${UMBRAVA_HOST_BUILD}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+    if(host_dir STREQUAL CMAKE_BINARY_DIR)
+        message(FATAL_ERROR "UMBRAVA_HOST_BUILD names this build's own folder")
+    endif()
+    set(UMBRAVA_HOST_DIR "${host_dir}")
+    set(host_programs "")
+    foreach(name IN LISTS UMBRAVA_HOST_GENERATOR_NAMES)
+        list(APPEND host_programs "${host_dir}/tools/${name}/${name}")
+    endforeach()
+    # Runs at every build (Ninja's no-op when the host is up to date), so that an edited generator
+    # is rebuilt there and its data made again here; the programs are restated, so data whose
+    # generator did not change is not made again.
+    add_custom_target(host_generators
+        COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DHOST=${host_dir}"
+                "-DTARGETS=${UMBRAVA_HOST_GENERATOR_NAMES}"
+                -P "${CMAKE_CURRENT_LIST_DIR}/BuildHostGenerators.cmake"
+        BYPRODUCTS ${host_programs}
+        COMMENT "Bringing the generators of ${host_dir} up to date"
+        VERBATIM)
+endif()
+
+function(umbrava_generator name command_var depends_var)
+    if(NOT name IN_LIST UMBRAVA_HOST_GENERATOR_NAMES)
+        message(FATAL_ERROR "umbrava_generator: ${name} is not one of ${UMBRAVA_HOST_GENERATOR_NAMES}")
+    endif()
+    if(UMBRAVA_HOST_BUILD)
+        set(program "${UMBRAVA_HOST_DIR}/tools/${name}/${name}")
+        set(${command_var} "${program}" PARENT_SCOPE)
+        set(${depends_var} "${program}" host_generators PARENT_SCOPE)
+    else()
+        set(${command_var} ${name} PARENT_SCOPE)
+        set(${depends_var} ${name} PARENT_SCOPE)
+    endif()
+endfunction()
