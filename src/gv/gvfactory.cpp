@@ -104,7 +104,11 @@ str GVFactory::MakeKey(const str& name, GVObject* owner) const {
 
 GVFactory::GVObjectCreator* GVFactory::GetCreator(const str& name) {
     const unsigned int question = name.FindChar('?');
-    const str creatorName = question == str::npos ? str("default") : name.Substring(question + 1);
+    // Nearly every name has no creator part: the default's name is made once, not at every
+    // creation of a view and of each of its parts.
+    static const str kDefaultCreator("default");
+    const str creatorName =
+        question == str::npos ? kDefaultCreator : name.Substring(question + 1);
     auto made = mCreators.find(creatorName);
     if (made != mCreators.end()) return made->second.get();
     auto found = CreatorClasses().find(creatorName);

@@ -103,6 +103,18 @@ GVState* GVStates::CloneItem(GVState* item) {
     return GVConteiner<GVState, uint64_t>::CloneItem(item);
 }
 
+GVBase* GVStates::CopyTo(GVBase* target) {
+    auto* into = dynamic_cast<GVStates*>(target);
+    if (into == nullptr || into == this || into->GetCount() != 0)
+        return GVConteiner<GVState, uint64_t>::CopyTo(target);
+    if (GVBase::CopyTo(target) == nullptr) return nullptr;
+    into->mItems.reserve(mItems.size());
+    for (GVState* state : mItems)
+        into->mItems.push_back(CloneItem(state));
+    into->mIndex = mIndex;
+    return target;
+}
+
 GVState* GVStates::GetOwnAt(int32_t i) {
     GVState*& entry = mItems[static_cast<size_t>(i)];
     // Only states without effects are shared (CloneItem), so the copy has none to bind.

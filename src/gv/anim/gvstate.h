@@ -82,8 +82,11 @@ public:
     bool Load(TXmlNode* node, GVBase* owner) override;
     // Releases every state: each dies when no other list holds it.
     void Clear() override;
-    // The same state, held once more, when it has no effects; else a copy of its own.
+    // The same state, held once more, when it has no effects; else a copy of its own. Never null.
     GVState* CloneItem(GVState* item) override;
+    // As the base list's; into an empty list of states the clones keep their positions and keys,
+    // so the key index is taken as it is rather than entered again.
+    GVBase* CopyTo(GVBase* target) override;
 
     // The state at the position, read-only as other lists may hold it; i below the count.
     const GVState* GetAt(int32_t i) const { return mItems[static_cast<size_t>(i)]; }
