@@ -481,25 +481,38 @@ bool Playthrough::PutToWork(GCreature* creature) {
     for (const auto& patient : world.GetCreatures())
         if (patient->IsIll() && patient.get() != creature && TryDrop(creature, patient.get()))
             return true;
+    // A tool or material in hand goes to the next unfinished building of the tribe's order (the
+    // food bin, the water tank, the hospital) that takes it; a stick, fetched for the tool the
+    // next of them waits for, goes on to be made into it. This comes before the stores: a
+    // creature sent to forage or fetch water puts down what it holds, and the hammer the site
+    // waits for (or the stick fetched to make one) is lost to it. A broken store that holds food
+    // or water feeds the creature dropped on it instead: the player sees it is not building and
+    // takes it elsewhere.
+    const int item = creature->GetItemType();
+    if (item != kItemNone) {
+        for (GWorld::Role role : {GWorld::kFoodBin, GWorld::kWaterTank, GWorld::kHospital}) {
+            GLocation* site = world.GetPlace(role);
+            if (Unbuilt(site) && site->HasWorkFor(item) && TryDrop(creature, site) &&
+                GoesToBuild(*creature))
+                return true;
+        }
+        if (item == kItemStick)
+            for (GWorld::Role role : {GWorld::kFoodBin, GWorld::kWaterTank, GWorld::kHospital}) {
+                GLocation* site = world.GetPlace(role);
+                if (!Unbuilt(site)) continue;
+                if (TryBuild(creature, site)) return true;
+                break;
+            }
+    }
     // Every other look the stores come first, else the buildings.
     mStoresFirst = !mStoresFirst;
     if (mStoresFirst && FillStores(creature)) return true;
-    // A tool or material in hand goes to the next unfinished building that takes it, in the
-    // tribe's order (the food bin, the water tank, the hospital), else where it is needed. A
-    // broken store that holds food or water feeds the creature dropped on it instead: the player
-    // sees it is not building and takes it elsewhere.
-    if (creature->GetItemType() != kItemNone) {
-        for (GWorld::Role role : {GWorld::kFoodBin, GWorld::kWaterTank, GWorld::kHospital}) {
-            GLocation* site = world.GetPlace(role);
-            if (Unbuilt(site) && site->HasWorkFor(creature->GetItemType()) &&
-                TryDrop(creature, site) && GoesToBuild(*creature))
-                return true;
-        }
+    // Another tool or material in hand goes where it is needed.
+    if (item != kItemNone)
         for (const auto& location : world.GetLocations())
-            if (Unbuilt(location.get()) && location->HasWorkFor(creature->GetItemType()) &&
+            if (Unbuilt(location.get()) && location->HasWorkFor(item) &&
                 !ArkWaits(location.get()) && TryDrop(creature, location.get()))
                 return true;
-    }
     // The next unfinished building: the food bin, the water tank and the hospital in turn,
     // then the rest in the island's order.
     bool storesBuilt = true;

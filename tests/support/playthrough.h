@@ -16,7 +16,9 @@
 // - casual: every 30 ticks looks once at the island: pairs two Puffs when the stores allow a
 //   birth, and takes one idle creature and drops it where it can work on what the tribe needs
 //   most (a hyena, a sick creature, the next unfinished building or its material, an empty
-//   store), trying the places in that order as the hover hints would tell it. It does what the
+//   store), trying the places in that order as the hover hints would tell it; a creature that
+//   holds what the next of food bin, water tank and hospital waits for (or the stick to make
+//   it) takes it there before any store. It does what the
 //   tutorial taught besides: a map part lying on the ground is picked up by an idle creature
 //   (the glowing treasure dug by one with a shovel), and the character window's favourite work
 //   keeps two young Puffs breeding and, once the tank stands, two Puffs fetching water (the
@@ -43,7 +45,7 @@
 // Time away (AwayFor) is the catch-up that Continue runs, the views told as the loading window
 // tells them. The casual player prepares its leaving first (playthroughleaving.cpp): it pairs
 // the youngest Puffs (busy ones too) and makes the newborns and the five youngest other Puffs
-// breeders, the youngest others foragers and water carriers (two each) and the youngest
+// breeders, the youngest others foragers (four) and water carriers (two) and the youngest
 // creatures left that have doctored doctors (grown animals first for these two, to leave the
 // Puffs free as partners).
 //

@@ -26,8 +26,11 @@ constexpr size_t kBreedersAway = 5;
 constexpr size_t kDoctorsAway = 3;
 // and teaches this many creatures each to forage and to fetch water.
 constexpr size_t kTaughtAway = 10;
-// and makes this many of the youngest creatures foragers and as many water carriers.
-constexpr size_t kKeepersAway = 2;
+// and makes this many of the youngest creatures foragers, and this many water carriers: food
+// is what the breeders lack when the first generation dies (a birth asks three times the
+// tribe's food, and as much water as the tribe), so the stores' keepers forage first.
+constexpr size_t kForagersAway = 4;
+constexpr size_t kCarriersAway = 2;
 
 // The healthy creatures that pass the test, the youngest first.
 std::vector<GCreature*> YoungestFirst(GWorld& world, bool (*fits)(const GCreature&)) {
@@ -105,13 +108,14 @@ void Playthrough::LeaveIsland() {
 }
 
 // The stores' keepers: the youngest creatures without favourite work, grown animals first,
-// forage and fetch water by favourite work, kKeepersAway each, so that the stores still fill
-// while the tribe's first generation dies and its breeders find the food and water a birth asks
-// for. The keepers by own choice alone were the same generation's foragers and carriers: with
-// them dead the bin or the tank stayed empty through the hours in which a child born would live
-// to the player's return. A Giraffe only forages and a Zebra only fetches water; the others go
-// where fewer keepers are. Each is dropped where the work is done, to start it there (own
-// choice takes up only work done once).
+// forage and fetch water by favourite work (kForagersAway, kCarriersAway), so that the stores
+// still fill while the tribe's first generation dies and its breeders find the food and water a
+// birth asks for. The keepers by own choice alone were the same generation's foragers and
+// carriers: with them dead the bin or the tank stayed empty through the hours in which a child
+// born would live to the player's return. A Giraffe only forages and a Zebra only fetches
+// water; the others take the work with fewer keepers (foraging on a tie) until it has its
+// count. Each is dropped where the work is done, to start it there (own choice takes up only
+// work done once).
 void Playthrough::KeepStores() {
     GWorld& world = World();
     size_t foragers = 0;
@@ -120,10 +124,10 @@ void Playthrough::KeepStores() {
     for (GCreature* creature : GrownFirst(YoungestFirst(world, [](const GCreature& creature) {
              return creature.GetOverrideTask() == kTaskNone;
          }))) {
-        if (foragers >= kKeepersAway && carriers >= kKeepersAway) break;
+        if (foragers >= kForagersAway && carriers >= kCarriersAway) break;
         if (Reserved(creature) || creature == mBather) continue;
-        const bool forages = creature->HasTaskData(kTaskForage) && foragers < kKeepersAway;
-        const bool carries = creature->HasTaskData(kTaskGatherWater) && carriers < kKeepersAway;
+        const bool forages = creature->HasTaskData(kTaskForage) && foragers < kForagersAway;
+        const bool carries = creature->HasTaskData(kTaskGatherWater) && carriers < kCarriersAway;
         if (!forages && !carries) continue;
         const int task = forages && (!carries || foragers <= carriers) ? kTaskForage
                                                                        : kTaskGatherWater;
