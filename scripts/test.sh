@@ -4,7 +4,8 @@
 # corpora); then the thread-stress tests alone (label tsan) under ThreadSanitizer. Tests run in
 # parallel on every core (CTEST_PARALLEL_LEVEL, when set, says how many).
 # A test that fails fails the run: no test gets a second try. The end of the output names every
-# failed test with the last lines of its output, and every skipped test with its reason.
+# skipped test with its reason, then every failed test with the last lines of its output, and last
+# of all every failure once more (failed tests, failed builds, a changed source tree).
 # Prints the wall time of each configure, build and test run. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -46,15 +47,21 @@ run_tests() {
 # No build or test may write into the source tree: what git sees must be the same at the end.
 tree_before=$(git status --porcelain 2>/dev/null)
 
-rm -f build/*/ctest-output.log
+# CTest's records of an earlier run would stand for this one where a preset does not get as far
+# as its tests (a failed build): its old skipped and failed tests would be reported as this run's.
+rm -f build/*/ctest-output.log build/*/Testing/Temporary/LastTest.log \
+    build/*/Testing/Temporary/LastTestsFailed.log
 status=0
 failed_presets=()
+# What failed but a test (a build, the source tree changed), for the very last lines.
+failures=()
 for preset in release asan-ubsan; do
     echo "== $preset"
     if ! timed "$preset configure" cmake --preset "$preset" >/dev/null ||
         ! timed "$preset build" cmake --build --preset "$preset"; then
         echo "== $preset: build failed"
         status=1
+        failures+=("$preset: build failed")
         continue
     fi
     timed "$preset tests" run_tests "$preset" --preset "$preset" ||
@@ -68,12 +75,14 @@ if timed "tsan configure" cmake --preset tsan >/dev/null &&
 else
     echo "== tsan: build failed"
     status=1
+    failures+=("tsan: build failed")
 fi
 tree_after=$(git status --porcelain 2>/dev/null)
 if [ "$tree_before" != "$tree_after" ]; then
     echo "== the build or the tests changed the source tree:"
     diff <(echo "$tree_before") <(echo "$tree_after")
     status=1
+    failures+=("the build or the tests changed the source tree")
 fi
 # Every skipped test with its reason, from CTest's record of each preset's run: the lines
 # GoogleTest prints after "Skipped" (GTEST_SKIP's message), or a runner's own "skipped:" line. In
@@ -129,10 +138,14 @@ for preset in "${failed_presets[@]}"; do
             "$dir/LastTest.log"
     done < <(head -n 5 "$dir/LastTestsFailed.log" 2>/dev/null)
 done
-if [ ${#failed_presets[@]} -gt 0 ]; then
+if [ ${#failed_presets[@]} -gt 0 ] || [ ${#failures[@]} -gt 0 ]; then
     echo "== failed:"
+    for failure in "${failures[@]}"; do
+        echo "-- $failure"
+    done
     for preset in "${failed_presets[@]}"; do
-        sed "s/^[0-9]*:/-- $preset: /" "build/$preset/Testing/Temporary/LastTestsFailed.log" 2>/dev/null
+        sed "s/^[0-9]*:/-- $preset: /" "build/$preset/Testing/Temporary/LastTestsFailed.log" 2>/dev/null ||
+            echo "-- $preset: the tests failed (no list of failed tests)"
     done
 fi
 exit $status
