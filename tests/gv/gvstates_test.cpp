@@ -205,6 +205,36 @@ TEST_F(StatesTest, EachCloneRecomposesAfterItsOwnSwitchToASharedState) {
     EXPECT_FLOAT_EQ(first.GetComposed().deltaX, 5.0f);
 }
 
+// A list copied into itself or into a list that holds states already appends what it holds: a
+// shared state then stands twice in one list and must be released once per place, and freed
+// once, whichever list goes first.
+TEST_F(StatesTest, AStateHeldTwiceByOneListIsFreedOnceWithItsLastPlace) {
+    std::unique_ptr<GVObject> source =
+        NewObject(4, "<states><state id=\"walk\" framelist=\"1..3\" defdelay=\"80\"/></states>");
+    GVStates* states = source->GetStates();
+    const int32_t count = states->GetCount();  // walk, normal
+    ASSERT_EQ(states->CopyTo(states), states);
+    ASSERT_EQ(states->GetCount(), 2 * count);
+    EXPECT_EQ(states->GetAt(count), states->GetAt(0));
+    EXPECT_EQ(states->FindByKey(Key("walk")), 0);  // the first of a key wins
+
+    auto other = std::make_unique<GVStates>(4, nullptr);
+    ASSERT_TRUE(other->Load(nullptr, nullptr));  // holds its own "normal"
+    ASSERT_EQ(states->CopyTo(other.get()), other.get());
+    ASSERT_EQ(other->GetCount(), 1 + 2 * count);
+    const GVState* walk = other->GetAt(1);
+    EXPECT_EQ(walk, states->GetAt(0));
+
+    // The first place of the state takes a copy of its own; the second keeps the shared one.
+    GVState* own = states->GetOwnAt(0);
+    own->defdelay = 30;
+    EXPECT_EQ(states->GetAt(count)->defdelay, 80);
+    source.reset();
+    EXPECT_EQ(walk->defdelay, 80);  // still held by the other list, twice
+    EXPECT_EQ(other->GetAt(1 + count), walk);
+    other.reset();  // the sanitizer build would see a second free or a leak here
+}
+
 TEST_F(StatesTest, AnUnknownKeyPlaysAnyOrChangesNothing) {
     GVObject* withAny = MakeObject(
         6, "<states><state id=\"any\" framelist=\"0..3\" defdelay=\"25\"/></states>", mScene);
