@@ -1,6 +1,8 @@
-# cmake -DSOURCE=<source> -DHOST=<build folder> -DTARGETS=<targets> -P BuildHostGenerators.cmake
+# cmake -DSOURCE=<source> -DHOST=<build folder> -DTARGETS=<targets> -DSTAMPS=<folder>
+#       -P BuildHostGenerators.cmake
 # Builds the generators a sanitized build runs (cmake/HostGenerators.cmake) in the optimised build
-# folder HOST, configuring it first as an optimised build when it has never been configured.
+# folder HOST, configuring it first as an optimised build when it has never been configured; then
+# touches STAMPS/<target>.stamp for each program newer than its stamp, which makes the data again.
 if(NOT EXISTS "${HOST}/CMakeCache.txt")
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${HOST}" -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -17,3 +19,14 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${HOST}" ${arguments} RESULT
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "Building the generators in the host build ${HOST} failed")
 endif()
+file(MAKE_DIRECTORY "${STAMPS}")
+foreach(target IN LISTS TARGETS)
+    set(program "${HOST}/tools/${target}/${target}")
+    set(stamp "${STAMPS}/${target}.stamp")
+    if(NOT EXISTS "${program}")
+        message(FATAL_ERROR "The host build ${HOST} has no ${program}")
+    endif()
+    if(NOT EXISTS "${stamp}" OR "${program}" IS_NEWER_THAN "${stamp}")
+        file(TOUCH "${stamp}")
+    endif()
+endforeach()

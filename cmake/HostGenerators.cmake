@@ -26,18 +26,22 @@ if(UMBRAVA_HOST_BUILD)
         message(FATAL_ERROR "UMBRAVA_HOST_BUILD names this build's own folder")
     endif()
     set(UMBRAVA_HOST_DIR "${host_dir}")
-    set(host_programs "")
+    # One stamp per program in this build's folder, touched when the host's program is newer: the
+    # data depends on the stamps, not on the host's files, which a clean of this build would
+    # otherwise delete from the other build's folder (Ninja cleans a command's byproducts).
+    set(UMBRAVA_HOST_STAMPS "${CMAKE_BINARY_DIR}/host_generators")
+    set(host_stamps "")
     foreach(name IN LISTS UMBRAVA_HOST_GENERATOR_NAMES)
-        list(APPEND host_programs "${host_dir}/tools/${name}/${name}")
+        list(APPEND host_stamps "${UMBRAVA_HOST_STAMPS}/${name}.stamp")
     endforeach()
     # Runs at every build (Ninja's no-op when the host is up to date), so that an edited generator
-    # is rebuilt there and its data made again here; the programs are restated, so data whose
+    # is rebuilt there and its data made again here; the stamps are restated, so data whose
     # generator did not change is not made again.
     add_custom_target(host_generators
         COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}" "-DHOST=${host_dir}"
-                "-DTARGETS=${UMBRAVA_HOST_GENERATOR_NAMES}"
+                "-DTARGETS=${UMBRAVA_HOST_GENERATOR_NAMES}" "-DSTAMPS=${UMBRAVA_HOST_STAMPS}"
                 -P "${CMAKE_CURRENT_LIST_DIR}/BuildHostGenerators.cmake"
-        BYPRODUCTS ${host_programs}
+        BYPRODUCTS ${host_stamps}
         COMMENT "Bringing the generators of ${host_dir} up to date"
         VERBATIM)
 endif()
@@ -49,7 +53,7 @@ function(umbrava_generator name command_var depends_var)
     if(UMBRAVA_HOST_BUILD)
         set(program "${UMBRAVA_HOST_DIR}/tools/${name}/${name}")
         set(${command_var} "${program}" PARENT_SCOPE)
-        set(${depends_var} "${program}" host_generators PARENT_SCOPE)
+        set(${depends_var} "${UMBRAVA_HOST_STAMPS}/${name}.stamp" host_generators PARENT_SCOPE)
     else()
         set(${command_var} ${name} PARENT_SCOPE)
         set(${depends_var} ${name} PARENT_SCOPE)
