@@ -2,7 +2,10 @@
 // stand-in sprites and the view manager take far longer than a few ticks of play, so the driver
 // is made once, at the first input, with the logic of the game's own main file, and every input
 // restarts it (WorldDriver::Restart puts back what play changes). Its folder goes on /dev/shm
-// where there is one: the preferences are written, and synced, at every new game.
+// where there is one: the preferences are written, and synced, at every new game. The driver is
+// never destroyed (the game's own statics, some made after it, may go before it at the process's
+// end, and a driver still reachable is no leak to libFuzzer's search), so its folder is removed
+// by itself when the process ends normally; a crash leaves it, with the driver's log in it.
 //
 // RunChecked is the check that nothing of one input reaches the next: with the environment
 // variable UMBRAVA_FUZZ_RESET_CHECK set, every input runs twice in a row, and the world each run
@@ -17,7 +20,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "foundation/xml/xmlnode.h"
 #include "support/worlddriver.h"
@@ -38,7 +43,13 @@ inline testing_support::WorldDriver& Driver() {
         // were most of its time, though their code runs the same way in fewer, longer frames.
         first.refreshesPerTick = 11;
         // Kept for the life of the process.
-        return new testing_support::WorldDriver(first);
+        auto* made = new testing_support::WorldDriver(first);
+        static const std::string folder = made->Folder();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return made;
     }();
     return *driver;
 }

@@ -75,6 +75,8 @@ public:
 
     // The repository's asset folder the driver indexes.
     static std::string AssetFolder();
+    // The driver's own folder (its log and the player's preferences), removed with the driver.
+    const std::string& Folder() const { return mFolder.Path(); }
 
     GWorld& World() { return mWorld; }
     GVWorldManager& Manager() { return *mManager; }
