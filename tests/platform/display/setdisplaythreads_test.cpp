@@ -34,9 +34,11 @@ TEST_F(SetDisplayThreadsTest, TheWorkerDrawsTheCursorWhileTheDisplayIsSetUpAgain
     SetCursorPos(bounds.left + 100, bounds.top + 100);
     Context().MoveMouse(POINT{100, 100});
 
+    // For 400 ms, and at least six rounds (two set-ups, one of each kind) however slow the
+    // machine: under a sanitizer on a busy machine the first set-up alone may take the 400 ms.
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     int setUps = 0;
-    for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+    for (int i = 0; i < 6 || std::chrono::steady_clock::now() < until; ++i) {
         port::control::AdvanceTime(16);
         if (i % 3 == 0) {
             mDisplay->SetDisplay(800, 600, setUps % 2 == 1, true, true, false);
