@@ -103,6 +103,23 @@ TEST(ScheduleTest, AListenerHoldingAnotherTaskKeepsIt) {
     EXPECT_EQ(object.GetTask(), other);
 }
 
+// A task is found by its end time and then by itself among the tasks that end with it.
+TEST(ScheduleTest, RemovingATaskAmongTiesTakesThatOneAndKeepsTheOrderOfTheRest) {
+    Journal journal;
+    TestObject a("a", &journal), b("b", &journal), c("c", &journal), d("d", &journal);
+    GSchedule schedule;
+    AddTask(schedule, &a, nullptr, 10);
+    GScheduleTask* middle = AddTask(schedule, &b, nullptr, 10);
+    AddTask(schedule, &c, nullptr, 10);
+    GScheduleTask* later = AddTask(schedule, &d, nullptr, 11);
+    schedule.RemoveTask(middle, false);
+    EXPECT_FALSE(schedule.IsScheduled(middle));
+    EXPECT_TRUE(schedule.IsScheduled(later));
+    EXPECT_EQ(schedule.GetTaskCount(), 3u);
+    schedule.Update(11, false);
+    EXPECT_EQ(journal, (Lines{"b cancelled", "a completed", "c completed", "d completed"}));
+}
+
 TEST(ScheduleTest, CancelTasksOfTable) {
     // x works on kind 2 and kind 3 tasks and has a kind 2 task done to it.
     const struct {

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "foundation/xml/xmlnode.h"
-#include "simulation/schedule/loadidregistry.h"
 #include "simulation/data/savedvalues.h"
+#include "simulation/schedule/loadidregistry.h"
 #include "simulation/schedule/scheduletask.h"
-#include "simulation/taskkind.h"
 #include "simulation/schedule/tasklistener.h"
+#include "simulation/taskkind.h"
 
 class GSchedule::Telling {
 public:
@@ -24,10 +24,6 @@ private:
     GSchedule& mSchedule;
 };
 
-bool GSchedule::ByEndTime::operator()(const GScheduleTask* a, const GScheduleTask* b) const {
-    return a->GetEndTime() < b->GetEndTime();
-}
-
 GSchedule::GSchedule() = default;
 
 GSchedule::~GSchedule() {
@@ -37,8 +33,7 @@ GSchedule::~GSchedule() {
 GScheduleTask* GSchedule::AddTask(std::unique_ptr<GScheduleTask> task) {
     if (task == nullptr) return nullptr;
     GScheduleTask* added = task.release();
-    // A multiset inserts after the elements equal to the new one.
-    mTasks.insert(added);
+    mTasks.emplace(added->GetEndTime(), added);
     return added;
 }
 
@@ -52,12 +47,12 @@ void GSchedule::Update(uint32_t now, bool simulating) {
     for (;;) {
         auto next = mTasks.begin();
         while (next != mTasks.end() &&
-               (((*next)->GetType() == GScheduleTask::kByTimeWhileSimulating && !simulating) ||
-                (*next)->GetState() == GScheduleTask::kClosed)) {
+               ((next->second->GetType() == GScheduleTask::kByTimeWhileSimulating && !simulating) ||
+                next->second->GetState() == GScheduleTask::kClosed)) {
             ++next;
         }
-        if (next == mTasks.end() || (*next)->GetEndTime() > now) break;
-        GScheduleTask* task = *next;
+        if (next == mTasks.end() || next->first > now) break;
+        GScheduleTask* task = next->second;
         mTasks.erase(next);
         mFinished.push_back(task);
         ++mCompleted;
@@ -67,11 +62,11 @@ void GSchedule::Update(uint32_t now, bool simulating) {
     --mUpdateDepth;
 }
 
-GSchedule::Tasks::iterator GSchedule::Find(const GScheduleTask* task) const {
+GSchedule::Tasks::const_iterator GSchedule::Find(const GScheduleTask* task) const {
     if (task == nullptr) return mTasks.end();
-    auto [first, last] = mTasks.equal_range(const_cast<GScheduleTask*>(task));
+    auto [first, last] = mTasks.equal_range(task->GetEndTime());
     for (auto it = first; it != last; ++it) {
-        if (*it == task) return it;
+        if (it->second == task) return it;
     }
     return mTasks.end();
 }
@@ -94,7 +89,7 @@ void GSchedule::CancelTasksOf(GTaskListener* listener, bool alsoAsObject, int ki
     Telling telling(*this);
     std::vector<GScheduleTask*> taken;
     for (auto it = mTasks.begin(); it != mTasks.end();) {
-        GScheduleTask* task = *it;
+        GScheduleTask* task = it->second;
         const bool matches = (kind == 0 || task->GetKind() == kind) &&
                              (task->GetSubjectListener() == listener ||
                               (alsoAsObject && task->GetObjectListener() == listener));
@@ -114,7 +109,7 @@ void GSchedule::CancelTasksOf(GTaskListener* listener, bool alsoAsObject, int ki
 
 int16_t GSchedule::CountTasksOfKind(int kind) const {
     int count = 0;
-    for (const GScheduleTask* task : mTasks) {
+    for (const auto& [end, task] : mTasks) {
         if (task->GetKind() == kind) ++count;
     }
     return static_cast<int16_t>(count);
@@ -122,7 +117,7 @@ int16_t GSchedule::CountTasksOfKind(int kind) const {
 
 int16_t GSchedule::CountTasksOf(GTaskListener* listener, bool alsoAsObject) const {
     int count = 0;
-    for (const GScheduleTask* task : mTasks) {
+    for (const auto& [end, task] : mTasks) {
         if (task->GetSubjectListener() == listener ||
             (alsoAsObject && task->GetObjectListener() == listener)) {
             ++count;
@@ -132,12 +127,12 @@ int16_t GSchedule::CountTasksOf(GTaskListener* listener, bool alsoAsObject) cons
 }
 
 uint32_t GSchedule::NextEndTime() const {
-    return mTasks.empty() ? 0 : (*mTasks.begin())->GetEndTime();
+    return mTasks.empty() ? 0 : mTasks.begin()->first;
 }
 
 void GSchedule::RefreshProgress(uint32_t now) {
     Telling telling(*this);
-    const std::vector<GScheduleTask*> tasks(mTasks.begin(), mTasks.end());
+    const std::vector<GScheduleTask*> tasks = GetTasks();
     for (GScheduleTask* task : tasks) {
         // A task a listener cancelled meanwhile has been told its end; it hears no more.
         if (task->GetState() != GScheduleTask::kClosed) task->UpdateProgress(now);
@@ -149,13 +144,13 @@ void GSchedule::Clear() {
         FreeFinished();
         Tasks tasks;
         tasks.swap(mTasks);
-        for (GScheduleTask* task : tasks)
+        for (const auto& [end, task] : tasks)
             delete task;
         return;
     }
     // Called while listeners are being told: close everything now, free it when the outermost
     // call returns.
-    for (GScheduleTask* task : mTasks)
+    for (const auto& [end, task] : mTasks)
         mFinished.push_back(task);
     mTasks.clear();
     for (GScheduleTask* task : mFinished)
@@ -173,11 +168,15 @@ void GSchedule::FreeFinished() {
 }
 
 std::vector<GScheduleTask*> GSchedule::GetTasks() const {
-    return std::vector<GScheduleTask*>(mTasks.begin(), mTasks.end());
+    std::vector<GScheduleTask*> tasks;
+    tasks.reserve(mTasks.size());
+    for (const auto& [end, task] : mTasks)
+        tasks.push_back(task);
+    return tasks;
 }
 
 void GSchedule::Save(TXmlNode* node, SaveIdRegistry& ids) const {
-    for (const GScheduleTask* task : mTasks)
+    for (const auto& [end, task] : mTasks)
         task->Save(node->AddChild("Task"), ids);
 }
 

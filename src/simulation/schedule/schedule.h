@@ -14,8 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class GScheduleTask;
@@ -74,15 +74,16 @@ public:
     virtual void Load(TXmlNode* node, LoadIdRegistry& ids);
 
 private:
-    struct ByEndTime {
-        bool operator()(const GScheduleTask* a, const GScheduleTask* b) const;
-    };
-    using Tasks = std::multiset<GScheduleTask*, ByEndTime>;
+    // By end time, the time kept in the entry: the comparisons of an insertion or a look-up do
+    // not reach into the tasks, which lie all over the heap (a week away adds 1.4 M). A task's
+    // end time does not change while it is scheduled. A multimap inserts after the entries with
+    // the same key.
+    using Tasks = std::multimap<uint32_t, GScheduleTask*>;
 
     // Marks a call that may tell listeners; the outermost one frees what Clear left behind.
     class Telling;
 
-    Tasks::iterator Find(const GScheduleTask* task) const;
+    Tasks::const_iterator Find(const GScheduleTask* task) const;
     void FreeFinished();
 
     Tasks mTasks;
