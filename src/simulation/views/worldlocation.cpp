@@ -58,7 +58,12 @@ void GVWorldLocation::SetCapacity(float amount, float maximum) {
     uint32_t index = PictureIndex((static_cast<double>(pictures) - 1.0) * ratio + 0.5);
     // A store with anything in it never shows the empty picture.
     if (amount > 0.0f && index == 0 && pictures >= 2) index = 1;
-    mCapacityKey = PictureKey("capacity%u", index);
+    // A store shows its stock at every meal, mostly the same picture: its key is made again only
+    // when the picture changes.
+    if (index != mCapacityIndex) {
+        mCapacityKey = PictureKey("capacity%u", index);
+        mCapacityIndex = index;
+    }
     UpdateImage();
 }
 

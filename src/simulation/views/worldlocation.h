@@ -63,6 +63,8 @@ public:
 private:
     GNameMask mLevelKey;
     GNameMask mCapacityKey;
+    // The capacity picture mCapacityKey names; none (the largest value) before the first.
+    uint32_t mCapacityIndex = UINT32_MAX;
     float mLevelFraction = 0.0f;
     uint32_t mLevelIndex = 0;
 };
