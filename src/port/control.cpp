@@ -16,7 +16,7 @@ void Reset() {
     ResetDevices();
     ResetSound();
     ResetHttp();
-    if (std::strcmp(WindowBackendName(), "headless") != 0) SelectWindowBackend("headless");
+    if (std::strcmp(WindowBackendName(), "headless") != 0) InstallWindowBackend(MakeHeadlessBackend());
     EndReplacedBackends();
     SetLogSink(nullptr);
 }

@@ -1,10 +1,20 @@
 #include "port/display/backend.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "port/startup.h"
 
 namespace port::display {
+namespace {
+
+std::atomic<DisplayBackendMaker> gSdlMaker{nullptr};
+
+}  // namespace
+
+void InstallSdlDisplayBackend(DisplayBackendMaker maker) {
+    gSdlMaker.store(maker);
+}
 
 std::vector<std::pair<int, int>> DisplayBackend::ModeSizes(int desktopWidth,
                                                            int desktopHeight) const {
@@ -20,8 +30,9 @@ DisplayBackend& Backend() {
     // Each made once, at its first use, and kept: a caller may still be inside one when the
     // window system's backend changes.
     static DisplayBackend* headless = MakeHeadlessDisplayBackend().release();
-    if (std::strcmp(WindowBackendName(), "sdl") == 0) {
-        static DisplayBackend* sdl = MakeSdlDisplayBackend().release();
+    DisplayBackendMaker sdlMaker = gSdlMaker.load();
+    if (sdlMaker != nullptr && std::strcmp(WindowBackendName(), "sdl") == 0) {
+        static DisplayBackend* sdl = sdlMaker().release();
         return *sdl;
     }
     return *headless;

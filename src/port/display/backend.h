@@ -36,4 +36,10 @@ DisplayBackend& Backend();
 std::unique_ptr<DisplayBackend> MakeHeadlessDisplayBackend();
 std::unique_ptr<DisplayBackend> MakeSdlDisplayBackend();
 
+// Tells Backend() how to make the sdl display. Only the choice of the sdl window system
+// (port/backendchoice.cpp) installs it, before it makes that choice: this room names the sdl
+// backend nowhere else, so a program that never chooses sdl links none of SDL.
+using DisplayBackendMaker = std::unique_ptr<DisplayBackend> (*)();
+void InstallSdlDisplayBackend(DisplayBackendMaker maker);
+
 }  // namespace port::display

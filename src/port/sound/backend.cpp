@@ -3,46 +3,30 @@
 #include <atomic>
 #include <cstring>
 
-#include "port/sound/control.h"
 #include "port/startup.h"
 
 namespace port::sound {
 namespace {
 
-enum class Choice { kFollowWindows, kHeadless, kSdl };
-std::atomic<Choice> gChoice{Choice::kFollowWindows};
+// Null: the backend follows the window system's.
+std::atomic<SoundBackendGetter> gChosen{nullptr};
+std::atomic<SoundBackendGetter> gSdl{nullptr};
 
 }  // namespace
 
 SoundBackend& Backend() {
-    switch (gChoice.load()) {
-        case Choice::kHeadless:
-            return HeadlessSoundBackend();
-        case Choice::kSdl:
-            return SdlSoundBackend();
-        case Choice::kFollowWindows:
-            break;
-    }
-    return std::strcmp(WindowBackendName(), "sdl") == 0 ? SdlSoundBackend()
-                                                        : HeadlessSoundBackend();
+    if (SoundBackendGetter chosen = gChosen.load()) return chosen();
+    SoundBackendGetter sdl = gSdl.load();
+    return sdl != nullptr && std::strcmp(WindowBackendName(), "sdl") == 0 ? sdl()
+                                                                          : HeadlessSoundBackend();
+}
+
+void ChooseBackend(SoundBackendGetter chosen) {
+    gChosen.store(chosen);
+}
+
+void InstallSdlSoundBackend(SoundBackendGetter sdl) {
+    gSdl.store(sdl);
 }
 
 }  // namespace port::sound
-
-namespace port::control {
-
-bool SetSoundBackend(const char* name) {
-    using sound::Choice;
-    if (name == nullptr) {
-        sound::gChoice.store(Choice::kFollowWindows);
-    } else if (std::strcmp(name, "headless") == 0) {
-        sound::gChoice.store(Choice::kHeadless);
-    } else if (std::strcmp(name, "sdl") == 0) {
-        sound::gChoice.store(Choice::kSdl);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-}  // namespace port::control

@@ -29,4 +29,12 @@ SoundBackend& Backend();
 SoundBackend& HeadlessSoundBackend();
 SoundBackend& SdlSoundBackend();
 
+// Choosing the backend: by name (port/sound/control.h: SetSoundBackend, in
+// port/backendchoice.cpp) or, with null, following the window system's. The sdl output's getter
+// is installed by the choices of sdl alone, before they make them: this room names the sdl
+// backend nowhere else, so a program that never chooses sdl links none of SDL.
+using SoundBackendGetter = SoundBackend& (*)();
+void ChooseBackend(SoundBackendGetter chosen);
+void InstallSdlSoundBackend(SoundBackendGetter sdl);
+
 }  // namespace port::sound

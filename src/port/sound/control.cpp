@@ -1,8 +1,9 @@
-// The control plane's observation, loss and reset; the backend choice, the pump, the capture,
-// the budget and the mixer's calls are beside what they set (backend.cpp, headless/,
-// capture.cpp, directsound.cpp, output.cpp).
+// The control plane's observation, loss and reset; the pump, the capture, the budget and the
+// mixer's calls are beside what they set (headless/, capture.cpp, directsound.cpp, output.cpp),
+// the backend choice with the other choices by name (port/backendchoice.cpp).
 #include "port/sound/control.h"
 
+#include "port/sound/backend.h"
 #include "port/sound/output.h"
 #include "port/sound/soundbuffer.h"
 #include "port/sound/voice.h"
@@ -32,7 +33,7 @@ std::vector<SoundDeviceInfo> SoundDevices() {
 }
 
 void ResetSound() {
-    SetSoundBackend(nullptr);
+    sound::ChooseBackend(nullptr);
     SetSoundPump(true);
     SetSoundMemoryBudget(kDefaultSoundMemoryBudget);
     ClearSoundCapture();

@@ -1,6 +1,5 @@
 #include "port/window/backend.h"
 
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -30,20 +29,11 @@ WindowBackend& Backend() {
     return *slot.current;
 }
 
-bool SelectWindowBackend(const char* name) {
-    if (name == nullptr) return false;
-    std::unique_ptr<WindowBackend> chosen;
-    if (std::strcmp(name, "headless") == 0) {
-        chosen = MakeHeadlessBackend();
-    } else if (std::strcmp(name, "sdl") == 0) {
-        chosen = MakeSdlBackend();
-    }
-    if (chosen == nullptr) return false;
+void InstallWindowBackend(std::unique_ptr<WindowBackend> chosen) {
     BackendSlot& slot = Slot();
     std::lock_guard<std::mutex> lock(slot.mutex);
     if (slot.current != nullptr) slot.retired.push_back(std::move(slot.current));
     slot.current = std::move(chosen);
-    return true;
 }
 
 void EndReplacedBackends() {

@@ -60,6 +60,9 @@ public:
 
 // The current backend.
 WindowBackend& Backend();
+// Makes `chosen` the current backend; the one it replaces is retired (EndReplacedBackends).
+// Choosing by name (port/startup.h: SelectWindowBackend) is the only way to an sdl backend.
+void InstallWindowBackend(std::unique_ptr<WindowBackend> chosen);
 // Ends the backends that a later choice replaced (the control plane's reset, when no thread can
 // still be inside one): a replaced sdl backend otherwise keeps SDL's video, and the driver it
 // started with, for the rest of the process, and the next sdl backend would share them.

@@ -1,10 +1,16 @@
-// The backend and the message-box answers a program's environment asks for.
+// Choosing the services' backends by name, and the backend and message-box answers a program's
+// environment asks for. The one place that names the sdl backends to the services: a program
+// which never chooses a backend by name links none of SDL, and loads none of its libraries, and
+// so the build compiles this file as a unit of its own.
 #include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "port/display/backend.h"
+#include "port/sound/backend.h"
+#include "port/sound/control.h"
 #include "port/startup.h"
 #include "port/window/backend.h"
 #include "port/window/control.h"
@@ -30,7 +36,28 @@ int ButtonNamed(const char* name) {
     return 0;
 }
 
+// Before the first choice of sdl: the display and the sound output follow the window system's
+// backend, and need the sdl ones' makers once it is sdl.
+void InstallSdlBackends() {
+    display::InstallSdlDisplayBackend(display::MakeSdlDisplayBackend);
+    sound::InstallSdlSoundBackend(sound::SdlSoundBackend);
+}
+
 }  // namespace
+
+bool SelectWindowBackend(const char* name) {
+    if (name == nullptr) return false;
+    std::unique_ptr<WindowBackend> chosen;
+    if (std::strcmp(name, "headless") == 0) {
+        chosen = MakeHeadlessBackend();
+    } else if (std::strcmp(name, "sdl") == 0) {
+        InstallSdlBackends();
+        chosen = MakeSdlBackend();
+    }
+    if (chosen == nullptr) return false;
+    InstallWindowBackend(std::move(chosen));
+    return true;
+}
 
 bool SelectBackendFromEnvironment(const char* defaultName) {
     const char* boxes = std::getenv(kBoxesVariable);
@@ -69,3 +96,21 @@ bool SelectBackendFromEnvironment(const char* defaultName) {
 }
 
 }  // namespace port
+
+namespace port::control {
+
+bool SetSoundBackend(const char* name) {
+    if (name == nullptr) {
+        sound::ChooseBackend(nullptr);
+    } else if (std::strcmp(name, "headless") == 0) {
+        sound::ChooseBackend(sound::HeadlessSoundBackend);
+    } else if (std::strcmp(name, "sdl") == 0) {
+        InstallSdlBackends();
+        sound::ChooseBackend(sound::SdlSoundBackend);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace port::control
