@@ -208,6 +208,31 @@ TEST(XmlWriterTest, TextAttributesEscapingAndBareValues) {
     EXPECT_EQ(Text(e.ToString()), "<e\n    v=\"&#233;\">\n</e>\n");
 }
 
+// References at either end of a value, side by side and between plain runs: no plain byte is
+// lost, doubled or moved past a reference.
+TEST(XmlWriterTest, ReferencesAtEveryPlaceInAValue) {
+    const struct {
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"<a", "&lt;a"},
+        {"a>", "a&gt;"},
+        {"&", "&amp;"},
+        {"\"'", "&quot;&apos;"},
+        {"a\x1F\x7F\x80" "b", "a&#31;\x7F&#128;b"},
+        {"x&y<z", "x&amp;y&lt;z"},
+        {"\tab\xFF", "&#9;ab&#255;"},
+    };
+    for (const auto& c : cases) {
+        TXmlNode e("e");
+        e.SetAttribute("v", c.value);
+        EXPECT_EQ(Text(e.ToString()), std::string("<e\n    v=\"") + c.written + "\">\n</e>\n")
+            << "value " << c.value;
+    }
+}
+
 TEST(XmlNodeTest, TreeOperations) {
     TXmlNode root("root");
     TXmlNode* a = root.AddChild("a");

@@ -7,44 +7,53 @@
 
 namespace {
 
-// The bytes up to length or the first NUL, escaped.
+// The bytes up to length or the first NUL, escaped. The plain bytes between two references go
+// in as one run: a saved world is megabytes of text, and a byte at a time was most of the
+// writing's time.
 void AppendEscaped(std::string& out, const char* text, size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (size_t i = 0; i < length && bytes[i] != 0; ++i) {
+    size_t plain = 0;
+    size_t i = 0;
+    for (; i < length && bytes[i] != 0; ++i) {
         const unsigned char c = bytes[i];
-        if (c < 0x20 || c >= 0x80) {
-            char reference[8];
-            int length = 0;
-            reference[length++] = '&';
-            reference[length++] = '#';
-            if (c >= 100) reference[length++] = static_cast<char>('0' + c / 100);
-            if (c >= 10) reference[length++] = static_cast<char>('0' + c / 10 % 10);
-            reference[length++] = static_cast<char>('0' + c % 10);
-            reference[length++] = ';';
-            out.append(reference, static_cast<size_t>(length));
-            continue;
-        }
+        const char* entity = nullptr;
         switch (c) {
             case '&':
-                out += "&amp;";
+                entity = "&amp;";
                 break;
             case '<':
-                out += "&lt;";
+                entity = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
+                entity = "&gt;";
                 break;
             case '"':
-                out += "&quot;";
+                entity = "&quot;";
                 break;
             case '\'':
-                out += "&apos;";
+                entity = "&apos;";
                 break;
             default:
-                out += static_cast<char>(c);
+                if (c >= 0x20 && c < 0x80) continue;
                 break;
         }
+        out.append(text + plain, i - plain);
+        plain = i + 1;
+        if (entity != nullptr) {
+            out += entity;
+            continue;
+        }
+        char reference[8];
+        int used = 0;
+        reference[used++] = '&';
+        reference[used++] = '#';
+        if (c >= 100) reference[used++] = static_cast<char>('0' + c / 100);
+        if (c >= 10) reference[used++] = static_cast<char>('0' + c / 10 % 10);
+        reference[used++] = static_cast<char>('0' + c % 10);
+        reference[used++] = ';';
+        out.append(reference, static_cast<size_t>(used));
     }
+    out.append(text + plain, i - plain);
 }
 
 void AppendEscaped(std::string& out, const str& text) {
