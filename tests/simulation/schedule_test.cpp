@@ -188,6 +188,37 @@ TEST(ScheduleTest, Counts) {
     EXPECT_EQ(schedule.CountTasksOf(&y, false), 1);
 }
 
+// The count of a kind follows every way a task leaves: completed, removed, cancelled, cleared
+// (also from inside a listener); a kind outside the task kinds is counted too.
+TEST(ScheduleTest, KindCountsFollowEveryWayATaskLeaves) {
+    TestObject x("x"), y("y"), z("z");
+    GSchedule schedule;
+    AddTask(schedule, &x, nullptr, 10, 4);
+    GScheduleTask* removed = AddTask(schedule, &y, nullptr, 20, 4);
+    AddTask(schedule, &z, nullptr, 30, 4);
+    AddTask(schedule, &z, nullptr, 30, 7);
+    AddTask(schedule, &x, nullptr, 40, 1000);
+    EXPECT_EQ(schedule.CountTasksOfKind(4), 3);
+    EXPECT_EQ(schedule.CountTasksOfKind(1000), 1);
+    schedule.Update(10, false);
+    EXPECT_EQ(schedule.CountTasksOfKind(4), 2);
+    schedule.RemoveTask(removed, false);
+    EXPECT_EQ(schedule.CountTasksOfKind(4), 1);
+    schedule.CancelTasksOf(&z, false, 4);
+    EXPECT_EQ(schedule.CountTasksOfKind(4), 0);
+    EXPECT_EQ(schedule.CountTasksOfKind(7), 1);
+    AddTask(schedule, &y, nullptr, 50, 7);
+    x.onCompleted = [&](GTaskData*) { schedule.Clear(); };
+    AddTask(schedule, &x, nullptr, 35, 7);
+    schedule.Update(35, false);
+    EXPECT_EQ(schedule.CountTasksOfKind(7), 0);
+    EXPECT_EQ(schedule.CountTasksOfKind(1000), 0);
+    AddTask(schedule, &y, nullptr, 60, 7);
+    EXPECT_EQ(schedule.CountTasksOfKind(7), 1);
+    schedule.Clear();
+    EXPECT_EQ(schedule.CountTasksOfKind(7), 0);
+}
+
 TEST(ScheduleTest, EndTimesCompareUnsigned) {
     Journal journal;
     TestObject late("late", &journal), early("early", &journal);

@@ -33,8 +33,19 @@ GSchedule::~GSchedule() {
 GScheduleTask* GSchedule::AddTask(std::unique_ptr<GScheduleTask> task) {
     if (task == nullptr) return nullptr;
     GScheduleTask* added = task.release();
-    mTasks.emplace(added->GetEndTime(), added);
+    Enter(added);
     return added;
+}
+
+void GSchedule::Enter(GScheduleTask* task) {
+    mTasks.emplace(task->GetEndTime(), task);
+    if (IsTaskKind(task->GetKind())) ++mKindCounts[static_cast<size_t>(task->GetKind())];
+}
+
+GSchedule::Tasks::const_iterator GSchedule::TakeOut(Tasks::const_iterator entry) {
+    const int kind = entry->second->GetKind();
+    if (IsTaskKind(kind)) --mKindCounts[static_cast<size_t>(kind)];
+    return mTasks.erase(entry);
 }
 
 void GSchedule::Update(uint32_t now, bool simulating) {
@@ -53,7 +64,7 @@ void GSchedule::Update(uint32_t now, bool simulating) {
         }
         if (next == mTasks.end() || next->first > now) break;
         GScheduleTask* task = next->second;
-        mTasks.erase(next);
+        TakeOut(next);
         mFinished.push_back(task);
         ++mCompleted;
         task->Finish(true);
@@ -79,7 +90,7 @@ void GSchedule::RemoveTask(GScheduleTask* task, bool completed) {
     const auto found = Find(task);
     if (found == mTasks.end()) return;
     Telling telling(*this);
-    mTasks.erase(found);
+    TakeOut(found);
     mFinished.push_back(task);
     task->Finish(completed);
 }
@@ -88,13 +99,13 @@ void GSchedule::CancelTasksOf(GTaskListener* listener, bool alsoAsObject, int ki
     if (listener == nullptr) return;
     Telling telling(*this);
     std::vector<GScheduleTask*> taken;
-    for (auto it = mTasks.begin(); it != mTasks.end();) {
+    for (auto it = mTasks.cbegin(); it != mTasks.cend();) {
         GScheduleTask* task = it->second;
         const bool matches = (kind == 0 || task->GetKind() == kind) &&
                              (task->GetSubjectListener() == listener ||
                               (alsoAsObject && task->GetObjectListener() == listener));
         if (matches) {
-            it = mTasks.erase(it);
+            it = TakeOut(it);
             taken.push_back(task);
         } else {
             ++it;
@@ -108,6 +119,7 @@ void GSchedule::CancelTasksOf(GTaskListener* listener, bool alsoAsObject, int ki
 }
 
 int16_t GSchedule::CountTasksOfKind(int kind) const {
+    if (IsTaskKind(kind)) return static_cast<int16_t>(mKindCounts[static_cast<size_t>(kind)]);
     int count = 0;
     for (const auto& [end, task] : mTasks) {
         if (task->GetKind() == kind) ++count;
@@ -144,6 +156,7 @@ void GSchedule::Clear() {
         FreeFinished();
         Tasks tasks;
         tasks.swap(mTasks);
+        mKindCounts.fill(0);
         for (const auto& [end, task] : tasks)
             delete task;
         return;
@@ -153,6 +166,7 @@ void GSchedule::Clear() {
     for (const auto& [end, task] : mTasks)
         mFinished.push_back(task);
     mTasks.clear();
+    mKindCounts.fill(0);
     for (GScheduleTask* task : mFinished)
         task->SetState(GScheduleTask::kClosed);
     mClearPending = true;

@@ -13,10 +13,13 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "simulation/taskkind.h"
 
 class GScheduleTask;
 class GTaskListener;
@@ -84,9 +87,16 @@ private:
     class Telling;
 
     Tasks::const_iterator Find(const GScheduleTask* task) const;
+    // Enters the task in the schedule, or takes the entry out, and keeps the count of its kind.
+    void Enter(GScheduleTask* task);
+    Tasks::const_iterator TakeOut(Tasks::const_iterator entry);
     void FreeFinished();
 
     Tasks mTasks;
+    // The scheduled tasks of each task kind: the world asks at every partner's choice and every
+    // meal, and a walk of the schedule met every task. A task's kind does not change while it is
+    // scheduled; kinds outside the task kinds are counted by a walk.
+    std::array<int, kTaskKindCount> mKindCounts{};
     std::vector<GScheduleTask*> mFinished;
     int mTellingDepth = 0;
     // An Update or a Clear ran inside the current calls: free the finished tasks when they end.
