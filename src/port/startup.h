@@ -20,6 +20,15 @@ const char* WindowBackendName();
 // answers false: the program then exits with a non-zero status.
 bool SelectBackendFromEnvironment(const char* defaultName);
 
+// The process's heap policy, set by the first lines of the main of the game, its tools and the
+// test programs, before they allocate much. Large blocks (up to 32 MiB) come from the heap and
+// freed memory stays in it, up to 128 MiB at its top, where the C library's own policy maps
+// each large block afresh and gives freed memory back: the program loads, decodes and frees
+// images and descriptions of a few MiB again and again, and every block mapped afresh cost a
+// page fault for every page it touched (a third of the processor time of the start, and of the
+// art's tests). Blocks above 32 MiB are mapped as before, and given back when freed.
+void UseProgramHeap();
+
 // Receives the lines the port layer logs; null (the default) drops them. The layer sits below
 // the log file, so the application installs a sink that writes to it.
 using LogSink = void (*)(const char* line);

@@ -15,6 +15,7 @@
 #include "ui/windowsystem.h"
 
 int RunProgram(int argc, char** argv, GameMainFunction gameMain) {
+    port::UseProgramHeap();
     if (argc == 2 && std::strcmp(argv[1], port::kCrashPromptOption) == 0) return RunCrashPrompt();
     // The layers below reach the online services and the window system through hooks installed
     // here, first of all.

@@ -1,8 +1,10 @@
-// The main of every test program: GoogleTest and GoogleMock, a home folder of the program's own,
-// and the process-wide state put back before and after each test (support/teststate.h).
+// The main of every test program: the program's heap policy (port/startup.h), GoogleTest and
+// GoogleMock, a home folder of the program's own, and the process-wide state put back before and
+// after each test (support/teststate.h).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "port/startup.h"
 #include "support/teststate.h"
 
 namespace {
@@ -22,6 +24,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     testing::InitGoogleMock(&argc, argv);
     testing_support::ProcessState state;
     testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest(state));

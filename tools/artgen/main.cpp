@@ -30,6 +30,7 @@
 #include "contactsheet.h"
 #include "outputfile.h"
 #include "pngwriter.h"
+#include "port/startup.h"
 #include "recipe.h"
 #include "style.h"
 #include "toolmain.h"
@@ -202,5 +203,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     return tools::RunReportingThrows("artgen", [&] { return Run(argc, argv); });
 }

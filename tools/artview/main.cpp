@@ -20,6 +20,7 @@
 #include "viewer.h"
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     if (!port::SelectBackendFromEnvironment("sdl")) return 1;
     std::vector<std::string> arguments;
     bool tour = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archivewriter.h"
+#include "port/startup.h"
 #include "toolmain.h"
 
 namespace {
@@ -29,6 +30,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     // What is left to throw is the library's own (memory above all: the members are held whole,
     // and the archive beside them).
     return tools::RunReportingThrows(

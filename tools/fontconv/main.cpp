@@ -17,6 +17,7 @@
 
 #include "fontconverter.h"
 #include "outputfile.h"
+#include "port/startup.h"
 #include "toolmain.h"
 
 namespace {
@@ -79,6 +80,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     // What is left to throw is the library's own (memory above all: the font and its outlines
     // are held whole).
     return tools::RunReportingThrows("fontconv", [&] { return Run(argc, argv); });

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "inputfile.h"
+#include "port/startup.h"
 #include "script/lua/lib/auxlib.h"
 #include "script/lua/lua.h"
 #include "script/lua/lib/lualib.h"
@@ -128,6 +129,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     // What is left to throw is the library's own (memory, strings): one line, never an abort.
     try {
         return Run(argc, argv);

@@ -18,6 +18,7 @@
 #include "ui/windowsystem.h"
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     RegisterOnlineServices();
     RegisterWindowSystem();
     if (!port::SelectBackendFromEnvironment("sdl")) {

@@ -13,6 +13,7 @@
 #include "foundation/prefs/crypt.h"
 #include "foundation/prefs/prefsfile.h"
 #include "inputfile.h"
+#include "port/startup.h"
 #include "toolmain.h"
 
 namespace {
@@ -148,6 +149,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     // The file is read whole within its limit, but listing it takes a record's payload at a time
     // on top (up to 64 MiB): memory can still run out.
     return tools::RunReportingThrows(

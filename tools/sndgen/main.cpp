@@ -16,6 +16,7 @@
 #include "instrument.h"
 #include "item.h"
 #include "outputfile.h"
+#include "port/startup.h"
 #include "toolmain.h"
 
 namespace {
@@ -124,5 +125,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     return tools::RunReportingThrows("sndgen", [&] { return Run(argc, argv); });
 }

@@ -8,6 +8,7 @@
 #include "cursorpng.h"
 #include "inputfile.h"
 #include "outputfile.h"
+#include "port/startup.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr uint64_t kLargestSource = 1024 * 1024;
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     std::string source =
         systemcursor::WriteSource(systemcursor::EncodePng(systemcursor::DrawArrow()));
     std::string error;

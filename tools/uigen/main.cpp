@@ -11,6 +11,7 @@
 
 #include "contactsheet.h"
 #include "drawer.h"
+#include "port/startup.h"
 #include "recipetext.h"
 #include "style.h"
 #include "toolmain.h"
@@ -76,5 +77,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     return tools::RunReportingThrows("uigen", [&] { return Run(argc, argv); });
 }

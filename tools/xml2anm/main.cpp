@@ -15,6 +15,7 @@
 #include "foundation/file/fileindex.h"
 #include "inputfile.h"
 #include "outputfile.h"
+#include "port/startup.h"
 #include "toolmain.h"
 
 namespace {
@@ -49,6 +50,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    port::UseProgramHeap();
     // What is left to throw is the library's own (memory above all: the input, its tree and the
     // output are held whole).
     return tools::RunReportingThrows("xml2anm", [&] { return Run(argc, argv); });
