@@ -20,6 +20,7 @@
 #include "foundation/str.h"
 #include "simulation/data/objectdata.h"
 #include "simulation/data/pointofinterest.h"
+#include "simulation/data/sortedintmap.h"
 #include "simulation/taskkind.h"
 
 // One evolution step: doing task kind taskId long enough turns the creature into the definition
@@ -133,7 +134,7 @@ public:
     int16_t curVoice = -1;
     GHitRect hitRect;
     std::vector<GEvolutionData> evolutionDatas;
-    std::map<int, GAICoef> aiCoefs;
+    SortedIntMap<GAICoef> aiCoefs;
     std::map<int, GConsumption> consumptions;
     int timeSpent[kTaskKindCount] = {};
     std::vector<GPointOfInterest> poi;
