@@ -2,7 +2,6 @@
 
 #include <csignal>
 
-#include "port/startup.h"
 #include "port/window/messagebox.h"
 
 bool LoadDumpWriter() {
@@ -37,10 +36,4 @@ void RunUnderCrashGuard(const std::function<void()>& body) {
         ~Installed() { port::RemoveCrashHandlers(); }
     } installed;
     body();
-}
-
-int RunCrashPrompt() {
-    if (!port::SelectBackendFromEnvironment("sdl")) return 0;
-    return MessageBoxA(nullptr, kCrashQuestion, kCrashCaption,
-                       MB_YESNOCANCEL | MB_ICONINFORMATION | MB_TASKMODAL | MB_SETFOREGROUND);
 }
