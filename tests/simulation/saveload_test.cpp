@@ -129,6 +129,36 @@ TEST(SaveLoadTest, ScheduleAndObjectsRoundTrip) {
     EXPECT_EQ(loaded.Object(2)->Data()->value, 3);
 }
 
+// Tasks that end at the same time complete in the order they were added, so a save must bring
+// them back in that order, and the loaded schedule must count them by kind as if they had been
+// added there.
+TEST(SaveLoadTest, TiesKeepTheirOrderAndKindsAreCountedAfterALoad) {
+    TestObject o1("o1"), o2("o2"), o3("o3"), o4("o4");
+    GSchedule schedule;
+    AddTask(schedule, &o1, nullptr, 70, 4);
+    AddTask(schedule, &o2, nullptr, 70, 7);
+    AddTask(schedule, &o3, nullptr, 60, 4);
+    AddTask(schedule, &o4, nullptr, 70, 4);
+
+    const std::string saved = Save(schedule, {&o1, &o2, &o3, &o4});
+    Loaded loaded;
+    Load(saved, loaded);
+    ASSERT_EQ(loaded.objects.size(), 4u);
+    const std::vector<GScheduleTask*> tasks = loaded.schedule.GetTasks();
+    ASSERT_EQ(tasks.size(), 4u);
+    const size_t subjects[] = {2, 0, 1, 3};
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        EXPECT_EQ(tasks[i]->GetTaskData()->subject, loaded.Object(subjects[i])) << "task " << i;
+    }
+    EXPECT_EQ(loaded.schedule.CountTasksOfKind(4), 3);
+    EXPECT_EQ(loaded.schedule.CountTasksOfKind(7), 1);
+    EXPECT_EQ(Save(loaded.schedule, Pointers(loaded)), saved);
+
+    loaded.schedule.Update(70, false);
+    EXPECT_EQ(loaded.schedule.CountTasksOfKind(4), 0);
+    EXPECT_EQ(loaded.schedule.CountTasksOfKind(7), 0);
+}
+
 TEST(SaveLoadTest, TaskAttributesInTheirOrder) {
     TestObject subject("subject"), object("object");
     GSchedule schedule;
