@@ -73,22 +73,23 @@ bool GVWalkGrid::FindCellPath(int32_t startColumn, int32_t startRow, int32_t tar
 
     // The parents lead back from the target to the start; no chain is longer than the grid.
     const size_t longest = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
-    // Counted first and made at its length at once: the world keeps the chains it asked for
-    // (walk/gridpoints.h), and growing each one step by step cost several allocations a search.
-    size_t length = 1;
-    for (GVCell back = target; !(back == start) && length <= longest; ++length) {
-        const size_t index = StateIndex(back.column, back.row);
-        back = GVCell{mParentColumn[index], mParentRow[index]};
-    }
-    cells.reserve(length);
-    GVCell cell = target;
-    cells.push_back(cell);
-    while (!(cell == start) && cells.size() <= longest) {
+    const auto parentOf = [this](const GVCell& cell) {
         const size_t index = StateIndex(cell.column, cell.row);
-        cell = GVCell{mParentColumn[index], mParentRow[index]};
-        cells.push_back(cell);
+        return GVCell{mParentColumn[index], mParentRow[index]};
+    };
+    // Counted first and made at its length at once, filled from its end: the world keeps the
+    // chains it asked for (walk/gridpoints.h), and growing each one step by step cost several
+    // allocations a search.
+    size_t length = 1;
+    for (GVCell back = target; !(back == start) && length <= longest; ++length)
+        back = parentOf(back);
+    cells.resize(length);
+    GVCell cell = target;
+    for (size_t at = length - 1;; --at) {
+        cells[at] = cell;
+        if (at == 0) break;
+        cell = parentOf(cell);
     }
-    std::reverse(cells.begin(), cells.end());
 
     const size_t walked =
         static_cast<size_t>(static_cast<float>(cells.size()) * ClampProgress(progress));
