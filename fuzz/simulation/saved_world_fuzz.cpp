@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "foundation/str.h"
 #include "foundation/xml/xmlnode.h"
 #include "simulation/saveslots.h"
 #include "simulation/views/worldmanager.h"
@@ -29,9 +31,9 @@ constexpr int kPassesPerStep = 16;
 // a 32-bit field or a float's precision may not keep through the first load.
 constexpr size_t kLongestDigitRun = 6;
 
-bool NumbersAreSmall(const std::string& text) {
+bool NumbersAreSmall(const char* text, size_t size) {
     size_t run = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (std::isdigit(c) != 0) {
             if (++run > kLongestDigitRun) return false;
@@ -40,26 +42,28 @@ bool NumbersAreSmall(const std::string& text) {
         if (run > 0 && (c == 'e' || c == 'E')) return false;
         run = 0;
         const int lower = std::tolower(c);
-        if ((lower == 'n' || lower == 'i') && i + 2 < text.size()) {
-            std::string word = text.substr(i, 3);
-            for (char& letter : word)
-                letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-            if (word == "nan" || word == "inf") return false;
+        if ((lower == 'n' || lower == 'i') && i + 2 < size) {
+            char word[3];
+            for (size_t k = 0; k < 3; ++k)
+                word[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
+            if (std::memcmp(word, "nan", 3) == 0 || std::memcmp(word, "inf", 3) == 0) return false;
         }
     }
     return true;
 }
 
 // Loads the text's world and fills every object without starting play; the saved text after.
-// Empty when the text is no whole saved world.
-std::string LoadAndSave(GWorld& world, const char* bytes, size_t size, TXmlNode& document) {
+// Empty when the text is no whole saved world. The text is kept as the writer made it: a
+// world's save is some 170 KB, and every copy of that size costs a mapping of its own under
+// the address sanitizer.
+str LoadAndSave(GWorld& world, const char* bytes, size_t size, TXmlNode& document) {
     std::string problem;
     TXmlNode* node = GSaveSlots::ParseSavedWorld(bytes, size, document, problem);
-    if (node == nullptr || !world.Load(node)) return std::string();
+    if (node == nullptr || !world.Load(node)) return str();
     if (world.LoadObjectsStep(world.GetPlay().objectsToLoad)) std::abort();
     TXmlNode saved("World");
     if (!world.Save(&saved)) std::abort();
-    return saved.ToString().c_str();
+    return saved.ToString();
 }
 
 int RunInput(const uint8_t* data, size_t size) {
@@ -67,18 +71,18 @@ int RunInput(const uint8_t* data, size_t size) {
     options.newGame = false;
     testing_support::WorldDriver& driver = fuzzworld::SharedDriver(options);
     GWorld& world = driver.World();
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    const char* input = reinterpret_cast<const char*>(data);
 
     TXmlNode first;
-    const std::string a = LoadAndSave(world, input.data(), input.size(), first);
-    if (a.empty()) return 0;
+    const str a = LoadAndSave(world, input, size, first);
+    if (a.Length() == 0) return 0;
     TXmlNode second;
-    const std::string b = LoadAndSave(world, a.data(), a.size(), second);
-    if (b.empty()) {
+    const str b = LoadAndSave(world, a.c_str(), a.Length(), second);
+    if (b.Length() == 0) {
         std::fprintf(stderr, "a save of the world is no saved world:\n%s\n", a.c_str());
         std::abort();
     }
-    if (a != b && NumbersAreSmall(input)) {
+    if (a != b && NumbersAreSmall(input, size)) {
         std::fprintf(stderr, "the save does not load back as itself:\n%s\n----\n%s\n", a.c_str(),
                      b.c_str());
         std::abort();
