@@ -1,11 +1,11 @@
 // The one world driver of a world fuzz target's process. Loading the game's logic, making the
 // stand-in sprites and the view manager take far longer than a few ticks of play, so the driver
 // is made once, at the first input, with the logic of the game's own main file, and every input
-// restarts it (WorldDriver::Restart puts back what play changes). Its folder goes on /dev/shm
-// where there is one: the preferences are written, and synced, at every new game. The driver is
-// never destroyed (the game's own statics, some made after it, may go before it at the process's
-// end, and a driver still reachable is no leak to libFuzzer's search), so its folder is removed
-// by itself when the process ends normally; a crash leaves it, with the driver's log in it.
+// restarts it (WorldDriver::Restart puts back what play changes). Its folder, which holds its
+// log, goes on /dev/shm where there is one. The driver is never destroyed (the game's own
+// statics, some made after it, may go before it at the process's end, and a driver still
+// reachable is no leak to libFuzzer's search), so its folder is removed by itself when the
+// process ends normally; a crash leaves it, with the driver's log in it.
 //
 // RunChecked is the check that nothing of one input reaches the next: with the environment
 // variable UMBRAVA_FUZZ_RESET_CHECK set, every input runs twice in a row, and the world each run
@@ -42,6 +42,9 @@ inline testing_support::WorldDriver& Driver() {
         // Frames of 90 ms: an input runs up to a few hundred ticks, and the views' refreshes
         // were most of its time, though their code runs the same way in fewer, longer frames.
         first.refreshesPerTick = 11;
+        // The world reads the preferences from the store alone; writing their file at every
+        // new game and creature view was a tenth of an input's time.
+        first.writePrefs = false;
         // Kept for the life of the process.
         auto* made = new testing_support::WorldDriver(first);
         static const std::string folder = made->Folder();

@@ -26,7 +26,8 @@ std::string WorldDriver::AssetFolder() {
 }
 
 WorldDriver::WorldDriver(const WorldDriverOptions& options)
-    : mRefreshes(std::clamp(options.refreshesPerTick, 1, kTickMilliseconds)),
+    : mWritePrefs(options.writePrefs),
+      mRefreshes(std::clamp(options.refreshesPerTick, 1, kTickMilliseconds)),
       mRefreshMilliseconds(static_cast<uint32_t>(kTickMilliseconds / mRefreshes)) {
     std::error_code error;
     mWorkingFolder = std::filesystem::current_path(error).string();
@@ -43,7 +44,7 @@ WorldDriver::WorldDriver(const WorldDriverOptions& options)
     SetUserDataRoot(mFolder.File("user").c_str());
     TSettingsMap::GetInstance().Set("encryptionkey", "WorldDriverKey");
     TSettingsMap::GetInstance().Set("installkey", "WorldDriver");
-    mPrefs = std::make_unique<TPrefs>(true);
+    mPrefs = std::make_unique<TPrefs>(mWritePrefs);
     mSprites = std::make_unique<WorldSprites>(options.leanSprites);
     mWorld.SetPrefs(mPrefs.get());
     mWorld.SetStarterListener(&mStarters);
@@ -95,7 +96,7 @@ void WorldDriver::Restart(const WorldDriverOptions& options) {
     std::error_code error;
     std::filesystem::remove_all(mFolder.File("user"), error);
     std::filesystem::create_directories(mFolder.File("user"), error);
-    mPrefs = std::make_unique<TPrefs>(true);
+    mPrefs = std::make_unique<TPrefs>(mWritePrefs);
     mWorld.SetPrefs(mPrefs.get());
     mSounds.enabled = true;
     mMusic.current = 0;

@@ -47,6 +47,11 @@ struct WorldDriverOptions {
     // screen's 33 frames, or fewer and longer ones, as a slow machine shows them, for a fuzz
     // target whose input runs hundreds of ticks. Read by the constructor alone.
     int refreshesPerTick = 33;
+    // Whether the preferences reach their file, as the game's do. The world reads them only from
+    // the store, so a fuzz target, which writes the file some six times an input (a new game,
+    // each creature view made outside play), may leave it unwritten. Read by the constructor
+    // alone.
+    bool writePrefs = true;
 };
 
 class WorldDriver {
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<WorldSprites> mSprites;
     std::unique_ptr<GVWorldManager> mManager;
     std::string mProblem;
+    bool mWritePrefs;
     int mRefreshes;
     // The fake clock's time of each refresh; the remainder of the tick goes to the last.
     uint32_t mRefreshMilliseconds;
