@@ -2,6 +2,9 @@
 // view. The binding runs for a new game and for every loaded world, so it also puts back what
 // the views show of the world's progress (the hospital's cure, the flower and roots' levels, the
 // ark parts' sand) and starts the treasure and hidden-object cycles of a new world.
+#include <cstdio>
+#include <cstring>
+
 #include "gv/gvobject.h"
 #include "gv/keys/flagmasktext.h"
 #include "simulation/data/saturate.h"
@@ -45,6 +48,19 @@ constexpr ArkMaterial kArkMaterials[] = {
     {kItemStone2, "materials_stones_2_level_"},
 };
 
+// Whether the name is the text. The binding asks some thirty names of every place, for every
+// new game and loaded world: a temporary str for each was thousands of allocations a binding.
+bool IsName(const str& name, const char* text) {
+    return std::strcmp(name.c_str(), text) == 0;
+}
+
+// Whether the name is the format ("... %d") with the number.
+bool IsNumberedName(const str& name, const char* format, int number) {
+    char text[64];
+    std::snprintf(text, sizeof(text), format, number);
+    return IsName(name, text);
+}
+
 }  // namespace
 
 void GWorld::BindLocations() {
@@ -86,17 +102,17 @@ void GWorld::BindLocations() {
 }
 
 void GWorld::BindByExactName(GLocation* location, const str& name) {
-    if (name == str("Pre_foodbin")) {
+    if (IsName(name, "Pre_foodbin")) {
         mPlaces[kFoodBin] = location;
         mGlobalData.foodBinCapacity = 0;
-    } else if (name == str("Pre_watertank")) {
+    } else if (IsName(name, "Pre_watertank")) {
         mPlaces[kWaterTank] = location;
         mGlobalData.waterTankCapacity = 0;
-    } else if (name == str("Pre_hospital")) {
+    } else if (IsName(name, "Pre_hospital")) {
         mPlaces[kHospital] = location;
     } else {
         for (int i = 0; i < kPairCount; ++i) {
-            if (name == str::Format("Ark Part Place %d", i + 1))
+            if (IsNumberedName(name, "Ark Part Place %d", i + 1))
                 SetPair(i, GetArkMaterials(i), location);
         }
     }
@@ -135,22 +151,22 @@ void GWorld::BindByName(GLocation* location, const str& name) {
         mGlobalData.waterTankCapacity = location->GetMaxQuantity(kResourceWater);
     } else if (BeginsWith(name, "Bonus")) {
         mPlaces[kBonus] = location;
-    } else if (name == str("PreFlower")) {
+    } else if (IsName(name, "PreFlower")) {
         if (IsEventSet(kEventFirstFever)) {
             ShowLevel(location, 1.0f);
         } else if (IsEventSet(kEventHospitalBuilt)) {
             ShowLevel(location, 0.5f);
         }
-    } else if (name == str("Konut Roots")) {
+    } else if (IsName(name, "Konut Roots")) {
         if (IsEventSet(kEventRootsFound)) ShowLevel(location, 1.0f);
     }
     for (int i = 0; i < kPairCount; ++i) {
-        if (name == str::Format("Ark Part %d", i + 1)) SetPair(i, GetArkMaterials(i), location);
-        if (name == str::Format("Ark Materials %d", i + 1))
+        if (IsNumberedName(name, "Ark Part %d", i + 1)) SetPair(i, GetArkMaterials(i), location);
+        if (IsNumberedName(name, "Ark Materials %d", i + 1))
             SetPair(i, location, GetArkPartPlace(i));
     }
     for (const auto& entry : kRoles) {
-        if (name != str(entry.name)) continue;
+        if (!IsName(name, entry.name)) continue;
         mPlaces[entry.role] = location;
         if (entry.role == kHospital && IsEventSet(kEventCombinedMedicine))
             ShowState(location, WorldKeys().cureEbolioOn);
