@@ -34,7 +34,11 @@ bool IsWalkable(const GVWalkGrid& grid, float cellSize, float x, float y) {
 }
 
 void GVPathCache::Clear() {
-    mSlots.clear();
+    // The table stays, with only its slots in use emptied: the owner clears the cache at every
+    // change of the grid (a new island changes it once a place), and filling all the slots anew
+    // each time cost more than the few walks asked in between.
+    for (const Chain& chain : mChains)
+        mSlots[chain.slot] = Slot{};
     mChains.clear();
 }
 
@@ -66,6 +70,7 @@ const GVPathCache::Chain& GVPathCache::Add(const Key& key, Chain chain) {
     size_t slot = SlotOf(key);
     while (mSlots[slot].chain != 0)
         slot = (slot + 1) & (kSlots - 1);
+    chain.slot = static_cast<uint32_t>(slot);
     mChains.push_back(std::move(chain));
     mSlots[slot] = Slot{key, static_cast<uint32_t>(mChains.size())};
     return mChains.back();

@@ -52,10 +52,12 @@ private:
         uint32_t progressBits;
         bool operator==(const Key&) const = default;
     };
-    // Whether the search found a chain, and the chain.
+    // Whether the search found a chain, the chain, and the slot that names it (so that Clear
+    // empties only the slots in use).
     struct Chain {
         bool found;
         std::vector<GVCell> cells;
+        uint32_t slot = 0;
     };
     // Open addressing with linear probing, at most half full: a look-up touches one slot's line
     // where a node-based map chased a bucket and its nodes across the heap (a catch-up asks some
