@@ -2,7 +2,8 @@
 # Sets up the machine, builds and runs the whole test suite: once optimised (release), once under
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan-ubsan, clang, which also replays the fuzz
 # corpora); then the thread-stress tests alone (label tsan) under ThreadSanitizer. Tests run in
-# parallel on every core (CTEST_PARALLEL_LEVEL, when set, says how many).
+# parallel: two a core in release, one a core under the sanitizers (CTEST_PARALLEL_LEVEL, when
+# set, says how many for every preset).
 # A test that fails fails the run: no test gets a second try. The end of the output names every
 # skipped test with its reason, then every failed test with the last lines of its output, and last
 # of all every failure once more (failed tests, failed builds, a changed source tree).
@@ -12,9 +13,15 @@ cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh || exit 1
 
-# CTest presets cannot say "every core" on CMake 3.25 ("jobs": 0 runs one test at a time), so the
-# count comes from the environment, which the presets leave alone.
-export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# How many tests run at a time. CTest presets cannot say "every core" on CMake 3.25 ("jobs": 0 runs
+# one test at a time), so the count is given here. Under the sanitizers the tests keep their cores
+# busy, and more than one a core only made them contend (two cores: 493 s one a core, 525 two).
+# In release many entries spend most of their time waiting: on an X server and the game it drives,
+# the island's clock, a sound device's playback in real time, a process killed and started again;
+# one a core left the cores idle meanwhile (two cores: 701 s one a core, 543 three, 526 four).
+cores=$(nproc)
+sanitized_jobs="${CTEST_PARALLEL_LEVEL:-$cores}"
+release_jobs="${CTEST_PARALLEL_LEVEL:-$((2 * cores))}"
 
 # The compiler cache keys paths relative to the checkout and leaves the build folder out of the
 # debug builds' keys, so that a fresh clone elsewhere on the same machine reuses what an earlier
@@ -64,14 +71,17 @@ for preset in release asan-ubsan; do
         failures+=("$preset: build failed")
         continue
     fi
-    timed "$preset tests" run_tests "$preset" --preset "$preset" ||
+    jobs=$sanitized_jobs
+    [ "$preset" != release ] || jobs=$release_jobs
+    timed "$preset tests" run_tests "$preset" --preset "$preset" -j "$jobs" ||
         { status=1; failed_presets+=("$preset"); }
 done
 # Only the programs labelled tsan are built under ThreadSanitizer (the target tsan_tests).
 echo "== tsan"
 if timed "tsan configure" cmake --preset tsan >/dev/null &&
     timed "tsan build" cmake --build --preset tsan --target tsan_tests; then
-    timed "tsan tests" run_tests tsan --preset tsan -L tsan || { status=1; failed_presets+=(tsan); }
+    timed "tsan tests" run_tests tsan --preset tsan -L tsan -j "$sanitized_jobs" ||
+        { status=1; failed_presets+=(tsan); }
 else
     echo "== tsan: build failed"
     status=1
@@ -102,7 +112,7 @@ for preset in release asan-ubsan tsan; do
         echo "$skipped"
     fi
 done
-echo "== wall time ($CTEST_PARALLEL_LEVEL tests at a time)"
+echo "== wall time ($release_jobs tests at a time in release, $sanitized_jobs under the sanitizers)"
 printf '%s\n' "${timings[@]}"
 # The failed tests last of all, where a log cut to its tail still shows them (the skipped tests
 # and the timings above can be long): each one's name and the last lines of its output, from
