@@ -113,7 +113,7 @@ TEST_F(FigureSheetTest, EveryAnimalAtEveryLevelStandsAndWalksOnGrassFillingItsHi
         ++frameIndex;
     }
     std::string png, error;
-    ASSERT_TRUE(drawkit::EncodePng(sheet, 1, &png, &error)) << error;
+    ASSERT_TRUE(drawkit::EncodeReviewPng(sheet, 1, &png, &error)) << error;
     EXPECT_TRUE(testing_support::WriteFileBytes(FIGURE_SHEET, png));
 }
 

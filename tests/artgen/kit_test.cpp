@@ -132,6 +132,27 @@ TEST(KitPng, TheKitsReaderGivesBackTheWrittenPixelsAndRefusesWhatIsNoPng) {
     EXPECT_FALSE(drawkit::DecodePng(png.substr(0, png.size() / 2), &back, &error));
 }
 
+TEST(KitPng, APictureForReviewKeepsEveryPixelAsDrawnAndIsOtherwiseWrittenAsTheGamesAre) {
+    const Image image = Sample();
+    std::string review, error;
+    ASSERT_TRUE(drawkit::EncodeReviewPng(image, 1, &review, &error)) << error;
+    Image back;
+    ASSERT_TRUE(drawkit::DecodePng(review, &back, &error)) << error;
+    // The sample's transparent pixels have colours of their own, which a bleed would replace.
+    EXPECT_TRUE(back == image);
+    // With no transparent pixel there is nothing to bleed, and the bytes are the game's.
+    Image opaque = image;
+    for (int y = 0; y < opaque.height; ++y)
+        for (int x = 0; x < opaque.width; ++x)
+            opaque.At(x, y)[3] = 255;
+    std::string game;
+    ASSERT_TRUE(drawkit::EncodePng(opaque, 1, &game, &error)) << error;
+    ASSERT_TRUE(drawkit::EncodeReviewPng(opaque, 1, &review, &error)) << error;
+    EXPECT_EQ(review, game);
+    EXPECT_FALSE(drawkit::EncodeReviewPng(Image(), 1, &review, &error));
+    EXPECT_EQ(error, "an empty picture");
+}
+
 TEST(KitPng, CairosPremultipliedPixelsComeBackRoundedToTheNearestStraightValue) {
     struct Case {
         uint32_t alpha, premultiplied, straight;

@@ -191,7 +191,7 @@ int Run(int argc, char** argv) {
         std::string bytes;
         if (!artgen::DrawWorldPicture(o.out, o.logic, 0.25, &picture, &error) ||
             !MakeFolder(std::filesystem::path(o.world).parent_path().string(), &error) ||
-            !drawkit::EncodePng(picture, 1, &bytes, &error) ||
+            !drawkit::EncodeReviewPng(picture, 1, &bytes, &error) ||
             !tools::WriteOutputFile(o.world, bytes, &error)) {
             std::fprintf(stderr, "artgen: %s\n", error.c_str());
             return 1;

@@ -78,7 +78,7 @@ void DrawPicture(cairo_t* cr, cairo_surface_t* s, int width, double x, double y,
 // Encodes the sheet and writes it to path.
 bool WriteSheet(const Canvas& canvas, const std::string& path, std::string* error) {
     std::string bytes;
-    if (!EncodePng(canvas.ToImage(), 1, &bytes, error)) {
+    if (!EncodeReviewPng(canvas.ToImage(), 1, &bytes, error)) {
         *error = "cannot write " + path + ": " + *error;
         return false;
     }

@@ -16,18 +16,16 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 
 void Flush(png_structp) {}
 
-}  // namespace
-
-bool EncodePng(const Image& source, int zlibLevel, std::string* out, std::string* error) {
-    if (source.width <= 0 || source.height <= 0) {
+// The rows as they are. libpng copies each row into a buffer of its own before it filters and
+// compresses it, and no transformation is asked for, so the picture is only read.
+bool Encode(const Image& image, int zlibLevel, std::string* out, std::string* error) {
+    if (image.width <= 0 || image.height <= 0) {
         *error = "an empty picture";
         return false;
     }
-    Image image = source;
-    BleedTransparent(&image);
     std::vector<png_bytep> rows(size_t(image.height));
     for (int y = 0; y < image.height; ++y)
-        rows[size_t(y)] = image.At(0, y);
+        rows[size_t(y)] = const_cast<png_bytep>(image.At(0, y));
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
@@ -57,6 +55,18 @@ bool EncodePng(const Image& source, int zlibLevel, std::string* out, std::string
     png_destroy_write_struct(&png, &info);
     *out = std::move(bytes);
     return true;
+}
+
+}  // namespace
+
+bool EncodePng(const Image& source, int zlibLevel, std::string* out, std::string* error) {
+    Image image = source;
+    BleedTransparent(&image);
+    return Encode(image, zlibLevel, out, error);
+}
+
+bool EncodeReviewPng(const Image& image, int zlibLevel, std::string* out, std::string* error) {
+    return Encode(image, zlibLevel, out, error);
 }
 
 }  // namespace drawkit
