@@ -187,11 +187,16 @@ TEST_F(GridPointsTest, ACachedWalkIsTheSearchedWalk) {
     for (int row = 3; row < 6; ++row)
         mGrid.SetValue(2, row, 255);
     cache.Clear();
+    // A walk not asked before takes the first chain again: a slot kept from before the clear
+    // would now name it, and answer an old walk with this one.
     std::vector<TVec2> cached;
+    FindPath(mGrid, kCell, TVec2(95, 5), TVec2(15, 12), cached, 0.0f, &cache);
+    ExpectSamePath(cached, Path(TVec2(95, 5), TVec2(15, 12), 0.0f));
     FindPath(mGrid, kCell, TVec2(5, 5), TVec2(95, 5), cached, 0.0f, &cache);
     const std::vector<TVec2> searched = Path(TVec2(5, 5), TVec2(95, 5), 0.0f);
     ExpectSamePath(cached, searched);
     EXPECT_NE(searched.size(), before.size());
+    EXPECT_EQ(cache.GetCount(), 2u);
 }
 
 TEST_F(GridPointsTest, AFullCacheForgetsItsChainsAndStillAnswersRight) {
