@@ -81,7 +81,9 @@ std::string DrawnFrame::Signature(const std::vector<DrawnQuad>& quads) {
     return out.str();
 }
 
-std::vector<std::string> AnimalNames(bool hyenas) {
+namespace {
+
+std::vector<std::string> ReadCreatureNames() {
     std::vector<std::string> names;
     for (size_t i = 0; i < kDefinitionFileCount; ++i) {
         const std::string text = testing_support::ReadFileBytes(
@@ -94,9 +96,24 @@ std::vector<std::string> AnimalNames(bool hyenas) {
         if (std::string(root->GetName().c_str()) == "Creature" && animator != nullptr)
             names.push_back(animator->GetAttribute("Name").c_str());
     }
-    for (int level = 1; hyenas && level <= GlobalData::kLevelCount; ++level)
+    return names;
+}
+
+std::vector<std::string> WithHyenas(std::vector<std::string> names) {
+    for (int level = 1; level <= GlobalData::kLevelCount; ++level)
         names.push_back("hyena_l" + std::to_string(level));
     return names;
+}
+
+}  // namespace
+
+// GoogleTest asks a suite's parameter list again for every test of the suite, and every process
+// registers them all, even one that runs a single case: the files are read once a process. The
+// built folder is never changed under a running test, so the list cannot go stale.
+const std::vector<std::string>& AnimalNames(bool hyenas) {
+    static const std::vector<std::string> creatures = ReadCreatureNames();
+    static const std::vector<std::string> withHyenas = WithHyenas(creatures);
+    return hyenas ? withHyenas : creatures;
 }
 
 void ArtViewTest::SetUp() {

@@ -93,7 +93,7 @@ protected:
 // The creature and hyena descriptions of the data, read straight from the built folder's logic
 // files, in the definition loader's order: the view tests' parameters, known before any test runs
 // (a test checks them against the cast that the game's loaders read). The hyenas too with hyenas.
-std::vector<std::string> AnimalNames(bool hyenas = true);
+const std::vector<std::string>& AnimalNames(bool hyenas = true);
 
 inline GNameMask Key(const std::string& name) {
     return ParseFlagMask(name.c_str());
