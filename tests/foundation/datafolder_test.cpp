@@ -1,6 +1,7 @@
 #include "foundation/file/datafolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -96,6 +97,24 @@ TEST_F(DataFolderTest, FolderListing) {
     EXPECT_FALSE(listing.Next(name));
     listing.Open("no-such-folder");
     EXPECT_FALSE(listing.Next(name));
+}
+
+// A link is listed as what it points to; a dangling link and a pipe are passed over.
+TEST_F(DataFolderTest, FolderListingFollowsLinksAndPassesOverOtherKinds) {
+    Put("links/real/c.txt", "");
+    Put("links/real.txt", "");
+    std::filesystem::create_directory_symlink("real", "links/to-folder");
+    std::filesystem::create_symlink("real.txt", "links/to-file");
+    std::filesystem::create_symlink("nowhere", "links/dangling");
+    ASSERT_EQ(mkfifo("links/pipe", 0600), 0);
+    TFolderList listing;
+    listing.Open("links");
+    std::vector<std::string> all;
+    str name;
+    bool isFolder;
+    while (listing.Next(name, &isFolder))
+        all.push_back(std::string(name.c_str()) + (isFolder ? "/" : ""));
+    EXPECT_EQ(all, (std::vector<std::string>{"real/", "real.txt", "to-file", "to-folder/"}));
 }
 
 }  // namespace

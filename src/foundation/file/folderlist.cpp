@@ -21,13 +21,19 @@ void TFolderList::Open(const char* folder) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
             continue;
         }
-        struct stat info;
-        if (stat((path + entry->d_name).c_str(), &info) != 0) continue;
-        if (S_ISDIR(info.st_mode)) {
-            mEntries.push_back(Entry{str(entry->d_name), true});
-        } else if (S_ISREG(info.st_mode)) {
-            mEntries.push_back(Entry{str(entry->d_name), false});
+        // The directory entry's own type spares a stat per entry (the asset scan lists every
+        // folder of the game at each start); a link, or a file system that does not say, is
+        // looked at through stat, which follows links.
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            if (stat((path + entry->d_name).c_str(), &info) != 0) continue;
+            if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+            folder = S_ISDIR(info.st_mode);
+        } else if (!folder && entry->d_type != DT_REG) {
+            continue;
         }
+        mEntries.push_back(Entry{str(entry->d_name), folder});
     }
     closedir(dir);
     std::sort(mEntries.begin(), mEntries.end(),
