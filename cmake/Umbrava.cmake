@@ -277,16 +277,6 @@ function(umbrava_whole_runs program)
     endforeach()
 endfunction()
 
-# umbrava_test_headers(<program>)
-# Gives a test program, in a clang build, GoogleTest's headers precompiled (umbrava_test_headers,
-# tests/CMakeLists.txt), read once for the build rather than in each unit. gcc's precompiled
-# header of them is read whole in every unit, which took as long as the headers themselves.
-function(umbrava_test_headers program)
-    if(TARGET umbrava_test_headers)
-        target_precompile_headers(${program} REUSE_FROM umbrava_test_headers)
-    endif()
-endfunction()
-
 # umbrava_tests(<folder> DEPENDS libs... [LABELS labels...] [SHUFFLED_SHARDS n] [SHUFFLED_XVFB]
 #               [SHUFFLED_ENVIRONMENT vars...])
 # Builds <folder>_tests from every .cpp in the current folder and registers it with CTest: each
@@ -304,7 +294,6 @@ function(umbrava_tests folder)
     add_executable(${folder}_tests ${sources})
     target_compile_options(${folder}_tests PRIVATE ${UMBRAVA_WARNINGS})
     target_link_libraries(${folder}_tests PRIVATE ${ARG_DEPENDS} umbrava_test_main)
-    umbrava_test_headers(${folder}_tests)
     set(properties ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
