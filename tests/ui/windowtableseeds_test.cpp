@@ -126,7 +126,7 @@ std::vector<uint8_t> TypeNames() {
 // and release, a text with a link and a field that a key reaches.
 std::vector<uint8_t> Widgets() {
     TWindowTableWriter w(kWindow);
-    Sized(w, "panel", 200, 200);
+    Sized(w, "panel", 120, 120);
     w.OpenChild(kBitmap).Text("image", "missing.png").Number("scale", 0.5).Small("w", 40);
     w.Small("h", 30).Set("rotate", kTrue).Set("hflip", kTrue).Close();
     w.OpenChild(kSlider).Text("name", "vertical").Small("w", 16).Small("h", 100);
