@@ -4,6 +4,19 @@
 
 #include "gv/gvfactory.h"
 
+namespace {
+
+// Shared by every list: each object cloned with children makes one, and a text of its own each
+// time was an allocation per clone.
+const str& ChildItemName() {
+    static const str name("obj");
+    return name;
+}
+
+}  // namespace
+
+GVChilds::GVChilds() : GVConteiner<GVObject, str>(kChilds, ChildItemName()) {}
+
 GVBase* GVChilds::GetOwner() {
     return mOwner;
 }

@@ -16,7 +16,7 @@
 
 class GVChilds : public GVConteiner<GVObject, str> {
 public:
-    GVChilds() : GVConteiner<GVObject, str>(kChilds, "obj") {}
+    GVChilds();
     ~GVChilds() override { Clear(); }
 
     // The owner object.

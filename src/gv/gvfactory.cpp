@@ -95,11 +95,33 @@ str GVFactory::MakeKey(const str& name, GVObject* owner) const {
     if (name.Length() == 0 && owner == nullptr) return str();
     str part = UpTo(name, '?');
     if (part.Length() == 0) part = str::Format("#%d", owner->GetChildCount());
-    if (owner == nullptr) return mDescriptionPrefix + part + ".xml";
-    str key = mDescriptionPrefix + owner->GetName() + ".xml@";
-    for (GVObject* up = owner->GetParentObject(); up != nullptr; up = up->GetParentObject())
-        key += up->GetName() + "@";
-    return key + part;
+    // The key is written into one buffer of its full length: a key is made for every object
+    // the factory makes, and joining it piece by piece took an allocation for each piece.
+    static constexpr char kExtension[] = ".xml";
+    static constexpr int kExtensionLength = sizeof(kExtension) - 1;
+    unsigned int length = mDescriptionPrefix.Length() + kExtensionLength + part.Length() + 1;
+    for (GVObject* up = owner; up != nullptr; up = up->GetParentObject())
+        length += up->GetName().Length() + 1;
+    str key;
+    key.Reserve(static_cast<int>(length));
+    const auto add = [&key](const str& text) {
+        key.Append(text.c_str(), static_cast<int>(text.Length()));
+    };
+    add(mDescriptionPrefix);
+    if (owner == nullptr) {
+        add(part);
+        key.Append(kExtension, kExtensionLength);
+        return key;
+    }
+    add(owner->GetName());
+    key.Append(kExtension, kExtensionLength);
+    key.Append("@", 1);
+    for (GVObject* up = owner->GetParentObject(); up != nullptr; up = up->GetParentObject()) {
+        add(up->GetName());
+        key.Append("@", 1);
+    }
+    add(part);
+    return key;
 }
 
 GVFactory::GVObjectCreator* GVFactory::GetCreator(const str& name) {

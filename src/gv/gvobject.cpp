@@ -34,10 +34,10 @@ void SaveSubObject(TXmlNode* node, const char* name, GVBase* list, int32_t count
 GVObject::GVObject() : GVData(kObject), mDescription(kData), mComposed(kData), mInherited(kData) {}
 
 GVObject::~GVObject() {
-    // Leaving a scene edits the vector: walk a copy.
-    const std::vector<GVScene*> scenes = mScenes;
-    for (GVScene* scene : scenes)
-        DetachFromScene(scene, false);
+    // Leaving a scene takes it out of the list, first to last as they were joined; a copy of
+    // the list to walk was an allocation for every object deleted.
+    while (!mScenes.empty())
+        DetachFromScene(mScenes.front(), false);
     if (mParent != nullptr && mParent->mChilds != nullptr) mParent->mChilds->Remove(this);
     mParent = nullptr;
     delete mDrawSpec;

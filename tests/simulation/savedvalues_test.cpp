@@ -58,6 +58,38 @@ TEST(SavedValuesTest, LongIntegers) {
     EXPECT_EQ(ParseSavedInt64(nullptr), 0);
 }
 
+// The attribute readers read the value where the node keeps it: what they read must be what
+// the value's text says, never the document's bytes after it, however the value was written.
+TEST(SavedValuesTest, AttributesReadAsTheirText) {
+    const char* const documents[] = {
+        R"(<n a="12" b="  -7x" c="" d="+5" e="99999999999" f="1&#0;2" g="4"5="6"/>)",
+        R"(<n a='3'4 b=77 c="-2147483648"/>)",
+        "<n a=\"8\n9\" b=\"\t-3\"/>",
+    };
+    const char* const names[] = {"a", "b", "c", "d", "e", "f", "g", "5", "missing"};
+    for (const char* text : documents) {
+        TXmlNode document;
+        document.ParseString(text);
+        const TXmlNode* node = document.FindChild("n");
+        ASSERT_NE(node, nullptr) << text;
+        for (const char* name : names) {
+            const str value = node->GetAttribute(name);
+            EXPECT_EQ(ReadIntAttribute(node, name), ParseSavedInt(value)) << text << " " << name;
+            EXPECT_EQ(ReadInt64Attribute(node, name), ParseSavedInt64(value.c_str()))
+                << text << " " << name;
+            EXPECT_EQ(IsGiven(node, name), value.Length() != 0) << text << " " << name;
+            EXPECT_EQ(ReadIntOr(node, name, -9), value.Length() != 0 ? ParseSavedInt(value) : -9)
+                << text << " " << name;
+        }
+    }
+    TXmlNode node("n");
+    node.SetAttribute("a", "34");
+    node.SetAttributeInt("b", -56);
+    EXPECT_EQ(ReadIntAttribute(&node, "a"), 34);
+    EXPECT_EQ(ReadShortAttribute(&node, "b"), -56);
+    EXPECT_FALSE(IsGiven(&node, "c"));
+}
+
 // Every saved integer read back and written again stays the same integer.
 TEST(SavedValuesTest, SavedFloatsDoNotDrift) {
     int changed = 0;

@@ -69,6 +69,22 @@ int32_t GVState::GetFrameAt(int32_t position) const {
     return frames[static_cast<size_t>(position)];
 }
 
+namespace {
+
+// Shared by every list: each object cloned makes one, and a text of its own each time was an
+// allocation per clone.
+const str& StateItemName() {
+    static const str name("state");
+    return name;
+}
+
+}  // namespace
+
+GVStates::GVStates(int32_t frameCount, GVObject* owner)
+    : GVConteiner<GVState, uint64_t>(kStates, StateItemName()),
+      mOwner(owner),
+      mFrameCount(frameCount) {}
+
 GVBase* GVStates::GetOwner() {
     return mOwner;
 }

@@ -69,10 +69,7 @@ private:
 class GVStates : public GVConteiner<GVState, uint64_t> {
 public:
     // frameCount: the number of frames of the owner's frame list.
-    GVStates(int32_t frameCount, GVObject* owner)
-        : GVConteiner<GVState, uint64_t>(kStates, "state"),
-          mOwner(owner),
-          mFrameCount(frameCount) {}
+    GVStates(int32_t frameCount, GVObject* owner);
     // The base's destructor would delete the states outright: they are released here first.
     ~GVStates() override { Clear(); }
 

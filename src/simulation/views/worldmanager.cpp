@@ -114,9 +114,13 @@ bool GVWorldManager::Init() {
 }
 
 GVWorldObject* GVWorldManager::CreateVisual(const str& name, int kind) {
+    // Kept texts: a view is made for every object of the world, and two new texts a view were
+    // two allocations each time.
+    static const str descriptions("xml/");
+    static const str textures("anim/");
     GVFactory& factory = GVFactory::Instance();
-    factory.SetDescriptionPrefix("xml/");
-    factory.SetTextureFolder("anim/");
+    factory.SetDescriptionPrefix(descriptions);
+    factory.SetTextureFolder(textures);
     factory.SetScene(mScene);
     if (kind < GObject::kCreature || kind > GObject::kGrave) {
         LogPrintf("GVWorldManager::CreateVisual: no view of kind %d", kind);
