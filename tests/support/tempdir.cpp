@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,11 +56,25 @@ std::string ReadLogBelow(const std::string& userFolder) {
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    // Copied by the stream buffer as a whole: a character iterator costs a call per byte, which
-    // in the sanitizer build's unoptimised tests was a sixth of a case that reads the art.
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    if (!in) return {};
+    // Read in one piece into a string of the file's size: a string stream grows by doubling and
+    // hands a copy out, which for a sound capture of a hundred megabytes was a quarter of its
+    // case; a character iterator costs a call per byte. (A folder has no size: it reads empty.)
+    std::error_code noSize;
+    const uintmax_t size = std::filesystem::file_size(path, noSize);
+    std::string bytes;
+    if (!noSize && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    // What the size did not tell: a file that grew since, or one that reports none.
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += rest.str();
+    }
+    return bytes;
 }
 
 std::map<std::string, std::string> ReadFolderFiles(const std::string& folder) {
