@@ -5,26 +5,17 @@
 // two sounds. Each capture is kept as a WAV in the test program's folder, to be listened to.
 //
 // The whole set is over eight minutes of sound, and the gaps between the sounds (each stream ends
-// once its last half has drained) add a minute more. SDL's disk driver waits SDL_DISKAUDIODELAY
-// ms after each block of 1,024 frames (23 ms of sound): at 2 ms it runs about ten times faster
-// than real time and the whole set plays in about a minute, exactly, the capture matching every
-// decoded file with a correlation of 1.0000. At 1 ms (twenty times faster, half a minute) the
-// capture is exact on an idle machine, but on a loaded one the streaming worker is sometimes
-// late by more than the 50 ms a half ring then lasts, a half plays twice and a sound is heard a
-// second late.
-//
-// A sound shorter than its stream's two-second buffer plays once from the buffer: the stream
-// fills its first half as it starts, and the worker the second at its next pass, which the game
-// gives a second; at twenty times real time a busy machine's worker can come after the first
-// half has played. The longer ones go round the ring, the worker refilling each half as the
-// other plays, and a busy machine's worker can be late by more than a half lasts. So the mixer
-// waits (a gate of the sound device's control plane) until each playing buffer holds the bytes
-// its next block reads: the worker's lateness holds the output back instead of replaying stale
-// bytes. The short ones play at 1 ms a block, the longer ones at the worker's pace (the driver
-// waits nothing after a block: the gate alone holds it to what the worker has written). The release
-// build plays every one of them; under a sanitizer, which slows that pace further, the longer
-// effects and the first music track stand for the other tracks (the same streaming path, over
-// other bytes), and the release run checks every track.
+// once its last half has drained) add most of a minute more. A stream's buffer is written by the
+// game's streaming worker: the first half as the sound starts, the second at the worker's next
+// pass, and for a sound longer than the two-second buffer each half again as the other plays.
+// Played faster than real time, a busy machine's worker can be late by more than a half lasts, and
+// a half would play twice. So the mixer waits (a gate of the sound device's control plane) until
+// each playing buffer holds the bytes its next block reads: the worker's lateness holds the output
+// back instead of replaying stale bytes, and the driver waits nothing of its own after a block. The
+// output then runs at the worker's pace, which here is its fastest. The release build plays every
+// sound; under a sanitizer, which slows that pace further, the longer effects and the first music
+// track stand for the other tracks (the same streaming path, over other bytes), and the release
+// run checks every track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,19 +59,17 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-// The sounds that go round the ring play as fast as the worker writes them: the gate makes the
-// mixer wait for each block's bytes, so a pause of the driver's own would only add time (at 3 ms
-// a block the release set took 70 s, at none 6 to 7 s on a loaded machine, the capture exact
-// either way; under a sanitizer 25 s at 5 ms, 8 s at none).
-constexpr const char* kRingDelayMs = "0";
-// The sounds that play once from the buffer need no worker: twenty times real time.
-constexpr const char* kBufferDelayMs = "1";
+// The gate makes the mixer wait for each block's bytes, so a pause of the driver's own after a
+// block would only add time (the release set of longer sounds took 70 s at 3 ms a block and 6 to 7
+// s at none, the capture exact either way; the short ones 7 s at 1 ms and 2 to 3 s at none).
+constexpr const char* kDiskDelayMs = "0";
 // Shorter than the stream's buffer (two seconds), with room to spare.
 constexpr double kFitsInTheBuffer = 1.5;
-// The game's worker wakes every 50 ms and refills after 500 ms, a quarter of its two-second ring;
-// here, ten times faster, it wakes every 2 ms and refills after 10 ms, which leaves it some 80 ms
-// to be late by on a busy machine before a half of a ring would play again.
-constexpr TSoundManager::TWorkerPace kWorkerPace{2, 10};
+// The game's worker wakes every 50 ms and refills a stream after 500 ms, a quarter of its
+// two-second ring. The gated output waits for it at every half of a ring, so here it wakes and
+// refills after a millisecond: at a refill after 10 ms the longer sounds took 6 s to play, at 1 ms
+// under 3 s, with the same capture.
+constexpr TSoundManager::TWorkerPace kWorkerPace{1, 1};
 constexpr float kMusicVolume = 0.7f;
 constexpr float kEffectsVolume = 0.85f;
 // Blocks of silence the driver writes between two sounds.
@@ -111,7 +100,7 @@ std::map<uint32_t, Followed> gFollowed;
 void UntilTheWorkerIsAhead() {
     const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
     for (;;) {
-        bool ahead = true;
+        bool ahead = true, playing = false;
         for (const port::control::SoundBufferInfo& buffer : port::control::SoundBuffers()) {
             Followed& followed = gFollowed[buffer.id];
             if (buffer.size != 0)
@@ -119,6 +108,7 @@ void UntilTheWorkerIsAhead() {
                     (buffer.playCursor + buffer.size - followed.cursor) % buffer.size;
             followed.cursor = buffer.playCursor;
             if (!buffer.playing || buffer.format.nSamplesPerSec == 0) continue;
+            playing = true;
             // A block of the output's 1,024 frames at the buffer's rate, and a frame more.
             const uint64_t block = (uint64_t{1024} * buffer.format.nSamplesPerSec / 44100 + 2) *
                                    buffer.format.nBlockAlign;
@@ -130,6 +120,10 @@ void UntilTheWorkerIsAhead() {
                     : 0;
             if (buffer.committed < followed.played + lead + 2 * block) ahead = false;
         }
+        // Between two sounds the driver, waiting nothing itself, would write silence as fast as
+        // it can while the main loop turns (seconds of it a gap, a quarter of the capture, all
+        // written, read back and measured): a silent block waits a millisecond.
+        if (ahead && !playing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (ahead) return;
         if (Clock::now() > until) {
             gGateGaveUp = true;
@@ -322,7 +316,7 @@ bool GoesRoundTheRing(const Generated&, double seconds) {
 }
 
 TEST(RealOutput, EverySoundShorterThanItsBufferPlaysThroughTheDiskDriverAsDecoded) {
-    PlayAndMeasure(&FitsInTheBuffer, kBufferDelayMs, "soundlint_disk_short",
+    PlayAndMeasure(&FitsInTheBuffer, kDiskDelayMs, "soundlint_disk_short",
                    &UntilTheWorkerIsAhead);
 }
 
@@ -330,7 +324,7 @@ TEST(RealOutput, EveryLongerSoundPlaysThroughTheDiskDriverAsDecodedInRelease) {
     if (kSanitized)
         GTEST_SKIP() << "release only: under a sanitizer the longer effects and one track play "
                         "(RealOutput.TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers)";
-    PlayAndMeasure(&GoesRoundTheRing, kRingDelayMs, "soundlint_disk_long", &UntilTheWorkerIsAhead);
+    PlayAndMeasure(&GoesRoundTheRing, kDiskDelayMs, "soundlint_disk_long", &UntilTheWorkerIsAhead);
 }
 
 TEST(RealOutput, TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers) {
@@ -345,7 +339,7 @@ TEST(RealOutput, TheLongerEffectsAndATrackPlayAsDecodedUnderSanitizers) {
             return GoesRoundTheRing(file, seconds) &&
                    (file.soundClass != SoundClass::kMusic || file.path == track);
         },
-        kRingDelayMs, "soundlint_disk_long", &UntilTheWorkerIsAhead);
+        kDiskDelayMs, "soundlint_disk_long", &UntilTheWorkerIsAhead);
 }
 
 }  // namespace
