@@ -186,41 +186,64 @@ void RenderMallet(const Instrument& in, const Note& note, std::vector<float>& ou
         std::min(static_cast<size_t>(std::clamp(ring, 0.0, kLongestRing) * kRate), out.size() - at);
     // Four modes at a time, side by side in one loop: four independent chains the processor
     // (and the vector unit) runs at once. A missing fourth is a silent mode.
-    std::vector<double> sound(frames, 0.0);
-    for (size_t first = 0; first < live.size(); first += 4) {
+    struct Group {
         double re[4] = {}, im[4] = {}, turnCos[4] = {}, turnSin[4] = {};
-        size_t count = 0;
+        size_t count = 0;  // the frames its longest mode lasts
+    };
+    std::vector<Group> groups;
+    for (size_t first = 0; first < live.size(); first += 4) {
+        Group& group = groups.emplace_back();
         for (size_t m = 0; m < 4 && first + m < live.size(); ++m) {
             const Mode& mode = live[first + m];
-            re[m] = mode.re, im[m] = mode.im;
-            turnCos[m] = mode.turnCos, turnSin[m] = mode.turnSin;
-            count = std::max(count, std::min(frames, mode.frames));
-        }
-        for (size_t i = 0; i < count; ++i) {
-            sound[i] += (re[0] + re[1]) + (re[2] + re[3]);
-            for (int m = 0; m < 4; ++m) {
-                const double turned = re[m] * turnCos[m] - im[m] * turnSin[m];
-                im[m] = re[m] * turnSin[m] + im[m] * turnCos[m];
-                re[m] = turned;
-            }
+            group.re[m] = mode.re, group.im[m] = mode.im;
+            group.turnCos[m] = mode.turnCos, group.turnSin[m] = mode.turnSin;
+            group.count = std::max(group.count, std::min(frames, mode.frames));
         }
     }
-    if (click > 0.0) {
-        Noise noise(note.seed);
-        Svf clickFilter(Svf::Mode::kBand);
-        const double clickHertz = std::min(note.hertz * 6.0, 8000.0);
-        const double clickFall = std::exp(-1.0 / (0.003 * kRate));
-        double level = click;
-        const size_t count = std::min(frames, static_cast<size_t>(0.02 * kRate));
-        for (size_t i = 0; i < count; ++i, level *= clickFall)
-            sound[i] += level * clickFilter.Next(noise.White(), clickHertz, 1.5);
-    }
+    Noise noise(note.seed);
+    Svf clickFilter(Svf::Mode::kBand);
+    const double clickHertz = std::min(note.hertz * 6.0, 8000.0);
+    const double clickFall = std::exp(-1.0 / (0.003 * kRate));
+    double level = click;
+    const size_t clickCount = click > 0.0 ? std::min(frames, static_cast<size_t>(0.02 * kRate)) : 0;
     // A 1.5 ms attack against a click of the speaker, a 50 ms fade at the ring's end.
     const double attackFrames = 0.0015 * kRate, fadeFrames = 0.05 * kRate;
-    for (size_t i = 0; i < frames; ++i) {
-        const double attack = std::min(static_cast<double>(i) / attackFrames, 1.0);
-        const double fade = std::min(static_cast<double>(frames - i) / fadeFrames, 1.0);
-        out[at + i] += static_cast<float>(gain * sound[i] * attack * fade);
+    // A run of frames at a time, every mode, the click and the shaping over a buffer that stays
+    // in the cache: a buffer of the whole ring (seconds of it, a megabyte) was cleared, written
+    // and read again for every note. Each frame's sum is made in the same order as over the
+    // whole ring: the groups of modes, then the click.
+    constexpr size_t kRun = 256;
+    double sound[kRun];
+    for (size_t start = 0; start < frames; start += kRun) {
+        const size_t run = std::min(kRun, frames - start);
+        std::fill_n(sound, run, 0.0);
+        for (Group& group : groups) {
+            const size_t count = group.count > start ? std::min(run, group.count - start) : 0;
+            double re[4], im[4], turnCos[4], turnSin[4];
+            for (int m = 0; m < 4; ++m) {
+                re[m] = group.re[m], im[m] = group.im[m];
+                turnCos[m] = group.turnCos[m], turnSin[m] = group.turnSin[m];
+            }
+            for (size_t i = 0; i < count; ++i) {
+                sound[i] += (re[0] + re[1]) + (re[2] + re[3]);
+                for (int m = 0; m < 4; ++m) {
+                    const double turned = re[m] * turnCos[m] - im[m] * turnSin[m];
+                    im[m] = re[m] * turnSin[m] + im[m] * turnCos[m];
+                    re[m] = turned;
+                }
+            }
+            for (int m = 0; m < 4; ++m)
+                group.re[m] = re[m], group.im[m] = im[m];
+        }
+        const size_t clicks = clickCount > start ? std::min(run, clickCount - start) : 0;
+        for (size_t i = 0; i < clicks; ++i, level *= clickFall)
+            sound[i] += level * clickFilter.Next(noise.White(), clickHertz, 1.5);
+        for (size_t i = 0; i < run; ++i) {
+            const size_t frame = start + i;
+            const double attack = std::min(static_cast<double>(frame) / attackFrames, 1.0);
+            const double fade = std::min(static_cast<double>(frames - frame) / fadeFrames, 1.0);
+            out[at + frame] += static_cast<float>(gain * sound[i] * attack * fade);
+        }
     }
 }
 
