@@ -62,15 +62,54 @@ status=0
 failed_presets=()
 # What failed but a test (a build, the source tree changed), for the very last lines.
 failures=()
+
+# The sanitizer presets configure in the background while the release tests run. A configure keeps
+# one core busy for several seconds (most of it the compiler's checks, which link the sanitizers'
+# runtimes), and the release tests leave part of each core idle while their entries wait on X
+# servers and clocks. What a configure prints on its error output comes when it is waited for.
+declare -A configure_pid=() configure_log=()
+# configure_beside PRESET...: starts each preset's configure in the background.
+configure_beside() {
+    local preset
+    for preset in "$@"; do
+        configure_log[$preset]=$(mktemp)
+        (
+            start=$(date +%s%N)
+            cmake --preset "$preset" >/dev/null 2>"${configure_log[$preset]}"
+            status=$?
+            echo $((($(date +%s%N) - start) / 100000000)) >"${configure_log[$preset]}.tenths"
+            exit $status
+        ) &
+        configure_pid[$preset]=$!
+    done
+}
+# configure PRESET: the preset's configure, waited for when it runs in the background.
+configure() {
+    local preset="$1" status tenths
+    if [ -z "${configure_pid[$preset]:-}" ]; then
+        timed "$preset configure" cmake --preset "$preset" >/dev/null
+        return
+    fi
+    wait "${configure_pid[$preset]}"
+    status=$?
+    cat "${configure_log[$preset]}" >&2
+    tenths=$(cat "${configure_log[$preset]}.tenths" 2>/dev/null || echo 0)
+    timings+=("$(printf '%-20s %5d.%d s, beside the release tests' "$preset configure" \
+        $((tenths / 10)) $((tenths % 10)))")
+    rm -f "${configure_log[$preset]}" "${configure_log[$preset]}.tenths"
+    return $status
+}
+
 for preset in release asan-ubsan; do
     echo "== $preset"
-    if ! timed "$preset configure" cmake --preset "$preset" >/dev/null ||
-        ! timed "$preset build" cmake --build --preset "$preset"; then
+    if ! configure "$preset" || ! timed "$preset build" cmake --build --preset "$preset"; then
         echo "== $preset: build failed"
         status=1
         failures+=("$preset: build failed")
+        [ "$preset" != release ] || configure_beside asan-ubsan tsan
         continue
     fi
+    [ "$preset" != release ] || configure_beside asan-ubsan tsan
     jobs=$sanitized_jobs
     [ "$preset" != release ] || jobs=$release_jobs
     timed "$preset tests" run_tests "$preset" --preset "$preset" -j "$jobs" ||
@@ -78,8 +117,7 @@ for preset in release asan-ubsan; do
 done
 # Only the programs labelled tsan are built under ThreadSanitizer (the target tsan_tests).
 echo "== tsan"
-if timed "tsan configure" cmake --preset tsan >/dev/null &&
-    timed "tsan build" cmake --build --preset tsan --target tsan_tests; then
+if configure tsan && timed "tsan build" cmake --build --preset tsan --target tsan_tests; then
     timed "tsan tests" run_tests tsan --preset tsan -L tsan -j "$sanitized_jobs" ||
         { status=1; failed_presets+=(tsan); }
 else
