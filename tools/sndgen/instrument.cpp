@@ -213,10 +213,9 @@ void RenderMallet(const Instrument& in, const Note& note, std::vector<float>& ou
     // and read again for every note. Each frame's sum is made in the same order as over the
     // whole ring: the groups of modes, then the click.
     constexpr size_t kRun = 256;
-    double sound[kRun];
     for (size_t start = 0; start < frames; start += kRun) {
         const size_t run = std::min(kRun, frames - start);
-        std::fill_n(sound, run, 0.0);
+        double sound[kRun] = {};
         for (Group& group : groups) {
             const size_t count = group.count > start ? std::min(run, group.count - start) : 0;
             double re[4], im[4], turnCos[4], turnSin[4];

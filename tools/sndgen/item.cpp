@@ -50,14 +50,28 @@ const ItemClass* ClassOf(const std::string& folder) {
     return nullptr;
 }
 
-std::string EncodeSound(const Sound& sound, const std::string& name, float quality) {
+namespace {
+
+// The Ogg Vorbis bytes of interleaved PCM, which the encoder borrows and hands back: the item
+// keeps the same samples for its figures and its reel.
+std::string EncodePcm(std::vector<int16_t>& pcm, int channels, const std::string& name,
+                      float quality) {
     oggfile::OggSound ogg;
     ogg.rate = kRate;
-    ogg.channels = sound.channels;
+    ogg.channels = channels;
     ogg.quality = quality;
     ogg.serial = static_cast<int>(SeedOf(name) & 0x7fffffff);
-    ogg.samples = ToPcm(sound.samples);
-    return oggfile::WriteOgg(ogg);
+    ogg.samples = std::move(pcm);
+    std::string bytes = oggfile::WriteOgg(ogg);
+    pcm = std::move(ogg.samples);
+    return bytes;
+}
+
+}  // namespace
+
+std::string EncodeSound(const Sound& sound, const std::string& name, float quality) {
+    std::vector<int16_t> pcm = ToPcm(sound.samples);
+    return EncodePcm(pcm, sound.channels, name, quality);
 }
 
 std::string WavBytes(const std::vector<int16_t>& samples, int channels) {
@@ -115,12 +129,12 @@ bool MakeItem(const ItemOptions& options, const InstrumentFile& instruments,
         Finish(sound, itemClass->loudness);
         Output output;
         output.file = (itemClass->voicePacks ? "vp" + std::to_string(v + 1) + "_" : "") + name;
-        output.ogg = EncodeSound(sound, output.file, itemClass->quality);
+        output.pcm = ToPcm(sound.samples);
+        output.ogg = EncodePcm(output.pcm, sound.channels, output.file, itemClass->quality);
         if (output.ogg.empty()) {
             *error = source + ": the encoder refused the sound";
             return false;
         }
-        output.pcm = ToPcm(sound.samples);
         output.channels = sound.channels;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
