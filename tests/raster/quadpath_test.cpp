@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "drawing.h"
 
@@ -36,21 +38,31 @@ TSurface SpriteTexture(TPixelFormat format, int w, int h) {
     return t;
 }
 
-// A target with a pattern underneath, so blending shows; the pattern is drawn once per format
-// and copied.
+// A target with a pattern underneath, so blending shows. The pattern is encoded once per format
+// and size (encoding every pixel of it for every draw was most of these cases' time), and each
+// draw starts from a copy of those bytes.
 TSurface Backdrop(TPixelFormat format, int w, int h) {
-    static std::vector<uint32_t> pattern;
-    if (pattern.size() != static_cast<size_t>(w) * h) {
-        pattern.resize(static_cast<size_t>(w) * h);
+    static std::vector<TSurface> encoded;
+    const TSurface* source = nullptr;
+    for (const TSurface& s : encoded) {
+        if (s.Format() == format && s.Width() == w && s.Height() == h) source = &s;
+    }
+    if (source == nullptr) {
+        std::vector<uint32_t> pattern(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 pattern[y * w + x] =
                     0x80000000u | static_cast<uint32_t>(x * 7 + y * 13) * 0x010203u;
             }
         }
+        TSurface s = MakeSurface(w, h, format);
+        WritePixels(s, SurfaceRect(s), pattern.data(), w);
+        encoded.push_back(std::move(s));
+        source = &encoded.back();
     }
-    TSurface s = MakeSurface(w, h, format);
-    WritePixels(s, SurfaceRect(s), pattern.data(), w);
+    TSurface s;
+    s.CreateUncleared(w, h, format, 4);
+    std::memcpy(s.Pixels(), source->Pixels(), static_cast<size_t>(s.Pitch()) * h);
     return s;
 }
 
