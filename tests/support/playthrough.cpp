@@ -2,7 +2,10 @@
 #include "support/playthroughcreatures.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "simulation/data/creaturedata.h"
 #include "simulation/itemkind.h"
@@ -28,9 +31,22 @@ constexpr int kStepEvolved = 20;
 // The labels of the death causes, in the world's order of causes.
 constexpr const char* kCauseLabels[] = {"death_default_str", "death_hunger_str", "death_thirst_str",
                                         "death_disease_str", "death_age_str"};
-constexpr int kDiseaseCount = 5;
 const char* const kSpecies[] = {"Lion", "Giraffe", "Elephant", "Gorilla", "Zebra"};
 const int kPopulationMarks[] = {8, 12, 20, 30, 40};
+using Names = std::vector<std::string>;
+
+// prefix + n + suffix for n from 1 to count.
+Names NumberedNames(const char* prefix, int count, const char* suffix) {
+    Names names;
+    for (int n = 1; n <= count; ++n) names.push_back(prefix + std::to_string(n) + suffix);
+    return names;
+}
+
+Names SpeciesNames(const char* prefix) {
+    Names names;
+    for (const char* species : kSpecies) names.push_back(prefix + std::string(species));
+    return names;
+}
 // The wisest form of every animal; the Tree gives the last pile's wood only to a Gorilla of it.
 constexpr int kGuruLevel = 4;
 constexpr int kEventFoodBinBuilt = 1;
@@ -295,49 +311,66 @@ void Playthrough::Reach(const std::string& name) {
     if (mReached.insert(name).second) mMilestones.emplace_back(name, Now() - mStart);
 }
 
+// Runs every tick: the names of milestones already reached are not built again, and the
+// diseases are kept in two buffers that trade places, so a tick allocates nothing (the
+// playthrough's own bookkeeping had been a tenth of a sanitized playthrough).
 void Playthrough::Observe() {
     GWorld& world = World();
     GlobalData& data = world.GetGlobalData();
     for (int id = 1; id < GlobalData::kEventCount; ++id) {
-        if (!data.IsEventSet(id)) continue;
+        if (mEventReached[id] || !data.IsEventSet(id)) continue;
+        mEventReached[id] = true;
         const str label = GlobalData::GetEventTitleLabel(id);
         Reach("event " + std::to_string(id) +
               (label.Length() > 0 ? " " + std::string(label.c_str()) : std::string()));
     }
-    if (!world.GetMonsters().empty()) Reach("first hyena");
+    static const std::string kFirstHyena = "first hyena";
+    if (!world.GetMonsters().empty()) Reach(kFirstHyena);
+    static const Names kGathered = NumberedNames("ark materials ", 4, " gathered");
+    static const Names kShaped = NumberedNames("ark part ", 4, " shaped");
+    static const Names kCarried = NumberedNames("ark part ", 4, " carried off");
     for (int index = 0; index < 4; ++index) {
         if (!world.IsEventSet(kEventTreasure1Found + index)) continue;
-        const std::string part = std::to_string(index + 1);
         auto* materials = dynamic_cast<GLocation*>(world.GetArkMaterials(index));
-        if (materials != nullptr && !Unbuilt(materials)) Reach("ark materials " + part + " gathered");
+        if (materials != nullptr && !Unbuilt(materials)) Reach(kGathered[index]);
         auto* shape = dynamic_cast<GLocation*>(world.GetArkPartPlace(index));
         if (shape != nullptr && !Unbuilt(shape) &&
             !BeginsWith(shape->GetFullName(), "Ark Part Place"))
-            Reach("ark part " + part + " shaped");
+            Reach(kShaped[index]);
         // A part carried away leaves no place behind.
-        if (shape == nullptr && mReached.count("ark part " + part + " shaped") != 0)
-            Reach("ark part " + part + " carried off");
+        if (shape == nullptr && mReached.count(kShaped[index]) != 0) Reach(kCarried[index]);
     }
     const int population = Population();
-    for (int mark : kPopulationMarks)
-        if (population >= mark) Reach("population " + std::to_string(mark));
+    static const Names kPopulationNames = [] {
+        Names names;
+        for (int mark : kPopulationMarks) names.push_back("population " + std::to_string(mark));
+        return names;
+    }();
+    for (size_t i = 0; i < std::size(kPopulationMarks); ++i)
+        if (population >= kPopulationMarks[i]) Reach(kPopulationNames[i]);
 
-    std::map<const GCreature*, int> diseases;
+    static const Names kFirstOf = SpeciesNames("first ");
+    static const Names kFirstGuruOf = SpeciesNames("first Guru ");
+    mDiseasesNow.clear();
     for (const auto& creature : world.GetCreatures()) {
         const str name = NameOf(creature.get());
-        for (const char* species : kSpecies)
-            if (name == str(species)) {
-                Reach(std::string("first ") + species);
-                if (creature->GetLevel() >= kGuruLevel) Reach(std::string("first Guru ") + species);
+        for (size_t i = 0; i < std::size(kSpecies); ++i)
+            if (std::strcmp(name.c_str(), kSpecies[i]) == 0) {
+                Reach(kFirstOf[i]);
+                if (creature->GetLevel() >= kGuruLevel) Reach(kFirstGuruOf[i]);
             }
-        const auto before = mDiseases.find(creature.get());
-        if (before != mDiseases.end() && before->second != 0 && creature->GetDisease() == 0)
+        const int disease = creature->GetDisease();
+        const std::pair<const GCreature*, int> key(creature.get(), INT_MIN);
+        const auto before = std::lower_bound(mDiseases.begin(), mDiseases.end(), key);
+        if (before != mDiseases.end() && before->first == creature.get() && before->second != 0 &&
+            disease == 0)
             Reach(std::string("first cure of ") +
                   world.GetNames().GetDiseaseName(before->second).c_str());
-        if (creature->GetDisease() > 0 && creature->GetDisease() <= kDiseaseCount)
-            Reach(std::string("first ") +
-                  world.GetNames().GetDiseaseName(creature->GetDisease()).c_str());
-        diseases[creature.get()] = creature->GetDisease();
+        if (disease > 0 && disease <= kDiseaseKinds && !mDiseaseSeen[disease]) {
+            mDiseaseSeen[disease] = true;
+            Reach(std::string("first ") + world.GetNames().GetDiseaseName(disease).c_str());
+        }
+        mDiseasesNow.emplace_back(creature.get(), disease);
         ++mCreatureTicks;
         ++mCreatureTicksSample;
         if (Idles(*creature)) {
@@ -345,25 +378,28 @@ void Playthrough::Observe() {
             ++mIdleTicksSample;
         }
     }
-    mDiseases = std::move(diseases);
+    std::sort(mDiseasesNow.begin(), mDiseasesNow.end());
+    mDiseases.swap(mDiseasesNow);
 
     const std::vector<GEventRecord>& events = world.GetEvents();
     if (events.size() < mEventsSeen) mEventsSeen = 0;
-    const str death = GetLocalizedText("Death");
-    for (; mEventsSeen < events.size(); ++mEventsSeen) {
-        const GEventRecord& record = events[mEventsSeen];
-        if (record.name != death) continue;
-        ++mDeaths;
-        int cause = 0;
-        for (int c = kCauseCount - 1; c > 0; --c) {
-            if (record.text.Find(GetLocalizedText(kCauseLabels[c])) != str::npos) {
-                cause = c;
-                break;
+    if (mEventsSeen < events.size()) {
+        const str death = GetLocalizedText("Death");
+        for (; mEventsSeen < events.size(); ++mEventsSeen) {
+            const GEventRecord& record = events[mEventsSeen];
+            if (record.name != death) continue;
+            ++mDeaths;
+            int cause = 0;
+            for (int c = kCauseCount - 1; c > 0; --c) {
+                if (record.text.Find(GetLocalizedText(kCauseLabels[c])) != str::npos) {
+                    cause = c;
+                    break;
+                }
             }
+            ++mCauses[cause];
+            if (cause == 1) Reach("first death of hunger");
+            if (cause == 2) Reach("first death of thirst");
         }
-        ++mCauses[cause];
-        if (cause == 1) Reach("first death of hunger");
-        if (cause == 2) Reach("first death of thirst");
     }
     if (population == 0) Reach("tribe gone");
 }

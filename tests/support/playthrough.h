@@ -55,12 +55,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "simulation/params/globaldata.h"
 #include "support/worlddriver.h"
 
 class GCreature;
@@ -188,6 +188,9 @@ private:
     }
     GCreature* NextIdle();
 
+    // The diseases a creature can catch are numbered from 1.
+    static constexpr int kDiseaseKinds = 5;
+
     PlaythroughOptions mOptions;
     std::unique_ptr<WorldDriver> mDriver;
     uint32_t mStart = 0;
@@ -220,7 +223,13 @@ private:
     GCreature* mBather = nullptr;
     // The Puffs the tutorial player keeps at one work until one grows into an animal.
     std::vector<GCreature*> mApprentices;
-    std::map<const GCreature*, int> mDiseases;
+    // Each creature's disease at the last look, by creature; the next look's list is made in
+    // mDiseasesNow.
+    std::vector<std::pair<const GCreature*, int>> mDiseases;
+    std::vector<std::pair<const GCreature*, int>> mDiseasesNow;
+    // The events and diseases whose milestones were reached.
+    bool mEventReached[GlobalData::kEventCount] = {};
+    bool mDiseaseSeen[kDiseaseKinds + 1] = {};
     std::set<std::string> mReached;
     std::vector<std::pair<std::string, uint32_t>> mMilestones;
     std::vector<PlaySample> mSamples;
