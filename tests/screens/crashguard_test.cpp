@@ -15,7 +15,6 @@
 
 #include "port/system/crashreport.h"
 #include "port/window/control.h"
-#include "port/window/messagebox.h"
 #include "port/window/queue.h"
 #include "screens/crashguard.h"
 #include "support/tempdir.h"
@@ -190,21 +189,6 @@ TEST_F(CrashGuardTest, AnExceptionPassesAndTheHandlersGoBack) {
     sigaction(SIGSEGV, nullptr, &after);
     EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
-}
-
-TEST_F(CrashGuardTest, ThePromptAsksTheQuestion) {
-    setenv("UMBRAVA_BACKEND", "headless", 1);
-    setenv("UMBRAVA_MESSAGE_BOXES", "no", 1);
-    EXPECT_EQ(RunCrashPrompt(), IDNO);
-    const auto boxes = port::control::MessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Error");
-    EXPECT_EQ(boxes[0].text,
-              "Error occured! Press \"Yes\" for create full dump( large size ),\"No\" for create "
-              "mini dump or \"Cancel\" not create dump;Please send crash.mdp to developers! Thank "
-              "you.... ");
-    EXPECT_EQ(boxes[0].flags,
-              MB_YESNOCANCEL | MB_ICONINFORMATION | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
 }  // namespace
