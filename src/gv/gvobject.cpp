@@ -40,7 +40,6 @@ GVObject::~GVObject() {
         DetachFromScene(mScenes.front(), false);
     if (mParent != nullptr && mParent->mChilds != nullptr) mParent->mChilds->Remove(this);
     mParent = nullptr;
-    delete mDrawSpec;
     mDrawSpec = nullptr;
     // The running lists point into the states' effects: the object's container goes first.
     delete mEffects;
@@ -348,7 +347,7 @@ void GVObject::ComposeMatrix(TMat3& out) const {
 
 TDrawSpec* GVObject::EnsureDrawSpec() {
     if (mDrawSpec == nullptr) {
-        mDrawSpec = new TDrawSpec(0.0f, 0.0f, 1.0f, 1.0f, 0);
+        mDrawSpec = &mDrawCache.emplace(0.0f, 0.0f, 1.0f, 1.0f, 0);
         BuildMatrix();
     }
     return mDrawSpec;

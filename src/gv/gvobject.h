@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gv/gvdata.h"
@@ -50,10 +51,10 @@
 #include "gv/anim/ontimercaller.h"
 #include "math/mat3.h"
 #include "math/vec2.h"
+#include "platform/draw/drawspec.h"
 
 class GVChilds;
 class GVHitTester;
-class TDrawSpec;
 
 class GVEffects;
 class GVFrame;
@@ -246,6 +247,10 @@ private:
     float mSpeed = 1.0f;
     str mName;
     std::shared_ptr<GVHitTester> mHitTester;
+    // The draw cache, made when first needed, and then where mDrawSpec points. It is kept in the
+    // object: nearly every object of a view is drawn, and a block of its own was one more
+    // allocation for each object made.
+    std::optional<TDrawSpec> mDrawCache;
     TDrawSpec* mDrawSpec = nullptr;
     GVObject* mParent = nullptr;
     std::vector<GVScene*> mScenes;
