@@ -2,6 +2,7 @@
 // loudness, the normalised correlation at an offset and the gain a stream's volume gives.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,15 +18,19 @@ inline double Rms(const int16_t* samples, size_t count) {
 }
 
 // The normalised correlation of a sound with the capture from an offset on (as far as both go).
+// Through pointers: the sanitizer build compiles the tests unoptimised, where operator[] is a call.
 inline double Correlation(const std::vector<int16_t>& sound, const std::vector<int16_t>& heard,
                           size_t at) {
     double both = 0.0;
     double mine = 0.0;
     double theirs = 0.0;
-    for (size_t i = 0; i < sound.size() && at + i < heard.size(); ++i) {
-        both += static_cast<double>(sound[i]) * heard[at + i];
-        mine += static_cast<double>(sound[i]) * sound[i];
-        theirs += static_cast<double>(heard[at + i]) * heard[at + i];
+    const size_t count = at < heard.size() ? std::min(sound.size(), heard.size() - at) : 0;
+    const int16_t* ours = sound.data();
+    const int16_t* captured = heard.data() + (at < heard.size() ? at : 0);
+    for (size_t i = 0; i < count; ++i) {
+        both += static_cast<double>(ours[i]) * captured[i];
+        mine += static_cast<double>(ours[i]) * ours[i];
+        theirs += static_cast<double>(captured[i]) * captured[i];
     }
     return mine > 0.0 && theirs > 0.0 ? both / std::sqrt(mine * theirs) : 0.0;
 }

@@ -24,8 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -146,26 +146,50 @@ bool IdleUntil(TPlatform& application, Done done, std::chrono::seconds limit) {
     return true;
 }
 
+// The loops over whole captures below index the samples through a pointer: the sanitizer build
+// compiles the tests unoptimised, where an iterator, operator[] or std::max is a call a sample,
+// over tens of millions of samples.
+
 // The decoded file as the stereo device hears it at full volume (a mono frame on both sides).
 std::vector<int16_t> Stereo(const Decoded& decoded) {
     if (decoded.channels == 2) return decoded.samples;
-    std::vector<int16_t> stereo;
-    stereo.reserve(decoded.samples.size() * 2);
-    for (int16_t sample : decoded.samples) {
-        stereo.push_back(sample);
-        stereo.push_back(sample);
-    }
+    std::vector<int16_t> stereo(decoded.samples.size() * 2);
+    const int16_t* mono = decoded.samples.data();
+    int16_t* both = stereo.data();
+    for (size_t i = 0; i < decoded.samples.size(); ++i)
+        both[2 * i] = both[2 * i + 1] = mono[i];
     return stereo;
 }
 
 // The index of the first frame from `from` on with a sample at least that loud at the gain; the
 // size when there is none.
 size_t FirstAsLoudAs(const std::vector<int16_t>& samples, size_t from, double gain, double level) {
-    const auto found =
-        std::find_if(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(),
-                     [=](int16_t sample) { return std::abs(sample) * gain >= level; });
-    return found == samples.end() ? samples.size()
-                                  : static_cast<size_t>(found - samples.begin()) & ~size_t{1};
+    const int16_t* data = samples.data();
+    for (size_t i = from; i < samples.size(); ++i) {
+        if (std::abs(data[i]) * gain >= level) return i & ~size_t{1};
+    }
+    return samples.size();
+}
+
+// The largest magnitude among the samples from `from` to before `to`.
+double Loudest(const std::vector<int16_t>& samples, size_t from, size_t to) {
+    const int16_t* data = samples.data();
+    int loudest = 0;
+    for (size_t i = from; i < to; ++i) {
+        const int magnitude = std::abs(static_cast<int>(data[i]));
+        if (magnitude > loudest) loudest = magnitude;
+    }
+    return loudest;
+}
+
+// How many samples sit at either end of the 16-bit range.
+size_t Clipped(const std::vector<int16_t>& samples) {
+    const int16_t* data = samples.data();
+    size_t clipped = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (data[i] == 32767 || data[i] == -32768) ++clipped;
+    }
+    return clipped;
 }
 
 // Where in the capture, from `from` on, the sound starts: its first clearly loud sample (-42
@@ -253,9 +277,13 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
     // The game's folder went with it: indexed again for the decoding.
     ASSERT_TRUE(IndexGameFolder());
 
-    const std::string written = testing_support::ReadFileBytes(raw);
-    std::vector<int16_t> heard(written.size() / 2);
-    std::memcpy(heard.data(), written.data(), heard.size() * 2);
+    // Read straight into the samples: the capture is some ninety megabytes.
+    std::error_code noSize;
+    std::vector<int16_t> heard(std::filesystem::file_size(raw, noSize) / 2);
+    std::ifstream capture(raw, std::ios::binary);
+    ASSERT_TRUE(capture.read(reinterpret_cast<char*>(heard.data()),
+                             static_cast<std::streamsize>(heard.size() * 2)))
+        << raw << " does not read";
     ASSERT_TRUE(port::control::WriteWaveFile(wave, heard));
     std::filesystem::remove(raw);  // the WAV holds the same samples
     testing_support::KeepBesideProgram(wave, name + ".wav");
@@ -278,8 +306,7 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
             problems.push_back(file.path + ": not found in the capture");
             break;
         }
-        for (size_t i = end; i < at; ++i)
-            loudestGap = std::max(loudestGap, std::abs(static_cast<double>(heard[i])));
+        loudestGap = std::max(loudestGap, Loudest(heard, end, at));
         const double correlation = Correlation(sound, heard, at);
         const double expected = Rms(sound.data(), sound.size()) * gain;
         const double decibels = 20.0 * std::log10(Rms(heard.data() + at, sound.size()) / expected);
@@ -294,17 +321,15 @@ void PlayAndMeasure(const Choice& choice, const char* diskDelayMs, const std::st
         }
         end = at + sound.size();
     }
-    for (size_t i = end; i < heard.size(); ++i)
-        loudestGap = std::max(loudestGap, std::abs(static_cast<double>(heard[i])));
-    const auto clipped = std::count_if(heard.begin(), heard.end(),
-                                       [](int16_t s) { return s == 32767 || s == -32768; });
+    loudestGap = std::max(loudestGap, Loudest(heard, end, heard.size()));
+    const size_t clipped = Clipped(heard);
     std::printf(
         "worst correlation %.5f, worst RMS %+.3f dB, loudest sample between sounds %.0f, "
-        "%td clipped\n",
+        "%zu clipped\n",
         worstCorrelation, worstDecibels, loudestGap, clipped);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
     EXPECT_LT(loudestGap, kSilence);
-    EXPECT_EQ(clipped, 0);
+    EXPECT_EQ(clipped, 0u);
 }
 
 bool FitsInTheBuffer(const Generated&, double seconds) {

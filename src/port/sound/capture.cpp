@@ -93,14 +93,19 @@ bool WriteWaveFile(const std::string& path, const std::vector<int16_t>& samples)
     sound::PutLittleEndian(header + 34, 16, 2);
     std::memcpy(header + 36, "data", 4);
     sound::PutLittleEndian(header + 40, static_cast<uint32_t>(dataBytes), 4);
-    std::vector<uint8_t> data(dataBytes);
-    for (size_t i = 0; i < samples.size(); ++i)
-        sound::PutLittleEndian(data.data() + 2 * i, static_cast<uint16_t>(samples[i]), 2);
-
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                   std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    // The samples a piece at a time through a small buffer: a capture can be a hundred megabytes,
+    // which a buffer of its own size doubled, cleared and filled first.
+    uint8_t piece[1 << 16];
+    constexpr size_t kPieceSamples = sizeof piece / 2;
+    for (size_t from = 0; written && from < samples.size(); from += kPieceSamples) {
+        const size_t count = std::min(kPieceSamples, samples.size() - from);
+        for (size_t i = 0; i < count; ++i)
+            sound::PutLittleEndian(piece + 2 * i, static_cast<uint16_t>(samples[from + i]), 2);
+        written = std::fwrite(piece, 1, 2 * count, file) == 2 * count;
+    }
     return std::fclose(file) == 0 && written;
 }
 
