@@ -1,8 +1,9 @@
-# cmake -DSOURCE=<source> -DHOST=<build folder> -DTARGETS=<targets> -DSTAMPS=<folder>
-#       -P BuildHostGenerators.cmake
-# Builds the generators a sanitized build runs (cmake/HostGenerators.cmake) in the optimised build
-# folder HOST, configuring it first as an optimised build when it has never been configured; then
-# touches STAMPS/<target>.stamp for each program newer than its stamp, which makes the data again.
+# cmake -DSOURCE=<source> -DHOST=<build folder> -DTARGETS=<targets> -DDATA=<targets>
+#       -DSTAMPS=<folder> -P BuildHostGenerators.cmake
+# Builds the generators a sanitized build takes from the optimised build folder HOST
+# (cmake/HostGenerators.cmake), and the data they make there (the DATA targets), configuring HOST
+# first as an optimised build when it has never been configured; then touches
+# STAMPS/<target>.stamp for each program newer than its stamp, which copies its data again.
 if(NOT EXISTS "${HOST}/CMakeCache.txt")
     execute_process(
         COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${HOST}" -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -12,7 +13,7 @@ if(NOT EXISTS "${HOST}/CMakeCache.txt")
     endif()
 endif()
 set(arguments "")
-foreach(target IN LISTS TARGETS)
+foreach(target IN LISTS TARGETS DATA)
     list(APPEND arguments --target "${target}")
 endforeach()
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${HOST}" ${arguments} RESULT_VARIABLE status)
