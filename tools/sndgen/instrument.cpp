@@ -85,17 +85,19 @@ Adsr EnvelopeOf(const Instrument& instrument) {
     return envelope;
 }
 
-// Calls sample(i, t) for every frame of the note that fits in the buffer, adding its result.
+// Calls sample(i, t) for every frame of the note that fits in the buffer, adding its result;
+// returns the frame after the last.
 template <typename Sample>
-void Fill(std::vector<float>& out, size_t at, double seconds, double gain, Sample sample) {
-    if (at >= out.size()) return;
+size_t Fill(std::vector<float>& out, size_t at, double seconds, double gain, Sample sample) {
+    if (at >= out.size()) return at;
     const size_t frames = std::min(
         static_cast<size_t>(std::clamp(seconds, 0.0, kLongestRing) * kRate), out.size() - at);
     for (size_t i = 0; i < frames; ++i)
         out[at + i] += static_cast<float>(gain * sample(static_cast<double>(i) / kRate));
+    return at + frames;
 }
 
-void RenderSynth(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
+size_t RenderSynth(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
                  double gain) {
     const Adsr env = EnvelopeOf(in);
     Wave wave = Wave::kSaw;
@@ -111,7 +113,7 @@ void RenderSynth(const Instrument& in, const Note& note, std::vector<float>& out
     const double q = in.Number("q", 0.707), envCut = in.Number("envcut", 0.0);
     const double vib = in.Number("vib", 0.0), vibDepth = in.Number("vibdepth", 0.0);
     const double subLevel = in.Number("sub", 0.0), breath = in.Number("breath", 0.0);
-    Fill(out, at, env.End(note.hold), gain, [&](double t) {
+    return Fill(out, at, env.End(note.hold), gain, [&](double t) {
         const double level = env.Level(t, note.hold);
         double hertz = Glide(note.hertz, note.hertzTo, t / note.hold);
         if (vib > 0.0) hertz *= std::pow(2.0, vibDepth * std::sin(2.0 * kPi * vib * t) / 12.0);
@@ -127,13 +129,13 @@ void RenderSynth(const Instrument& in, const Note& note, std::vector<float>& out
     });
 }
 
-void RenderFm(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
+size_t RenderFm(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
               double gain) {
     const Adsr env = EnvelopeOf(in);
     const double ratio = in.Number("ratio", 2.0), index = in.Number("index", 2.0);
     const double indexDecay = in.Number("indexdecay", 0.3);
     double carrier = 0.0, modulator = 0.0;
-    Fill(out, at, env.End(note.hold), gain, [&](double t) {
+    return Fill(out, at, env.End(note.hold), gain, [&](double t) {
         const double hertz = Glide(note.hertz, note.hertzTo, t / note.hold);
         const double depth = indexDecay > 0.0 ? index * std::exp(-t / indexDecay) : index;
         const double s = std::sin(2.0 * kPi * carrier + depth * std::sin(2.0 * kPi * modulator));
@@ -143,12 +145,12 @@ void RenderFm(const Instrument& in, const Note& note, std::vector<float>& out, s
     });
 }
 
-void RenderPluck(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
+size_t RenderPluck(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
                  double gain) {
     Pluck string(note.hertz, in.Number("damping", 0.3), note.seed);
     const double ring = in.Number("ring", 1.5), cut = in.Number("cut", 0.0);
     Svf filter;
-    Fill(out, at, ring, gain, [&](double t) {
+    return Fill(out, at, ring, gain, [&](double t) {
         double s = string.Next();
         if (cut > 0.0) s = filter.Next(s, cut, 0.707);
         const double fade = std::clamp((ring - t) / 0.05, 0.0, 1.0);
@@ -156,7 +158,7 @@ void RenderPluck(const Instrument& in, const Note& note, std::vector<float>& out
     });
 }
 
-void RenderMallet(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
+size_t RenderMallet(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
                   double gain) {
     const std::vector<double> modes = in.List("modes", {1.0, 4.0, 10.0});
     const std::vector<double> amps = in.List("amps", {1.0, 0.3, 0.1});
@@ -181,7 +183,7 @@ void RenderMallet(const Instrument& in, const Note& note, std::vector<float>& ou
         live.push_back({fall * std::cos(angle), fall * std::sin(angle), 0.0, amp * brightness,
                         static_cast<size_t>(7.0 * seconds * kRate)});
     }
-    if (at >= out.size()) return;
+    if (at >= out.size()) return at;
     const size_t frames =
         std::min(static_cast<size_t>(std::clamp(ring, 0.0, kLongestRing) * kRate), out.size() - at);
     // Four modes at a time, side by side in one loop: four independent chains the processor
@@ -244,9 +246,10 @@ void RenderMallet(const Instrument& in, const Note& note, std::vector<float>& ou
             out[at + frame] += static_cast<float>(gain * sound[i] * attack * fade);
         }
     }
+    return at + frames;
 }
 
-void RenderPerc(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
+size_t RenderPerc(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
                 double gain) {
     const double tone = in.Number("tone", 0.0) > 0.0 ? in.Number("tone", 0.0) : note.hertz;
     const double drop = in.Number("drop", 1.0), dropDecay = in.Number("dropdecay", 0.03);
@@ -269,7 +272,7 @@ void RenderPerc(const Instrument& in, const Note& note, std::vector<float>& out,
     const double noiseFall = std::exp(-1.0 / (std::max(noiseDecay, 1e-4) * kRate));
     double toneLevel = 1.0, dropLevel = 1.0, noiseEnvelope = 1.0;
     int burst = 0;
-    Fill(out, at, ring, gain, [&](double t) {
+    return Fill(out, at, ring, gain, [&](double t) {
         double s = 0.0;
         if (body) {
             const double hertz = tone * (1.0 + (drop - 1.0) * dropLevel);
@@ -291,7 +294,7 @@ void RenderPerc(const Instrument& in, const Note& note, std::vector<float>& out,
     });
 }
 
-void RenderNoise(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
+size_t RenderNoise(const Instrument& in, const Note& note, std::vector<float>& out, size_t at,
                  double gain) {
     const Adsr env = EnvelopeOf(in);
     const bool pink = in.Word("color", "white") == "pink";
@@ -302,7 +305,7 @@ void RenderNoise(const Instrument& in, const Note& note, std::vector<float>& out
     const double cut = in.Number("cut", 0.0), cutTo = in.Number("cutto", 0.0);
     const double q = in.Number("q", 0.707);
     const double trem = in.Number("trem", 0.0), tremDepth = in.Number("tremdepth", 0.0);
-    Fill(out, at, env.End(note.hold), gain, [&](double t) {
+    return Fill(out, at, env.End(note.hold), gain, [&](double t) {
         double s = pink ? noise.Pink() : noise.White();
         if (cut > 0.0) s = filter.Next(s, Glide(cut, cutTo, t / note.hold), q);
         double level = env.Level(t, note.hold);
@@ -425,8 +428,8 @@ bool ReadInstrumentFile(const std::string& path, InstrumentFile* file, std::stri
     return true;
 }
 
-void RenderNote(const Instrument& instrument, const Note& note, std::vector<float>& out,
-                size_t at) {
+size_t RenderNote(const Instrument& instrument, const Note& note, std::vector<float>& out,
+                  size_t at) {
     const double gain = instrument.Number("gain", 1.0) * note.velocity;
     switch (instrument.kind) {
         case Kind::kSynth:
@@ -444,6 +447,7 @@ void RenderNote(const Instrument& instrument, const Note& note, std::vector<floa
         case Kind::kVoice:
             return RenderVoice(instrument, note, out, at, gain);
     }
+    return at;
 }
 
 bool ParseNoteName(const std::string& word, int* midi) {

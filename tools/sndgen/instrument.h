@@ -73,8 +73,10 @@ struct Note {
 constexpr double kLongestRing = 10.0;
 
 // Adds the note, times gain, into the mono buffer from frame at on; what would fall past the
-// buffer's end or ring on past kLongestRing is left out.
-void RenderNote(const Instrument& instrument, const Note& note, std::vector<float>& out, size_t at);
+// buffer's end or ring on past kLongestRing is left out. Returns the frame after the last one it
+// added to (at when none).
+size_t RenderNote(const Instrument& instrument, const Note& note, std::vector<float>& out,
+                  size_t at);
 
 // A note name ("C4", "F#3", "Bb2") as a MIDI number; false when the word is none.
 bool ParseNoteName(const std::string& word, int* midi);

@@ -277,7 +277,8 @@ bool RenderScore(const std::string& path, const InstrumentFile& instruments, Sou
                 continue;
             const Instrument& instrument = instruments.instruments.at(track.instrument);
             Noise jitter(SeedOfFile(path, p * 131 + t));
-            size_t first = frames;
+            // Where the track's notes added to the voice buffer: mixed in and cleared there alone.
+            size_t first = frames, end = 0;
             for (const Hit& hit : track.hits) {
                 double start = (patternStart + hit.step) * stepSeconds;
                 if (score.human > 0.0 && (patternStart + hit.step) > 0)
@@ -292,16 +293,12 @@ bool RenderScore(const std::string& path, const InstrumentFile& instruments, Sou
                     note.velocity =
                         hit.velocity * (score.human > 0.0 ? 1.0 + 0.1 * jitter.White() : 1.0);
                     note.seed = SeedOfFile(path, (patternStart + hit.step) * 977 + t * 31 + midi);
-                    RenderNote(instrument, note, voice, at);
+                    end = std::max(end, RenderNote(instrument, note, voice, at));
                 }
                 first = std::min(first, at);
             }
-            if (first >= frames) continue;
-            // Nothing rings longer than kLongestRing after the pattern's last step.
-            const size_t patternEnd =
-                static_cast<size_t>((patternStart + track.steps) * stepSeconds * kRate + 1.0);
-            const size_t end =
-                std::min(frames, patternEnd + static_cast<size_t>(kLongestRing * kRate) + 1);
+            end = std::min(end, frames);  // a note starting past the end adds nothing
+            if (first >= end) continue;
             const double angle = (std::clamp(track.pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
             const float left = static_cast<float>(track.volume * std::cos(angle));
             const float right = static_cast<float>(track.volume * std::sin(angle));

@@ -129,21 +129,22 @@ bool CheckVoiceText(const std::string& text, std::string* what) {
     return ParsePhrase(text, &syllables, what);
 }
 
-void RenderVoice(const Instrument& instrument, const Note& note, std::vector<float>& out, size_t at,
-                 double gain) {
+size_t RenderVoice(const Instrument& instrument, const Note& note, std::vector<float>& out,
+                   size_t at, double gain) {
     std::vector<Syllable> syllables;
     std::string what;
-    if (!ParsePhrase(instrument.Word("text", "a"), &syllables, &what)) return;
+    if (!ParsePhrase(instrument.Word("text", "a"), &syllables, &what)) return at;
     const double breath = instrument.Number("breath", 0.08);
     const double vib = instrument.Number("vib", 5.5), vibDepth = instrument.Number("vibdepth", 0.3);
     const double each = note.hold / static_cast<double>(syllables.size());
     const size_t total = static_cast<size_t>(std::min(note.hold, kLongestRing) * kRate);
+    const size_t end = at < out.size() ? at + std::min(total, out.size() - at) : at;
     Oscillator glottis(Wave::kSaw);
     Noise noise(note.seed);
     Svf f1(Svf::Mode::kBand), f2(Svf::Mode::kBand), f3(Svf::Mode::kBand), hiss(Svf::Mode::kBand);
     Svf smooth(Svf::Mode::kLow);
     Formants current = OnsetFormants(syllables.front());
-    for (size_t i = 0; i < total && at + i < out.size(); ++i) {
+    for (size_t i = 0; at + i < end; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const size_t index = std::min(static_cast<size_t>(t / each), syllables.size() - 1);
         const Syllable& syllable = syllables[index];
@@ -202,6 +203,7 @@ void RenderVoice(const Instrument& instrument, const Note& note, std::vector<flo
             s += hissLevel * hiss.Next(noise.White(), syllable.noiseHertz * shift, 2.0);
         out[at + i] += static_cast<float>(gain * s);
     }
+    return end;
 }
 
 }  // namespace sndgen

@@ -16,8 +16,9 @@ struct Note;
 // more than two vowels, or a letter the language lacks.
 bool CheckVoiceText(const std::string& text, std::string* what);
 
-// Sings the instrument's text over the note's hold, its syllables sharing it equally.
-void RenderVoice(const Instrument& instrument, const Note& note, std::vector<float>& out, size_t at,
-                 double gain);
+// Sings the instrument's text over the note's hold, its syllables sharing it equally; returns the
+// frame after the last it added to (at when none).
+size_t RenderVoice(const Instrument& instrument, const Note& note, std::vector<float>& out,
+                   size_t at, double gain);
 
 }  // namespace sndgen
