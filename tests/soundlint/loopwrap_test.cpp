@@ -18,11 +18,16 @@ class LoopWrap : public audio_testing::SoundEngineTest,
                  public ::testing::WithParamInterface<std::string> {};
 
 // The largest step between neighbouring frames of a stereo capture from one frame to another.
+// Through a pointer and without std::max: the sanitizer build compiles the tests unoptimised,
+// where each is a call a sample, over a minute of music.
 int LargestStep(const std::vector<int16_t>& stereo, size_t from, size_t to) {
+    const int16_t* samples = stereo.data();
     int largest = 0;
     for (size_t i = std::max<size_t>(from, 1); i < to && 2 * i + 1 < stereo.size(); ++i) {
-        for (size_t c = 0; c < 2; ++c)
-            largest = std::max(largest, std::abs(stereo[2 * i + c] - stereo[2 * (i - 1) + c]));
+        for (size_t c = 0; c < 2; ++c) {
+            const int step = std::abs(samples[2 * i + c] - samples[2 * (i - 1) + c]);
+            if (step > largest) largest = step;
+        }
     }
     return largest;
 }

@@ -152,14 +152,18 @@ Decoded DecodeGameSound(const std::string& path) {
     decoded.channels = static_cast<int>(source->GetChannels());
     const uint64_t total = source->GetTotalBytes();
     if (total > (uint64_t{1} << 30)) return decoded;
-    decoded.samples.resize(static_cast<size_t>(total / 2));
+    // Decoded a piece at a time and appended, where a vector of the whole length was cleared
+    // first: the sanitizer build compiles the tests unoptimised, and cleared it a sample at a time.
+    // (The decoder delivers whole frames, so a piece is whole samples.)
+    decoded.samples.reserve(static_cast<size_t>(total / 2));
+    int16_t piece[1 << 15];
     uint32_t offset = 0;
-    auto* bytes = reinterpret_cast<uint8_t*>(decoded.samples.data());
     while (offset < total) {
         const uint32_t got =
-            source->Read(bytes + offset, offset,
-                         static_cast<uint32_t>(std::min<uint64_t>(total - offset, 1 << 16)));
+            source->Read(reinterpret_cast<uint8_t*>(piece), offset,
+                         static_cast<uint32_t>(std::min<uint64_t>(total - offset, sizeof piece)));
         if (got == 0) break;
+        decoded.samples.insert(decoded.samples.end(), piece, piece + got / 2);
         offset += got;
     }
     // Decoded to its end: every byte the header promised arrived.
@@ -178,11 +182,14 @@ void CheckSound(const std::string& path, const Decoded& sound, SoundClass soundC
     if (sound.rate != 44100 || sound.channels != channels)
         problem("is " + std::to_string(sound.rate) + " Hz with " + std::to_string(sound.channels) +
                 " channels, not 44100 Hz with " + std::to_string(channels));
+    // Through a pointer and without std::max: unoptimised, each is a call a sample.
+    const int16_t* samples = sound.samples.data();
     int peak = 0;
     double sum = 0.0;
-    for (int16_t s : sound.samples) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-        sum += static_cast<double>(s) * s;
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        const int magnitude = std::abs(static_cast<int>(samples[i]));
+        if (magnitude > peak) peak = magnitude;
+        sum += static_cast<double>(samples[i]) * samples[i];
     }
     const double peakDb = 20.0 * std::log10(std::max(peak, 1) / 32768.0);
     if (peak >= 32767) problem("reaches full scale");
@@ -201,10 +208,11 @@ void CheckSound(const std::string& path, const Decoded& sound, SoundClass soundC
         const size_t frames = sound.samples.size() / count;
         for (size_t c = 0; c < count && frames > 1; ++c) {
             int inside = 0;
-            for (size_t i = 1; i < frames; ++i)
-                inside = std::max(inside, std::abs(sound.samples[i * count + c] -
-                                                   sound.samples[(i - 1) * count + c]));
-            const int seam = std::abs(sound.samples[c] - sound.samples[(frames - 1) * count + c]);
+            for (size_t i = 1; i < frames; ++i) {
+                const int step = std::abs(samples[i * count + c] - samples[(i - 1) * count + c]);
+                if (step > inside) inside = step;
+            }
+            const int seam = std::abs(samples[c] - samples[(frames - 1) * count + c]);
             if (seam > inside)
                 problem("the loop's seam steps " + std::to_string(seam) +
                         ", more than the largest step inside (" + std::to_string(inside) + ")");
