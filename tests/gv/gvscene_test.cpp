@@ -106,11 +106,15 @@ TEST(SceneTest, ObjectsAndScenesLeaveEachOtherWhicheverGoesFirst) {
         kept->AttachToScene(&first, false);
         kept->AttachToScene(&second, false);
         {
+            // An object that goes leaves every scene it is in, not only the first it joined.
             auto gone = AtDepth(0);
             gone->AttachToScene(&first, false);
+            gone->AttachToScene(&second, false);
         }
         EXPECT_EQ(first.GetObjectCount(), 1u);
         EXPECT_EQ(first.GetDepthOrder(), (std::vector<GVObject*>{kept.get()}));
+        EXPECT_EQ(second.GetObjectCount(), 1u);
+        EXPECT_EQ(second.GetDepthOrder(), (std::vector<GVObject*>{kept.get()}));
         EXPECT_EQ(kept->GetSceneCount(), 2u);
     }
     EXPECT_EQ(kept->GetSceneCount(), 0u);
