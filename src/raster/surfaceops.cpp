@@ -395,11 +395,17 @@ void ReadPixels(const TSurface& surface, const TRect& rect, uint32_t* out, int o
     TRect r = ClipTo(surface, rect);
     if (IsEmptyRect(r)) return;
     int bytes = surface.BytesPerPixel();
+    // Eight-bit channels read back as they decode: the word formats go a row at a time.
+    const bool wordFormat = IsWordFormat(surface.Format());
     const TColorReadBack readBack(surface.Format());
     for (int y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = surface.At(r.left, y);
         uint32_t* dst = out + (static_cast<int64_t>(y) - rect.top) * outPitch +
                         (static_cast<int64_t>(r.left) - rect.left);
+        if (wordFormat) {
+            DecodeRow(surface.Format(), row, dst, r.right - r.left);
+            continue;
+        }
         for (int i = 0; i < r.right - r.left; ++i)
             dst[i] = readBack.Read(LoadRaw(row + i * bytes, bytes));
     }

@@ -1,5 +1,6 @@
 // DirectDraw surfaces: what CreateSurface accepts, what GetSurfaceDesc and Lock describe, the
 // memory a new surface holds, busy surfaces, z-buffer attachment and lifetimes.
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -158,6 +159,35 @@ TEST_F(DisplayTest, ANewSurfaceHoldsNoiseAndDiffersFromTheNext) {
         zeros += pixel == 0;
     EXPECT_LT(zeros, 16);
     EXPECT_NE(first, RawPixels(b.get()));
+}
+
+// A large surface's memory is kept when the surface goes and taken by the next one of its size:
+// that one must hold fresh noise, not what the last left.
+TEST_F(DisplayTest, ANewSurfaceInTheMemoryOfAReleasedOneHoldsNoise) {
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 256;  // 256 KiB: kept
+    auto lockedBase = [](IDirectDrawSurface7* surface) {
+        DDSURFACEDESC2 desc = EmptyDesc();
+        EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        return static_cast<uint8_t*>(desc.lpSurface);
+    };
+    SurfacePtr old(MakeSurface(kWidth, kHeight, TPixelFormat::X8R8G8B8));
+    uint8_t* oldBase = lockedBase(old.get());
+    ASSERT_NE(oldBase, nullptr);
+    std::memset(oldBase, 0x5A, static_cast<size_t>(kWidth) * 4 * kHeight);
+    ASSERT_EQ(old->Unlock(nullptr), DD_OK);
+    old.Reset();
+
+    SurfacePtr next(MakeSurface(kWidth, kHeight, TPixelFormat::X8R8G8B8));
+    const uint8_t* base = lockedBase(next.get());
+    ASSERT_EQ(base, oldBase) << "the released surface's memory was not kept";
+    int leftRows = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = base + static_cast<size_t>(y) * kWidth * 4;
+        leftRows += std::all_of(row, row + kWidth * 4, [](uint8_t b) { return b == 0x5A; });
+    }
+    EXPECT_EQ(leftRows, 0);
+    EXPECT_EQ(next->Unlock(nullptr), DD_OK);
 }
 
 TEST_F(DisplayTest, LockGivesTheMemoryOfTheRectangle) {

@@ -257,5 +257,30 @@ TEST(SurfaceOps, ReadAndWritePixelsFollowTheRulesOfTheirDirection) {
     EXPECT_EQ(out[0], 0x70F0F0F0u);
 }
 
+// Every colour format reads back as ReadBackColor says of each stored pixel, whatever the bytes
+// hold (the unused byte of X8R8G8B8 too), with the rectangle cut at the surface's edges and the
+// rows of the output apart by its own pitch.
+TEST(SurfaceOps, ReadPixelsGivesEachStoredPixelsReadBackColour) {
+    for (TPixelFormat format : {TPixelFormat::A8R8G8B8, TPixelFormat::X8R8G8B8,
+                                TPixelFormat::R8G8B8, TPixelFormat::R5G6B5,
+                                TPixelFormat::X1R5G5B5, TPixelFormat::A4R4G4B4}) {
+        TSurface s = MakeOpsSurface(5, 3, format);
+        FillNoise(s, 7);
+        constexpr int kOutPitch = 8;
+        std::vector<uint32_t> out(kOutPitch * 5, 0x12345678u);
+        ReadPixels(s, TRect{-1, -1, 6, 4}, out.data(), kOutPitch);
+        for (int y = -1; y < 4; ++y) {
+            for (int x = -1; x < kOutPitch - 1; ++x) {
+                const uint32_t got = out[(y + 1) * kOutPitch + x + 1];
+                const bool inside = x >= 0 && x < 5 && y >= 0 && y < 3;
+                const uint32_t expected =
+                    inside ? ReadBackColor(format, LoadRaw(s.At(x, y), s.BytesPerPixel()))
+                           : 0x12345678u;
+                ASSERT_EQ(got, expected) << static_cast<int>(format) << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace raster

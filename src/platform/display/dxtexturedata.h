@@ -16,6 +16,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -74,8 +75,13 @@ private:
     int32_t mMipRequest = 0;
     bool mMadeByD3DX = false;
     // The 0xAARRGGBB copy handed out by Lock for a surface not in A8R8G8B8; null for a direct
-    // lock.
-    std::unique_ptr<uint32_t[]> mShadow;
+    // lock. Its memory is kept for the next shadow of its size when it goes (port/keptblocks.h):
+    // the screen set-up locks its large calibration target every time.
+    struct TShadowGive {
+        size_t bytes;
+        void operator()(uint32_t* pixels) const;
+    };
+    std::unique_ptr<uint32_t[], TShadowGive> mShadow;
     bool mLockedDirectly = false;
 };
 

@@ -12,9 +12,22 @@
 #include "platform/display/lockedview.h"
 #include "platform/platformdata.h"
 #include "port/display/pixelformats.h"
+#include "port/keptblocks.h"
 #include "raster/surfaceops.h"
 
 namespace {
+
+// Shadows of a few large textures locked one after another (a lock of a small one takes its
+// memory from the allocator).
+constexpr size_t kMostKeptShadows = 4;
+constexpr size_t kMostKeptShadowBytes = size_t{16} << 20;
+constexpr size_t kSmallestKeptShadow = size_t{128} << 10;
+
+port::KeptBlocks& TheShadowBlocks() {
+    static port::KeptBlocks* blocks =
+        new port::KeptBlocks(kMostKeptShadows, kMostKeptShadowBytes, kSmallestKeptShadow);
+    return *blocks;
+}
 
 bool IsA8R8G8B8(const DDPIXELFORMAT& format) {
     return format.dwRGBBitCount == 32 && format.dwRBitMask == 0x00FF0000 &&
@@ -78,8 +91,13 @@ bool TDxTextureData::ReadPixels(int width, int height, uint32_t* pixels) {
     raster::TSurface& view = locked.View();
     int columns = std::min(width, view.Width());
     int rows = std::min(height, view.Height());
-    // What lies beyond the surface reads as transparent black.
-    std::fill_n(pixels, static_cast<size_t>(width) * height, 0u);
+    // What lies beyond the surface reads as transparent black; the rest is copied over.
+    if (columns < width) {
+        for (int y = 0; y < rows; ++y)
+            std::fill_n(pixels + static_cast<size_t>(y) * width + columns, width - columns, 0u);
+    }
+    std::fill(pixels + static_cast<size_t>(rows) * width,
+              pixels + static_cast<size_t>(height) * width, 0u);
     raster::ReadPixels(view, TRect{0, 0, columns, rows}, pixels, width);
     if ((mFlags & kHasAlpha) == 0) {
         for (int y = 0; y < rows; ++y) {
@@ -116,7 +134,12 @@ bool TDxTextureData::Lock(uint32_t** pixels, int* pitch) {
     }
     size_t count = static_cast<size_t>(mSurfaceWidth) * mSurfaceHeight;
     if (count == 0) return false;
-    mShadow = std::make_unique<uint32_t[]>(count);
+    // ReadPixels writes all of it.
+    const size_t bytes = count * sizeof(uint32_t);
+    port::KeptBlock memory = TheShadowBlocks().Take(bytes);
+    if (memory == nullptr) return false;
+    mShadow = std::unique_ptr<uint32_t[], TShadowGive>(static_cast<uint32_t*>(memory.release()),
+                                                        TShadowGive{bytes});
     if (!ReadPixels(static_cast<int>(mSurfaceWidth), static_cast<int>(mSurfaceHeight),
                     mShadow.get())) {
         mShadow.reset();
@@ -143,4 +166,8 @@ void TDxTextureData::Unlock() {
     SetPixels(static_cast<int>(mSurfaceWidth), static_cast<int>(mSurfaceHeight), mShadow.get());
     mMadeByD3DX = madeByD3DX;
     mShadow.reset();
+}
+
+void TDxTextureData::TShadowGive::operator()(uint32_t* pixels) const {
+    TheShadowBlocks().Give(port::KeptBlock(pixels), bytes);
 }

@@ -2,7 +2,9 @@
 // every pixel access of the layer holds (blits, fills, locks, device contexts, the device's
 // drawing, the backend reading the screen) and the busy state of Lock and GetDC. Most surfaces
 // own one store; every windowed primary shares the desktop's, and a flip exchanges the stores of
-// front and back buffer.
+// front and back buffer. A large store's memory is kept when the store goes, for the next store
+// of the same size (port/keptblocks.h): a program makes its back buffers, render targets and
+// large textures again at every display set-up.
 //
 // Lock order: a thread holds at most two store mutexes at once, taken together (std::scoped_lock),
 // and takes no other lock of the layer while it holds one. The 3-D device, drawing, holds up to
@@ -13,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "port/keptblocks.h"
 #include "raster/surface.h"
 
 namespace port::display {
@@ -49,7 +52,15 @@ private:
 };
 
 struct PixelStore {
+    PixelStore() = default;
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
+    // Gives the memory back to be kept.
+    ~PixelStore();
+
     StoreMutex mutex;
+    KeptBlock memory;         // what `pixels` views (null for an empty store)
+    uint64_t memoryBytes = 0;
     raster::TSurface pixels;  // guarded by mutex, except while busy: then its holder writes
     Busy busy = Busy::None;   // guarded by mutex
     uint32_t holder = 0;      // the id of the surface that made it busy; guarded by mutex

@@ -3,6 +3,7 @@
 // between surfaces, release and restore with the byte counter and the broken state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -206,11 +207,34 @@ TEST_F(DxTexturePixelsTest, CopiesStayInsideTheSurface) {
     ASSERT_TRUE(simple->SetPixels(16, 16, in.data()));
     std::vector<uint32_t> out(32 * 32, 0xDEADBEEF);
     ASSERT_TRUE(simple->ReadPixels(32, 32, out.data()));
-    EXPECT_EQ(out[0], in[0]);
-    EXPECT_EQ(out[15 * 32 + 15], in[15 * 16 + 15]);
-    EXPECT_EQ(out[15 * 32 + 16], 0u);
-    EXPECT_EQ(out[16 * 32], 0u);
-    EXPECT_EQ(out[32 * 32 - 1], 0u);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t expected = x < 16 && y < 16 ? in[y * 16 + x] : 0u;
+            ASSERT_EQ(out[y * 32 + x], expected) << x << "," << y;
+        }
+    }
+}
+
+// The shadow of a lock takes the memory an earlier shadow of its size left: the second lock must
+// hand out the surface's pixels, not what the first lock's caller wrote into its copy.
+TEST_F(DxTexturePixelsTest, AShadowHoldsTheSurfaceNotWhatAnEarlierShadowHeld) {
+    ASSERT_TRUE(MakeDisplay(16));
+    TDxTextureData* data = MakeData(kSimpleFlags);
+    ASSERT_TRUE(data->CreateSurface(256, 256, true));  // a shadow of 256 KiB
+    uint32_t* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_TRUE(data->Lock(&pixels, &pitch));
+    ASSERT_EQ(pitch, 256);
+    std::fill_n(pixels, 256 * 256, 0xFFFFFFFFu);
+    data->Unlock();
+
+    std::vector<uint32_t> image = ImagePixels(256, 256);
+    ASSERT_TRUE(data->SetPixels(256, 256, image.data()));
+    std::vector<uint32_t> wanted(256 * 256);
+    ASSERT_TRUE(data->ReadPixels(256, 256, wanted.data()));
+    ASSERT_TRUE(data->Lock(&pixels, &pitch));
+    EXPECT_TRUE(std::equal(wanted.begin(), wanted.end(), pixels));
+    data->Unlock();
 }
 
 TEST_F(DxTexturePixelsTest, WithoutASurfacePixelsAndLocksAreRefused) {
