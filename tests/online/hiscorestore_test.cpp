@@ -282,7 +282,7 @@ TEST_F(HiscoreStoreTest, RefusedFiles) {
         std::string file;
         int checksumLines;
     };
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"empty", "", 0},
         {"one block", std::string(valid, 0, 8), 0},
         {"not XML", FileOf(mCrypt, "just some words, no elements"), 0},
@@ -293,8 +293,10 @@ TEST_F(HiscoreStoreTest, RefusedFiles) {
         {"no NUL", WithTrailer(mCrypt, hiscore_testing::Encrypt(mCrypt, text)), 1},
         {"body byte flipped", flipped(20), 1},
         {"trailer byte flipped", flipped(valid.size() - 3), 1},
-        {"50 MB of noise", RandomBytes(50u << 20), 1},
     };
+    // Moved in: a list's elements are copied, and a copy of 50 MB is a tenth of the case's time
+    // under the address sanitizer.
+    rows.push_back({"50 MB of noise", RandomBytes(50u << 20), 1});
     for (const Row& row : rows) {
         mLog.Clear();
         PutStore(row.file);
