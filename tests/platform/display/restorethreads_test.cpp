@@ -71,8 +71,11 @@ TEST_F(RestoreTest, TheCursorWorkerDrawsWhileRestoresRun) {
     context->MoveMouse(POINT{100, 100});
     SetCursorPos(bounds.left + 100, bounds.top + 100);
     port::control::AdvanceTime(100);
+    // The worker counts its draw only after the draw has let the mouse lock go, so the cursor
+    // can show as drawn before the count does: both are waited for.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!context->IsCursorDrawn() && std::chrono::steady_clock::now() < deadline)
+    while ((!context->IsCursorDrawn() || gWorkerDraws.load() == 0) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(context->IsCursorDrawn())
         << "cursor surfaces lost: " << context->AreCursorSurfacesLost();
