@@ -141,27 +141,30 @@ void FillRaw(TSurface& surface, const TRect& rect, uint32_t rawPixel) {
     TRect r = ClipTo(surface, rect);
     if (IsEmptyRect(r)) return;
     int width = r.right - r.left;
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* row = surface.At(r.left, y);
+    const size_t rowBytes = static_cast<size_t>(width) * surface.BytesPerPixel();
+    // The first row pixel by pixel, the others copied from it: a screen-sized fill is a few
+    // block copies rather than a store for every pixel.
+    uint8_t* first = surface.At(r.left, r.top);
+    if (rawPixel == 0) {
+        std::memset(first, 0, rowBytes);
+    } else {
         switch (surface.BytesPerPixel()) {
             case 4:
-                if (rawPixel == 0) {
-                    std::memset(row, 0, static_cast<size_t>(width) * 4);
-                } else {
-                    for (int i = 0; i < width; ++i)
-                        Store32(row + 4 * i, rawPixel);
-                }
+                for (int i = 0; i < width; ++i)
+                    Store32(first + 4 * i, rawPixel);
                 break;
             case 3:
                 for (int i = 0; i < width; ++i)
-                    Store24(row + 3 * i, rawPixel);
+                    Store24(first + 3 * i, rawPixel);
                 break;
             default:
                 for (int i = 0; i < width; ++i)
-                    Store16(row + 2 * i, rawPixel);
+                    Store16(first + 2 * i, rawPixel);
                 break;
         }
     }
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(surface.At(r.left, y), first, rowBytes);
 }
 
 void FillNoise(TSurface& surface, uint64_t seed) {
@@ -291,9 +294,19 @@ void RedToAlpha(const TSurface& source, const TRect& from, TSurface& dest, int x
     if (!ClipCopy(source, from, dest, x, y, s)) return;
     int srcBytes = source.BytesPerPixel();
     const TColorReadBack readBack(source.Format());
+    // From a word format into A8R8G8B8 the red byte moves up one byte as it is.
+    const bool wordToWord =
+        IsWordFormat(source.Format()) && dest.Format() == TPixelFormat::A8R8G8B8;
     for (int row = 0; row < s.bottom - s.top; ++row) {
         const uint8_t* src = source.At(s.left, s.top + row);
         uint8_t* dst = dest.At(x, y + row);
+        if (wordToWord) {
+            for (int i = 0; i < s.right - s.left; ++i) {
+                Store32(dst + 4 * i, (Load32(dst + 4 * i) & 0x00FFFFFF) |
+                                         (Load32(src + 4 * i) & 0x00FF0000) << 8);
+            }
+            continue;
+        }
         for (int i = 0; i < s.right - s.left; ++i) {
             uint32_t raw = LoadRaw(src + i * srcBytes, srcBytes);
             uint32_t red = readBack.Read(raw) >> 16 & 0xFF;

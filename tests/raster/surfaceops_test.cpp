@@ -53,6 +53,7 @@ TEST(SurfaceOps, FillConvertsTheColourAndClipsTheRectangle) {
         {TPixelFormat::R5G6B5, 0x80FF4020, 0xFFFF4121},
         {TPixelFormat::A4R4G4B4, 0x80FF4020, 0x88FF4422},
         {TPixelFormat::X1R5G5B5, 0xFF0F0F0F, 0xFF080808},
+        {TPixelFormat::R8G8B8, 0x80FF4020, 0xFFFF4020},
     };
     for (const Case& c : cases) {
         TSurface s = MakeOpsSurface(8, 6, c.format);
@@ -176,6 +177,42 @@ TEST(SurfaceOps, RedBecomesAlphaAndMakeOpaqueSetsAlpha) {
     EXPECT_EQ(Load16(small.At(1, 0)) & 0xF000, 0xF000u);
 }
 
+// Each source format's red, read back, becomes the alpha of the pixel it lands on, clipped on
+// both sides; the colour bytes and every pixel outside stay as they were.
+TEST(SurfaceOps, RedToAlphaTakesTheReadBackRedOfEverySourceFormat) {
+    for (TPixelFormat from :
+         {TPixelFormat::A8R8G8B8, TPixelFormat::X8R8G8B8, TPixelFormat::R8G8B8,
+          TPixelFormat::R5G6B5, TPixelFormat::X1R5G5B5, TPixelFormat::A4R4G4B4}) {
+        for (TPixelFormat to : {TPixelFormat::A8R8G8B8, TPixelFormat::A4R4G4B4}) {
+            TSurface source = MakeOpsSurface(6, 4, from);
+            FillNoise(source, 3);
+            TSurface dest = MakeOpsSurface(5, 5, to);
+            FillNoise(dest, 4);
+            TSurface before = MakeOpsSurface(5, 5, to);
+            CopyRect(dest, SurfaceRect(dest), before, 0, 0);
+            // Source (1, 0)-(6, 4) to (2, 3): clipped to 3 columns and 2 rows.
+            RedToAlpha(source, TRect{1, 0, 6, 4}, dest, 2, 3);
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 5; ++x) {
+                    const uint32_t old = LoadRaw(before.At(x, y), before.BytesPerPixel());
+                    uint32_t expected = old;
+                    if (x >= 2 && y >= 3) {
+                        const uint32_t red = ReadBackColor(from, LoadRaw(source.At(x - 1, y - 3),
+                                                                         source.BytesPerPixel())) >>
+                                                 16 &
+                                             0xFF;
+                        expected = to == TPixelFormat::A8R8G8B8 ? (old & 0x00FFFFFF) | red << 24
+                                                                : (old & 0x0FFF) | (red >> 4) << 12;
+                    }
+                    ASSERT_EQ(LoadRaw(dest.At(x, y), dest.BytesPerPixel()), expected)
+                        << static_cast<int>(from) << " to " << static_cast<int>(to) << " at " << x
+                        << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(SurfaceOps, MipLevelsAverageTwoByTwoBlocks) {
     TSurface levels[3];
     ASSERT_TRUE(levels[0].Create(4, 2, TPixelFormat::A8R8G8B8));
@@ -222,8 +259,9 @@ TEST(SurfaceOps, NearestMipLevelsTakeTheTopLeftOfEachBlock) {
     }
     // Down a chain, level k holds the top level's pixels at multiples of 2^k; the box filter
     // gives something else on this pattern.
-    TSurface levels[4] = {MakeOpsSurface(8, 8, TPixelFormat::A8R8G8B8), MakeOpsSurface(4, 4, TPixelFormat::A8R8G8B8),
-                          MakeOpsSurface(2, 2, TPixelFormat::A8R8G8B8), MakeOpsSurface(1, 1, TPixelFormat::A8R8G8B8)};
+    TSurface levels[4] = {
+        MakeOpsSurface(8, 8, TPixelFormat::A8R8G8B8), MakeOpsSurface(4, 4, TPixelFormat::A8R8G8B8),
+        MakeOpsSurface(2, 2, TPixelFormat::A8R8G8B8), MakeOpsSurface(1, 1, TPixelFormat::A8R8G8B8)};
     Paint(levels[0]);
     BuildMipChain(levels, 4, TMipReduce::Nearest);
     for (int k = 1; k < 4; ++k) {
@@ -261,9 +299,9 @@ TEST(SurfaceOps, ReadAndWritePixelsFollowTheRulesOfTheirDirection) {
 // hold (the unused byte of X8R8G8B8 too), with the rectangle cut at the surface's edges and the
 // rows of the output apart by its own pitch.
 TEST(SurfaceOps, ReadPixelsGivesEachStoredPixelsReadBackColour) {
-    for (TPixelFormat format : {TPixelFormat::A8R8G8B8, TPixelFormat::X8R8G8B8,
-                                TPixelFormat::R8G8B8, TPixelFormat::R5G6B5,
-                                TPixelFormat::X1R5G5B5, TPixelFormat::A4R4G4B4}) {
+    for (TPixelFormat format :
+         {TPixelFormat::A8R8G8B8, TPixelFormat::X8R8G8B8, TPixelFormat::R8G8B8,
+          TPixelFormat::R5G6B5, TPixelFormat::X1R5G5B5, TPixelFormat::A4R4G4B4}) {
         TSurface s = MakeOpsSurface(5, 3, format);
         FillNoise(s, 7);
         constexpr int kOutPitch = 8;
