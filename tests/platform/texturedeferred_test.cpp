@@ -21,23 +21,6 @@ protected:
         }
     }
 
-    // An RGBA picture whose pixels all differ, alpha across.
-    static std::string GradientPng(int width, int height) {
-        testing_support::PngImage image;
-        image.width = width;
-        image.height = height;
-        image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                image.samples.push_back(static_cast<uint16_t>(x & 0xFF));
-                image.samples.push_back(static_cast<uint16_t>(y & 0xFF));
-                image.samples.push_back(static_cast<uint16_t>((x + y) & 0xFF));
-                image.samples.push_back(static_cast<uint16_t>((x * 7 + y) & 0xFF));
-            }
-        }
-        return testing_support::WritePng(image);
-    }
-
     // What a texture shows of itself.
     struct Look {
         int width, height;
@@ -52,7 +35,8 @@ protected:
         const TTextureData* data = texture->GetData();
         return {texture->GetWidth(),      texture->GetHeight(),       data->GetFlags(),
                 data->GetImageName().c_str(), data->GetBorderX(),     data->GetBorderY(),
-                data->GetSurfaceWidth(),  data->GetSurfaceHeight(),   Memory(texture)->GetPixels()};
+                data->GetSurfaceWidth(),  data->GetSurfaceHeight(),
+                {Memory(texture)->GetPixels().begin(), Memory(texture)->GetPixels().end()}};
     }
 };
 

@@ -52,6 +52,22 @@ protected:
         }
         return testing_support::WritePng(image);
     }
+    // An RGBA picture whose pixels all differ, alpha across.
+    static std::string GradientPng(int width, int height) {
+        testing_support::PngImage image;
+        image.width = width;
+        image.height = height;
+        image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                image.samples.push_back(static_cast<uint16_t>(x & 0xFF));
+                image.samples.push_back(static_cast<uint16_t>(y & 0xFF));
+                image.samples.push_back(static_cast<uint16_t>((x + y) & 0xFF));
+                image.samples.push_back(static_cast<uint16_t>((x * 7 + y) & 0xFF));
+            }
+        }
+        return testing_support::WritePng(image);
+    }
     // A grey JPEG of one level.
     static std::string SolidJpeg(int width, int height, uint8_t level) {
         testing_support::JpegImage image;

@@ -126,6 +126,64 @@ TEST_F(TextureLoadTest, FailedSurfaceStillLoads) {
     EXPECT_TRUE(Memory(texture)->HasSurface());
 }
 
+// The surface is the decoded image whatever its shape: the rows of the decoder's square buffer
+// that the surface has, the clear padding right of and below the image, a mask's red as alpha;
+// the same again when the texture is restored after a release.
+TEST_F(TextureLoadTest, TheSurfaceIsTheDecodedImage) {
+    Put("wide.png", GradientPng(100, 60));
+    Put("tall.png", GradientPng(20, 70));
+    Put("dot.png", GradientPng(1, 1));
+    Put("photo.jpg", SolidJpeg(30, 10, 90));
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* mask;
+        bool square;
+        uint32_t surfaceHeight;
+    } cases[] = {
+        {"wide.png", "wide.png", "", false, 64},
+        {"wide.png", "wide.png", "", true, 128},
+        {"wide.png?simple", "wide.png", "", true, 64},
+        {"tall.png", "tall.png", "", false, 128},
+        {"dot.png", "dot.png", "", true, 1},
+        {"wide.png", "wide.png", "tall.png", false, 64},
+        {"photo.jpg", "photo.jpg", "", false, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " mask " + c.mask + (c.square ? " square" : ""));
+        mSink.mSquareTextures = c.square;
+        const bool jpeg = std::string(c.file).ends_with(".jpg");
+        Decoded image(jpeg ? Decoded::kJpeg : Decoded::kPng);
+        jpeg ? Jpeg(c.file, &image) : Png(c.file, &image);
+        ASSERT_TRUE(image.ok);
+        Decoded mask(Decoded::kPng);
+        if (c.mask[0] != '\0') Png(c.mask, &mask);
+
+        std::shared_ptr<TTexture> texture = TTexture::GetWithMask(c.name, c.mask, 0);
+        ASSERT_NE(texture, nullptr);
+        for (bool restored : {false, true}) {
+            SCOPED_TRACE(restored ? "restored" : "loaded");
+            if (restored) {
+                texture->GetData()->Release();
+                texture->GetData()->Restore();
+            }
+            const TMemoryTextureData* data = Memory(texture);
+            ASSERT_TRUE(data->HasSurface());
+            ASSERT_EQ(data->GetSurfaceWidth(), static_cast<uint32_t>(image.side));
+            ASSERT_EQ(data->GetSurfaceHeight(), c.surfaceHeight);
+            ASSERT_EQ(data->GetPixels().size(), static_cast<size_t>(image.side) * c.surfaceHeight);
+            for (uint32_t y = 0; y < c.surfaceHeight; ++y) {
+                for (uint32_t x = 0; x < data->GetSurfaceWidth(); ++x) {
+                    uint32_t expected = image.At(x, y);
+                    if (mask.ok && mask.side == image.side)
+                        expected = (expected & 0x00FFFFFFu) | (mask.At(x, y) & 0x00FF0000u) << 8;
+                    ASSERT_EQ(data->GetPixel(x, y), expected) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TextureLoadTest, MaskNamesFallBackAndFail) {
     Put("img.png", SolidPng(8, 8, 0xFF000000u));
     Put("jpgmask.jpg", SolidJpeg(8, 8, 0x80));

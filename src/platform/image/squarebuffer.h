@@ -7,6 +7,9 @@
 // reading its header and before allocating anything of its size: a header is outside input, and
 // one claiming 40,000 × 40,000 pixels must fail rather than ask for gigabytes.
 //
+// Every decoder's buffer is allocated with malloc and its release function is std::free, so a
+// texture that keeps a decoded buffer as its surface frees it with std::free.
+//
 // Pure functions; any thread may call them.
 #pragma once
 

@@ -17,7 +17,8 @@ void TMemoryTextureData::SetCreateSurfaceFails(bool fails) {
 
 void TMemoryTextureData::Release() {
     mHasSurface = false;
-    mPixels.clear();
+    mPixels.reset();
+    mPixelCount = 0;
 }
 
 void TMemoryTextureData::Restore() {
@@ -27,8 +28,7 @@ void TMemoryTextureData::Restore() {
         Load(mImageName.c_str(), mMaskName.c_str());
 }
 
-bool TMemoryTextureData::CreateSurface(int width, int height, bool clear) {
-    (void)clear;  // a new buffer is always clear
+bool TMemoryTextureData::SizeSurface(int width, int height) {
     Release();
     if (width < 0 || height < 0) return false;
     uint32_t surfaceWidth = static_cast<uint32_t>(width);
@@ -48,7 +48,43 @@ bool TMemoryTextureData::CreateSurface(int width, int height, bool clear) {
     if (gCreateSurfaceFails) return false;
     mSurfaceWidth = surfaceWidth;
     mSurfaceHeight = surfaceHeight;
-    mPixels.assign(static_cast<size_t>(surfaceWidth) * surfaceHeight, 0);
+    return true;
+}
+
+bool TMemoryTextureData::CreateSurface(int width, int height, bool clear) {
+    (void)clear;  // a new store is always clear
+    if (!SizeSurface(width, height)) return false;
+    size_t count = static_cast<size_t>(mSurfaceWidth) * mSurfaceHeight;
+    if (count != 0) {
+        // calloc: fresh pages come zeroed from the system, with no pass over them.
+        mPixels.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+        if (mPixels == nullptr) return false;
+    }
+    mPixelCount = count;
+    mHasSurface = true;
+    return true;
+}
+
+bool TMemoryTextureData::CreateSurfaceFrom(int side, int surfaceHeight, uint32_t** pixels) {
+    if (!SizeSurface(side, surfaceHeight)) return false;
+    // The buffer holds side rows of side pixels; the surface takes it whenever its rows are the
+    // buffer's and no more of them, which is every surface the loader asks for.
+    if (*pixels == nullptr || side < 1 || mSurfaceWidth != static_cast<uint32_t>(side) ||
+        mSurfaceHeight < 1 || mSurfaceHeight > static_cast<uint32_t>(side)) {
+        if (!CreateSurface(side, surfaceHeight, false)) return false;
+        SetPixels(side, surfaceHeight, *pixels);
+        return true;
+    }
+    size_t count = static_cast<size_t>(mSurfaceWidth) * mSurfaceHeight;
+    uint32_t* store = *pixels;
+    // Rows below the surface are let go; a shrink the allocator refuses keeps them.
+    if (mSurfaceHeight < static_cast<uint32_t>(side)) {
+        if (auto* fitted = static_cast<uint32_t*>(std::realloc(store, count * sizeof(uint32_t))))
+            store = fitted;
+    }
+    mPixels.reset(store);
+    *pixels = nullptr;
+    mPixelCount = count;
     mHasSurface = true;
     return true;
 }
@@ -59,7 +95,7 @@ bool TMemoryTextureData::SetPixels(int width, int height, const uint32_t* pixels
     uint32_t columns = std::min(static_cast<uint32_t>(width), mSurfaceWidth);
     for (uint32_t y = 0; y < rows; ++y)
         std::copy_n(pixels + static_cast<size_t>(y) * width, columns,
-                    mPixels.begin() + static_cast<size_t>(y) * mSurfaceWidth);
+                    mPixels.get() + static_cast<size_t>(y) * mSurfaceWidth);
     return true;
 }
 
@@ -91,13 +127,13 @@ void TMemoryTextureData::CopyRect(int x, int y, const TRect* source,
 }
 
 void TMemoryTextureData::Clear() {
-    std::fill(mPixels.begin(), mPixels.end(), 0u);
+    std::fill_n(mPixels.get(), mPixelCount, 0u);
 }
 
 bool TMemoryTextureData::Lock(uint32_t** pixels, int* pitch) {
     if (!mHasSurface || mLockFails) return false;
     ++mLocks;
-    *pixels = mPixels.data();
+    *pixels = mPixels.get();
     *pitch = static_cast<int>(mSurfaceWidth);
     return true;
 }

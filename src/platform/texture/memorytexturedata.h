@@ -6,12 +6,16 @@
 //
 // The surface takes the requested size, made square (each side the next power of two, at least 2,
 // then the larger of the two) when the renderer needs square textures and the texture is not
-// simple, as a device's would be.
+// simple, as a device's would be. A loaded image's decoded buffer becomes the surface itself,
+// neither cleared nor copied: the decoder wrote every pixel of it.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "math/rect.h"
@@ -37,6 +41,7 @@ public:
     void Restore() override;
     bool SetPixels(int width, int height, const uint32_t* pixels) override;
     bool CreateSurface(int width, int height, bool clear) override;
+    bool CreateSurfaceFrom(int side, int surfaceHeight, uint32_t** pixels) override;
     // Records the copy and, when the target's data is in memory too, copies the pixels that
     // fall inside both surfaces.
     void CopyRect(int x, int y, const TRect* source,
@@ -47,7 +52,7 @@ public:
 
     bool HasSurface() const { return mHasSurface; }
     // Surface width × surface height pixels, rows surface width apart.
-    const std::vector<uint32_t>& GetPixels() const { return mPixels; }
+    std::span<const uint32_t> GetPixels() const { return {mPixels.get(), mPixelCount}; }
     uint32_t GetPixel(uint32_t x, uint32_t y) const;
     // While set, Lock fails (and is not counted).
     void SetLockFails(bool fails) { mLockFails = fails; }
@@ -56,8 +61,18 @@ public:
     const std::vector<Copy>& GetCopies() const { return mCopies; }
 
 private:
+    // Malloc'd, as the decoders' buffers are, so that one of them can become the store.
+    struct FreePixels {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+
+    // Sets the sizes and borders CreateSurface gives width × height, without the store; false
+    // when there is to be no surface.
+    bool SizeSurface(int width, int height);
+
     bool mHasSurface = false;
-    std::vector<uint32_t> mPixels;
+    std::unique_ptr<uint32_t[], FreePixels> mPixels;
+    size_t mPixelCount = 0;
     bool mLockFails = false;
     int mLocks = 0;
     int mUnlocks = 0;

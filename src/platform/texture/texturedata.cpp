@@ -1,5 +1,11 @@
 #include "platform/texture/texturedata.h"
 
+bool TTextureData::CreateSurfaceFrom(int side, int surfaceHeight, uint32_t** pixels) {
+    if (!CreateSurface(side, surfaceHeight, false)) return false;
+    SetPixels(side, surfaceHeight, *pixels);
+    return true;
+}
+
 void TTextureData::GetAllocatedSize(int* width, int* height) const {
     // Summed in 64 bits: the fields are a device's answer, not bounded here.
     int64_t allocatedWidth = static_cast<int64_t>(mWidth) + 2 * static_cast<int64_t>(mBorderX) + 1;

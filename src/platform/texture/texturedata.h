@@ -57,6 +57,12 @@ public:
     // Makes the surface for an image of width × height (which sets the image and surface sizes
     // and the borders), cleared when asked. False when there is no surface.
     virtual bool CreateSurface(int width, int height, bool clear) = 0;
+    // Makes the surface for a decoded square buffer (image/squarebuffer.h) of side × side and
+    // fills it with the buffer's top surfaceHeight rows, as CreateSurface(side, surfaceHeight,
+    // false) and SetPixels would. An implementation whose surface is plain memory may take the
+    // buffer as its store instead of copying it, and then sets *pixels to null; what is left in
+    // *pixels stays the caller's. False when there is no surface.
+    virtual bool CreateSurfaceFrom(int side, int surfaceHeight, uint32_t** pixels);
     // Copies the source rectangle (null: the whole image) to (x, y) of the target texture's
     // surface (empty: the screen).
     virtual void CopyRect(int x, int y, const TRect* source,

@@ -148,14 +148,15 @@ bool TTextureData::Load(const char* fileName, const char* maskArgument, bool def
 
     mImageName = fileName;
     mMaskName = mask;
-    bool made = CreateSurface(image.side, static_cast<int>(surfaceHeight), false);
+    // The buffer's bytes are blue, green, red, alpha: 0xAARRGGBB words. A surface that takes the
+    // buffer as its store leaves nothing here for the decoder to free.
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(image.pixels);
+    CreateSurfaceFrom(image.side, static_cast<int>(surfaceHeight), &pixels);
+    image.pixels = reinterpret_cast<uint8_t*>(pixels);
     mWidth = static_cast<uint32_t>(image.width);
     mHeight = height;
     mBorderX = static_cast<int32_t>(side - mWidth) / 2;
     mBorderY = static_cast<int32_t>(surfaceHeight - height) / 2;
-    if (made)
-        SetPixels(image.side, static_cast<int>(surfaceHeight),
-                  reinterpret_cast<const uint32_t*>(image.pixels));
     return true;
 }
 
