@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
+
+#include "support/tempdir.h"
 
 namespace datalint {
 
@@ -15,10 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testing_support::ReadFileBytes(path.string());
 }
 
 // The script without its comments ("--" outside a quoted string, to the end of the line).
@@ -66,9 +63,18 @@ std::set<std::string> LuaBuilders(const std::string& code) {
     return builders;
 }
 
+// The calls of the builders, whose first argument is a window's name. Made once for all the
+// scripts that are searched for them: a regular expression costs more to make than to run.
+std::vector<std::regex> BuilderCalls(const std::set<std::string>& builders) {
+    std::vector<std::regex> calls;
+    for (const std::string& builder : builders)
+        calls.emplace_back("\\b" + builder + "\\s*[({]\\s*[\"']([^\"']*)[\"']");
+    return calls;
+}
+
 // Quoted words that name a window or a table key rather than a text: "name = 'x'", the keys of
-// table constructors ("x = ..."), and the first argument of a builder.
-std::set<std::string> LuaNonLabels(const std::string& code, const std::set<std::string>& builders) {
+// table constructors ("x = ..."), and the first argument of a builder (calls: BuilderCalls).
+std::set<std::string> LuaNonLabels(const std::string& code, const std::vector<std::regex>& calls) {
     std::set<std::string> names;
     static const std::regex named("\\bname\\s*=\\s*[\"']([^\"']*)[\"']");
     static const std::regex key("\\b([a-z][a-z0-9_]*)\\s*=[^=]");
@@ -78,8 +84,7 @@ std::set<std::string> LuaNonLabels(const std::string& code, const std::set<std::
     for (auto it = std::sregex_iterator(code.begin(), code.end(), key);
          it != std::sregex_iterator(); ++it)
         names.insert((*it)[1]);
-    for (const std::string& builder : builders) {
-        const std::regex call("\\b" + builder + "\\s*[({]\\s*[\"']([^\"']*)[\"']");
+    for (const std::regex& call : calls) {
         for (auto c = std::sregex_iterator(code.begin(), code.end(), call);
              c != std::sregex_iterator(); ++c)
             names.insert((*c)[1]);
@@ -130,7 +135,7 @@ std::string ConstantValue(const std::string& text, const std::string& name) {
 
 std::vector<LabelUse> LuaLabelUses(const std::string& text, const std::string& where) {
     const std::string code = WithoutLuaComments(text);
-    const std::set<std::string> names = LuaNonLabels(code, LuaBuilders(code));
+    const std::set<std::string> names = LuaNonLabels(code, BuilderCalls(LuaBuilders(code)));
     std::vector<LabelUse> uses;
     for (LabelUse& use : LuaCandidates(code, where))
         if (names.count(use.label) == 0) uses.push_back(std::move(use));
@@ -220,8 +225,9 @@ std::vector<LabelUse> AllLabelUses(const std::string& assetFolder,
         const std::set<std::string> own = LuaBuilders(script.second);
         builders.insert(own.begin(), own.end());
     }
+    const std::vector<std::regex> calls = BuilderCalls(builders);
     for (const auto& script : scripts) {
-        const std::set<std::string> own = LuaNonLabels(script.second, builders);
+        const std::set<std::string> own = LuaNonLabels(script.second, calls);
         names.insert(own.begin(), own.end());
     }
     for (const auto& [where, code] : scripts)
@@ -237,8 +243,11 @@ std::vector<LabelUse> AllLabelUses(const std::string& assetFolder,
         for (const auto& entry : fs::recursive_directory_iterator(sources, error)) {
             const std::string extension = entry.path().extension().string();
             if (extension != ".cpp" && extension != ".h") continue;
-            append(SourceLabelUses(ReadFile(entry.path()),
-                                   fs::relative(entry.path(), sources.parent_path()).string()));
+            // The entries lie below the folder, so the name relative to it is lexical: no path
+            // of it resolved on disk for each of the thousand files.
+            append(SourceLabelUses(
+                ReadFile(entry.path()),
+                entry.path().lexically_relative(sources.parent_path()).string()));
         }
     }
     std::sort(uses.begin(), uses.end(), [](const LabelUse& a, const LabelUse& b) {
