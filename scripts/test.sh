@@ -3,11 +3,13 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan-ubsan, clang, which also replays the fuzz
 # corpora); then the thread-stress tests alone (label tsan) under ThreadSanitizer. Tests run in
 # parallel: two a core in release, one a core under the sanitizers (CTEST_PARALLEL_LEVEL, when
-# set, says how many for every preset).
+# set, says how many for every preset). Each sanitizer preset is built in the background, at the
+# lowest priority, while the tests before it run.
 # A test that fails fails the run: no test gets a second try. The end of the output names every
 # skipped test with its reason, then every failed test with the last lines of its output, and last
 # of all every failure once more (failed tests, failed builds, a changed source tree).
-# Prints the wall time of each configure, build and test run. Exits non-zero when anything fails.
+# Prints the wall time of each configure, build and test run, and how long each stage waited for
+# its background build. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,67 +65,101 @@ failed_presets=()
 # What failed but a test (a build, the source tree changed), for the very last lines.
 failures=()
 
-# The sanitizer presets configure in the background while the release tests run. A configure keeps
-# one core busy for several seconds (most of it the compiler's checks, which link the sanitizers'
-# runtimes), and the release tests leave part of each core idle while their entries wait on X
-# servers and clocks. What a configure prints on its error output comes when it is waited for.
-declare -A configure_pid=() configure_log=()
-# configure_beside PRESET...: starts each preset's configure in the background.
-configure_beside() {
-    local preset
-    for preset in "$@"; do
-        configure_log[$preset]=$(mktemp)
-        (
+# The sanitizer presets are configured and built in the background while the tests before them
+# run: the asan-ubsan build beside the release tests, the tsan build beside the asan-ubsan tests.
+# The release tests leave part of each core idle while their entries wait on X servers, clocks and
+# sound played in real time; a build at the lowest priority takes that idle time and little else
+# (the tests are made to pass with a second build beside them). A configure is one process that
+# keeps one core busy for several seconds. What a background step prints comes when it is waited
+# for, under its stage's heading.
+declare -A beside_pid=() beside_dir=() beside_since=()
+# start_beside PRESET TARGET BESIDE: configures PRESET in the background, then builds TARGET (when
+# empty, everything) at the lowest priority; BESIDE says what runs meanwhile, for the timings.
+start_beside() {
+    local preset="$1" target="$2" dir
+    dir=$(mktemp -d)
+    beside_dir[$preset]=$dir
+    beside_since[$preset]=$3
+    (
+        # step NAME COMMAND...: runs the command, its output into NAME.log, its wall time in
+        # tenths of a second into NAME.tenths.
+        step() {
+            local name="$1" start status
+            shift
             start=$(date +%s%N)
-            cmake --preset "$preset" >/dev/null 2>"${configure_log[$preset]}"
+            "$@" >"$dir/$name.log" 2>&1
             status=$?
-            echo $((($(date +%s%N) - start) / 100000000)) >"${configure_log[$preset]}.tenths"
-            exit $status
-        ) &
-        configure_pid[$preset]=$!
-    done
+            echo $((($(date +%s%N) - start) / 100000000)) >"$dir/$name.tenths"
+            return $status
+        }
+        step configure cmake --preset "$preset" || exit 1
+        step build nice -n 19 cmake --build --preset "$preset" ${target:+--target "$target"}
+    ) &
+    beside_pid[$preset]=$!
 }
-# configure PRESET: the preset's configure, waited for when it runs in the background.
-configure() {
-    local preset="$1" status tenths
-    if [ -z "${configure_pid[$preset]:-}" ]; then
-        timed "$preset configure" cmake --preset "$preset" >/dev/null
-        return
+# note_beside PRESET NAME: prints what the background step printed and notes its wall time.
+note_beside() {
+    local preset="$1" name="$2" dir="${beside_dir[$1]}" tenths
+    [ -f "$dir/$name.tenths" ] || return 0
+    if [ "$name" = configure ]; then
+        # A configure's own report is long and says nothing when it works.
+        grep -v '^-- ' "$dir/$name.log" >&2
+    else
+        cat "$dir/$name.log"
     fi
-    wait "${configure_pid[$preset]}"
+    tenths=$(cat "$dir/$name.tenths")
+    timings+=("$(printf '%-20s %5d.%d s%s' "$preset $name" $((tenths / 10)) $((tenths % 10)) \
+        "${beside_since[$preset]:+, beside the ${beside_since[$preset]}}")")
+}
+# await_beside PRESET: waits for PRESET's background configure and build; the time waited is noted
+# as the stage's "wait". Fails when either failed.
+await_beside() {
+    local preset="$1" status
+    timed "$preset wait" wait "${beside_pid[$preset]}"
     status=$?
-    cat "${configure_log[$preset]}" >&2
-    tenths=$(cat "${configure_log[$preset]}.tenths" 2>/dev/null || echo 0)
-    timings+=("$(printf '%-20s %5d.%d s, beside the release tests' "$preset configure" \
-        $((tenths / 10)) $((tenths % 10)))")
-    rm -f "${configure_log[$preset]}" "${configure_log[$preset]}.tenths"
+    note_beside "$preset" configure
+    note_beside "$preset" build
+    rm -rf "${beside_dir[$preset]}"
     return $status
 }
-
-for preset in release asan-ubsan; do
-    echo "== $preset"
-    if ! configure "$preset" || ! timed "$preset build" cmake --build --preset "$preset"; then
-        echo "== $preset: build failed"
-        status=1
-        failures+=("$preset: build failed")
-        [ "$preset" != release ] || configure_beside asan-ubsan tsan
-        continue
-    fi
-    [ "$preset" != release ] || configure_beside asan-ubsan tsan
-    jobs=$sanitized_jobs
+# run_stage PRESET: the preset's tests, after its build; notes a failure.
+run_stage() {
+    local preset="$1" jobs=$sanitized_jobs
+    shift
     [ "$preset" != release ] || jobs=$release_jobs
-    timed "$preset tests" run_tests "$preset" --preset "$preset" -j "$jobs" ||
+    timed "$preset tests" run_tests "$preset" --preset "$preset" -j "$jobs" "$@" ||
         { status=1; failed_presets+=("$preset"); }
-done
-# Only the programs labelled tsan are built under ThreadSanitizer (the target tsan_tests).
-echo "== tsan"
-if configure tsan && timed "tsan build" cmake --build --preset tsan --target tsan_tests; then
-    timed "tsan tests" run_tests tsan --preset tsan -L tsan -j "$sanitized_jobs" ||
-        { status=1; failed_presets+=(tsan); }
-else
-    echo "== tsan: build failed"
+}
+# build_failed PRESET: notes that the preset's configure or build failed.
+build_failed() {
+    echo "== $1: build failed"
     status=1
-    failures+=("tsan: build failed")
+    failures+=("$1: build failed")
+}
+
+echo "== release"
+if timed "release configure" cmake --preset release >/dev/null &&
+    timed "release build" cmake --build --preset release; then
+    start_beside asan-ubsan "" "release tests"
+    run_stage release
+else
+    build_failed release
+    start_beside asan-ubsan "" ""
+fi
+echo "== asan-ubsan"
+# Only the programs labelled tsan are built under ThreadSanitizer (the target tsan_tests).
+if await_beside asan-ubsan; then
+    start_beside tsan tsan_tests "asan-ubsan tests"
+    run_stage asan-ubsan
+else
+    build_failed asan-ubsan
+    start_beside tsan tsan_tests ""
+fi
+echo "== tsan"
+if await_beside tsan; then
+    run_stage tsan -L tsan
+else
+    build_failed tsan
 fi
 tree_after=$(git status --porcelain 2>/dev/null)
 if [ "$tree_before" != "$tree_after" ]; then
