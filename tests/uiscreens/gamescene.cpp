@@ -194,7 +194,7 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
         Fail("the map button opened no map");
     } else {
         driver.TurnFor(std::chrono::milliseconds(300));
-        const ArgbImage shown = driver.Grab("game-map");
+        const ArgbImage shown = driver.GrabRedrawing("game-map");
         // The island drawn small in the map's rectangle: its middle unlike the screen beside it.
         const uint32_t beside = shown.At(20, 320) & 0xFFFFFFu;
         if (InkIn(shown, {300, 200, 500, 400}, beside) < 30000) Fail("the map shows no island");

@@ -78,7 +78,25 @@ public:
     // The picture once the manager has drawn it (and the display shown it), written beside the
     // program as NAME.png.
     testing_support::ArgbImage Grab(const std::string& name) {
-        TurnUntil([] { return !TWindowManager::Get()->IsRedrawNeeded(); });
+        if (!TurnUntil([] { return !TWindowManager::Get()->IsRedrawNeeded(); }))
+            mFail("the window was still being redrawn when " + name + " was due");
+        return GrabShown(name);
+    }
+    // The same for a window that asks for a redraw on every frame (the map redraws the island
+    // on a timer), from which the manager never settles: the picture once two frames were drawn
+    // after the call.
+    testing_support::ArgbImage GrabRedrawing(const std::string& name) {
+        const uint64_t drawn = TWindowManager::Get()->GetFramesDrawn();
+        if (!TurnUntil([drawn] { return TWindowManager::Get()->GetFramesDrawn() >= drawn + 2; }))
+            mFail("no frame was drawn for " + name);
+        return GrabShown(name);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // The window grabbed once the display has had time to show what was drawn.
+    testing_support::ArgbImage GrabShown(const std::string& name) {
         TurnFor(std::chrono::milliseconds(300));
         testing_support::ArgbImage image = mX.Grab(mWindow);
         const std::string path = RunFolder() + name + ".png";
@@ -87,9 +105,6 @@ public:
         std::printf("grab: %s\n", path.c_str());
         return image;
     }
-
-private:
-    using Clock = std::chrono::steady_clock;
 
     TPlatform* mPlatform;
     testing_support::XSession& mX;
