@@ -104,24 +104,31 @@ endfunction()
 # Compiling sources in batches, each batch one unit of a few sources, saves most of a cold build:
 # a source spends about as long reading the headers (GoogleTest's above all in a test) and
 # emitting their inline code as on its own lines. The libraries and the test programs are built
-# so. 0 or 1 compiles every source alone.
+# so, and the tools' libraries and programs with them. 0 or 1 compiles every source alone.
 set(UMBRAVA_BATCH_SIZE 8 CACHE STRING
-    "Sources compiled together as one unit (libraries, test programs)")
+    "Sources compiled together as one unit (libraries, tools, test programs)")
 
 # umbrava_batch_sources(<target> <list-variable>)
 # Replaces the sources in <list-variable> by generated units that each include up to
 # UMBRAVA_BATCH_SIZE of them, in order; a source whose property SKIP_UNITY_BUILD_INCLUSION is set
-# stays alone. A unit names its sources by paths relative to itself, so that its text is the same
-# in every clone and the compiler cache finds it again without preprocessing it (CMake's own unity
-# build writes absolute paths). The sources themselves stay in the target, as headers.
+# stays alone. A source may be named relative to the current source folder. A unit names its
+# sources by paths relative to itself, so that its text is the same in every clone and the
+# compiler cache finds it again without preprocessing it (CMake's own unity build writes absolute
+# paths). The sources themselves stay in the target, as headers.
 # The sources of a batch share one scope: a helper in a file's anonymous namespace needs a name of
 # its own within the program (two of one name become one overload set, or fail to compile), and a
 # `using` at file scope reaches the files after it.
 function(umbrava_batch_sources target list_variable)
-    set(sources ${${list_variable}})
+    set(given ${${list_variable}})
+    set(sources "")
+    foreach(source IN LISTS given)
+        get_filename_component(source "${source}" ABSOLUTE)
+        list(APPEND sources "${source}")
+    endforeach()
     if(UMBRAVA_BATCH_SIZE LESS 2)
         return()
     endif()
+    set_property(GLOBAL APPEND PROPERTY UMBRAVA_BATCHED_TARGETS ${target})
     set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
     set(units "")
     set(batch "")
@@ -155,26 +162,26 @@ function(umbrava_batch_sources target list_variable)
 endfunction()
 
 # umbrava_check_batches()
-# Fails the configuration where a library's source that compiles within a batch has compile
-# options or definitions of its own: a batch unit takes none of its members' properties, so they
-# would silently be lost. Such a source belongs in umbrava_library's ALONE list. Call once, after
-# every library is defined.
+# Fails the configuration where a source that compiles within a batch has compile options or
+# definitions of its own: a batch unit takes none of its members' properties, so they would
+# silently be lost. Such a source must stay alone (umbrava_library's ALONE list, or its property
+# SKIP_UNITY_BUILD_INCLUSION before the batching). Call once, after every target is defined.
 function(umbrava_check_batches)
-    get_property(names GLOBAL PROPERTY UMBRAVA_LIBRARY_NAMES)
-    foreach(name IN LISTS names)
-        get_target_property(sources umbrava_${name} SOURCES)
+    get_property(targets GLOBAL PROPERTY UMBRAVA_BATCHED_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(sources ${target} SOURCES)
         foreach(source IN LISTS sources)
-            get_source_file_property(batched "${source}" TARGET_DIRECTORY umbrava_${name}
+            get_source_file_property(batched "${source}" TARGET_DIRECTORY ${target}
                                      HEADER_FILE_ONLY)
             if(NOT batched)
                 continue()
             endif()
             foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS)
-                get_source_file_property(value "${source}" TARGET_DIRECTORY umbrava_${name}
+                get_source_file_property(value "${source}" TARGET_DIRECTORY ${target}
                                          ${property})
                 if(value)
                     message(FATAL_ERROR "${source} has ${property} of its own but compiles in a "
-                                        "batch of umbrava_${name}: name it in ALONE")
+                                        "batch of ${target}: it must compile alone")
                 endif()
             endforeach()
         endforeach()

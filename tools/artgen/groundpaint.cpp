@@ -57,7 +57,7 @@ drawkit::Rgb Mix(const drawkit::Rgb& a, const drawkit::Rgb& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-drawkit::Rgb Scale(const drawkit::Rgb& a, double k) {
+drawkit::Rgb ScaleRgb(const drawkit::Rgb& a, double k) {
     return {std::clamp(a.r * k, 0.0, 1.0), std::clamp(a.g * k, 0.0, 1.0),
             std::clamp(a.b * k, 0.0, 1.0)};
 }
@@ -366,13 +366,13 @@ void PaintPixels(const GroundMask& mask, const drawkit::Style& style, const Ramp
             const Ground g = mask.At(x, y);
             if (g != Ground::kCliff) {
                 const double d = nearCliff.At(x, y);
-                if (d < 9) c = Scale(c, 0.78 + 0.22 * d / 9);
+                if (d < 9) c = ScaleRgb(c, 0.78 + 0.22 * d / 9);
             } else if (cliffEdge.At(x, y) < 2.5) {
                 c = Mix(c, r.ink->base, 0.85);
             }
             if (g != Ground::kForest) {
                 const double d = nearForest.At(x, y);
-                if (d < 7) c = Scale(c, 0.82 + 0.18 * d / 7);
+                if (d < 7) c = ScaleRgb(c, 0.82 + 0.18 * d / 7);
             }
             row[x] = Pack(c);
         }

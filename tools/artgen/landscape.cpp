@@ -21,7 +21,7 @@ std::string RecipeFolder(const Recipe& recipe) {
 
 namespace {
 
-constexpr int kOneFrameDelay = 1000;
+constexpr int kLandscapeOneFrameDelay = 1000;
 constexpr int kColumnsOfTiles = GroundMask::kWidth / kTileWidth;
 constexpr int kRowsOfTiles = GroundMask::kHeight / kTileHeight;
 
@@ -64,7 +64,7 @@ bool DrawVariant(const Recipe& recipe, const Figure& figure, const DecorationKin
     Motion still;
     still.name = "still";
     const Motion* motion = kind.motion.empty() ? &still : recipe.FindMotion(kind.motion);
-    *delay = motion->frames == 1 ? kOneFrameDelay : motion->delay;
+    *delay = motion->frames == 1 ? kLandscapeOneFrameDelay : motion->delay;
     Look look;
     look.vars["variant"] = std::to_string(variant);
     const int w = recipe.canvasW, h = recipe.canvasH;

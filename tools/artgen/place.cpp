@@ -21,13 +21,13 @@ std::string LevelStateId(int stage, int stock) {
 
 namespace {
 
-constexpr int kOneFrameDelay = 1000;
+constexpr int kPlaceOneFrameDelay = 1000;
 
 // The frames of one drawing: a picture per frame of its motion, whether any has ink, its delay.
 struct Drawn {
     std::vector<int> frames;  // indexes into the child's frames
     bool ink = false;
-    int delay = kOneFrameDelay;
+    int delay = kPlaceOneFrameDelay;
 };
 
 class PlaceBuilder {
@@ -87,7 +87,7 @@ bool PlaceBuilder::Draw(const Describe& d, const std::string& layer,
     }
     drawn->frames.clear();
     drawn->ink = false;
-    drawn->delay = m->frames == 1 ? kOneFrameDelay : m->delay;
+    drawn->delay = m->frames == 1 ? kPlaceOneFrameDelay : m->delay;
     for (int f = 0; f < m->frames; ++f) {
         const Pose pose = mFigure.Evaluate(*m, f, "SE", 0);
         drawkit::Canvas canvas(w, h);

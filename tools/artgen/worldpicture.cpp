@@ -19,7 +19,7 @@ namespace {
 constexpr int kWorldWidth = 2400;
 constexpr int kWorldHeight = 1800;
 
-std::string Attr(const TXmlNode* node, const char* name) {
+std::string Attribute(const TXmlNode* node, const char* name) {
     return node->GetAttribute(name).c_str();
 }
 
@@ -76,7 +76,7 @@ bool DrawWorldPicture(const std::string& gameFolder, const std::string& logicFol
         const TXmlNode* root = ReadRoot(entry.path().string(), &document, &ignored);
         if (root == nullptr || std::string(root->GetName().c_str()) != "Location") continue;
         if (const TXmlNode* animator = root->FindChild("Animator"))
-            animators[Attr(root, "FullName")] = Attr(animator, "Name");
+            animators[Attribute(root, "FullName")] = Attribute(animator, "Name");
     }
     TXmlNode mainDocument;
     const TXmlNode* main = ReadRoot(logicFolder + "/main.xml", &mainDocument, error);
@@ -94,18 +94,19 @@ bool DrawWorldPicture(const std::string& gameFolder, const std::string& logicFol
     for (const BuiltArt::Layer& l : layers)
         placed.push_back({l.depth, placed.size(), l, 0, 0});
     for (const TXmlNode* location : locations->GetChildren()) {
-        auto animator = animators.find(Attr(location, "Name"));
+        auto animator = animators.find(Attribute(location, "Name"));
         if (animator == animators.end()) continue;
-        const double x = std::atof(Attr(location, "PosX").c_str());
-        const double y = std::atof(Attr(location, "PosY").c_str());
+        const double x = std::atof(Attribute(location, "PosX").c_str());
+        const double y = std::atof(Attribute(location, "PosY").c_str());
         std::string state = "level0_capacity0";
-        if (Attr(location, "Name") == "Ark") {
+        if (Attribute(location, "Name") == "Ark") {
             // Finished: the last level picture its layout counts.
             TXmlNode layoutDocument;
             const TXmlNode* layout = ReadRoot(gameFolder + "/xml/" + animator->second + ".layout",
                                               &layoutDocument, error);
             if (layout == nullptr) return false;
-            const int levels = std::max(1, std::atoi(Attr(layout, "PerLevelImagesCount").c_str()));
+            const int levels =
+                std::max(1, std::atoi(Attribute(layout, "PerLevelImagesCount").c_str()));
             state = "level" + std::to_string(levels - 1) + "_capacity0";
         }
         if (!art.Layers(animator->second, state, &layers, error)) return false;
