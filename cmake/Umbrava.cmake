@@ -104,9 +104,10 @@ endfunction()
 # Compiling sources in batches, each batch one unit of a few sources, saves most of a cold build:
 # a source spends about as long reading the headers (GoogleTest's above all in a test) and
 # emitting their inline code as on its own lines. The libraries and the test programs are built
-# so, and the tools' libraries and programs with them. 0 or 1 compiles every source alone.
+# so, and the tools' libraries and programs and the benchmarks with them. 0 or 1 compiles every
+# source alone.
 set(UMBRAVA_BATCH_SIZE 8 CACHE STRING
-    "Sources compiled together as one unit (libraries, tools, test programs)")
+    "Sources compiled together as one unit (libraries, tools, test programs, benchmarks)")
 
 # umbrava_batch_sources(<target> <list-variable>)
 # Replaces the sources in <list-variable> by generated units that each include up to
@@ -341,8 +342,10 @@ function(umbrava_fuzz name)
 endfunction()
 
 # umbrava_bench(<area> SOURCES files... DEPENDS libs...)
+# Builds bench_<area> from the sources, in batches (umbrava_batch_sources).
 function(umbrava_bench area)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    umbrava_batch_sources(bench_${area} ARG_SOURCES)
     add_executable(bench_${area} ${ARG_SOURCES})
     target_compile_options(bench_${area} PRIVATE ${UMBRAVA_WARNINGS})
     target_link_libraries(bench_${area} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)

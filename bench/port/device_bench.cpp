@@ -19,7 +19,7 @@ using bench::kHeight;
 using bench::kSpriteSide;
 using bench::kWidth;
 
-DDSURFACEDESC2 Desc(int width, int height, DWORD caps, D3DX_SURFACEFORMAT format) {
+DDSURFACEDESC2 DeviceDesc(int width, int height, DWORD caps, D3DX_SURFACEFORMAT format) {
     DDSURFACEDESC2 desc;
     std::memset(&desc, 0, sizeof desc);
     desc.dwSize = sizeof desc;
@@ -44,11 +44,11 @@ DDSURFACEDESC2 Desc(int width, int height, DWORD caps, D3DX_SURFACEFORMAT format
     return desc;
 }
 
-D3DLVERTEX Vertex(float x, float y, uint32_t diffuse, float u, float v) {
+D3DLVERTEX DeviceVertex(float x, float y, uint32_t diffuse, float u, float v) {
     return {x, y, 0.1f, 0, diffuse, 0xFF000000, u, v};
 }
 
-D3DTLVERTEX Screen(float x, float y, uint32_t diffuse) {
+D3DTLVERTEX DeviceScreen(float x, float y, uint32_t diffuse) {
     return {x, y, 0.1f, 0.5f, diffuse, 0, 0.0f, 0.0f};
 }
 
@@ -62,11 +62,11 @@ public:
         mDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&mD3D));
         D3DX_SURFACEFORMAT opaque = lowMemory ? D3DX_SF_R5G6B5 : D3DX_SF_X8R8G8B8;
         DDSURFACEDESC2 target =
-            Desc(kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, opaque);
+            DeviceDesc(kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, opaque);
         mDraw->CreateSurface(&target, &mTarget, nullptr);
         mD3D->CreateDevice(IID_IDirect3DTnLHalDevice, mTarget, &mDevice);
         // The background keeps its 800 x 600 as a texture of DirectDraw's own.
-        DDSURFACEDESC2 background = Desc(kWidth, kHeight, DDSCAPS_TEXTURE, opaque);
+        DDSURFACEDESC2 background = DeviceDesc(kWidth, kHeight, DDSCAPS_TEXTURE, opaque);
         mDraw->CreateSurface(&background, &mBackground, nullptr);
         RECT whole{0, 0, kWidth, kHeight};
         D3DXLoadTextureFromMemory(mDevice, mBackground, 0,
@@ -131,9 +131,9 @@ public:
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             D3DLVERTEX v[4];
             for (int i = 0; i < 4; ++i) {
-                v[i] = Vertex(corners[i][0] * c - corners[i][1] * s + sp.x,
-                              corners[i][0] * s + corners[i][1] * c + sp.y, diffuse, uv[i][0],
-                              uv[i][1]);
+                v[i] = DeviceVertex(corners[i][0] * c - corners[i][1] * s + sp.x,
+                                    corners[i][0] * s + corners[i][1] * c + sp.y, diffuse, uv[i][0],
+                                    uv[i][1]);
             }
             ok &= mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, v, 4, 0) == D3D_OK;
         }
@@ -141,8 +141,8 @@ public:
         D3DTLVERTEX batch[256];
         int n = 0;
         for (const bench::Span& span : bench::GetScene().spans) {
-            batch[n++] = Screen(span.x0 - 0.75f, static_cast<float>(span.y), span.color);
-            batch[n++] = Screen(span.x1 - 0.75f, static_cast<float>(span.y), span.color);
+            batch[n++] = DeviceScreen(span.x0 - 0.75f, static_cast<float>(span.y), span.color);
+            batch[n++] = DeviceScreen(span.x1 - 0.75f, static_cast<float>(span.y), span.color);
             if (n == 256) {
                 ok &= mDevice->DrawPrimitive(D3DPT_LINELIST, D3DFVF_TLVERTEX, batch, 256, 0) ==
                       D3D_OK;
@@ -159,8 +159,9 @@ public:
 
 private:
     bool Quad(float x0, float y0, float x1, float y1, uint32_t diffuse) {
-        D3DLVERTEX v[4] = {Vertex(x0, y0, diffuse, 0, 0), Vertex(x1, y0, diffuse, 1, 0),
-                           Vertex(x1, y1, diffuse, 1, 1), Vertex(x0, y1, diffuse, 0, 1)};
+        D3DLVERTEX v[4] = {DeviceVertex(x0, y0, diffuse, 0, 0), DeviceVertex(x1, y0, diffuse, 1, 0),
+                           DeviceVertex(x1, y1, diffuse, 1, 1),
+                           DeviceVertex(x0, y1, diffuse, 0, 1)};
         return mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, v, 4, 0) == D3D_OK;
     }
 

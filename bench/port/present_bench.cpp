@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kPresentWidth = 800;
+constexpr int kPresentHeight = 600;
 
 LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -29,8 +29,8 @@ HWND MakeWindow() {
         registered = true;
     }
     // A popup's client area is the whole window.
-    return CreateWindowExA(0, "PresentBench", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                           nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, "PresentBench", "", WS_POPUP | WS_VISIBLE, 0, 0, kPresentWidth,
+                           kPresentHeight, nullptr, nullptr, nullptr, nullptr);
 }
 
 DDSURFACEDESC2 Desc(DWORD fields, DWORD caps) {
@@ -42,8 +42,8 @@ DDSURFACEDESC2 Desc(DWORD fields, DWORD caps) {
     return desc;
 }
 
-void SetBytes(benchmark::State& state) {
-    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 4);
+void SetPresentBytes(benchmark::State& state) {
+    state.SetBytesProcessed(state.iterations() * int64_t{kPresentWidth} * kPresentHeight * 4);
 }
 
 // The windowed display: the desktop (1024 x 768 x 32, the default) as the primary with a clipper
@@ -57,8 +57,8 @@ void BM_PresentWindowedBlt(benchmark::State& state) {
     IDirectDrawSurface7* front = nullptr;
     draw->CreateSurface(&desc, &front, nullptr);
     desc = Desc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE);
-    desc.dwWidth = kWidth;
-    desc.dwHeight = kHeight;
+    desc.dwWidth = kPresentWidth;
+    desc.dwHeight = kPresentHeight;
     IDirectDrawSurface7* back = nullptr;
     draw->CreateSurface(&desc, &back, nullptr);
     IDirectDrawClipper* clipper = nullptr;
@@ -69,13 +69,13 @@ void BM_PresentWindowedBlt(benchmark::State& state) {
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwDDFX = DDBLTFX_NOTEARING;
-    RECT onScreen{0, 0, kWidth, kHeight};
+    RECT onScreen{0, 0, kPresentWidth, kPresentHeight};
     for (auto _ : state) {
         HRESULT result = front->Blt(&onScreen, back, nullptr, DDBLT_WAIT | DDBLT_DDFX, &fx);
         if (result != DD_OK) state.SkipWithError("Blt failed");
         benchmark::ClobberMemory();
     }
-    SetBytes(state);
+    SetPresentBytes(state);
     back->Release();
     front->Release();
     draw->Release();
@@ -89,7 +89,7 @@ void BM_PresentFullScreenFlip(benchmark::State& state) {
     IDirectDraw7* draw = nullptr;
     DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&draw), IID_IDirectDraw7, nullptr);
     draw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-    draw->SetDisplayMode(kWidth, kHeight, 32, 0, 0);
+    draw->SetDisplayMode(kPresentWidth, kPresentHeight, 32, 0, 0);
     DDSURFACEDESC2 desc =
         Desc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
              DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
@@ -104,7 +104,7 @@ void BM_PresentFullScreenFlip(benchmark::State& state) {
         if (result != DD_OK) state.SkipWithError("Flip failed");
         benchmark::ClobberMemory();
     }
-    SetBytes(state);
+    SetPresentBytes(state);
     front->Release();
     draw->Release();
     DestroyWindow(window);
@@ -113,12 +113,13 @@ BENCHMARK(BM_PresentFullScreenFlip);
 
 void BM_PresentMemcpy(benchmark::State& state) {
     // A frame's bytes, copied plainly, between two buffers laid out as the surfaces are.
-    std::vector<uint8_t> screen(size_t{kWidth} * kHeight * 4), frame(screen.size(), 1);
+    std::vector<uint8_t> screen(size_t{kPresentWidth} * kPresentHeight * 4),
+        frame(screen.size(), 1);
     for (auto _ : state) {
         std::memcpy(screen.data(), frame.data(), screen.size());
         benchmark::ClobberMemory();
     }
-    SetBytes(state);
+    SetPresentBytes(state);
 }
 BENCHMARK(BM_PresentMemcpy);
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kSurfaceWidth = 800;
+constexpr int kSurfaceHeight = 600;
 
 class Surfaces {
 public:
@@ -38,8 +38,8 @@ private:
         std::memset(&desc, 0, sizeof desc);
         desc.dwSize = sizeof desc;
         desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        desc.dwWidth = kWidth;
-        desc.dwHeight = kHeight;
+        desc.dwWidth = kSurfaceWidth;
+        desc.dwHeight = kSurfaceHeight;
         desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
         desc.ddpfPixelFormat.dwSize = sizeof desc.ddpfPixelFormat;
         desc.ddpfPixelFormat.dwFlags = DDPF_RGB;
@@ -57,8 +57,9 @@ private:
     IDirectDrawSurface7* mSource = nullptr;
 };
 
-void SetBytes(benchmark::State& state, int bytesPerPixel) {
-    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * bytesPerPixel);
+void SetSurfaceBytes(benchmark::State& state, int bytesPerPixel) {
+    state.SetBytesProcessed(state.iterations() * int64_t{kSurfaceWidth} * kSurfaceHeight *
+                            bytesPerPixel);
 }
 
 void BM_FillBlt(benchmark::State& state) {
@@ -70,29 +71,29 @@ void BM_FillBlt(benchmark::State& state) {
         surfaces.Screen()->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4);
+    SetSurfaceBytes(state, 4);
 }
 BENCHMARK(BM_FillBlt);
 
 void BM_FillRaster(benchmark::State& state) {
     raster::TSurface screen;
-    screen.Create(kWidth, kHeight, raster::TPixelFormat::X8R8G8B8, 64);
+    screen.Create(kSurfaceWidth, kSurfaceHeight, raster::TPixelFormat::X8R8G8B8, 64);
     for (auto _ : state) {
         raster::FillRaw(screen, raster::SurfaceRect(screen),
                         static_cast<uint32_t>(state.iterations()));
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4);
+    SetSurfaceBytes(state, 4);
 }
 BENCHMARK(BM_FillRaster);
 
 void BM_FillMemset(benchmark::State& state) {
-    std::vector<uint8_t> screen(size_t{kWidth} * kHeight * 4);
+    std::vector<uint8_t> screen(size_t{kSurfaceWidth} * kSurfaceHeight * 4);
     for (auto _ : state) {
         std::memset(screen.data(), static_cast<int>(state.iterations()), screen.size());
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4);
+    SetSurfaceBytes(state, 4);
 }
 BENCHMARK(BM_FillMemset);
 
@@ -102,30 +103,30 @@ void BM_ConvertBlt(benchmark::State& state) {
         surfaces.Screen()->Blt(nullptr, surfaces.Source(), nullptr, DDBLT_WAIT, nullptr);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4);
+    SetSurfaceBytes(state, 4);
 }
 BENCHMARK(BM_ConvertBlt);
 
 void BM_ConvertRaster(benchmark::State& state) {
     raster::TSurface screen, source;
-    screen.Create(kWidth, kHeight, raster::TPixelFormat::X8R8G8B8, 64);
-    source.Create(kWidth, kHeight, raster::TPixelFormat::R5G6B5, 64);
+    screen.Create(kSurfaceWidth, kSurfaceHeight, raster::TPixelFormat::X8R8G8B8, 64);
+    source.Create(kSurfaceWidth, kSurfaceHeight, raster::TPixelFormat::R5G6B5, 64);
     for (auto _ : state) {
         raster::CopyRect(source, raster::SurfaceRect(source), screen, 0, 0, raster::TXByte::Keep);
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4);
+    SetSurfaceBytes(state, 4);
 }
 BENCHMARK(BM_ConvertRaster);
 
 void BM_ConvertMemcpy(benchmark::State& state) {
     // The bytes written by the converting copy, copied plainly.
-    std::vector<uint8_t> screen(size_t{kWidth} * kHeight * 4), source(screen.size());
+    std::vector<uint8_t> screen(size_t{kSurfaceWidth} * kSurfaceHeight * 4), source(screen.size());
     for (auto _ : state) {
         std::memcpy(screen.data(), source.data(), screen.size());
         benchmark::ClobberMemory();
     }
-    SetBytes(state, 4);
+    SetSurfaceBytes(state, 4);
 }
 BENCHMARK(BM_ConvertMemcpy);
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCreatures = 70;
+constexpr int kSavedCreatures = 70;
 constexpr int kTicksOfAnHour = 3600;
 
 struct HourWorld {
@@ -28,7 +28,7 @@ struct HourWorld {
         options.allTutorialFlags = true;
         driver = std::make_unique<testing_support::WorldDriver>(options);
         GWorld& world = driver->World();
-        while (static_cast<int>(world.GetCreatures().size()) < kCreatures)
+        while (static_cast<int>(world.GetCreatures().size()) < kSavedCreatures)
             world.CreateCreature("BasicPuff", -1, -1);
         driver->Ticks(kTicksOfAnHour);
         TXmlNode node("World");
@@ -40,19 +40,19 @@ struct HourWorld {
     std::string text;
 };
 
-HourWorld& World() {
+HourWorld& HourWorldOnce() {
     static HourWorld world;
     return world;
 }
 
 void Counters(benchmark::State& state) {
-    state.counters["bytes"] = static_cast<double>(World().text.size());
+    state.counters["bytes"] = static_cast<double>(HourWorldOnce().text.size());
     state.counters["creatures"] =
-        static_cast<double>(World().driver->World().GetCreatures().size());
+        static_cast<double>(HourWorldOnce().driver->World().GetCreatures().size());
 }
 
 void BM_SavedWorldSave(benchmark::State& state) {
-    GWorld& world = World().driver->World();
+    GWorld& world = HourWorldOnce().driver->World();
     for (auto _ : state) {
         TXmlNode node("World");
         world.Save(&node);
@@ -63,8 +63,8 @@ void BM_SavedWorldSave(benchmark::State& state) {
 BENCHMARK(BM_SavedWorldSave)->Unit(benchmark::kMillisecond);
 
 void BM_SavedWorldWrite(benchmark::State& state) {
-    TPrefs& prefs = World().driver->Prefs();
-    const str text = World().text.c_str();
+    TPrefs& prefs = HourWorldOnce().driver->Prefs();
+    const str text = HourWorldOnce().text.c_str();
     for (auto _ : state) {
         prefs.SetString("SavedWorld0", text, -1, false);
         prefs.Save();
@@ -74,8 +74,8 @@ void BM_SavedWorldWrite(benchmark::State& state) {
 BENCHMARK(BM_SavedWorldWrite)->Unit(benchmark::kMillisecond);
 
 void BM_SavedWorldSlotSave(benchmark::State& state) {
-    GWorld& world = World().driver->World();
-    GSaveSlots slots(&World().driver->Prefs());
+    GWorld& world = HourWorldOnce().driver->World();
+    GSaveSlots slots(&HourWorldOnce().driver->Prefs());
     for (auto _ : state)
         benchmark::DoNotOptimize(slots.Save(world));
     Counters(state);
@@ -83,8 +83,8 @@ void BM_SavedWorldSlotSave(benchmark::State& state) {
 BENCHMARK(BM_SavedWorldSlotSave)->Unit(benchmark::kMillisecond);
 
 void BM_SavedWorldLoad(benchmark::State& state) {
-    GWorld& world = World().driver->World();
-    const std::string& text = World().text;
+    GWorld& world = HourWorldOnce().driver->World();
+    const std::string& text = HourWorldOnce().text;
     for (auto _ : state) {
         TXmlNode root;
         std::string problem;
@@ -99,7 +99,7 @@ void BM_SavedWorldLoad(benchmark::State& state) {
 BENCHMARK(BM_SavedWorldLoad)->Unit(benchmark::kMillisecond);
 
 void BM_SavedWorldPeerParse(benchmark::State& state) {
-    const std::string& text = World().text;
+    const std::string& text = HourWorldOnce().text;
     for (auto _ : state) {
         TXmlNode root;
         root.ParseString(text.data(), text.size());
@@ -111,7 +111,7 @@ BENCHMARK(BM_SavedWorldPeerParse)->Unit(benchmark::kMillisecond);
 
 void BM_SavedWorldPeerToString(benchmark::State& state) {
     TXmlNode root;
-    root.ParseString(World().text.c_str());
+    root.ParseString(HourWorldOnce().text.c_str());
     TXmlNode* world = root.FindChild("World");
     for (auto _ : state)
         benchmark::DoNotOptimize(world->ToString());

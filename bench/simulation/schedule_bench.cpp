@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kWeek = 7 * 24 * 3600;
+constexpr uint32_t kScheduleWeek = 7 * 24 * 3600;
 
 // The peer: the same tasks, finished the same way, kept on a binary heap; ties are broken by the
 // order of addition.
@@ -124,7 +124,7 @@ void CatchUpWeek(benchmark::State& state) {
     int64_t steps = 0;
     for (auto _ : state) {
         World<Schedule> world(static_cast<int>(state.range(0)));
-        while (world.now < kWeek) {
+        while (world.now < kScheduleWeek) {
             world.now = world.schedule.NextEndTime();
             world.schedule.Update(world.now, true);
             ++steps;
