@@ -8,7 +8,9 @@
 #include <X11/keysym.h>
 #include <sys/socket.h>
 
+#include <bit>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -394,13 +396,36 @@ ArgbImage XSession::Grab(XWindowId window) const {
     if (image == nullptr) return grabbed;
     grabbed.width = attributes.width;
     grabbed.height = attributes.height;
-    grabbed.pixels.resize(static_cast<size_t>(grabbed.width) * grabbed.height);
-    const ChannelShape red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
-    uint32_t* out = grabbed.pixels.data();
-    for (int y = 0; y < grabbed.height; ++y) {
-        for (int x = 0; x < grabbed.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            *out++ = 0xFF000000u | red.Of(pixel) << 16 | green.Of(pixel) << 8 | blue.Of(pixel);
+    const size_t count = static_cast<size_t>(grabbed.width) * grabbed.height;
+    // The usual true-colour visual (Xvfb's at depth 24) holds each pixel as the 32-bit word
+    // 0x??RRGGBB in this machine's byte order: its rows copy with the top byte set. Any other
+    // layout goes pixel by pixel through the X library. Grabs of whole windows are frequent in
+    // the tests that drive the game, whose test code is not optimised under the sanitizers.
+    const bool wordsAsWeHoldThem =
+        image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
+        image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    if (wordsAsWeHoldThem) {
+        // Appended row by row rather than resized and overwritten: the vector's own zero fill,
+        // unoptimised, costs more than the copy.
+        grabbed.pixels.reserve(count);
+        for (int y = 0; y < grabbed.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
+            grabbed.pixels.insert(grabbed.pixels.end(), row, row + grabbed.width);
+        }
+        uint32_t* pixels = grabbed.pixels.data();
+        for (size_t i = 0; i < count; ++i)
+            pixels[i] |= 0xFF000000u;
+    } else {
+        grabbed.pixels.resize(count);
+        uint32_t* out = grabbed.pixels.data();
+        const ChannelShape red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+        for (int y = 0; y < grabbed.height; ++y) {
+            for (int x = 0; x < grabbed.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                *out++ = 0xFF000000u | red.Of(pixel) << 16 | green.Of(pixel) << 8 | blue.Of(pixel);
+            }
         }
     }
     XDestroyImage(image);
@@ -412,12 +437,14 @@ bool WriteArgbPng(const ArgbImage& image, const std::string& path) {
     png.width = image.width;
     png.height = image.height;
     png.colorType = 6;  // RGBA
-    png.samples.reserve(image.pixels.size() * 4);
+    png.samples.resize(image.pixels.size() * 4);
+    uint16_t* sample = png.samples.data();
     for (uint32_t pixel : image.pixels) {
-        png.samples.push_back(static_cast<uint16_t>((pixel >> 16) & 0xFF));
-        png.samples.push_back(static_cast<uint16_t>((pixel >> 8) & 0xFF));
-        png.samples.push_back(static_cast<uint16_t>(pixel & 0xFF));
-        png.samples.push_back(static_cast<uint16_t>(pixel >> 24));
+        sample[0] = static_cast<uint16_t>((pixel >> 16) & 0xFF);
+        sample[1] = static_cast<uint16_t>((pixel >> 8) & 0xFF);
+        sample[2] = static_cast<uint16_t>(pixel & 0xFF);
+        sample[3] = static_cast<uint16_t>(pixel >> 24);
+        sample += 4;
     }
     std::string bytes = WritePng(png);
     if (bytes.empty()) return false;
