@@ -92,7 +92,11 @@ start_beside() {
             echo $((($(date +%s%N) - start) / 100000000)) >"$dir/$name.tenths"
             return $status
         }
-        step configure cmake --preset "$preset" || exit 1
+        # A configure's standard output is its progress and its preset's variables, which say
+        # nothing when it works (as in the release stage's configure); its errors come on its
+        # error output.
+        configure_quietly() { cmake --preset "$preset" >/dev/null; }
+        step configure configure_quietly || exit 1
         step build nice -n 19 cmake --build --preset "$preset" ${target:+--target "$target"}
     ) &
     beside_pid[$preset]=$!
@@ -102,8 +106,7 @@ note_beside() {
     local preset="$1" name="$2" dir="${beside_dir[$1]}" tenths
     [ -f "$dir/$name.tenths" ] || return 0
     if [ "$name" = configure ]; then
-        # A configure's own report is long and says nothing when it works.
-        grep -v '^-- ' "$dir/$name.log" >&2
+        cat "$dir/$name.log" >&2
     else
         cat "$dir/$name.log"
     fi
