@@ -163,9 +163,9 @@ function(umbrava_batch_sources target list_variable)
 endfunction()
 
 # umbrava_check_batches()
-# Fails the configuration where a source that compiles within a batch has compile options or
-# definitions of its own: a batch unit takes none of its members' properties, so they would
-# silently be lost. Such a source must stay alone (umbrava_library's ALONE list, or its property
+# Fails the configuration where a source that compiles within a batch has compile options,
+# definitions or include folders of its own: a batch unit takes none of its members' properties,
+# so they would silently be lost. Such a source must stay alone (umbrava_library's ALONE list, or its property
 # SKIP_UNITY_BUILD_INCLUSION before the batching). Call once, after every target is defined.
 function(umbrava_check_batches)
     get_property(targets GLOBAL PROPERTY UMBRAVA_BATCHED_TARGETS)
@@ -177,7 +177,7 @@ function(umbrava_check_batches)
             if(NOT batched)
                 continue()
             endif()
-            foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS)
+            foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
                 get_source_file_property(value "${source}" TARGET_DIRECTORY ${target}
                                          ${property})
                 if(value)
