@@ -387,49 +387,81 @@ bool XSession::Geometry(XWindowId window, int* x, int* y, int* width, int* heigh
 }
 
 ArgbImage XSession::Grab(XWindowId window) const {
-    ArgbImage grabbed;
     Display* display = mConnection->display;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) == 0) return grabbed;
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return {};
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return grabbed;
-    grabbed.width = attributes.width;
-    grabbed.height = attributes.height;
-    const size_t count = static_cast<size_t>(grabbed.width) * grabbed.height;
+    if (image == nullptr) return {};
+    XPixelLayout layout;
+    layout.depth = image->depth;
+    layout.bitsPerPixel = image->bits_per_pixel;
+    layout.bytesPerLine = image->bytes_per_line;
+    layout.mostSignificantByteFirst = image->byte_order == MSBFirst;
+    layout.redMask = image->red_mask;
+    layout.greenMask = image->green_mask;
+    layout.blueMask = image->blue_mask;
+    ArgbImage grabbed = ArgbOfXPixels(image->data, attributes.width, attributes.height, layout);
+    XDestroyImage(image);
+    return grabbed;
+}
+
+ArgbImage ArgbOfXPixels(char* data, int width, int height, const XPixelLayout& layout) {
+    ArgbImage converted;
+    converted.width = width;
+    converted.height = height;
+    const size_t count = static_cast<size_t>(width) * height;
     // The usual true-colour visual (Xvfb's at depth 24) holds each pixel as the 32-bit word
     // 0x??RRGGBB in this machine's byte order: its rows copy with the top byte set. Any other
     // layout goes pixel by pixel through the X library. Grabs of whole windows are frequent in
     // the tests that drive the game, whose test code is not optimised under the sanitizers.
     const bool wordsAsWeHoldThem =
-        image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-        image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
-        image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+        layout.bitsPerPixel == 32 && layout.redMask == 0xFF0000 && layout.greenMask == 0xFF00 &&
+        layout.blueMask == 0xFF &&
+        layout.mostSignificantByteFirst == (std::endian::native == std::endian::big);
     if (wordsAsWeHoldThem) {
         // Appended row by row rather than resized and overwritten: the vector's own zero fill,
         // unoptimised, costs more than the copy.
-        grabbed.pixels.reserve(count);
-        for (int y = 0; y < grabbed.height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
-            grabbed.pixels.insert(grabbed.pixels.end(), row, row + grabbed.width);
+        converted.pixels.reserve(count);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) *
+                                                                           layout.bytesPerLine);
+            converted.pixels.insert(converted.pixels.end(), row, row + width);
         }
-        uint32_t* pixels = grabbed.pixels.data();
+        uint32_t* pixels = converted.pixels.data();
         for (size_t i = 0; i < count; ++i)
             pixels[i] |= 0xFF000000u;
-    } else {
-        grabbed.pixels.resize(count);
-        uint32_t* out = grabbed.pixels.data();
-        const ChannelShape red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
-        for (int y = 0; y < grabbed.height; ++y) {
-            for (int x = 0; x < grabbed.width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                *out++ = 0xFF000000u | red.Of(pixel) << 16 | green.Of(pixel) << 8 | blue.Of(pixel);
-            }
+        return converted;
+    }
+    // The X library reads a pixel of any layout once the image's description is complete; the
+    // bitmap fields matter only to images of less than a byte a pixel, which no test server
+    // uses, and the smallest padding accepts every row length the server may send.
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = data;
+    image.byte_order = layout.mostSignificantByteFirst ? MSBFirst : LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 8;
+    image.depth = layout.depth;
+    image.bytes_per_line = layout.bytesPerLine;
+    image.bits_per_pixel = layout.bitsPerPixel;
+    image.red_mask = layout.redMask;
+    image.green_mask = layout.greenMask;
+    image.blue_mask = layout.blueMask;
+    if (XInitImage(&image) == 0) return {};
+    converted.pixels.resize(count);
+    uint32_t* out = converted.pixels.data();
+    const ChannelShape red(layout.redMask), green(layout.greenMask), blue(layout.blueMask);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(&image, x, y);
+            *out++ = 0xFF000000u | red.Of(pixel) << 16 | green.Of(pixel) << 8 | blue.Of(pixel);
         }
     }
-    XDestroyImage(image);
-    return grabbed;
+    return converted;
 }
 
 bool WriteArgbPng(const ArgbImage& image, const std::string& path) {

@@ -108,6 +108,22 @@ private:
     std::string mWhyNot;
 };
 
+// How an X image holds its pixels in the format a grab asks for (ZPixmap): the bits of a pixel,
+// the bytes of a row with its padding, the server's byte order and the channels' masks.
+struct XPixelLayout {
+    int depth = 24;
+    int bitsPerPixel = 32;
+    int bytesPerLine = 0;
+    bool mostSignificantByteFirst = false;
+    unsigned long redMask = 0xFF0000;
+    unsigned long greenMask = 0xFF00;
+    unsigned long blueMask = 0xFF;
+};
+// The pixels of such an image, as XSession::Grab converts them: fully opaque, each channel scaled
+// to 8 bits. Apart from the grab so that layouts the test's server does not use can be checked
+// on pixels made in memory. Empty when X rejects the layout.
+ArgbImage ArgbOfXPixels(char* data, int width, int height, const XPixelLayout& layout);
+
 // Writes an image as a PNG file; false when it cannot.
 bool WriteArgbPng(const ArgbImage& image, const std::string& path);
 
