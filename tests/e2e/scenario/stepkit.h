@@ -70,6 +70,9 @@ inline constexpr char kTickScaleText[] = "0.25";
 // twenty ticks a second. Each wait ends at its count of ticks; the clock goes back to kTickScale
 // before the grab that follows.
 inline constexpr double kWaitTickScale = 0.05;
+// The island's clock while a grab must catch what lasts a few ticks (a hint shows for five): a
+// tick of ten seconds, so that a grab delayed by a busy machine still finds it on the screen.
+inline constexpr double kHoldTickScale = 10.0;
 // Whether the scenario sets the island's clock itself: the environment named no scale when the
 // part began (main.cpp notes it before the start again names kTickScaleText). A scale the
 // environment names is left alone.

@@ -303,6 +303,20 @@ std::vector<std::string> Hints(const std::string& folder) {
     return hints;
 }
 
+// Whether the message line holds one of the hints' texts (rather than the selected creature's
+// doings, which it shows when no message does).
+bool ShowsHint(Scenario& s) {
+    // Read once: the step asks every tenth of a second.
+    static const std::vector<std::string> kTexts = [&s] {
+        std::vector<std::string> texts;
+        for (const std::string& hint : Hints(s.Expect().Folder()))
+            texts.push_back(s.Expect().Text(hint));
+        return texts;
+    }();
+    const std::string shown = s.TextOf("message_info");
+    return std::find(kTexts.begin(), kTexts.end(), shown) != kTexts.end();
+}
+
 // The message line shows a hint: ink as wide as one of the hints' texts.
 void CheckHint(Scenario& s, const ArgbImage& grab, const Layout& game) {
     const std::vector<std::string> hints = Hints(s.Expect().Folder());
@@ -562,18 +576,21 @@ void HintSteps(std::vector<Step>& steps) {
     steps.push_back({"the hint button",
                      [](Scenario& s) { return OnPlayScreen(s) && PanelButtonEnabled(s, "hint"); },
                      [](Scenario& s) {
+                         // The hint shows for five ticks: at the scenario's faster clock about a
+                         // second, less than a grab can take on a busy machine. The clock is held
+                         // slow until the hint is grabbed.
+                         RunWorldAt(kHoldTickScale);
                          s.Click("hint");
                          s.PointAt(kRestX, kRestY);
                      }});
-    // The hint shows for five ticks, which the scenario's faster clock makes little more than a
-    // second: the grab follows the frame that shows it at once.
     steps.push_back({"a hint given, the hint button disabled",
                      [](Scenario& s) {
                          return OnPlayScreen(s) && s.Shown("hint") != nullptr &&
-                                !PanelButtonEnabled(s, "hint") && !s.TextOf("message_info").empty();
+                                !PanelButtonEnabled(s, "hint") && ShowsHint(s);
                      },
                      [](Scenario& s) {
                          const auto grab = s.Grab("hint");
+                         RunWorldAt(kTickScale);
                          const Layout* game = s.LayoutOf(kGameScreen, true);
                          if (game == nullptr) return;
                          ImageCompare grey;
