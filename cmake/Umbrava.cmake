@@ -165,8 +165,9 @@ endfunction()
 # umbrava_check_batches()
 # Fails the configuration where a source that compiles within a batch has compile options,
 # definitions or include folders of its own: a batch unit takes none of its members' properties,
-# so they would silently be lost. Such a source must stay alone (umbrava_library's ALONE list, or its property
-# SKIP_UNITY_BUILD_INCLUSION before the batching). Call once, after every target is defined.
+# so they would silently be lost. Such a source must stay alone (umbrava_library's ALONE list, or
+# its property SKIP_UNITY_BUILD_INCLUSION before the batching). Call once, after every target is
+# defined.
 function(umbrava_check_batches)
     get_property(targets GLOBAL PROPERTY UMBRAVA_BATCHED_TARGETS)
     foreach(target IN LISTS targets)
