@@ -68,8 +68,8 @@ failures=()
 # The sanitizer presets are configured and built in the background while the tests before them
 # run: the asan-ubsan build beside the release tests, the tsan build beside the asan-ubsan tests.
 # The release tests leave part of each core idle while their entries wait on X servers, clocks and
-# sound played in real time; a build at the lowest priority takes that idle time and little else
-# (the tests are made to pass with a second build beside them). A configure is one process that
+# sound played in real time, and a build at the lowest priority takes that idle time (the tests
+# are made to pass with a second build beside them). A configure is one process that
 # keeps one core busy for several seconds. What a background step prints comes when it is waited
 # for, under its stage's heading.
 declare -A beside_pid=() beside_dir=() beside_since=()

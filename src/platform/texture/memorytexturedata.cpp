@@ -71,9 +71,7 @@ bool TMemoryTextureData::CreateSurfaceFrom(int side, int surfaceHeight, uint32_t
     // buffer's and no more of them, which is every surface the loader asks for.
     if (*pixels == nullptr || side < 1 || mSurfaceWidth != static_cast<uint32_t>(side) ||
         mSurfaceHeight < 1 || mSurfaceHeight > static_cast<uint32_t>(side)) {
-        if (!CreateSurface(side, surfaceHeight, false)) return false;
-        SetPixels(side, surfaceHeight, *pixels);
-        return true;
+        return TTextureData::CreateSurfaceFrom(side, surfaceHeight, pixels);
     }
     size_t count = static_cast<size_t>(mSurfaceWidth) * mSurfaceHeight;
     uint32_t* store = *pixels;

@@ -38,8 +38,8 @@ std::shared_ptr<PixelStore> MakeStore(int width, int height, raster::TPixelForma
         return nullptr;
     }
     // At most 16384 x 4 + 63 bytes a row: no overflow in int.
-    const int pitch = (width * bytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    const uint64_t bytes = static_cast<uint64_t>(pitch) * static_cast<uint64_t>(height);
+    const int pitch = static_cast<int>(StoreBytes(width, 1, format));
+    const uint64_t bytes = StoreBytes(width, height, format);
     auto store = std::make_shared<PixelStore>();
     store->memory = TheBlocks().Take(bytes);
     if (store->memory == nullptr) return nullptr;
