@@ -101,6 +101,44 @@ function(umbrava_build_paths target)
     target_compile_options(${target} PRIVATE -include "${header}")
 endfunction()
 
+# The standard and GoogleTest headers that nearly every unit of the test programs reads
+# (tests/support/testheaders.h) are compiled once with clang into a precompiled header (the target
+# umbrava_test_headers, tests/) rather than read again by each unit: cold, the asan-ubsan test
+# units took 816 and 933 processor-seconds where they took 1,068 and 993 (two runs each, three
+# cores, the machine busy; the programs without the header swung by a third between runs). GCC's
+# precompiled header of the same headers, 120 MB, took about as long to load as the headers to
+# read (a second saved of a 10 to 18 s unit), and GCC reads none after a unit's first declaration,
+# which the build paths' header is (umbrava_build_paths): the optimised and thread sanitizer
+# builds read the headers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(UMBRAVA_PRECOMPILE_TEST_HEADERS ON)
+else()
+    set(UMBRAVA_PRECOMPILE_TEST_HEADERS OFF)
+endif()
+
+# umbrava_test_headers(<target>)
+# Gives <target> the precompiled test headers, where the build precompiles them. They are compiled
+# once for every program, by umbrava_test_headers, whose compile options the target must share:
+# clang takes a precompiled header only under the options it was made with. A source with options
+# of its own sets SKIP_PRECOMPILE_HEADERS.
+# The compiler cache takes a unit that reads a precompiled header only when told that it need not
+# see the macros the unit defines before it (pch_defines) nor find out whether it reads the time
+# (time_macros: no test does), and only when clang stamps no time in the header. Each clone makes
+# its own header, whose bytes name the clone's folders; the cache reads the header's sum instead
+# (pch_external_checksum, written by cmake/PrecompiledHeaderSum.sh), the same in every clone, so
+# that a fresh clone finds the units in the cache.
+function(umbrava_test_headers target)
+    if(UMBRAVA_PRECOMPILE_TEST_HEADERS)
+        target_precompile_headers(${target} REUSE_FROM umbrava_test_headers)
+        if(CCACHE_PROGRAM)
+            set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+                         env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
+                         "${CCACHE_PROGRAM}")
+        endif()
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+endfunction()
+
 # Compiling sources in batches, each batch one unit of a few sources, saves most of a cold build:
 # a source spends about as long reading the headers (GoogleTest's above all in a test) and
 # emitting their inline code as on its own lines. The libraries and the test programs are built
@@ -303,6 +341,7 @@ function(umbrava_tests folder)
     add_executable(${folder}_tests ${sources})
     target_compile_options(${folder}_tests PRIVATE ${UMBRAVA_WARNINGS})
     target_link_libraries(${folder}_tests PRIVATE ${ARG_DEPENDS} umbrava_test_main)
+    umbrava_test_headers(${folder}_tests)
     set(properties ENVIRONMENT "UMBRAVA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
