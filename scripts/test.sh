@@ -44,13 +44,21 @@ timed() {
     return $status
 }
 
+# The tests start some four thousand processes, and each faults its heap in a page at a time: on a
+# virtual machine a fault costs over ten microseconds, and a typical screen test took 7,500 of
+# them, a third of its processor time. With the C library's heap on huge pages, where the kernel
+# gives them on request (transparent huge pages in "madvise" mode), the same test takes about
+# 1,400 faults and 40 % less processor time, and the release tests on two cores took 518 and
+# 543 s against 582, 622 and 661. The sanitizers' allocators are their own and ignore it.
+tests_tunables="${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}"
+
 # run_tests PRESET CTEST-ARGUMENTS...: the preset's tests, each run once; what CTest printed is
 # kept in the build folder.
 run_tests() {
     local preset="$1"
     shift
     mkdir -p "build/$preset"
-    ctest "$@" | tee "build/$preset/ctest-output.log"
+    GLIBC_TUNABLES="$tests_tunables" ctest "$@" | tee "build/$preset/ctest-output.log"
 }
 
 # No build or test may write into the source tree: what git sees must be the same at the end.
