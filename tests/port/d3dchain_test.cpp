@@ -18,7 +18,7 @@ namespace control = port::control;
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-bool AllAre(const control::Image& image, uint32_t argb) {
+bool ChainAllAre(const control::Image& image, uint32_t argb) {
     for (uint32_t pixel : image.argb) {
         if (pixel != argb) return false;
     }
@@ -67,12 +67,12 @@ TEST_F(ChainDeviceTest, DrawingGoesToTheBackMemoryOfTheMomentAndAFlipShowsIt) {
     DevicePtr device(MakeDevice(mBack.get()));
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
     ASSERT_EQ(mFront->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    EXPECT_TRUE(AllAre(control::PlayerView(), 0xFF0000FF));
+    EXPECT_TRUE(ChainAllAre(control::PlayerView(), 0xFF0000FF));
     // After the flip the device draws into the other memory, which the player does not see.
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
-    EXPECT_TRUE(AllAre(control::PlayerView(), 0xFF0000FF));
+    EXPECT_TRUE(ChainAllAre(control::PlayerView(), 0xFF0000FF));
     ASSERT_EQ(mFront->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-    EXPECT_TRUE(AllAre(control::PlayerView(), 0xFF00FF00));
+    EXPECT_TRUE(ChainAllAre(control::PlayerView(), 0xFF00FF00));
 
     // A hardware device never draws into a back buffer kept past its chain: it is lost.
     mFront.Reset();

@@ -45,7 +45,7 @@ DDSURFACEDESC2 ChainDesc() {
 }
 
 // Every pixel of the image, or the first that differs.
-bool AllAre(const port::control::Image& image, uint32_t argb) {
+bool FlipAllAre(const port::control::Image& image, uint32_t argb) {
     for (uint32_t pixel : image.argb) {
         if (pixel != argb) return false;
     }
@@ -105,19 +105,19 @@ TEST_F(FullScreenTest, FlipExchangesWhatFrontAndBackShow) {
 
     ASSERT_EQ(Fill(front.get(), 0x000000FF), DD_OK);
     ASSERT_EQ(Fill(back.get(), 0x00FF0000), DD_OK);
-    EXPECT_TRUE(AllAre(port::control::PlayerView(), 0xFF0000FF));
+    EXPECT_TRUE(FlipAllAre(port::control::PlayerView(), 0xFF0000FF));
     ASSERT_EQ(front->Flip(nullptr, 0), DD_OK);
-    EXPECT_TRUE(AllAre(port::control::PlayerView(), 0xFFFF0000));
+    EXPECT_TRUE(FlipAllAre(port::control::PlayerView(), 0xFFFF0000));
     // Each interface keeps its role and shows the other memory.
-    EXPECT_TRUE(AllAre(port::control::SurfaceImage(front.get()), 0xFFFF0000));
-    EXPECT_TRUE(AllAre(port::control::SurfaceImage(back.get()), 0xFF0000FF));
+    EXPECT_TRUE(FlipAllAre(port::control::SurfaceImage(front.get()), 0xFFFF0000));
+    EXPECT_TRUE(FlipAllAre(port::control::SurfaceImage(back.get()), 0xFF0000FF));
     ASSERT_EQ(back->GetSurfaceDesc(&desc), DD_OK);
     EXPECT_TRUE(desc.ddsCaps.dwCaps & DDSCAPS_BACKBUFFER);
     // What draws into the back buffer now draws into the new back memory.
     ASSERT_EQ(Fill(back.get(), 0x0000FF00), DD_OK);
-    EXPECT_TRUE(AllAre(port::control::PlayerView(), 0xFFFF0000));
+    EXPECT_TRUE(FlipAllAre(port::control::PlayerView(), 0xFFFF0000));
     ASSERT_EQ(front->Flip(back.get(), DDFLIP_WAIT), DD_OK);
-    EXPECT_TRUE(AllAre(port::control::PlayerView(), 0xFF00FF00));
+    EXPECT_TRUE(FlipAllAre(port::control::PlayerView(), 0xFF00FF00));
 
     // The attached back buffer is one interface.
     SurfacePtr again;

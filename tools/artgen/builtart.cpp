@@ -11,12 +11,12 @@ namespace artgen {
 
 namespace {
 
-std::string Attr(const TXmlNode* node, const char* name) {
+std::string NodeAttr(const TXmlNode* node, const char* name) {
     return node->GetAttribute(name).c_str();
 }
 
-double Number(const TXmlNode* node, const char* name) {
-    return std::atof(Attr(node, name).c_str());
+double NodeNumber(const TXmlNode* node, const char* name) {
+    return std::atof(NodeAttr(node, name).c_str());
 }
 
 // The state's id, else "normal", of the child's states; null when it has neither.
@@ -25,8 +25,8 @@ const TXmlNode* StateOf(const TXmlNode* child, const std::string& id) {
     if (states == nullptr) return nullptr;
     const TXmlNode* normal = nullptr;
     for (const TXmlNode* s : states->GetChildren()) {
-        if (Attr(s, "id") == id) return s;
-        if (Attr(s, "id") == "normal") normal = s;
+        if (NodeAttr(s, "id") == id) return s;
+        if (NodeAttr(s, "id") == "normal") normal = s;
     }
     return normal;
 }
@@ -54,7 +54,7 @@ double BuiltArt::RootDepth(const std::string& name) {
     TXmlNode document;
     document.ParseString(bytes.c_str(), bytes.size());
     if (document.GetChildren().empty()) return 0;
-    return Number(document.GetChildren().front(), "deltaZ");
+    return NodeNumber(document.GetChildren().front(), "deltaZ");
 }
 
 bool BuiltArt::Layers(const std::string& name, const std::string& state, std::vector<Layer>* layers,
@@ -71,44 +71,44 @@ bool BuiltArt::Layers(const std::string& name, const std::string& state, std::ve
         *error = path + ": no objects";
         return false;
     }
-    const double rootDepth = Number(root, "deltaZ");
+    const double rootDepth = NodeNumber(root, "deltaZ");
     layers->clear();
     for (const TXmlNode* child : objects->GetChildren()) {
         const TXmlNode* s = StateOf(child, state);
         const TXmlNode* frames = child->FindChild("framelist");
         const TXmlNode* images = child->FindChild("images");
-        if (s == nullptr || frames == nullptr || images == nullptr || Attr(s, "visible") == "0")
+        if (s == nullptr || frames == nullptr || images == nullptr || NodeAttr(s, "visible") == "0")
             continue;
         // The state's first frame: the list begins with a number.
-        const size_t first = size_t(std::atoi(Attr(s, "framelist").c_str()));
+        const size_t first = size_t(std::atoi(NodeAttr(s, "framelist").c_str()));
         if (first >= frames->GetChildren().size()) {
-            *error = path + ": " + Attr(child, "id") + " names a frame it does not have";
+            *error = path + ": " + NodeAttr(child, "id") + " names a frame it does not have";
             return false;
         }
         const TXmlNode* frame = frames->GetChildren()[first];
-        const size_t img = size_t(std::atoi(Attr(frame, "img").c_str()));
+        const size_t img = size_t(std::atoi(NodeAttr(frame, "img").c_str()));
         if (img >= images->GetChildren().size()) {
-            *error = path + ": " + Attr(child, "id") + " names an image it does not have";
+            *error = path + ": " + NodeAttr(child, "id") + " names an image it does not have";
             return false;
         }
         Layer layer;
-        layer.child = Attr(child, "id");
-        layer.sheet = Sheet(Attr(images->GetChildren()[img], "name"), error);
+        layer.child = NodeAttr(child, "id");
+        layer.sheet = Sheet(NodeAttr(images->GetChildren()[img], "name"), error);
         if (layer.sheet == nullptr) return false;
-        layer.x = std::atoi(Attr(frame, "x").c_str());
-        layer.y = std::atoi(Attr(frame, "y").c_str());
-        layer.w = std::atoi(Attr(frame, "w").c_str());
-        layer.h = std::atoi(Attr(frame, "h").c_str());
+        layer.x = std::atoi(NodeAttr(frame, "x").c_str());
+        layer.y = std::atoi(NodeAttr(frame, "y").c_str());
+        layer.w = std::atoi(NodeAttr(frame, "w").c_str());
+        layer.h = std::atoi(NodeAttr(frame, "h").c_str());
         if (layer.x < 0 || layer.y < 0 || layer.w <= 0 || layer.h <= 0 ||
             layer.x + layer.w > layer.sheet->width || layer.y + layer.h > layer.sheet->height) {
             *error = path + ": a frame of " + layer.child + " lies outside its sheet";
             return false;
         }
-        layer.flip = Attr(s, "flip") == "H";
-        const double regX = Number(frame, "regx"), regY = Number(frame, "regy");
-        layer.left = Number(child, "deltaX") - (layer.flip ? layer.w - regX : regX);
-        layer.top = Number(child, "deltaY") - regY;
-        layer.depth = rootDepth + Number(child, "deltaZ");
+        layer.flip = NodeAttr(s, "flip") == "H";
+        const double regX = NodeNumber(frame, "regx"), regY = NodeNumber(frame, "regy");
+        layer.left = NodeNumber(child, "deltaX") - (layer.flip ? layer.w - regX : regX);
+        layer.top = NodeNumber(child, "deltaY") - regY;
+        layer.depth = rootDepth + NodeNumber(child, "deltaZ");
         layers->push_back(layer);
     }
     return true;

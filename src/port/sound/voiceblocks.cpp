@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kMostKept = 16;
 constexpr size_t kMostKeptBytes = size_t{8} << 20;
 
-KeptBlocks& TheBlocks() {
+KeptBlocks& TheKeptBlocks() {
     static KeptBlocks* blocks = new KeptBlocks(kMostKept, kMostKeptBytes);
     return *blocks;
 }
@@ -19,11 +19,11 @@ KeptBlocks& TheBlocks() {
 }  // namespace
 
 VoiceBlock TakeVoiceBlock(size_t bytes) {
-    return TheBlocks().Take(bytes);
+    return TheKeptBlocks().Take(bytes);
 }
 
 void GiveVoiceBlock(VoiceBlock block, size_t bytes) {
-    TheBlocks().Give(std::move(block), bytes);
+    TheKeptBlocks().Give(std::move(block), bytes);
 }
 
 }  // namespace port::sound

@@ -22,7 +22,7 @@ struct BlockTable {
     uintptr_t next = 0x00200000;
 };
 
-BlockTable& TheBlocks() {
+BlockTable& TheBlockTable() {
     static BlockTable* table = new BlockTable;
     return *table;
 }
@@ -41,7 +41,7 @@ HGLOBAL GlobalAlloc(UINT, size_t bytes) {
         return nullptr;
     }
     block.size = bytes;
-    BlockTable& table = TheBlocks();
+    BlockTable& table = TheBlockTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     uintptr_t handle = table.next;
     table.next += 8;
@@ -51,7 +51,7 @@ HGLOBAL GlobalAlloc(UINT, size_t bytes) {
 
 void* GlobalLock(HGLOBAL block) {
     if (port::ShouldFail("GlobalLock")) return nullptr;
-    BlockTable& table = TheBlocks();
+    BlockTable& table = TheBlockTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.blocks.find(reinterpret_cast<uintptr_t>(block));
     if (it == table.blocks.end()) {
@@ -63,7 +63,7 @@ void* GlobalLock(HGLOBAL block) {
 }
 
 BOOL GlobalUnlock(HGLOBAL block) {
-    BlockTable& table = TheBlocks();
+    BlockTable& table = TheBlockTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.blocks.find(reinterpret_cast<uintptr_t>(block));
     if (it == table.blocks.end()) {
@@ -80,7 +80,7 @@ BOOL GlobalUnlock(HGLOBAL block) {
 }
 
 HGLOBAL GlobalFree(HGLOBAL block) {
-    BlockTable& table = TheBlocks();
+    BlockTable& table = TheBlockTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     if (table.blocks.erase(reinterpret_cast<uintptr_t>(block)) == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -90,7 +90,7 @@ HGLOBAL GlobalFree(HGLOBAL block) {
 }
 
 size_t GlobalSize(HGLOBAL block) {
-    BlockTable& table = TheBlocks();
+    BlockTable& table = TheBlockTable();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.blocks.find(reinterpret_cast<uintptr_t>(block));
     return it == table.blocks.end() ? 0 : it->second.size;

@@ -19,7 +19,7 @@
 namespace setdisplay_testing {
 namespace {
 
-constexpr uint32_t kBackground = 0xFF000000u;
+constexpr uint32_t kTextBackground = 0xFF000000u;
 const TRect kBox{20, 30, 620, 130};
 
 class TextDisplayTest : public SetDisplayTest {
@@ -55,7 +55,7 @@ protected:
         EXPECT_NE(back, nullptr);
         DDBLTFX fill{};
         fill.dwSize = sizeof fill;
-        fill.dwFillColor = kBackground;
+        fill.dwFillColor = kTextBackground;
         EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DD_OK);
         TRenderer* renderer = TRenderer::GetInstance();
         EXPECT_TRUE(renderer->BeginDraw(false));
