@@ -143,8 +143,11 @@ endfunction()
 # a source spends about as long reading the headers (GoogleTest's above all in a test) and
 # emitting their inline code as on its own lines. The libraries and the test programs are built
 # so, and the tools' libraries and programs and the benchmarks with them. 0 or 1 compiles every
-# source alone.
-set(UMBRAVA_BATCH_SIZE 8 CACHE STRING
+# source alone. Sixteen rather than eight took a seventh off a cold build's processor time (release
+# 2,553 to 2,202 step-seconds, asan-ubsan 2,068 to 1,809; three cores, no compiler cache, a loaded
+# machine, one run each), and the libraries gained about as many seconds as the test programs, so
+# one size serves all; the longest unit, a test program's, takes under a minute and 1 GB.
+set(UMBRAVA_BATCH_SIZE 16 CACHE STRING
     "Sources compiled together as one unit (libraries, tools, test programs, benchmarks)")
 
 # umbrava_batch_sources(<target> <list-variable>)
