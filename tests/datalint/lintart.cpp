@@ -18,10 +18,9 @@ namespace datalint {
 
 namespace {
 
-const std::string kMain = std::string(kLogicFolder) + "main.xml";
 constexpr int kColumns = 120;
 constexpr int kRows = 90;
-constexpr float kCell = 20.0f;
+constexpr float kGridCell = 20.0f;
 
 std::string At(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -69,7 +68,7 @@ void CheckArt(Context& c) {
         if (layout == layouts.end()) continue;
         const GVLayoutLevel* first = layout->second->GetLevel(0);
         if (first == nullptr) continue;
-        const GVCell base{p.x / int(kCell), p.y / int(kCell)};
+        const GVCell base{p.x / int(kGridCell), p.y / int(kGridCell)};
         for (const GVLayoutCell& cell : first->walkabilityCells) {
             if (const std::optional<GVCell> at = grid.OffsetCell(base, cell.column, cell.row)) {
                 grid.SetValue(at->column, at->row, uint8_t(cell.value & 0xFF));
@@ -81,25 +80,25 @@ void CheckArt(Context& c) {
     // Check 22: the start layout on open ground, each place outside the others' cells, the fixed
     // points open.
     for (const Placed& p : placed) {
-        const int column = p.x / int(kCell), row = p.y / int(kCell);
+        const int column = p.x / int(kGridCell), row = p.y / int(kGridCell);
         if (column < 0 || row < 0 || column >= kColumns || row >= kRows) continue;
         const std::string element = "Location " + p.name;
         if (landscape[size_t(column) * kRows + size_t(row)] == GVWalkGrid::kBlocked)
-            c.Report(kMain, element, "22", "stands on blocked ground of the level");
+            c.Report(kMainFile, element, "22", "stands on blocked ground of the level");
         auto in = owner.find({column, row});
         if (in != owner.end() && in->second != p.name)
-            c.Report(kMain, element, "22", "stands in the cells of " + in->second);
+            c.Report(kMainFile, element, "22", "stands in the cells of " + in->second);
     }
     for (const auto& point : FixedPoints()) {
-        if (!IsWalkable(grid, kCell, float(point[0]), float(point[1])))
-            c.Report(kMain, "fixed point " + At(point[0], point[1]), "22",
+        if (!IsWalkable(grid, kGridCell, float(point[0]), float(point[1])))
+            c.Report(kMainFile, "fixed point " + At(point[0], point[1]), "22",
                      "lies on a blocked cell of the walk grid");
     }
 
     // Check 23: the hiding places open.
     for (const GGridPoint& p : c.params.miniGamePoints) {
-        if (!IsWalkable(grid, kCell, p.x * kCell, p.y * kCell))
-            c.Report(kMain,
+        if (!IsWalkable(grid, kGridCell, p.x * kGridCell, p.y * kGridCell))
+            c.Report(kMainFile,
                      "MiniGamePoints P " + std::to_string(p.x) + "," + std::to_string(p.y) +
                          " on the walk grid",
                      "23", "lies on a blocked cell of the walk grid");

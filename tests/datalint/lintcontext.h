@@ -22,6 +22,7 @@ namespace datalint {
 
 // The folder of the logic files, as the game names it.
 inline constexpr char kLogicFolder[] = "xml/logic/";
+inline const std::string kMainFile = std::string(kLogicFolder) + "main.xml";
 inline constexpr int kHighestEvent = 55;
 
 enum class DefinitionKind { kCreature, kMonster, kLocation };

@@ -46,7 +46,7 @@ int FormIndex(const std::string& fullName, const std::string& animal) {
     return -1;
 }
 
-void CheckNames(Context& c, const DefinitionFile& d) {
+void CheckCreatureNames(Context& c, const DefinitionFile& d) {
     if (const TXmlNode* evolution = Child(d.root, "Evolution")) {
         for (const TXmlNode* step : evolution->GetChildren()) {
             if (std::string(step->GetName().c_str()) != "Evolve") {
@@ -216,7 +216,7 @@ void CheckBody(Context& c, const DefinitionFile& d, const GCreatureData& creatur
 void CheckCreatures(Context& c) {
     for (const DefinitionFile& d : c.definitions) {
         if (d.kind != DefinitionKind::kCreature || d.root == nullptr) continue;
-        CheckNames(c, d);
+        CheckCreatureNames(c, d);
         const auto* creature = static_cast<const GCreatureData*>(d.prototype);
         if (creature == nullptr) continue;
         // Check 5: species, form and level agree.

@@ -57,7 +57,7 @@ std::string RecordLabel(const TXmlNode* child, size_t index) {
     return std::string(child->GetName().c_str()) + " #" + std::to_string(index + 1);
 }
 
-void CheckNames(Context& c, const DefinitionFile& d) {
+void CheckLocationNames(Context& c, const DefinitionFile& d) {
     auto species = [&](const std::string& element, const std::string& name) {
         if (!name.empty() && !IsAnimal(name)) {
             c.Report(d.file, element, "4", "\"" + name + "\" is no species");
@@ -299,7 +299,7 @@ void CheckCanUse(Context& c, const DefinitionFile& d, const GLocationData& locat
 void CheckLocations(Context& c) {
     for (const DefinitionFile& d : c.definitions) {
         if (d.kind != DefinitionKind::kLocation || d.root == nullptr) continue;
-        CheckNames(c, d);
+        CheckLocationNames(c, d);
         const GLocationData* location = Location(d);
         if (location == nullptr) continue;
         // Check 11: the binder compares Name, the rest of the program FullName.

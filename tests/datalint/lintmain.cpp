@@ -10,8 +10,6 @@ namespace datalint {
 
 namespace {
 
-const std::string kMain = std::string(kLogicFolder) + "main.xml";
-
 struct Area {
     const char* what;
     int x1, x2, y1, y2;
@@ -31,7 +29,7 @@ const Area kHospitalWide = {"the hospital zone", 1689, 2150, 1370, 1791};
 const Area kHospitalNarrow = {"the hospital band", 1689, 2150, 1570, 1791};
 constexpr int kWorldWidth = 2400;
 constexpr int kWorldHeight = 1800;
-constexpr int kCell = 20;
+constexpr int kCellPixels = 20;
 
 // The places the location binder fills, one each.
 const char* const kRoles[] = {
@@ -67,7 +65,7 @@ bool InEvents(int event) {
 
 void Expect(Context& c, bool holds, const std::string& element, const std::string& check,
             const std::string& message) {
-    if (!holds) c.Report(kMain, element, check, message);
+    if (!holds) c.Report(kMainFile, element, check, message);
 }
 
 }  // namespace
@@ -94,7 +92,7 @@ std::vector<Placed> LayoutLocations(const Context& c) {
 // and hidden-object rules use them, the level events of the monsters, and the prescriptions.
 void CheckParameters(Context& c) {
     if (c.mainRoot == nullptr) {
-        c.Report(kMain, "-", "19", "main.xml holds no element");
+        c.Report(kMainFile, "-", "19", "main.xml holds no element");
         return;
     }
     const GlobalData& p = c.params;
@@ -155,7 +153,7 @@ void CheckParameters(Context& c) {
     for (const char* disease : {"Sneezies", "Tumrot", "Kopox", "Fever", "Ebolio"}) {
         const TXmlNode* entry = Child(prescriptions, disease);
         if (entry == nullptr) {
-            c.Report(kMain, std::string("Prescriptions ") + disease, "21", "missing");
+            c.Report(kMainFile, std::string("Prescriptions ") + disease, "21", "missing");
             continue;
         }
         const int count = IntAttr(entry, "ComponentsNum");
@@ -164,14 +162,14 @@ void CheckParameters(Context& c) {
             const std::string key = "Component" + std::to_string(i);
             const bool given = Given(entry, key.c_str());
             if (i <= count && !given) {
-                c.Report(kMain, std::string(disease) + " " + key, "21", "missing");
+                c.Report(kMainFile, std::string(disease) + " " + key, "21", "missing");
             } else if (i > count && given) {
-                c.Report(kMain, std::string(disease) + " " + key, "21", "beyond ComponentsNum");
+                c.Report(kMainFile, std::string(disease) + " " + key, "21", "beyond ComponentsNum");
             }
             if (!given) continue;
             const std::string plant = Attr(entry, key.c_str());
             if (c.names.GetPlantKind(plant.c_str()) == 0) {
-                c.Report(kMain, std::string(disease) + " " + key, "4",
+                c.Report(kMainFile, std::string(disease) + " " + key, "4",
                          "\"" + plant + "\" is no plant");
             }
             components.insert(plant);
@@ -180,7 +178,7 @@ void CheckParameters(Context& c) {
     if (prescriptions != nullptr) {
         for (const TXmlNode* entry : prescriptions->GetChildren()) {
             if (c.names.GetDiseaseKind(entry->GetName()) == 0) {
-                c.Report(kMain, "Prescriptions " + std::string(entry->GetName().c_str()), "4",
+                c.Report(kMainFile, "Prescriptions " + std::string(entry->GetName().c_str()), "4",
                          "no such disease");
             }
         }
@@ -206,9 +204,9 @@ void CheckLayout(Context& c) {
     std::map<std::string, int> count;
     for (const Placed& p : placed) {
         const std::string element = "Location " + p.name;
-        if (++count[p.name] == 2) c.Report(kMain, element, "22", "placed twice");
+        if (++count[p.name] == 2) c.Report(kMainFile, element, "22", "placed twice");
         if (c.names.FindLocationDefinition(p.name.c_str()) == nullptr) {
-            c.Report(kMain, element, "22", "names no location");
+            c.Report(kMainFile, element, "22", "names no location");
         }
         Expect(c, p.x >= 0 && p.x <= kWorldWidth && p.y >= 0 && p.y <= kWorldHeight, element, "22",
                "outside the world");
@@ -217,18 +215,18 @@ void CheckLayout(Context& c) {
             Expect(c, kHospitalNarrow.Holds(p.x, p.y), element, "22",
                    std::string("the hospital site lies inside ") + kHospitalNarrow.what);
         } else if (kHospitalWide.Holds(p.x, p.y)) {
-            c.Report(kMain, element, "22", std::string("inside ") + kHospitalWide.what);
+            c.Report(kMainFile, element, "22", std::string("inside ") + kHospitalWide.what);
         }
         if (kRestArea.Holds(p.x, p.y)) {
-            c.Report(kMain, element, "22", std::string("inside ") + kRestArea.what);
+            c.Report(kMainFile, element, "22", std::string("inside ") + kRestArea.what);
         }
         for (const Area& area : kGraveyards) {
             if (area.Holds(p.x, p.y))
-                c.Report(kMain, element, "22", std::string("inside ") + area.what);
+                c.Report(kMainFile, element, "22", std::string("inside ") + area.what);
         }
         for (const auto& point : FixedPoints()) {
             if (Distance(p.x, p.y, point[0], point[1]) < 100) {
-                c.Report(kMain, element, "22",
+                c.Report(kMainFile, element, "22",
                          "closer than 100 px to the fixed point (" + std::to_string(point[0]) +
                              ", " + std::to_string(point[1]) + ")");
             }
@@ -260,7 +258,7 @@ void CheckLayout(Context& c) {
     Expect(c, !p.miniGamePoints.empty(), "MiniGamePoints", "23",
            "without points the hiding-place search never ends");
     for (const GGridPoint& cell : p.miniGamePoints) {
-        const int x = cell.x * kCell, y = cell.y * kCell;
+        const int x = cell.x * kCellPixels, y = cell.y * kCellPixels;
         const std::string element =
             "MiniGamePoints P " + std::to_string(cell.x) + "," + std::to_string(cell.y);
         Expect(c, x >= 100 && x <= 2300 && y >= 100 && y <= 1700, element, "23",
@@ -271,7 +269,7 @@ void CheckLayout(Context& c) {
         }
         for (const Placed& l : placed) {
             if (Distance(x, y, l.x, l.y) < 120) {
-                c.Report(kMain, element, "23", "closer than 120 px to " + l.name);
+                c.Report(kMainFile, element, "23", "closer than 120 px to " + l.name);
             }
         }
     }

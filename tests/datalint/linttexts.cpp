@@ -18,7 +18,6 @@ namespace {
 const char kStrings[] = "strings.xml";
 const std::string kMessages = std::string(kLogicFolder) + "messages.xml";
 const std::string kNames = std::string(kLogicFolder) + "names.xml";
-const std::string kMain = std::string(kLogicFolder) + "main.xml";
 
 // The labels whose texts the program fills in with FormatParams.
 const std::set<std::string> kParamLabels = {
@@ -163,15 +162,15 @@ void CheckTexts(Context& c) {
     }
     for (const GHint& hint : c.params.hints) {
         if (cells.count(hint.id.c_str()) == 0) {
-            c.Report(kMain, "Hint " + std::string(hint.id.c_str()), "24", "no such label");
+            c.Report(kMainFile, "Hint " + std::string(hint.id.c_str()), "24", "no such label");
         }
     }
     for (const auto& [id, point] : c.params.pointsOfInterest) {
         const std::string text = point.text.c_str();
         const std::string element = std::string(id.c_str());
-        if (cells.count(text) == 0) c.Report(kMain, element, "24", "no label " + text);
+        if (cells.count(text) == 0) c.Report(kMainFile, element, "24", "no label " + text);
         if (std::any_of(text.begin(), text.end(), [](char ch) { return std::isupper(ch); })) {
-            c.Report(kMain, element, "24", "TextID must be lower-case");
+            c.Report(kMainFile, element, "24", "TextID must be lower-case");
         }
     }
     // A label must not be a name the program localises (targets, species, creature names).

@@ -17,7 +17,7 @@ int Channel(uint32_t pixel, int shift) {
     return static_cast<int>((pixel >> shift) & 0xFF);
 }
 
-D3DTLVERTEX At(float x, float y, D3DCOLOR colour, float u, float v) {
+D3DTLVERTEX Vertex(float x, float y, D3DCOLOR colour, float u, float v) {
     D3DTLVERTEX vertex{};
     vertex.sx = x;
     vertex.sy = y;
@@ -113,15 +113,15 @@ bool SmokeScene::Draw() {
          mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000 | kBackground, 1.0f, 0) == D3D_OK;
     D3DTLVERTEX triangle[3];
     for (int i = 0; i < 3; ++i)
-        triangle[i] = At(kTriangle[i][0] * w, kTriangle[i][1] * h, kCorners[i], 0, 0);
+        triangle[i] = Vertex(kTriangle[i][0] * w, kTriangle[i][1] * h, kCorners[i], 0, 0);
     mDevice->SetTexture(0, nullptr);
     mDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
     ok =
         ok && mDevice->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, triangle, 3, 0) == D3D_OK;
-    D3DTLVERTEX quad[4] = {At(kQuadLeft * w, kQuadTop * h, 0xFFFFFFFF, 0, 0),
-                           At(kQuadRight * w, kQuadTop * h, 0xFFFFFFFF, 1, 0),
-                           At(kQuadRight * w, kQuadBottom * h, 0xFFFFFFFF, 1, 1),
-                           At(kQuadLeft * w, kQuadBottom * h, 0xFFFFFFFF, 0, 1)};
+    D3DTLVERTEX quad[4] = {Vertex(kQuadLeft * w, kQuadTop * h, 0xFFFFFFFF, 0, 0),
+                           Vertex(kQuadRight * w, kQuadTop * h, 0xFFFFFFFF, 1, 0),
+                           Vertex(kQuadRight * w, kQuadBottom * h, 0xFFFFFFFF, 1, 1),
+                           Vertex(kQuadLeft * w, kQuadBottom * h, 0xFFFFFFFF, 0, 1)};
     mDevice->SetTexture(0, mTexture);
     mDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
     ok = ok && mDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, quad, 4, 0) == D3D_OK;

@@ -10,6 +10,7 @@
 #include "simulation/taskkind.h"
 #include "simulation/world/worldpass.h"
 #include "simulation/world/worldsounds.h"
+#include "support/playthroughcreatures.h"
 
 namespace testing_support {
 
@@ -40,11 +41,6 @@ void FillStore(GLocation* store, int resource) {
     if (store->GetMaxQuantity(resource) < kStoreCapacity)
         store->SetCapacity(resource, kStoreCapacity, -1);
     store->SetQuantity(resource, kStoreCapacity);
-}
-
-void SetFavourite(GCreature* creature, int kind) {
-    creature->SetOverrideTask(kind);
-    creature->SetMode(static_cast<int16_t>(kind));
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ using worldpass::TaskKindOf;
 
 // The play screen's skip: the flags of the tutorial's steps and the tutorial's hyena.
 constexpr int kStepHyena = 21;
-constexpr int kTutorialHyena = 32;
-constexpr int kPiranhasEvent = 16;
 constexpr int kTutorialHyenaDelay = 5;
 // The tutorial's lesson on the first grown animal.
 constexpr int kStepEvolved = 20;

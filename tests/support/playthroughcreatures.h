@@ -1,6 +1,7 @@
 // The scripted player's reading of a creature and of where it can work, shared by the files of
 // the playthrough (playthrough.cpp, the in-play player; playthroughleaving.cpp, its preparations
-// before leaving the island). Main thread only, as the playthrough.
+// before leaving the island; playthroughtutorial.cpp, its tutorial; livingtribe.cpp, a tribe
+// grown on it). Main thread only, as the playthrough.
 #pragma once
 
 #include <vector>
@@ -10,6 +11,10 @@ class GLocation;
 class GWorld;
 
 namespace testing_support {
+
+// The world's events of the tutorial's hyena (raised by the world as a timer) and of the piranhas.
+inline constexpr int kTutorialHyena = 32;
+inline constexpr int kPiranhasEvent = 16;
 
 // A creature idling: no task, flaking out, resting, partying, visiting a point of interest, or
 // walking to do one of these.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/playthrough.h"
+#include "support/playthroughcreatures.h"
 
 #include "simulation/nameprefix.h"
 #include "simulation/params/localtext.h"
@@ -22,13 +23,11 @@ namespace {
 
 // Ticks the player spends reading a step before acting.
 constexpr uint32_t kReading = 8;
-// The step that ends the tutorial, and the tutorial's hyena (raised by the world as a timer).
+// The step that ends the tutorial.
 constexpr int kLastStep = 28;
 // "Good work!": the first step whose OK lets the tribe go.
 constexpr int kBuildEnd = 11;
-constexpr int kTutorialHyena = 32;
 constexpr int kSneezies = 1;
-constexpr int kPiranhasEvent = 16;
 // The map window reports these when it opens and closes.
 constexpr int kMapOpened = 31;
 constexpr int kMapClosed = 4;

@@ -24,7 +24,7 @@ namespace {
 
 using testing_support::ArgbImage;
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kButtonsBackground = 0x102030;
 // The push button's images.
 constexpr uint32_t kPushNormal = 0x2040C0, kPushPressed = 0xC02020, kPushRollover = 0xE0E020;
 // The toggle's and the radios' images: off, on, and each under the pointer.
@@ -47,7 +47,7 @@ constexpr int kRestX = 600, kRestY = 440;
 
 // Each window made as the window library makes a dialog's: created, its children made, then its
 // PostInit (which gives a button the picture of its state).
-const char kScript[] =
+const char kButtonsScript[] =
     "local function Make(t, child)\n"
     "  GenericCreate(t)\n"
     "  if child then Make(child) end\n"
@@ -67,7 +67,7 @@ const char kScript[] =
     "Make({ typename = 'Button', name = 'radio3', x = 200, y = 240, type = 2, graphics = images "
     "})\n";
 
-void WritePictures() {
+void ButtonsWritePictures() {
     static auto* files = new uitest::TImageFiles;
     files->PutSolid("pushnormal.png", 120, 60, 0xFF000000u | kPushNormal);
     files->PutSolid("pushpressed.png", 120, 60, 0xFF000000u | kPushPressed);
@@ -78,14 +78,14 @@ void WritePictures() {
     files->PutSolid("onroll.png", 60, 40, 0xFF000000u | kOnRollover);
 }
 
-void Build(TWindowManager* manager) {
-    WritePictures();
+void ButtonsBuild(TWindowManager* manager) {
+    ButtonsWritePictures();
     manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
-    manager->GetScript()->DoLuaString(kScript);
+    manager->GetScript()->DoLuaString(kButtonsScript);
     manager->MarkDirty();
 }
 
-bool Near(uint32_t argb, uint32_t rgb) {
+bool ButtonsNear(uint32_t argb, uint32_t rgb) {
     for (int shift : {16, 8, 0}) {
         int have = static_cast<int>((argb >> shift) & 0xFF);
         int want = static_cast<int>((rgb >> shift) & 0xFF);
@@ -188,7 +188,7 @@ const std::vector<Step>& Steps() {
 bool LabelInked(const ArgbImage& image) {
     for (int y = kLabelTop; y < kLabelBottom && y < image.height; ++y) {
         for (int x = kLabelLeft; x < kLabelRight && x < image.width; ++x) {
-            if (Near(image.At(x, y), 0xFFFFFF)) return true;
+            if (ButtonsNear(image.At(x, y), 0xFFFFFF)) return true;
         }
     }
     return false;
@@ -196,7 +196,7 @@ bool LabelInked(const ArgbImage& image) {
 
 // Checks the grab against the current step; once it matches, makes the pointer's next move and
 // waits for the next step's picture.
-std::vector<std::string> Inspect(const ArgbImage& image) {
+std::vector<std::string> ButtonsInspect(const ArgbImage& image) {
     const std::vector<Step>& steps = Steps();
     if (gX == nullptr) return {"the pointer was never placed"};
     while (gStep < steps.size()) {
@@ -206,7 +206,7 @@ std::vector<std::string> Inspect(const ArgbImage& image) {
             uint32_t pixel = spot.x < image.width && spot.y < image.height
                                  ? image.At(spot.x, spot.y) & 0xFFFFFFu
                                  : 0u;
-            if (Near(pixel, rgb)) continue;
+            if (ButtonsNear(pixel, rgb)) continue;
             char line[256];
             std::snprintf(line, sizeof line, "%s: %s at (%d, %d) shows %06x, not %06x",
                           step.picture, spot.name, spot.x, spot.y, pixel, rgb);
@@ -235,13 +235,13 @@ std::vector<std::string> Inspect(const ArgbImage& image) {
 Scene ButtonsScene() {
     Scene scene;
     scene.name = "buttons";
-    scene.stages = {&Build};
+    scene.stages = {&ButtonsBuild};
     scene.input = &Start;
-    scene.inspect = &Inspect;
+    scene.inspect = &ButtonsInspect;
     scene.stepsDone = [] { return gStep; };
     scene.checks = {
-        {"the background between the buttons", 110, 200, kBackground},
-        {"the background right of the radios", 300, 260, kBackground},
+        {"the background between the buttons", 110, 200, kButtonsBackground},
+        {"the background right of the radios", 300, 260, kButtonsBackground},
     };
     return scene;
 }

@@ -44,15 +44,15 @@ using testing_support::ArgbImage;
 using testing_support::XSession;
 using testing_support::XWindowId;
 
-constexpr char kTitle[] = "Umbrava greeting dialog";
+constexpr char kDialogTitle[] = "Umbrava greeting dialog";
 // How long the window and each picture may take to show.
-constexpr auto kWait = Patience(std::chrono::seconds(10));
+constexpr auto kDialogWait = Patience(std::chrono::seconds(10));
 constexpr auto kPoll = std::chrono::milliseconds(50);
 // The caret's phases are looked for among grabs this far apart, at most this many.
 constexpr auto kBlinkEvery = std::chrono::milliseconds(200);
-constexpr int kMaxBlinkGrabs = 10;
+constexpr int kDialogMaxBlinkGrabs = 10;
 // A channel may differ this much from a picture's colour.
-constexpr int kTolerance = 8;
+constexpr int kDialogTolerance = 8;
 
 constexpr int kPanelLeft = dialogtest::kPanelLeft;
 constexpr int kPanelTop = dialogtest::kPanelTop;
@@ -68,11 +68,11 @@ constexpr Box kOkBox = {kPanelLeft + dialogtest::kOkLeft, kPanelTop + dialogtest
                         kPanelLeft + dialogtest::kOkLeft + dialogtest::kButtonWidth,
                         kPanelTop + dialogtest::kButtonTop + dialogtest::kButtonHeight};
 
-bool Near(uint32_t argb, uint32_t rgb) {
+bool DialogNear(uint32_t argb, uint32_t rgb) {
     for (int shift : {16, 8, 0}) {
         int have = static_cast<int>((argb >> shift) & 0xFF);
         int want = static_cast<int>((rgb >> shift) & 0xFF);
-        if (std::abs(have - want) > kTolerance) return false;
+        if (std::abs(have - want) > kDialogTolerance) return false;
     }
     return true;
 }
@@ -85,7 +85,7 @@ bool Shows(const ArgbImage& image, const Box& box, uint32_t rgb) {
                              {box.left + 3, box.bottom - 4},
                              {box.right - 4, box.bottom - 4}};
     for (const auto& point : points) {
-        if (!Near(image.At(point[0], point[1]), rgb)) return false;
+        if (!DialogNear(image.At(point[0], point[1]), rgb)) return false;
     }
     return true;
 }
@@ -107,7 +107,7 @@ private:
     template <class Check>
     ArgbImage GrabUntil(XSession& x, XWindowId window, Check check) {
         ArgbImage image;
-        auto end = Clock::now() + kWait;
+        auto end = Clock::now() + kDialogWait;
         while (Clock::now() < end) {
             image = x.Grab(window);
             if (!image.pixels.empty() && check(image)) return image;
@@ -131,7 +131,7 @@ private:
     // The player's steps; false when one failed.
     bool Steps(XSession& x) {
         XWindowId window = 0;
-        auto end = Clock::now() + kWait;
+        auto end = Clock::now() + kDialogWait;
         while ((window = x.FindWindow(mTitle)) == 0 && Clock::now() < end)
             std::this_thread::sleep_for(kPoll);
         int left = 0, top = 0, width = 0, height = 0;
@@ -166,7 +166,7 @@ private:
         int leastInk = -1;
         int mostInk = -1;
         int grabs = 0;
-        while (grabs < kMaxBlinkGrabs && (leastInk != 0 || mostInk <= 0)) {
+        while (grabs < kDialogMaxBlinkGrabs && (leastInk != 0 || mostInk <= 0)) {
             ArgbImage image = x.Grab(window);
             if (image.pixels.empty()) break;
             ++grabs;
@@ -214,10 +214,10 @@ void DialogGameMain(TPlatform* platform, const char* commandLine) {
     // The title the driver finds the window by (the game's main function sets it again from the
     // dialog's string table); the software cursor would draw into the pictures; the dialog is
     // played in a window, as a player who chose one has it.
-    platform->SetWindowTitle(kTitle);
+    platform->SetWindowTitle(kDialogTitle);
     platform->ShowCursor(false);
     TPrefs(true).SetInt("fullscreen", 0, -1, true);
-    gDriver = std::make_unique<Driver>(kTitle);
+    gDriver = std::make_unique<Driver>(kDialogTitle);
     GameMain(platform, commandLine);
 }
 

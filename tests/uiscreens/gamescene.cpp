@@ -37,18 +37,18 @@ namespace {
 using testing_support::ArgbImage;
 using testing_support::XSession;
 
-constexpr char kTitle[] = "Umbrava game screen";
+constexpr char kGameSceneTitle[] = "Umbrava game screen";
 
-void Fail(const std::string& line) {
+void GameFail(const std::string& line) {
     SceneFail(line);
 }
 
-std::string TopName() {
+std::string GameTopName() {
     TModalWindow* top = TWindowManager::Get()->GetTopModal();
     return top != nullptr ? top->GetName().c_str() : "";
 }
 
-TWindow* FindOnTop(const char* name) {
+TWindow* GameFindOnTop(const char* name) {
     TModalWindow* top = TWindowManager::Get()->GetTopModal();
     return top != nullptr ? top->FindChild(name) : nullptr;
 }
@@ -64,16 +64,16 @@ Box BoxOf(const TWindow* window) {
 
 void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     XSession x;
-    if (!StartXScene(platform, kTitle, x)) return;
+    if (!StartXScene(platform, kGameSceneTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
     TWindowScript* script = manager->GetScript();
     // A new player's first game, as the main loop starts it.
     LendNewPlayersGame(platform, "Ann");
     GWorld& world = GWorld::Instance();
 
-    XDriver driver(platform, x, kTitle, Fail);
+    XDriver driver(platform, x, kGameSceneTitle, GameFail);
     if (!driver.FindWindow()) {
-        Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
+        GameFail("the window \"" + std::string(kGameSceneTitle) + "\" is not on the X server");
         return;
     }
     // The pointer in the middle of the play area, where the game's main loop would have recorded
@@ -84,25 +84,25 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     script->DoLuaString("return function() DoModal('scripts/game.lua') end");
     GGameAreaWindow* screen = nullptr;
     const bool tutorial = driver.TurnUntil([&] {
-        screen = TWindow::CastTo<GGameAreaWindow>(FindOnTop("game_area"));
+        screen = TWindow::CastTo<GGameAreaWindow>(GameFindOnTop("game_area"));
         return screen != nullptr && world.GetGlobalData().currentTutorialEvent == 1 &&
                Shown(screen->GetTutorialWindow());
     });
     if (!tutorial || screen == nullptr) {
-        Fail("the new island did not reach the tutorial's first step");
+        GameFail("the new island did not reach the tutorial's first step");
         return;
     }
     driver.TurnFor(std::chrono::milliseconds(200));
-    if (world.GetGlobalData().currentTutorialEvent != 1) Fail("the first step ended by itself");
+    if (world.GetGlobalData().currentTutorialEvent != 1) GameFail("the first step ended by itself");
     const ArgbImage play = driver.Grab("game-tutorial");
     const uint32_t paper = play.At(BoxOf(screen->GetTutorialWindow()).left + 40,
                                    BoxOf(screen->GetTutorialWindow()).top + 8) &
                            0xFFFFFFu;
     TWindow* text = screen->GetTutorialWindow()->FindChild("TutorialText");
     if (text == nullptr || InkIn(play, BoxOf(text), paper) == 0)
-        Fail("the tutorial's window shows no text");
+        GameFail("the tutorial's window shows no text");
     const Box panel = BoxOf(screen->GetBottomPanel());
-    if (InkIn(play, panel, 0x000000) == 0) Fail("the status panel is not drawn");
+    if (InkIn(play, panel, 0x000000) == 0) GameFail("the status panel is not drawn");
 
     // An alert of a world event, as the world step opens it.
     manager->SetFocusWindow(screen);
@@ -113,39 +113,39 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     entry.text = "The tribe built a water tank: the creatures drink from it now.";
     entry.flag = 1;
     world.GetEvents().push_back(entry);
-    if (!driver.TurnUntil([] { return TopName() == "alert"; })) {
-        Fail("the world event opened no alert");
+    if (!driver.TurnUntil([] { return GameTopName() == "alert"; })) {
+        GameFail("the world event opened no alert");
     } else {
         driver.TurnFor(std::chrono::milliseconds(300));
         const ArgbImage alert = driver.Grab("game-alert");
-        if (TWindow* title = FindOnTop("title")) {
+        if (TWindow* title = GameFindOnTop("title")) {
             const Box box = BoxOf(title);
             if (InkIn(alert, box, alert.At(box.left + 1, box.top + 1) & 0xFFFFFFu) == 0)
-                Fail("the alert shows no title");
+                GameFail("the alert shows no title");
         } else {
-            Fail("the alert has no title");
+            GameFail("the alert has no title");
         }
-        if (auto* ok = TWindow::CastTo<TButton>(FindOnTop("ok"))) ok->Command();
-        if (!driver.TurnUntil([] { return TopName() == "game"; }))
-            Fail("OK did not close the alert");
+        if (auto* ok = TWindow::CastTo<TButton>(GameFindOnTop("ok"))) ok->Command();
+        if (!driver.TurnUntil([] { return GameTopName() == "game"; }))
+            GameFail("OK did not close the alert");
     }
 
     // The pause menu, as Escape on the play screen opens it.
     screen->OnKeyDown(27, 0);
-    if (!driver.TurnUntil([] { return TopName() == "pause"; })) {
-        Fail("Escape opened no pause menu");
+    if (!driver.TurnUntil([] { return GameTopName() == "pause"; })) {
+        GameFail("Escape opened no pause menu");
     } else {
         driver.TurnFor(std::chrono::milliseconds(300));
         const ArgbImage pause = driver.Grab("game-pause");
-        if (TWindow* resume = FindOnTop("resume")) {
+        if (TWindow* resume = GameFindOnTop("resume")) {
             const Box box = BoxOf(resume);
-            if (InkIn(pause, box, 0x000000) == 0) Fail("the pause menu's resume is not drawn");
+            if (InkIn(pause, box, 0x000000) == 0) GameFail("the pause menu's resume is not drawn");
         } else {
-            Fail("the pause menu has no resume");
+            GameFail("the pause menu has no resume");
         }
-        if (auto* resume = TWindow::CastTo<TButton>(FindOnTop("resume"))) resume->Command();
-        if (!driver.TurnUntil([] { return TopName() == "game"; }))
-            Fail("resume did not close the pause menu");
+        if (auto* resume = TWindow::CastTo<TButton>(GameFindOnTop("resume"))) resume->Command();
+        if (!driver.TurnUntil([] { return GameTopName() == "game"; }))
+            GameFail("resume did not close the pause menu");
     }
 
     // The character dialog of the first creature, as a double click opens it.
@@ -153,7 +153,7 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     screen->EnablePanelButtons(enabled);
     GCreature* creature = world.GetCreatures().empty() ? nullptr : world.GetCreatures()[0].get();
     if (creature == nullptr) {
-        Fail("the island has no creature");
+        GameFail("the island has no creature");
         return;
     }
     GVViewPort& view = screen->GetScene().GetViewPort();
@@ -162,45 +162,45 @@ void PlayGame(TPlatform* platform, const char* /*commandLine*/) {
     const GVRect& rect = view.GetRect();
     screen->OpenCharacterWindowAt(
         {static_cast<int>(at.x - rect.left), static_cast<int>(at.y - 10.0f - rect.top)});
-    if (!driver.TurnUntil([] { return TopName() == "character"; })) {
-        Fail("the double click opened no character dialog");
+    if (!driver.TurnUntil([] { return GameTopName() == "character"; })) {
+        GameFail("the double click opened no character dialog");
         return;
     }
     driver.TurnFor(std::chrono::milliseconds(400));
     const ArgbImage dialog = driver.Grab("game-character");
-    auto* body = TWindow::CastTo<GCharacterWindow>(FindOnTop("character_window"));
+    auto* body = TWindow::CastTo<GCharacterWindow>(GameFindOnTop("character_window"));
     if (body == nullptr || body->GetChildren().name == nullptr) {
-        Fail("the character dialog has no body");
+        GameFail("the character dialog has no body");
     } else {
         const Box name = BoxOf(body->GetChildren().name);
         if (InkIn(dialog, name, dialog.At(name.left + 2, name.top + 2) & 0xFFFFFFu) == 0)
-            Fail("the creature's name is not shown");
+            GameFail("the creature's name is not shown");
         // A Puff has no levels: its level bar is hidden, and the bar's caption with it.
-        if (TWindow* caption = FindOnTop("character_ability")) {
+        if (TWindow* caption = GameFindOnTop("character_ability")) {
             const Box box = BoxOf(caption);
             if (InkIn(dialog, box, dialog.At(box.right - 2, box.top + 1) & 0xFFFFFFu) != 0)
-                Fail("a Puff's dialog shows the level bar's caption");
+                GameFail("a Puff's dialog shows the level bar's caption");
         } else {
-            Fail("the character dialog has no caption for its level bar");
+            GameFail("the character dialog has no caption for its level bar");
         }
     }
-    if (auto* ok = TWindow::CastTo<TButton>(FindOnTop("char_wnd_ok_button"))) ok->Command();
-    if (!driver.TurnUntil([] { return TopName() == "game"; }))
-        Fail("OK did not close the character dialog");
+    if (auto* ok = TWindow::CastTo<TButton>(GameFindOnTop("char_wnd_ok_button"))) ok->Command();
+    if (!driver.TurnUntil([] { return GameTopName() == "game"; }))
+        GameFail("OK did not close the character dialog");
 
     // The map, from its panel button, closed through its own button.
-    if (auto* map = TWindow::CastTo<TButton>(FindOnTop("map"))) map->Command();
-    if (!driver.TurnUntil([] { return TopName() == "map"; })) {
-        Fail("the map button opened no map");
+    if (auto* map = TWindow::CastTo<TButton>(GameFindOnTop("map"))) map->Command();
+    if (!driver.TurnUntil([] { return GameTopName() == "map"; })) {
+        GameFail("the map button opened no map");
     } else {
         driver.TurnFor(std::chrono::milliseconds(300));
         const ArgbImage shown = driver.GrabRedrawing("game-map");
         // The island drawn small in the map's rectangle: its middle unlike the screen beside it.
         const uint32_t beside = shown.At(20, 320) & 0xFFFFFFu;
-        if (InkIn(shown, {300, 200, 500, 400}, beside) < 30000) Fail("the map shows no island");
-        if (auto* close = TWindow::CastTo<TButton>(FindOnTop("close"))) close->Command();
-        if (!driver.TurnUntil([] { return TopName() == "game"; }))
-            Fail("the map's close button did not close it");
+        if (InkIn(shown, {300, 200, 500, 400}, beside) < 30000) GameFail("the map shows no island");
+        if (auto* close = TWindow::CastTo<TButton>(GameFindOnTop("close"))) close->Command();
+        if (!driver.TurnUntil([] { return GameTopName() == "game"; }))
+            GameFail("the map's close button did not close it");
     }
 
     while (manager->GetModals().size() > 1)

@@ -51,11 +51,11 @@ namespace fs = std::filesystem;
 using testing_support::ArgbImage;
 using testing_support::XSession;
 
-constexpr char kTitle[] = "Umbrava hiscore screens";
+constexpr char kHiscoresTitle[] = "Umbrava hiscore screens";
 constexpr char kKey[] = "Umbrava12Key";
 constexpr char kRefusal[] = "The hiscore tables are closed for the night";
 constexpr char kUnableToConnect[] = "Unable to connect to server. Please try again later.";
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kHiscoresBackground = 0x102030;
 
 // Where the scripts put things, on the 800 x 600 screen.
 constexpr Box kViewButton = {40, 548, 190, 588};
@@ -80,9 +80,9 @@ void Fail(const std::string& line) {
 
 // The shared driver; after a click, the commands it queued run as the window library's modal
 // loop runs them.
-class Driver : public XDriver {
+class HiscoresDriver : public XDriver {
 public:
-    Driver(TPlatform* platform, XSession& x) : XDriver(platform, x, kTitle, Fail) {}
+    HiscoresDriver(TPlatform* platform, XSession& x) : XDriver(platform, x, kHiscoresTitle, Fail) {}
     void Click(const Box& box) {
         XDriver::Click(box);
         TWindowManager::Get()->GetScript()->DoLuaString(
@@ -122,7 +122,7 @@ std::string TextOf(TWindow* within, const char* name) {
 
 void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     XSession x;
-    if (!StartXScene(platform, kTitle, x)) return;
+    if (!StartXScene(platform, kHiscoresTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
     TPlatform::SetConfig("encryptionkey", kKey);
     TPlatform::SetConfig("bvgamehandle", "umbrava");
@@ -144,9 +144,9 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     std::error_code ignored;
     fs::remove(pointer, ignored);
 
-    Driver driver(platform, x);
+    HiscoresDriver driver(platform, x);
     if (!driver.FindWindow()) {
-        Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
+        Fail("the window \"" + std::string(kHiscoresTitle) + "\" is not on the X server");
         return;
     }
 
@@ -191,7 +191,7 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
         Fail("scrolled to " + std::to_string(screen->GetScrollOffset()) + ", not 7");
     ArgbImage table = driver.Grab("hiscores");
     const uint32_t board = table.At(kTableBoardX, kTableBoardY);
-    if (!IsInk(board, kBackground)) Fail("the table stands on no board");
+    if (!IsInk(board, kHiscoresBackground)) Fail("the table stands on no board");
     for (int n = 1; n <= 10; ++n) {
         const bool ink = InkIn(table, Row(n), board) > 0;
         if (ink != (n <= 5))
@@ -210,7 +210,7 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
         if (!driver.TurnUntil([&] { return TextOf(dialog, "submiterror") == kRefusal; }))
             Fail("the submission's error reads \"" + TextOf(dialog, "submiterror") + "\"");
         ArgbImage refused = driver.Grab("hiscores-submit");
-        if (InkIn(refused, kSubmitError, kBackground) == 0)
+        if (InkIn(refused, kSubmitError, kHiscoresBackground) == 0)
             Fail("the submission's error has no ink");
     }
     CloseAll();
@@ -221,7 +221,7 @@ void HiscoresGame(TPlatform* platform, const char* /*commandLine*/) {
     Open("scripts/credits.lua", "credits");
     driver.TurnFor(std::chrono::seconds(3));
     ArgbImage credits = driver.Grab("credits");
-    if (InkIn(credits, kCreditsArea, kBackground) == 0) Fail("the credits show no ink");
+    if (InkIn(credits, kCreditsArea, kHiscoresBackground) == 0) Fail("the credits show no ink");
     CloseAll();
 }
 

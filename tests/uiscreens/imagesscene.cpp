@@ -28,10 +28,11 @@
 namespace uiscreens {
 namespace {
 
-constexpr uint32_t kBackground = 0x102030;
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr uint32_t kImagesBackground = 0x102030;
+constexpr uint32_t kImagesRed = 0xFF0000, kImagesGreen = 0x00FF00, kBlue = 0x0000FF,
+                   kWhite = 0xFFFFFF;
 constexpr uint32_t kDarkRed = 0xD02020;
-constexpr uint32_t kYellow = 0xFFFF00;
+constexpr uint32_t kImagesYellow = 0xFFFF00;
 // White at alpha 127/255 over the dark red.
 constexpr uint32_t kBlend = 0xE78F8F;
 
@@ -57,7 +58,7 @@ std::vector<std::string> gHeard;
 TWindowRef gVertical;
 TWindowRef gHorizontal;
 
-TVec4 Colour(uint32_t rgb) {
+TVec4 ImagesColour(uint32_t rgb) {
     auto channel = [rgb](int shift) { return (((rgb >> shift) & 0xFF) + 0.5f) / 255.0f; };
     return TVec4{channel(16), channel(8), channel(0), 1.0f};
 }
@@ -66,12 +67,12 @@ TVec4 Colour(uint32_t rgb) {
 void WritePictures() {
     static auto* files = new uitest::TImageFiles;
     files->Put("quarters.png", 40, 20, false, [](int x, int y) {
-        uint32_t rgb = y < 10 ? (x < 20 ? kRed : kGreen) : (x < 20 ? kBlue : kWhite);
+        uint32_t rgb = y < 10 ? (x < 20 ? kImagesRed : kImagesGreen) : (x < 20 ? kBlue : kWhite);
         return 0xFF000000u | rgb;
     });
     files->PutSolid("white.png", 16, 16, 0xFF000000u | kWhite);
-    files->PutSolid("thumb.png", 12, 12, 0xFF000000u | kGreen);
-    files->PutSolid("thumbroll.png", 12, 12, 0xFF000000u | kYellow);
+    files->PutSolid("thumb.png", 12, 12, 0xFF000000u | kImagesGreen);
+    files->PutSolid("thumbroll.png", 12, 12, 0xFF000000u | kImagesYellow);
     files->PutSolid("rail.png", 8, 8, 0xFF000000u | kBlue);
 }
 
@@ -101,13 +102,13 @@ TSlider* AddSlider(TWindowManager* manager, TWindow* parent, const std::string& 
 void Build(TWindowManager* manager) {
     WritePictures();
     TScreen* screen = manager->GetScreen();
-    screen->SetClearColor(Colour(kBackground));
+    screen->SetClearColor(ImagesColour(kImagesBackground));
 
     AddImage(screen, "quarters.png", 40, 40, 2.0f);
     AddImage(screen, "quarters.png", 160, 40, 2.0f)->SetDrawFlags(TDrawSpec::kFlipHorizontal);
     AddImage(screen, "quarters.png", 280, 40, 2.0f)->SetRotated(true);
 
-    auto* red = new uitest::TFilledWindow("red", Colour(kDarkRed));
+    auto* red = new uitest::TFilledWindow("red", ImagesColour(kDarkRed));
     red->SetRect({40, 160, 200, 260});
     screen->AddChild(red, false);
     AddImage(screen, "white.png", 60, 180, 4.0f)->SetAlpha(0.5f);
@@ -177,33 +178,33 @@ Scene ImagesScene() {
         {20, 460},
     };
     scene.checks = {
-        {"the plain picture's top left", 44, 44, kRed},
-        {"the plain picture's top right", 115, 44, kGreen},
+        {"the plain picture's top left", 44, 44, kImagesRed},
+        {"the plain picture's top right", 115, 44, kImagesGreen},
         {"the plain picture's bottom left", 44, 75, kBlue},
         {"the plain picture's bottom right", 115, 75, kWhite},
-        {"the background right of the plain picture", 125, 60, kBackground},
-        {"the mirrored picture's top left", 164, 44, kGreen},
-        {"the mirrored picture's top right", 235, 44, kRed},
+        {"the background right of the plain picture", 125, 60, kImagesBackground},
+        {"the mirrored picture's top left", 164, 44, kImagesGreen},
+        {"the mirrored picture's top right", 235, 44, kImagesRed},
         {"the mirrored picture's bottom left", 164, 75, kWhite},
         {"the mirrored picture's bottom right", 235, 75, kBlue},
         // Turned a quarter clockwise into 40 x 80: the picture's top runs down the right.
-        {"the turned picture's top right", 315, 44, kRed},
-        {"the turned picture's bottom right", 315, 115, kGreen},
+        {"the turned picture's top right", 315, 44, kImagesRed},
+        {"the turned picture's bottom right", 315, 115, kImagesGreen},
         {"the turned picture's top left", 284, 44, kBlue},
         {"the turned picture's bottom left", 284, 115, kWhite},
-        {"the background below the turned picture", 300, 125, kBackground},
+        {"the background below the turned picture", 300, 125, kImagesBackground},
         {"the half-transparent picture over the red window", 80, 200, kBlend},
         {"the red window beside the picture", 50, 170, kDarkRed},
         {"the red window right of the picture", 130, 200, kDarkRed},
         // The vertical thumb's top at 0.5 × (200 - 12) = 94.
-        {"the vertical thumb at its new place", vx, kVerticalY + 100, kGreen},
+        {"the vertical thumb at its new place", vx, kVerticalY + 100, kImagesGreen},
         {"the vertical rail where the thumb was", vx, kVerticalY + 6, kBlue},
         {"the vertical rail's bottom", vx, kVerticalY + 198, kBlue},
-        {"beside the vertical rail", kVerticalX, kVerticalY + 60, kBackground},
+        {"beside the vertical rail", kVerticalX, kVerticalY + 60, kImagesBackground},
         // The horizontal thumb's left at 0.75 × (180 - 12) = 126.
-        {"the horizontal thumb at its new place", kHorizontalX + 132, hy, kGreen},
+        {"the horizontal thumb at its new place", kHorizontalX + 132, hy, kImagesGreen},
         {"the horizontal rail where the thumb was", kHorizontalX + 6, hy, kBlue},
-        {"above the horizontal rail", kHorizontalX + 60, kHorizontalY, kBackground},
+        {"above the horizontal rail", kHorizontalX + 60, kHorizontalY, kImagesBackground},
     };
     scene.verify = &Verify;
     return scene;

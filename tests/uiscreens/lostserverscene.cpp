@@ -24,7 +24,7 @@ namespace uiscreens {
 namespace {
 
 // Static, as the scenes' drivers are: the process's exit destroys it.
-std::unique_ptr<SceneDriver> gDriver;
+std::unique_ptr<SceneDriver> gLostServerDriver;
 
 // The name of a process ("Xvfb"); empty when it cannot be read.
 std::string ProcessName(int process) {
@@ -37,17 +37,17 @@ std::string ProcessName(int process) {
 }  // namespace
 
 int RunLostServerCopy() {
-    gDriver = std::make_unique<SceneDriver>();
-    gDriver->Start([] {
+    gLostServerDriver = std::make_unique<SceneDriver>();
+    gLostServerDriver->Start([] {
         testing_support::XSession x;
         if (!x.Connected()) {
-            gDriver->Fail(x.WhyNot());
-            gDriver->ExitFailed();
+            gLostServerDriver->Fail(x.WhyNot());
+            gLostServerDriver->ExitFailed();
         }
         const int server = x.ServerProcess();
         if (server <= 0 || ProcessName(server) != "Xvfb") {
-            gDriver->Fail("the X server is no Xvfb of the test's own: it is left alone");
-            gDriver->ExitFailed();
+            gLostServerDriver->Fail("the X server is no Xvfb of the test's own: it is left alone");
+            gLostServerDriver->ExitFailed();
         }
         kill(server, SIGKILL);
         for (;;) {  // the lost connection ends the process
@@ -55,7 +55,7 @@ int RunLostServerCopy() {
             std::this_thread::sleep_for(SceneDriver::kPoll);
         }
     });
-    gDriver->WaitForTheEnd("the X server was killed");
+    gLostServerDriver->WaitForTheEnd("the X server was killed");
     return 1;
 }
 

@@ -10,11 +10,11 @@
 namespace uiscreens {
 namespace {
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kLuaBackground = 0x102030;
 constexpr uint32_t kOrange = 0xE08020;
 constexpr uint32_t kTeal = 0x20A0A0;
 
-void ShowBackground(TWindowManager* manager) {
+void LuaShowBackground(TWindowManager* manager) {
     manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
     manager->MarkDirty();
 }
@@ -41,17 +41,17 @@ void RunScript(TWindowManager* manager) {
 Scene LuaScene() {
     Scene scene;
     scene.name = "lua";
-    scene.stages = {&ShowBackground, &RunScript};
+    scene.stages = {&LuaShowBackground, &RunScript};
     scene.checks = {
-        {"the background", 20, 20, kBackground},
+        {"the background", 20, 20, kLuaBackground},
         {"the orange rectangle's top-left corner", 40, 40, kOrange},
         {"the orange rectangle's bottom-right corner", 159, 99, kOrange},
-        {"the background right of the orange rectangle", 160, 60, kBackground},
-        {"the background below the orange rectangle", 60, 100, kBackground},
+        {"the background right of the orange rectangle", 160, 60, kLuaBackground},
+        {"the background below the orange rectangle", 60, 100, kLuaBackground},
         {"the teal rectangle", 600, 350, kTeal},
         {"the teal rectangle at the screen's edge", 639, 419, kTeal},
-        {"the background below the teal rectangle", 600, 420, kBackground},
-        {"the background left of the teal rectangle", 559, 350, kBackground},
+        {"the background below the teal rectangle", 600, 420, kLuaBackground},
+        {"the background left of the teal rectangle", 559, 350, kLuaBackground},
     };
     return scene;
 }

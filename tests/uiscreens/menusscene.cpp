@@ -75,9 +75,9 @@ using testing_support::ArgbImage;
 using testing_support::XSession;
 using testing_support::XWindowId;
 
-constexpr char kTitle[] = "Umbrava menus";
+constexpr char kMenusTitle[] = "Umbrava menus";
 constexpr char kGameTitle[] = "Umbrava";
-constexpr auto kWait = Patience(std::chrono::seconds(15));
+constexpr auto kMenusWait = Patience(std::chrono::seconds(15));
 constexpr auto kSettle = std::chrono::milliseconds(300);
 // A turn of the game while the loading window works (see TPublisher).
 constexpr auto kLoadingTurn = std::chrono::milliseconds(40);
@@ -195,7 +195,7 @@ Snapshot Now() {
 }
 
 // Pixels of the rectangle (on the screen) that differ from the colour at its top left corner.
-int InkIn(const ArgbImage& image, const TRect& rect) {
+int MenusInkIn(const ArgbImage& image, const TRect& rect) {
     if (rect.right > image.width || rect.bottom > image.height || rect.left < 0 || rect.top < 0)
         return 0;
     const uint32_t background = image.At(rect.left + 1, rect.top + 1);
@@ -221,16 +221,16 @@ int ChangedOutsideMiddle(const ArgbImage& before, const ArgbImage& after, const 
     return changed;
 }
 
-class Driver : public SceneDriver {
+class MenusDriver : public SceneDriver {
 public:
-    Driver(std::string grabPrefix, std::function<bool(Driver&)> steps)
+    MenusDriver(std::string grabPrefix, std::function<bool(MenusDriver&)> steps)
         : mGrabPrefix(std::move(grabPrefix)), mSteps(std::move(steps)) {
         Start([this] { Drive(); });
     }
 
     // Waits until the snapshot passes the check; false (with the failure) when the time is up.
     bool Until(const std::string& what, const std::function<bool(const Snapshot&)>& check) {
-        auto end = Clock::now() + kWait;
+        auto end = Clock::now() + kMenusWait;
         while (Clock::now() < end) {
             if (check(Now())) return true;
             std::this_thread::sleep_for(kPoll);
@@ -339,14 +339,14 @@ private:
             return;
         }
         mX = &x;
-        auto end = Clock::now() + kWait;
+        auto end = Clock::now() + kMenusWait;
         // The scene's title until the game's main function gives the window the game's own.
-        while ((mWindow = x.FindWindow(kTitle)) == 0 && (mWindow = x.FindWindow(kGameTitle)) == 0 &&
-               Clock::now() < end)
+        while ((mWindow = x.FindWindow(kMenusTitle)) == 0 &&
+               (mWindow = x.FindWindow(kGameTitle)) == 0 && Clock::now() < end)
             std::this_thread::sleep_for(kPoll);
         int width = 0, height = 0;
         if (mWindow == 0 || !x.Geometry(mWindow, &mLeft, &mTop, &width, &height)) {
-            Fail(std::string("the window \"") + kTitle + "\" is not on the X server");
+            Fail(std::string("the window \"") + kMenusTitle + "\" is not on the X server");
         } else if (mSteps(*this)) {
             mX = nullptr;
             WaitForTheEnd("Quit");
@@ -358,15 +358,15 @@ private:
     }
 
     std::string mGrabPrefix;
-    std::function<bool(Driver&)> mSteps;
+    std::function<bool(MenusDriver&)> mSteps;
     XSession* mX = nullptr;
     XWindowId mWindow = 0;
     int mLeft = 0;
     int mTop = 0;
 };
 
-std::unique_ptr<Driver> gDriver;
-std::function<bool(Driver&)> gSteps;
+std::unique_ptr<MenusDriver> gMenusDriver;
+std::function<bool(MenusDriver&)> gSteps;
 std::string gGrabPrefix;
 
 std::string SceneFolder() {
@@ -374,7 +374,7 @@ std::string SceneFolder() {
 }
 
 // A player's first greeting, with no game yet, welcomes; every later one welcomes back.
-bool Greets(Driver& d, const std::string& name, bool first = false) {
+bool Greets(MenusDriver& d, const std::string& name, bool first = false) {
     const std::string greeting = (first ? "Welcome, " : "Welcome back, ") + name + "!";
     return d.Until("the greeting of " + name, [&greeting](const Snapshot& s) {
         auto it = s.windows.find("welcome");
@@ -383,19 +383,20 @@ bool Greets(Driver& d, const std::string& name, bool first = false) {
     });
 }
 
-bool QuitTheGame(Driver& d) {
+bool QuitTheGame(MenusDriver& d) {
     return d.OnTop("scripts/mainmenu.lua") && d.Click("quit") && d.OnTop("quitverify") &&
            d.Click("yes");
 }
 
-bool FirstStart(Driver& d) {
+bool FirstStart(MenusDriver& d) {
     if (!d.OnTop("scripts/entername_v2_v2.lua")) return false;
     if (!d.Type("nameedit", "Ann")) return false;
     const ArgbImage named = d.Keep("-name");
-    d.Expect(InkIn(named, Now().windows["nameedit"].rect) > 40, "no letters in the name field");
+    d.Expect(MenusInkIn(named, Now().windows["nameedit"].rect) > 40,
+             "no letters in the name field");
     if (!d.Click("ok") || !Greets(d, "Ann", true)) return false;
     const ArgbImage greeting = d.Keep("-greeting");
-    d.Expect(InkIn(greeting, Now().windows["welcome"].rect) > 100, "the greeting has no ink");
+    d.Expect(MenusInkIn(greeting, Now().windows["welcome"].rect) > 100, "the greeting has no ink");
     // The pointer resting on a menu button shows the button's own picture under the pointer (a
     // gold ring round its face) in place of its normal one, against a grab with the pointer off
     // the buttons (on the greeting).
@@ -418,7 +419,7 @@ bool FirstStart(Driver& d) {
         return false;
     const ArgbImage players = d.Keep("-players");
     for (const char* button : {"button0", "button1"})
-        d.Expect(InkIn(players, Now().windows[button].rect) > 40,
+        d.Expect(MenusInkIn(players, Now().windows[button].rect) > 40,
                  std::string(button) + " shows nothing");
     if (!d.Click("close") || !Greets(d, "Bob", true)) return false;
 
@@ -464,7 +465,7 @@ int FillWidth(const ArgbImage& image, const TRect& bar) {
     return filled;
 }
 
-bool LoaderStart(Driver& d) {
+bool LoaderStart(MenusDriver& d) {
     // The loader's first value, and then one a quarter of the list further on.
     float first = 0;
     if (!d.Until("the loader's bar under way", [&first](const Snapshot& s) {
@@ -532,7 +533,7 @@ bool LoaderStart(Driver& d) {
     return QuitTheGame(d);
 }
 
-bool SecondStart(Driver& d) {
+bool SecondStart(MenusDriver& d) {
     if (!Greets(d, "Bob")) return false;
     if (!d.Click("options") || !d.OnTop("scripts/options.lua")) return false;
     const Snapshot now = Now();
@@ -546,17 +547,17 @@ bool SecondStart(Driver& d) {
     d.Expect(thumbMiddle < (rail.left + rail.right) / 2,
              "the thumb is not in the rail's left half");
     const ArgbImage options = d.Keep("-options");
-    d.Expect(InkIn(options, now.thumb) > 20, "the thumb does not show");
+    d.Expect(MenusInkIn(options, now.thumb) > 20, "the thumb does not show");
     if (!d.Click("done")) return false;
     return QuitTheGame(d);
 }
 
 void MenusGameMain(TPlatform* platform, const char* commandLine) {
-    platform->SetWindowTitle(kTitle);
+    platform->SetWindowTitle(kMenusTitle);
     platform->ShowCursor(false);
     TPrefs(true).SetInt("fullscreen", 0, -1, true);
     platform->AddTask(new TPublisher);
-    gDriver = std::make_unique<Driver>(gGrabPrefix, gSteps);
+    gMenusDriver = std::make_unique<MenusDriver>(gGrabPrefix, gSteps);
     GameMain(platform, commandLine);
 }
 
@@ -583,7 +584,7 @@ std::string MakeGameFolder(const std::string& game, bool world = false) {
 }
 
 int RunStart(const std::string& folder, const std::string& prefix,
-             std::function<bool(Driver&)> steps) {
+             std::function<bool(MenusDriver&)> steps) {
     std::error_code ignored;
     for (const char* data : {"user", "common"}) {
         fs::create_directories(folder + data, ignored);
@@ -599,13 +600,13 @@ int RunStart(const std::string& folder, const std::string& prefix,
     FrameworkMain(nullptr, nullptr, "--multiple", SW_SHOWNORMAL, &MenusGameMain, false);
 
     std::vector<std::string> failed;
-    if (gDriver == nullptr) {
+    if (gMenusDriver == nullptr) {
         failed.emplace_back("the game's main function did not run");
     } else {
-        gDriver->ProgramEnded();
-        gDriver->Join();
-        failed = gDriver->Failures();
-        gDriver.reset();
+        gMenusDriver->ProgramEnded();
+        gMenusDriver->Join();
+        failed = gMenusDriver->Failures();
+        gMenusDriver.reset();
     }
     const std::string log = testing_support::ReadLogBelow(folder + "user");
     if (log.find("Lua error") != std::string::npos || log.find("DoModal:") != std::string::npos)

@@ -42,8 +42,8 @@ namespace {
 using testing_support::ArgbImage;
 using testing_support::XSession;
 
-constexpr char kTitle[] = "Umbrava progress dialogs";
-constexpr uint32_t kBackground = 0x102030;
+constexpr char kProgressTitle[] = "Umbrava progress dialogs";
+constexpr uint32_t kProgressBackground = 0x102030;
 
 // Where ub_progress.lua puts things: a milestone's picture (row n's origin + (60, 12), 64 x 52),
 // the treasure button on the first ark part, the statistics button.
@@ -68,14 +68,15 @@ Box StatsValue(int row) {
     return {160 + 60 + 256, top, 160 + 60 + 360, top + 30};
 }
 
-void Fail(const std::string& line) {
+void ProgressFail(const std::string& line) {
     SceneFail(line);
 }
 
 // The shared driver; a click waits a little longer for the command's dialog.
-class Driver : public XDriver {
+class ProgressDriver : public XDriver {
 public:
-    Driver(TPlatform* platform, XSession& x) : XDriver(platform, x, kTitle, Fail) {}
+    ProgressDriver(TPlatform* platform, XSession& x)
+        : XDriver(platform, x, kProgressTitle, ProgressFail) {}
     void Click(const Box& box) {
         XDriver::Click(box);
         TurnFor(std::chrono::milliseconds(150));
@@ -147,7 +148,7 @@ void FillWorld(GWorld& world) {
 
 void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     XSession x;
-    if (!StartXScene(platform, kTitle, x)) return;
+    if (!StartXScene(platform, kProgressTitle, x)) return;
     TWindowManager* manager = TWindowManager::Get();
     SetStringTable(platform->GetStringTable());
     GWorld& world = GWorld::Instance();
@@ -155,27 +156,27 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     world.RegisterLuaGlobals();
     FillWorld(world);
 
-    Driver driver(platform, x);
+    ProgressDriver driver(platform, x);
     if (!driver.FindWindow()) {
-        Fail("the window \"" + std::string(kTitle) + "\" is not on the X server");
+        ProgressFail("the window \"" + std::string(kProgressTitle) + "\" is not on the X server");
         return;
     }
 
     // The dialog opened as the play screen's button opens it: its script waits in DoModal.
     manager->GetScript()->DoLuaString("return function() DoModal('scripts/ub_progress.lua') end");
     if (!driver.TurnUntil([] { return TopName() == "progress"; })) {
-        Fail("the progress dialog did not open");
+        ProgressFail("the progress dialog did not open");
         return;
     }
     auto* body = TWindow::CastTo<GProgressWindow>(FindOnTop("progress_body"));
     if (body == nullptr) {
-        Fail("the progress dialog has no body");
+        ProgressFail("the progress dialog has no body");
         return;
     }
     auto* fifth = TWindow::CastTo<GImageEx>(FindOnTop("element_5")->FindChild("im1"));
-    if (fifth == nullptr || !fifth->IsGlowOn()) Fail("the new milestone does not glow");
+    if (fifth == nullptr || !fifth->IsGlowOn()) ProgressFail("the new milestone does not glow");
     if (world.GetGlobalData().GetSeenProgressEvent(5) != 2)
-        Fail("the new milestone was not noted as seen");
+        ProgressFail("the new milestone was not noted as seen");
     // The pointer starts in the middle of the window, over the treasure button; away from it the
     // treasure hint goes.
     driver.PointAt(700, 560);
@@ -183,11 +184,13 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     const ArgbImage chart = driver.Grab("progress");
     // A reached milestone is in colour, one not reached grey.
     if (MeanColour(chart, Milestone(1)) <= MeanColour(chart, Milestone(6)) + 30)
-        Fail("a reached milestone is not in colour beside one not reached");
-    if (InkIn(chart, kTreasureButton, kBackground) == 0) Fail("no treasure button on part 1");
+        ProgressFail("a reached milestone is not in colour beside one not reached");
+    if (InkIn(chart, kTreasureButton, kProgressBackground) == 0)
+        ProgressFail("no treasure button on part 1");
     // The key beside the buttons reads what the three looks mean.
     for (const char* line : {"progress_key_reached", "progress_key_waiting", "progress_key_hidden"})
-        if (TextInk(chart, FindOnTop(line)) == 0) Fail(std::string("the key shows no ") + line);
+        if (TextInk(chart, FindOnTop(line)) == 0)
+            ProgressFail(std::string("the key shows no ") + line);
 
     // The pointer rests on the first milestone: the hint comes, every glow ends.
     const Box first = Milestone(1);
@@ -195,41 +198,43 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     driver.PointAt(first.left + 10, first.top + 10);
     driver.PointAt((first.left + first.right) / 2, first.top + 20);
     if (!driver.TurnUntil([&] { return body->GetHoverIndex() == 0; }))
-        Fail("the first milestone is not under the pointer");
+        ProgressFail("the first milestone is not under the pointer");
     TWindow* hint = FindOnTop("fl_hint_bg_image");
     driver.TurnFor(std::chrono::milliseconds(200));
     if (hint == nullptr || (hint->GetFlags() & TWindow::kVisible) == 0)
-        Fail("the milestone's hint is not shown");
-    if (fifth != nullptr && fifth->IsGlowOn()) Fail("the glow goes on under the hint");
+        ProgressFail("the milestone's hint is not shown");
+    if (fifth != nullptr && fifth->IsGlowOn()) ProgressFail("the glow goes on under the hint");
     const ArgbImage hinted = driver.Grab("progress-hint");
     if (hint != nullptr) {
         const TRect rect = hint->GetScreenRect();
         if (Changed(chart, hinted, {rect.left, rect.top, rect.right, rect.bottom}) == 0)
-            Fail("the hint's place looks as it did without it");
+            ProgressFail("the hint's place looks as it did without it");
     }
     driver.PointAt(700, 560);
 
     // The treasure map with the world's three pieces.
     driver.Click(kTreasureButton);
     if (!driver.TurnUntil([] { return TopName() == "treasure_map"; })) {
-        Fail("the treasure button opened no map");
+        ProgressFail("the treasure button opened no map");
     } else {
         for (int piece = 1; piece <= 8; ++piece) {
             const bool open = piece == 1 || piece == 4 || piece == 6;
             if ((FindOnTop("piece_" + std::to_string(piece)) != nullptr) != open)
-                Fail("piece " + std::to_string(piece) + (open ? " is missing" : " is shown"));
+                ProgressFail("piece " + std::to_string(piece) +
+                             (open ? " is missing" : " is shown"));
         }
         const ArgbImage map = driver.Grab("progress-treasure");
-        if (InkIn(map, Piece(1), kBackground) == 0) Fail("the first piece shows nothing");
+        if (InkIn(map, Piece(1), kProgressBackground) == 0)
+            ProgressFail("the first piece shows nothing");
         driver.Click(kMapClose);
         if (!driver.TurnUntil([] { return TopName() == "progress"; }))
-            Fail("the map's Close did not close it");
+            ProgressFail("the map's Close did not close it");
     }
 
     // The statistics.
     driver.Click(kStatsButton);
     if (!driver.TurnUntil([] { return TopName() == "stats"; })) {
-        Fail("the statistics button opened nothing");
+        ProgressFail("the statistics button opened nothing");
         return;
     }
     auto* stats = TWindow::CastTo<GStatsWindow>(FindOnTop("stats_body"));
@@ -241,13 +246,13 @@ void ProgressGame(TPlatform* platform, const char* /*commandLine*/) {
     };
     if (stats == nullptr || value(1) != "05 / 18" || value(3).rfind("01:01:", 0) != 0 ||
         value(5) != "023" || value(6) != "004")
-        Fail("the statistics read " + value(1) + ", " + value(3) + ", " + value(5) + ", " +
-             value(6));
+        ProgressFail("the statistics read " + value(1) + ", " + value(3) + ", " + value(5) + ", " +
+                     value(6));
     const ArgbImage figures = driver.Grab("progress-stats");
     // The text's ink against the paper just left of it.
     const Box firstValue = StatsValue(1);
     const uint32_t paper = figures.At(firstValue.left - 4, firstValue.top + 2) & 0xFFFFFFu;
-    if (InkIn(figures, firstValue, paper) == 0) Fail("the first statistic shows no text");
+    if (InkIn(figures, firstValue, paper) == 0) ProgressFail("the first statistic shows no text");
     while (manager->GetModals().size() > 1)
         manager->PopModal();
     driver.TurnFor(std::chrono::milliseconds(100));

@@ -22,16 +22,16 @@
 namespace uiscreens {
 namespace {
 
-constexpr uint32_t kBackground = 0x102030;
-constexpr uint32_t kLeft = 0xF0C020;
+constexpr uint32_t kSplashBackground = 0x102030;
+constexpr uint32_t kSplashLeft = 0xF0C020;
 constexpr uint32_t kRight = 0x3060E0;
 // The picture's place on the screen: 240 x 120, centred.
 constexpr int kLeftEdge = 200, kTopEdge = 180;
 
-void Build(TWindowManager* manager) {
+void SplashBuild(TWindowManager* manager) {
     static auto* files = new uitest::TImageFiles;
     files->Put("splash.png", 240, 120, false,
-               [](int x, int /*y*/) { return 0xFF000000u | (x < 120 ? kLeft : kRight); });
+               [](int x, int /*y*/) { return 0xFF000000u | (x < 120 ? kSplashLeft : kRight); });
     std::string movie = RunFolder() + "intro.swf";
     std::ofstream(movie, std::ios::binary) << "FWS not a movie this player could show";
     manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
@@ -43,7 +43,7 @@ void Build(TWindowManager* manager) {
     manager->MarkDirty();
 }
 
-std::vector<std::string> Verify() {
+std::vector<std::string> SplashVerify() {
     std::vector<std::string> failed;
     TWindowManager* manager = TWindowManager::Get();
     // DisplaySplash keeps StartMovie's answer in the global "inMovie".
@@ -74,17 +74,17 @@ std::vector<std::string> Verify() {
 Scene SplashScene() {
     Scene scene;
     scene.name = "splash";
-    scene.stages = {&Build};
+    scene.stages = {&SplashBuild};
     scene.checks = {
-        {"the background above the picture", 320, 150, kBackground},
-        {"the picture's left half", kLeftEdge + 4, kTopEdge + 4, kLeft},
-        {"the picture's left half at its foot", kLeftEdge + 60, kTopEdge + 115, kLeft},
+        {"the background above the picture", 320, 150, kSplashBackground},
+        {"the picture's left half", kLeftEdge + 4, kTopEdge + 4, kSplashLeft},
+        {"the picture's left half at its foot", kLeftEdge + 60, kTopEdge + 115, kSplashLeft},
         {"the picture's right half", kLeftEdge + 235, kTopEdge + 4, kRight},
         {"the picture's right half at its foot", kLeftEdge + 180, kTopEdge + 115, kRight},
-        {"the background below the picture", 320, kTopEdge + 130, kBackground},
-        {"the background left of the picture", kLeftEdge - 10, 240, kBackground},
+        {"the background below the picture", 320, kTopEdge + 130, kSplashBackground},
+        {"the background left of the picture", kLeftEdge - 10, 240, kSplashBackground},
     };
-    scene.verify = &Verify;
+    scene.verify = &SplashVerify;
     return scene;
 }
 

@@ -22,26 +22,26 @@ namespace {
 
 using testing_support::ArgbImage;
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kTextBackground = 0x102030;
 constexpr int kMaxBlinkGrabs = 10;
 
-struct Box {
+struct TextBox {
     const char* name;
     int left, top, right, bottom;
 };
 
 // The windows' boxes on the screen: the screen's own children, so that every frame clears to its
 // colour first. The game's string table loads at start-up: "#" makes a label literal.
-constexpr Box kTitle = {"the large title", 20, 20, 420, 60};
-constexpr Box kSmallTitle = {"the small title", 20, 70, 420, 94};
-constexpr Box kParagraph = {"the paragraph", 20, 110, 620, 140};
-constexpr Box kField = {"the field", 20, 200, 320, 230};
-constexpr Box kReference = {"the literal text", 20, 250, 320, 280};
+constexpr TextBox kTextTitle = {"the large title", 20, 20, 420, 60};
+constexpr TextBox kSmallTitle = {"the small title", 20, 70, 420, 94};
+constexpr TextBox kParagraph = {"the paragraph", 20, 110, 620, 140};
+constexpr TextBox kField = {"the field", 20, 200, 320, 230};
+constexpr TextBox kReference = {"the literal text", 20, 250, 320, 280};
 // Inside "Go", the paragraph's link, which opens it.
 constexpr int kLinkX = 28;
 constexpr int kLinkY = 122;
 
-const char kScript[] =
+const char kTextScript[] =
     "local white = { 1, 1, 1, 1 }\n"
     "local function Text(t) t.typename = 'Text' GenericCreate(t) PopWindow() end\n"
     "Text({ name = 'title', x = 20, y = 20, w = 400, h = 40, label = '#Title',\n"
@@ -59,7 +59,7 @@ const char kScript[] =
 
 void BuildWindows(TWindowManager* manager) {
     manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
-    manager->GetScript()->DoLuaString(kScript);
+    manager->GetScript()->DoLuaString(kTextScript);
     manager->SetFocusWindow(manager->GetScreen()->FindChild("field"));
     manager->MarkDirty();
 }
@@ -86,11 +86,11 @@ struct Ink {
     int right = -1;
 };
 
-Ink InkIn(const ArgbImage& image, const Box& box) {
+Ink TextInkIn(const ArgbImage& image, const TextBox& box) {
     Ink ink;
     for (int y = box.top; y < std::min(box.bottom, image.height); ++y) {
         for (int x = box.left; x < std::min(box.right, image.width); ++x) {
-            if (!IsInk(image.At(x, y), kBackground)) continue;
+            if (!IsInk(image.At(x, y), kTextBackground)) continue;
             ++ink.count;
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x);
@@ -108,8 +108,9 @@ struct BlinkState {
 
 std::vector<std::string> Inspect(BlinkState& blink, const ArgbImage& image) {
     std::vector<std::string> failed;
-    for (const Box& box : {kTitle, kSmallTitle, kParagraph, kReference}) {
-        if (InkIn(image, box).count == 0) failed.push_back(std::string(box.name) + " has no ink");
+    for (const TextBox& box : {kTextTitle, kSmallTitle, kParagraph, kReference}) {
+        if (TextInkIn(image, box).count == 0)
+            failed.push_back(std::string(box.name) + " has no ink");
     }
     int red = 0;
     for (int y = kParagraph.top; y < kParagraph.bottom; ++y) {
@@ -127,11 +128,11 @@ std::vector<std::string> Inspect(BlinkState& blink, const ArgbImage& image) {
         return failed;
     }
     // The caret's two phases, once the whole text is in.
-    Ink ink = InkIn(image, kField);
+    Ink ink = TextInkIn(image, kField);
     if (blink.grabs == 0 || ink.count < blink.least.count) blink.least = ink;
     if (blink.grabs == 0 || ink.count > blink.most.count) blink.most = ink;
     ++blink.grabs;
-    Ink reference = InkIn(image, kReference);
+    Ink reference = TextInkIn(image, kReference);
     if (blink.least.count == 0 || std::abs(blink.least.right - reference.right) > 2 ||
         std::abs(blink.least.left - reference.left) > 2) {
         failed.push_back("the field's characters (x " + std::to_string(blink.least.left) + " to " +
@@ -154,7 +155,7 @@ Scene TextScene() {
     Scene scene;
     scene.name = "text";
     scene.stages = {&BuildWindows};
-    scene.checks = {{"the background", 630, 470, kBackground}};
+    scene.checks = {{"the background", 630, 470, kTextBackground}};
     scene.input = &TypeAndPoint;
     auto blink = std::make_shared<BlinkState>();
     scene.inspect = [blink](const ArgbImage& image) { return Inspect(*blink, image); };

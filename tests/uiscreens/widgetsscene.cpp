@@ -31,7 +31,7 @@ namespace {
 
 using testing_support::ArgbImage;
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kWidgetsBackground = 0x102030;
 constexpr uint32_t kBarGrey = 0x404040;
 constexpr uint32_t kFillGreen = 0x20C020;
 constexpr uint32_t kIcon = 0x406080;
@@ -50,7 +50,7 @@ constexpr int kGlowGrabs = 12;
 constexpr int kBrighter = 20;
 
 // Each window made and finished as a dialog's table would be (PostInit included).
-const char kScript[] =
+const char kWidgetsScript[] =
     "local function Make(t) GenericCreate(t) PostCreate(t, t.typename) PopWindow() end\n"
     "Make({ typename = 'GTwoImagesProgressBar', name = 'bar', x = 40, y = 40,\n"
     "  Background = 'bar_bg.png', Foreground = 'bar_fg.png', dX = 20, dY = 4,\n"
@@ -61,7 +61,7 @@ const char kScript[] =
     "  font = { '__DEFAULT', 20, { 1, 1, 0, 1 } } })\n"
     "RealSetFocus('field')\n";
 
-void WritePictures() {
+void WidgetsWritePictures() {
     static auto* files = new uitest::TImageFiles;
     files->PutSolid("bar_bg.png", 240, 24, 0xFF000000u | kBarGrey);
     files->PutSolid("bar_fg.png", 200, 16, 0xFF000000u | kFillGreen);
@@ -75,11 +75,11 @@ T* Find(const char* name) {
     return screen != nullptr ? TWindow::CastTo<T>(screen->FindChild(name)) : nullptr;
 }
 
-void BuildWindows(TWindowManager* manager) {
-    WritePictures();
+void WidgetsBuildWindows(TWindowManager* manager) {
+    WidgetsWritePictures();
     RegisterGameWindowTypes(*manager);
     manager->GetScreen()->SetClearColor(TVec4{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1});
-    manager->GetScript()->DoLuaString(kScript);
+    manager->GetScript()->DoLuaString(kWidgetsScript);
     if (auto* image = Find<GImageEx>("glow")) image->SetGlow(true);
     manager->SetFocusWindow(Find<TWindow>("field"));
     manager->MarkDirty();
@@ -91,7 +91,7 @@ void TypeName(testing_support::XSession& x, int windowX, int windowY) {
     x.Type("Ada");
 }
 
-bool Near(uint32_t argb, uint32_t rgb, int tolerance) {
+bool WidgetsNear(uint32_t argb, uint32_t rgb, int tolerance) {
     for (int shift : {16, 8, 0}) {
         if (std::abs(static_cast<int>((argb >> shift) & 0xFF) -
                      static_cast<int>((rgb >> shift) & 0xFF)) > tolerance)
@@ -109,18 +109,18 @@ std::vector<std::string> CheckBar(const ArgbImage& image) {
     // The filled part: the green run from the foreground's left edge along a row.
     int green = 0;
     for (int x = kBarX; x < kBarX + 240; ++x)
-        green += Near(image.At(x, kFillRow), kFillGreen, 8) ? 1 : 0;
+        green += WidgetsNear(image.At(x, kFillRow), kFillGreen, 8) ? 1 : 0;
     if (std::abs(green - 50) > 1)
         failed.push_back("the filled part is " + std::to_string(green) + " pixels wide, not 50");
-    if (!Near(image.At(kFillX + 52, kFillRow), kBarGrey, 8) ||
-        !Near(image.At(kFillX - 2, kFillRow), kBarGrey, 8))
+    if (!WidgetsNear(image.At(kFillX + 52, kFillRow), kBarGrey, 8) ||
+        !WidgetsNear(image.At(kFillX - 2, kFillRow), kBarGrey, 8))
         failed.emplace_back("the background's colour is not beside the filled part");
     // The value text: black ink over the grey in the foreground's box.
     int ink = 0;
     for (int y = kFillY; y < kFillY + 16; ++y) {
         for (int x = kFillX; x < kFillX + 200; ++x) {
             uint32_t pixel = image.At(x, y);
-            if (IsInk(pixel, kBarGrey) && !Near(pixel, kFillGreen, 24)) ++ink;
+            if (IsInk(pixel, kBarGrey) && !WidgetsNear(pixel, kFillGreen, 24)) ++ink;
         }
     }
     if (ink == 0) failed.emplace_back("the bar's value text has no ink");
@@ -135,7 +135,7 @@ struct GlowState {
     bool switchedOff = false;
 };
 
-std::vector<std::string> Inspect(GlowState& glow, const ArgbImage& image) {
+std::vector<std::string> WidgetsInspect(GlowState& glow, const ArgbImage& image) {
     std::vector<std::string> failed = CheckBar(image);
     auto* field = Find<TCustomTextEdit>("field");
     if (field == nullptr || field->GetText() != str("Ada")) {
@@ -145,7 +145,7 @@ std::vector<std::string> Inspect(GlowState& glow, const ArgbImage& image) {
     int ink = 0;
     for (int y = kFieldTop; y < kFieldBottom; ++y) {
         for (int x = kFieldLeft; x < kFieldRight; ++x)
-            ink += IsInk(image.At(x, y), kBackground) ? 1 : 0;
+            ink += IsInk(image.At(x, y), kWidgetsBackground) ? 1 : 0;
     }
     if (ink == 0) failed.emplace_back("the field shows no letters");
 
@@ -167,7 +167,7 @@ std::vector<std::string> Inspect(GlowState& glow, const ArgbImage& image) {
         failed.emplace_back("the glow is still on");
         return failed;
     }
-    if (!Near(image.At(kIconX, kIconY), kIcon, 8)) {
+    if (!WidgetsNear(image.At(kIconX, kIconY), kIcon, 8)) {
         failed.emplace_back("the picture without its glow is not its own colour");
     } else if (glow.brightest < now + kBrighter) {
         failed.push_back("the glowing picture (" + std::to_string(glow.brightest) +
@@ -181,12 +181,12 @@ std::vector<std::string> Inspect(GlowState& glow, const ArgbImage& image) {
 Scene WidgetsScene() {
     Scene scene;
     scene.name = "widgets";
-    scene.stages = {BuildWindows};
+    scene.stages = {WidgetsBuildWindows};
     scene.input = TypeName;
     auto glow = std::make_shared<GlowState>();
-    scene.inspect = [glow](const ArgbImage& image) { return Inspect(*glow, image); };
+    scene.inspect = [glow](const ArgbImage& image) { return WidgetsInspect(*glow, image); };
     scene.checks = {
-        {"the screen's colour", 620, 460, kBackground},
+        {"the screen's colour", 620, 460, kWidgetsBackground},
         {"the filled part", kFillX + 25, kFillRow, kFillGreen},
         {"the bar's background", kBarX + 4, kBarY + 2, kBarGrey},
     };

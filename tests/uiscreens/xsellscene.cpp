@@ -35,7 +35,7 @@ namespace {
 
 using testing_support::ArgbImage;
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kXSellBackground = 0x102030;
 constexpr uint32_t kButton = 0xE08020;
 constexpr int kLeft = 20;
 constexpr int kTop = 20;
@@ -70,10 +70,10 @@ TXSellWindow* Dialog(TWindowManager* manager) {
 }
 
 // A slot's box on the screen: "descrip" n.
-struct Box {
+struct XSellBox {
     int left, top, right, bottom;
 };
-Box DescriptionBox(int slot) {
+XSellBox DescriptionBox(int slot) {
     int top = kTop + 5 + 30 * (slot - 1);
     return {kLeft + 10, top, kLeft + 310, top + 24};
 }
@@ -162,15 +162,15 @@ bool IsLinkBlue(uint32_t argb) {
     return r < 0x20 && g > 0x30 && g < 0x48 && b > 0xE8;
 }
 
-std::vector<std::string> Inspect(const ArgbImage& image) {
+std::vector<std::string> XSellInspect(const ArgbImage& image) {
     std::vector<std::string> failed;
     for (int slot = 1; slot <= TXSellWindow::kSlotWindows; ++slot) {
-        Box box = DescriptionBox(slot);
+        XSellBox box = DescriptionBox(slot);
         int ink = 0;
         int blue = 0;
         for (int y = box.top; y < std::min(box.bottom, image.height); ++y) {
             for (int x = box.left; x < std::min(box.right, image.width); ++x) {
-                ink += IsInk(image.At(x, y), kBackground) ? 1 : 0;
+                ink += IsInk(image.At(x, y), kXSellBackground) ? 1 : 0;
                 blue += IsLinkBlue(image.At(x, y)) ? 1 : 0;
             }
         }
@@ -191,7 +191,7 @@ std::vector<std::string> Inspect(const ArgbImage& image) {
     return failed;
 }
 
-std::vector<std::string> Verify() {
+std::vector<std::string> XSellVerify() {
     std::vector<std::string> failed = Seen().failed;
     TWindowManager* manager = TWindowManager::Get();
     if (manager != nullptr) {
@@ -222,17 +222,17 @@ Scene XSellScene() {
     scene.stages = {&BuildFromTheShippedFile, &BuildFromTheFixture};
     // The buttons: 40 x 20, centred on (390, 35 + 30 (n - 1)) by the dialog.
     scene.checks = {
-        {"the background", 630, 470, kBackground},
+        {"the background", 630, 470, kXSellBackground},
         {"the first button", kLeft + 355, kTop + 10, kButton},
         {"the second button", kLeft + 385, kTop + 40, kButton},
         {"the background where the first button's layout put its corner", kLeft + 405, kTop + 32,
-         kBackground},
-        {"the third slot's button, hidden", kLeft + 370, kTop + 75, kBackground},
-        {"the eighth slot's button, hidden", kLeft + 390, kTop + 235, kBackground},
+         kXSellBackground},
+        {"the third slot's button, hidden", kLeft + 370, kTop + 75, kXSellBackground},
+        {"the eighth slot's button, hidden", kLeft + 390, kTop + 235, kXSellBackground},
     };
     scene.input = &ClickTheFirstLinkText;
-    scene.inspect = &Inspect;
-    scene.verify = &Verify;
+    scene.inspect = &XSellInspect;
+    scene.verify = &XSellVerify;
     return scene;
 }
 

@@ -360,7 +360,7 @@ void PointerTo(Scenario& s, Play& play, const TVec2& point) {
     s.PointAt(play.pointerX, play.pointerY);
 }
 
-void Append(std::vector<Step>& steps, std::vector<Step> more);
+void AppendSteps(std::vector<Step>& steps, std::vector<Step> more);
 
 // A Puff carried onto a target as a player does it: the camera brought to the Puff with its
 // preset key, the Puff pressed and moved with the button held (picked up), the camera brought
@@ -550,7 +550,7 @@ std::vector<Step> Attempts(const Shared& play, const Carry& carry) {
         Carry again = carry;
         again.checked = attempt == 0;
         if (attempt > 0) again.wanted = [play] { return !play->succeeded; };
-        Append(steps, CarrySteps(play, again));
+        AppendSteps(steps, CarrySteps(play, again));
     }
     steps.push_back({carry.what + ": done", [](Scenario&) { return true; },
                      [play, carry](Scenario& s) {
@@ -768,12 +768,12 @@ std::vector<Step> DefenceSteps(const Shared& play, bool checked) {
         defence.wanted = [play] { return Hyena() != nullptr && !BornSince(*play); };
         defence.checked = checked && round == 0;
         defence.once = false;
-        Append(steps, CarrySteps(play, defence));
+        AppendSteps(steps, CarrySteps(play, defence));
     }
     return steps;
 }
 
-void Append(std::vector<Step>& steps, std::vector<Step> more) {
+void AppendSteps(std::vector<Step>& steps, std::vector<Step> more) {
     std::move(more.begin(), more.end(), std::back_inserter(steps));
 }
 
@@ -786,12 +786,12 @@ std::vector<Step> BirthSteps() {
     // The food bin's site: the clear space, or the bin to be built once the tutorial's lesson
     // cleared it (steps_sticklesson.cpp).
     const auto site = [] { return FindPlace(kFoodBin) != nullptr ? kFoodBin : kFoodBinToBuild; };
-    Append(steps, Attempts(play, Onto(
-                                     "a Puff onto the food bin's site", "carry-foodbin",
-                                     [site](Play& p) { return PuffNear(site())(p); },
-                                     [site](const Play& p, TVec2* target) {
-                                         return PlaceTarget(site())(p, target);
-                                     })));
+    AppendSteps(steps, Attempts(play, Onto(
+                                          "a Puff onto the food bin's site", "carry-foodbin",
+                                          [site](Play& p) { return PuffNear(site())(p); },
+                                          [site](const Play& p, TVec2* target) {
+                                              return PlaceTarget(site())(p, target);
+                                          })));
     // One Puff onto another: the nearest pair of Puffs, those carried before among them (a
     // defender may have become the tribe's first Lion).
     const Carry pairing = Onto(
@@ -834,14 +834,14 @@ std::vector<Step> BirthSteps() {
     // that breeds near it run; each time a hyena on the island is fought off first.
     constexpr int kPairings = 4;
     for (int attempt = 0; attempt < kPairings; ++attempt) {
-        Append(steps, DefenceSteps(play, attempt == 0));
+        AppendSteps(steps, DefenceSteps(play, attempt == 0));
         Carry again = pairing;
         again.checked = attempt == 0;
         again.wanted = [play] { return !BornSince(*play) && !Breeding(); };
-        Append(steps, CarrySteps(play, again));
-        Append(steps, BreedingSteps(play));
+        AppendSteps(steps, CarrySteps(play, again));
+        AppendSteps(steps, BreedingSteps(play));
     }
-    Append(steps, BornSteps(play));
+    AppendSteps(steps, BornSteps(play));
     return steps;
 }
 

@@ -35,13 +35,13 @@ namespace {
 using testing_support::ArgbImage;
 
 // The camera presets the player tries, as the keys name them (the view's top-left in the world).
-struct Preset {
+struct CameraPreset {
     const char* key;
     testing_support::XKeySym symbol;
     TVec2 topLeft;
 };
-constexpr Preset kPresetFive{"5", XK_5, TVec2(800, 650)};
-constexpr Preset kPresetSeven{"7", XK_7, TVec2(0, 150)};
+constexpr CameraPreset kPresetFive{"5", XK_5, TVec2(800, 650)};
+constexpr CameraPreset kPresetSeven{"7", XK_7, TVec2(0, 150)};
 
 // The game's rules, which list the hints.
 constexpr char kLogicFile[] = "xml/logic/main.xml";
@@ -79,7 +79,7 @@ const GVViewPort* Camera(Scenario& s) {
 
 // The camera at rest at the preset's place (kept inside the world's bounds, as the camera keeps
 // itself).
-bool CameraRestsAt(Scenario& s, const Preset& preset) {
+bool CameraRestsAt(Scenario& s, const CameraPreset& preset) {
     const GVViewPort* camera = Camera(s);
     if (camera == nullptr || camera->GetStepsLeft() > 0) return false;
     const GVRect& view = camera->GetRect();
@@ -91,7 +91,7 @@ bool CameraRestsAt(Scenario& s, const Preset& preset) {
     return std::fabs(view.left - x) < 1 && std::fabs(view.top - y) < 1;
 }
 
-bool CameraAtRest(Scenario& s) {
+bool CameraStill(Scenario& s) {
     const GVViewPort* camera = Camera(s);
     return camera != nullptr && camera->GetStepsLeft() == 0;
 }
@@ -111,7 +111,7 @@ std::vector<Rect> PulsingWindows(const Layout& game) {
     return rects;
 }
 
-bool Inside(const std::vector<Rect>& rects, int x, int y) {
+bool InsideAny(const std::vector<Rect>& rects, int x, int y) {
     return std::any_of(rects.begin(), rects.end(), [x, y](const Rect& r) {
         return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
     });
@@ -126,7 +126,7 @@ double ChangedShare(const ArgbImage& a, const ArgbImage& b, const ScreenMap& map
     long compared = 0, changed = 0;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
-            if (Inside(covered, x, y)) continue;
+            if (InsideAny(covered, x, y)) continue;
             const int gx = static_cast<int>(map.left + (x + 0.5) * map.scale);
             const int gy = static_cast<int>(map.top + (y + 0.5) * map.scale);
             if (gx < 0 || gy < 0 || gx >= a.width || gy >= a.height) continue;
@@ -162,7 +162,8 @@ drawkit::Image LandscapeAt(LayoutExpect& expect, const TVec2& topLeft, const Rec
 
 // The view after a camera key: the grab's play area matches the landscape at the key's place,
 // and much better than at the other key's place.
-void CheckLandscape(Scenario& s, const ArgbImage& grab, const Preset& preset, const Preset& other) {
+void CheckLandscape(Scenario& s, const ArgbImage& grab, const CameraPreset& preset,
+                    const CameraPreset& other) {
     const Layout* game = s.LayoutOf(kGameScreen, true);
     if (game == nullptr) return;
     const Rect area = PlayArea(*game);
@@ -194,7 +195,7 @@ bool Aimable(Scenario& s, int x, int y) {
     if (over.empty())
         if (const Layout* game = s.LayoutOf(kGameScreen, true)) over = PulsingWindows(*game);
     return x >= kAimMargin && x < 800 - kAimMargin && y >= kAimMargin && y < 500 - kAimMargin &&
-           !Inside(over, x, y);
+           !InsideAny(over, x, y);
 }
 
 // A screen point where the game's own pick finds the creature's view, the hit nearest the middle
@@ -389,9 +390,10 @@ void OptionsSteps(std::vector<Step>& steps) {
 }
 
 // A camera key pressed on the play screen, and the view it brings checked on the grab.
-void CameraKeySteps(std::vector<Step>& steps, const Preset& preset, const Preset& other) {
+void CameraKeySteps(std::vector<Step>& steps, const CameraPreset& preset,
+                    const CameraPreset& other) {
     steps.push_back({std::string("the play screen: the camera key \"") + preset.key + "\"",
-                     [](Scenario& s) { return OnPlayScreen(s) && CameraAtRest(s); },
+                     [](Scenario& s) { return OnPlayScreen(s) && CameraStill(s); },
                      [preset](Scenario& s) {
                          s.PointAt(kRestX, kRestY);
                          s.Tap(preset.symbol);
@@ -444,12 +446,12 @@ std::string gBefore;
 
 void PauseAndSelectSteps(std::vector<Step>& steps) {
     steps.push_back({"the next-creature key \"M\" brings a creature into view",
-                     [](Scenario& s) { return OnPlayScreen(s) && CameraAtRest(s); },
+                     [](Scenario& s) { return OnPlayScreen(s) && CameraStill(s); },
                      [](Scenario& s) { s.Tap(XK_m); }});
     steps.push_back({"a creature in view: Space pauses the game",
                      [](Scenario& s) {
                          Aim aim;
-                         return OnPlayScreen(s) && CameraAtRest(s) &&
+                         return OnPlayScreen(s) && CameraStill(s) &&
                                 CreatureInView(s, &aim) != nullptr;
                      },
                      [](Scenario& s) { s.Tap(XK_space); }});

@@ -46,12 +46,12 @@ constexpr int kStepFoodBin = 10;
 constexpr int kStepGoodWork = 11;
 // The creature the world stages for the lessons from the seventh step on: its third.
 constexpr size_t kLessonCreature = 2;
-constexpr char kSticksPile[] = "Sticks Pile";
-constexpr char kFoodBin[] = "Pre_foodbin";
+constexpr char kLessonSticksPile[] = "Sticks Pile";
+constexpr char kLessonFoodBin[] = "Pre_foodbin";
 
 // Where a creature is pressed and a target pointed at: inside the box the carried creature is
 // kept in, away from the edges that scroll the view, and below the tutorial window.
-constexpr Rect kAim{50, 180, 750, 480};
+constexpr Rect kLessonAim{50, 180, 750, 480};
 // Where the pointer rests to scroll the view towards a point beyond each side of the aim box:
 // in the scroller's borders, clear of the tutorial window and of "skip".
 constexpr int kEdgeLeft = 3, kEdgeRight = 796, kEdgeTop = 3, kEdgeBottom = 496;
@@ -62,11 +62,11 @@ struct Lesson {
     GCreature* other = nullptr;
     uint32_t stickTime = 0;
 };
-using Shared = std::shared_ptr<Lesson>;
+using SharedLesson = std::shared_ptr<Lesson>;
 
 // The one record both parts of the lesson share.
-const Shared& TheLesson() {
-    static const Shared lesson = std::make_shared<Lesson>();
+const SharedLesson& TheLesson() {
+    static const SharedLesson lesson = std::make_shared<Lesson>();
     return lesson;
 }
 
@@ -104,14 +104,14 @@ bool HoldsStick(const GCreature* creature) {
     return Alive(creature) && creature->GetItemType() == kItemStick;
 }
 
-TVec2 OnScreen(const TVec2& point) {
+TVec2 LessonOnScreen(const TVec2& point) {
     const GVRect& camera = Area()->GetScene().GetViewPort().GetRect();
     return {point.x - camera.left, point.y - camera.top};
 }
 
 bool InAim(const TVec2& screen) {
-    return screen.x >= kAim.left && screen.x < kAim.right && screen.y >= kAim.top &&
-           screen.y < kAim.bottom;
+    return screen.x >= kLessonAim.left && screen.x < kLessonAim.right &&
+           screen.y >= kLessonAim.top && screen.y < kLessonAim.bottom;
 }
 
 // A point of the screen on the creature's body where the game's own pick finds its view (another
@@ -127,7 +127,7 @@ bool AimAt(const GCreature* creature, TPoint* at) {
             if (manager.PickObjectAt(point, nullptr, GVWorldManager::kPickCreatures,
                                      GVWorldManager::kPickFootprint) != view)
                 continue;
-            const TVec2 screen = OnScreen(point);
+            const TVec2 screen = LessonOnScreen(point);
             if (!InAim(screen)) continue;
             *at = TPoint{static_cast<int>(screen.x), static_cast<int>(screen.y)};
             return true;
@@ -147,15 +147,16 @@ Step BringIntoView(const std::string& what, std::function<bool(TVec2*)> point,
             [point, still, pointed](Scenario& s) {
                 TVec2 at;
                 if (s.TopModal() != kGame || !still() || !point(&at)) return false;
-                const TVec2 screen = OnScreen(at);
-                TPoint rest{(kAim.left + kAim.right) / 2, (kAim.top + kAim.bottom) / 2};
+                const TVec2 screen = LessonOnScreen(at);
+                TPoint rest{(kLessonAim.left + kLessonAim.right) / 2,
+                            (kLessonAim.top + kLessonAim.bottom) / 2};
                 if (!InAim(screen)) {
-                    rest.x = screen.x < kAim.left ? kEdgeLeft
-                             : screen.x >= kAim.right ? kEdgeRight
-                                                      : 400;
-                    rest.y = screen.y < kAim.top ? kEdgeTop
-                             : screen.y >= kAim.bottom ? kEdgeBottom
-                                                       : 330;
+                    rest.x = screen.x < kLessonAim.left     ? kEdgeLeft
+                             : screen.x >= kLessonAim.right ? kEdgeRight
+                                                            : 400;
+                    rest.y = screen.y < kLessonAim.top       ? kEdgeTop
+                             : screen.y >= kLessonAim.bottom ? kEdgeBottom
+                                                             : 330;
                 }
                 if (rest.x != pointed->x || rest.y != pointed->y) {
                     *pointed = rest;
@@ -170,8 +171,8 @@ Step BringIntoView(const std::string& what, std::function<bool(TVec2*)> point,
 // A creature carried onto a target as a player does it: the view brought to it, pressed where
 // the game's pick finds it, moved with the button held (picked up), the view brought to the
 // target while it is carried, the pointer over the target and the button let go.
-std::vector<Step> Carry(const std::string& what, std::function<GCreature*()> creature,
-                        std::function<bool(TVec2*)> target) {
+std::vector<Step> CarryLesson(const std::string& what, std::function<GCreature*()> creature,
+                              std::function<bool(TVec2*)> target) {
     std::vector<Step> steps;
     steps.push_back(BringIntoView(
         what + ": the view on the creature",
@@ -203,12 +204,12 @@ std::vector<Step> Carry(const std::string& what, std::function<GCreature*()> cre
                      [creature, target](Scenario&) {
                          TVec2 point;
                          return World().GetHeldCreature() == creature() && target(&point) &&
-                                InAim(OnScreen(point));
+                                InAim(LessonOnScreen(point));
                      },
                      [target](Scenario& s) {
                          TVec2 point;
                          target(&point);
-                         const TVec2 screen = OnScreen(point);
+                         const TVec2 screen = LessonOnScreen(point);
                          s.PointAt(static_cast<int>(screen.x) - 6, static_cast<int>(screen.y));
                          s.PointAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
                          s.Release();
@@ -222,7 +223,7 @@ std::vector<Step> Carry(const std::string& what, std::function<GCreature*()> cre
 }
 
 // A place of the world as a drop target: a little above the point it stands on.
-std::function<bool(TVec2*)> PlaceTarget(const char* name) {
+std::function<bool(TVec2*)> LessonPlaceTarget(const char* name) {
     return [name](TVec2* point) {
         const GLocation* place = FindPlace(name);
         if (place == nullptr) return false;
@@ -232,7 +233,7 @@ std::function<bool(TVec2*)> PlaceTarget(const char* name) {
     };
 }
 
-void Append(std::vector<Step>& steps, std::vector<Step> more) {
+void AppendLesson(std::vector<Step>& steps, std::vector<Step> more) {
     for (Step& step : more)
         steps.push_back(std::move(step));
 }
@@ -240,19 +241,19 @@ void Append(std::vector<Step>& steps, std::vector<Step> more) {
 }  // namespace
 
 std::vector<Step> StickLessonSteps() {
-    const Shared& shared = TheLesson();
+    const SharedLesson& shared = TheLesson();
     std::vector<Step> steps;
 
     // The fifth step: the selected Puff onto the one beside it.
     auto first = [] { return CreatureAt(0); };
     auto second = [] { return CreatureAt(1); };
-    Append(steps, Carry("the fifth step: its Puff onto the other", first,
-                        [second](TVec2* point) {
-                            if (!Alive(second())) return false;
-                            *point = second()->GetView()->GetPosition();
-                            point->y -= 25;
-                            return true;
-                        }));
+    AppendLesson(steps, CarryLesson("the fifth step: its Puff onto the other", first,
+                                    [second](TVec2* point) {
+                                        if (!Alive(second())) return false;
+                                        *point = second()->GetView()->GetPosition();
+                                        point->y -= 25;
+                                        return true;
+                                    }));
     steps.push_back({"paired: the sixth step",
                      [](Scenario& s) { return OnStep(s, kStepPaired); },
                      [](Scenario& s) {
@@ -273,15 +274,16 @@ std::vector<Step> StickLessonSteps() {
                      },
                      std::chrono::seconds(90)});
     // Held over things and put down a little further on: the eighth step comes with the pick-up.
-    Append(steps, Carry(
-                      "the lesson creature held over things", [shared] { return shared->lesson; },
-                      [shared](TVec2* point) {
-                          if (!Alive(shared->lesson)) return false;
-                          *point = shared->lesson->GetView()->GetPosition();
-                          point->x += 60;
-                          point->y += 40;
-                          return true;
-                      }));
+    AppendLesson(steps,
+                 CarryLesson(
+                     "the lesson creature held over things", [shared] { return shared->lesson; },
+                     [shared](TVec2* point) {
+                         if (!Alive(shared->lesson)) return false;
+                         *point = shared->lesson->GetView()->GetPosition();
+                         point->x += 60;
+                         point->y += 40;
+                         return true;
+                     }));
     // The tribe, let go at the seventh step, chooses its own work; the Puff nearest to the pile
     // (but the lesson's and the pair's) is sent there as its own choice would send it (a Puff
     // the player drops during the eighth step only lazes about, as its lesson has it, and from
@@ -291,7 +293,7 @@ std::vector<Step> StickLessonSteps() {
          [](Scenario& s) { return OnStep(s, kStepHoverOk, true); },
          [shared](Scenario& s) {
              s.Grab("tutorial-8");
-             const GLocation* pile = FindPlace(kSticksPile);
+             const GLocation* pile = FindPlace(kLessonSticksPile);
              float best = 1e9f;
              for (const auto& creature : World().GetCreatures()) {
                  GCreature* puff = creature.get();
@@ -339,8 +341,10 @@ std::vector<Step> StickLessonSteps() {
                      CurrentStep() == kStepSticksPile,
                      "step " + std::to_string(CurrentStep()));
          }});
-    Append(steps, Carry("the lesson creature onto the Sticks Pile",
-                        [shared] { return shared->lesson; }, PlaceTarget(kSticksPile)));
+    AppendLesson(
+        steps, CarryLesson(
+                   "the lesson creature onto the Sticks Pile", [shared] { return shared->lesson; },
+                   LessonPlaceTarget(kLessonSticksPile)));
     steps.push_back(
         {"the lesson creature's own stick: the food bin's step",
          [shared](Scenario& s) {
@@ -353,8 +357,10 @@ std::vector<Step> StickLessonSteps() {
                          Named(s, "tutorial_build", shared->lesson));
          },
          std::chrono::seconds(90)});
-    Append(steps, Carry("the lesson creature onto the clear space",
-                        [shared] { return shared->lesson; }, PlaceTarget(kFoodBin)));
+    AppendLesson(
+        steps, CarryLesson(
+                   "the lesson creature onto the clear space", [shared] { return shared->lesson; },
+                   LessonPlaceTarget(kLessonFoodBin)));
     steps.push_back({"\"Good work!\": the eleventh step with its ok",
                      [](Scenario& s) { return OnStep(s, kStepGoodWork, true); },
                      [](Scenario& s) {
