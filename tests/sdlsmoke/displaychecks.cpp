@@ -48,14 +48,8 @@ DDSURFACEDESC2 Desc(DWORD fields, DWORD caps) {
     return desc;
 }
 
-POINT WindowOrigin(HWND window) {
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    return origin;
-}
-
 RECT ClientOnScreen(HWND window) {
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     return RECT{origin.x, origin.y, origin.x + kClientWidth, origin.y + kClientHeight};
 }
 
@@ -192,7 +186,7 @@ void CheckWindowed(XSession& x, HWND window, XWindowId gameWindow, WindowedDispl
 }
 
 void CheckWindowedFocus(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     XWindowId other =
         x.MakeWindow(origin.x + kClientWidth + 20, origin.y + 300, 100, 100, 0x996633);
     size_t from = Mark();
@@ -213,7 +207,7 @@ void CheckControlPlaneLoss(XSession& x, HWND window, XWindowId gameWindow,
            "the control plane's lose-all: IsLost answers DDERR_SURFACELOST");
     // A window of another program passes over and goes: the window shows again, and keeps the
     // frame it had.
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     XWindowId cover = x.MakeWindow(origin.x + 200, origin.y + 150, 300, 200, 0xFFFFFF);
     PumpFor(30);
     x.Move(cover, kScreenWidth - 40, kScreenHeight - 40);
@@ -237,7 +231,7 @@ void CheckControlPlaneLoss(XSession& x, HWND window, XWindowId gameWindow,
 }
 
 void CheckWorkerBlit(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     RECT fill{origin.x + 20, origin.y + 400, origin.x + 120, origin.y + 460};
     std::atomic<bool> blitted{false};
     HRESULT result = E_FAIL;
@@ -265,13 +259,13 @@ void CheckWorkerBlit(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
 }
 
 void CheckOffScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {
-    POINT before = WindowOrigin(window);
+    POINT before = ClientOrigin(window);
     constexpr int kLeft = -200;
     constexpr int kTop = 150;
     x.Move(gameWindow, kLeft, kTop);
     bool followed = PumpUntil(
         [&] {
-            POINT now = WindowOrigin(window);
+            POINT now = ClientOrigin(window);
             return now.x == kLeft && now.y == kTop;
         },
         kWait);
@@ -286,7 +280,7 @@ void CheckOffScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDisp
     x.Move(gameWindow, before.x, before.y);
     PumpUntil(
         [&] {
-            POINT now = WindowOrigin(window);
+            POINT now = ClientOrigin(window);
             return now.x == before.x && now.y == before.y;
         },
         kWait);
@@ -311,7 +305,7 @@ bool Covers(XSession& x, XWindowId window, int left, int top, int width, int hei
 bool XAgrees(XSession& x, HWND window, XWindowId gameWindow) {
     RECT client{};
     GetClientRect(window, &client);
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     return Covers(x, gameWindow, origin.x, origin.y, client.right, client.bottom);
 }
 
@@ -341,7 +335,7 @@ long ClickAt(XSession& x, int screenX, int screenY) {
 void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDisplay& display) {
     IDirectDraw7* draw = display.draw;
     display.CloseSurfaces();
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     size_t from = Mark();
     bool exclusive =
         draw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) == DD_OK &&
@@ -395,7 +389,7 @@ void CheckFullScreen(XSession& x, HWND window, XWindowId gameWindow, WindowedDis
     WritePng(grab, "sdl_smoke_fullscreen.png");
 
     // The pointer, mapped from the screen into the mode and back.
-    POINT shown = WindowOrigin(window);
+    POINT shown = ClientOrigin(window);
     long press = ClickAt(x, kScreenWidth / 2, kScreenHeight / 2);
     POINT cursor{};
     GetCursorPos(&cursor);
@@ -584,7 +578,7 @@ void CheckCursor(XSession& x, HWND window) {
     if (bits != nullptr) std::memcpy(bits, image.data(), image.size() * 4);
     ICONINFO icon{FALSE, kHotX, kHotY, mask, colour};
     HCURSOR cursor = CreateIconIndirect(&icon);
-    POINT origin = WindowOrigin(window);
+    POINT origin = ClientOrigin(window);
     x.MovePointer(origin.x + 300, origin.y + 200);
     PumpFor(30);
     SetCursor(cursor);

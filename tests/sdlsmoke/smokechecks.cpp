@@ -46,13 +46,6 @@ bool AltDown(const Seen& seen) {
     return (KeyFlags(seen) & KF_ALTDOWN) != 0;
 }
 
-// The client area's origin on the screen.
-POINT ClientOrigin(HWND window) {
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    return origin;
-}
-
 void CheckKeys(XSession& x) {
     size_t from = Mark();
     x.Tap(XK_a);

@@ -61,6 +61,12 @@ SmokeOptions& Options() {
     return options;
 }
 
+POINT ClientOrigin(HWND window) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return origin;
+}
+
 std::vector<Seen>& SeenMessages() {
     static std::vector<Seen> seen;
     return seen;

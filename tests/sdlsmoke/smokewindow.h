@@ -37,6 +37,8 @@ struct SmokeOptions {
 // and shows the window; null on failure.
 HWND OpenSmokeWindow(const SmokeOptions& options);
 SmokeOptions& Options();
+// The window's client area's origin on the screen.
+POINT ClientOrigin(HWND window);
 
 std::vector<Seen>& SeenMessages();
 // Takes the queue's messages, translating and dispatching each, until done answers true or the
