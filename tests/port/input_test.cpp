@@ -244,6 +244,31 @@ TEST_F(WindowTest, AltF4ClosesThroughTheDefaultProcedure) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// The system's end of the run reaches each top-level window of the program once, at once (sent),
+// and no child or other program's window.
+TEST_F(WindowTest, TheSessionsEndIsSentToEachTopLevelWindowOfTheProgram) {
+    HWND first = MakeWindow();
+    HWND second = MakeWindow(WS_POPUP, 0, false, RECT{10, 10, 110, 110});
+    HWND child = MakeChild(first, RECT{0, 0, 50, 50});
+    port::control::ForeignWindowSpec spec;
+    HWND foreign = port::control::CreateForeignWindow(spec);
+    port::control::InjectEndSession();
+    for (HWND window : {first, second}) {
+        std::vector<window_testing::Seen> ends = Messages(WM_ENDSESSION, window);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0].wParam, static_cast<WPARAM>(TRUE));
+        EXPECT_EQ(ends[0].lParam, 0);
+    }
+    EXPECT_TRUE(Messages(WM_ENDSESSION, child).empty());
+    EXPECT_TRUE(port::control::ForeignMessages(foreign).empty());
+    // Seen before any pump: sent, not posted; nothing is closed by it.
+    Pump();
+    EXPECT_EQ(Messages(WM_ENDSESSION).size(), 2u);
+    EXPECT_TRUE(Messages(WM_CLOSE).empty());
+    EXPECT_TRUE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(second));
+}
+
 TEST_F(WindowTest, MouseMessagesCarryClientPositionAndKeys) {
     HWND window = MakeWindow(WS_POPUP, 0, true, RECT{100, 100, 500, 400});
     port::control::InjectMouseMove(150, 120);

@@ -2,9 +2,10 @@
 // metrics, and the reset between cases; the setters change the model as a backend does when the
 // real desktop changes. Input: what a user does, injected; keys, text, pointer and buttons go into
 // the input queue as Windows would put them (port/window/input.h), and focus, minimise, restore
-// and close act as the desktop does, the same way into the model as a backend's real events
-// (port/window/events.h). Other programs: foreign windows (a host, a window in front), what the
-// program sent them, the message boxes it showed and the clipboard as others see it.
+// and close act as the desktop does, the end of the program's run as the system sends it, the
+// same way into the model as a backend's real events (port/window/events.h). Other programs:
+// foreign windows (a host, a window in front), what the program sent them, the message boxes it
+// showed and the clipboard as others see it.
 //
 // Call these on the thread that runs the windows. Gathered with the other services' parts in
 // port/control.h.
@@ -81,6 +82,9 @@ void InjectRestore(HWND window);
 void InjectClose(HWND window);
 // Part of the window became visible again and must be painted.
 void InjectExpose(HWND window);
+// The system ends the program's run, as a SIGTERM or the session's end does under SDL:
+// WM_ENDSESSION (wParam TRUE) is sent to every top-level window of the program.
+void InjectEndSession();
 
 // What shows over the client area: the cursor (null: none), and whether it shows at all.
 HCURSOR ShownCursor(bool* shown);

@@ -256,22 +256,35 @@ void DeliverExpose(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
+namespace {
+
+// The program's own top-level windows, front to back.
+std::vector<HWND> OwnTopLevelWindows() {
+    std::vector<HWND> own;
+    WorldLock lock = LockWorld();
+    WindowWorld& world = World();
+    for (HWND handle : world.zOrder) {
+        Window* window = FindLocked(world, handle);
+        if (window != nullptr && !window->foreign) own.push_back(handle);
+    }
+    return own;
+}
+
+}  // namespace
+
 void DeliverDisplayChange(int width, int height, int bitsPerPixel) {
     DeliverDesktop(width, height, bitsPerPixel);
     NotifyDisplayMode();
-    std::vector<HWND> own;
-    {
-        WorldLock lock = LockWorld();
-        WindowWorld& world = World();
-        for (HWND handle : world.zOrder) {
-            Window* window = FindLocked(world, handle);
-            if (window != nullptr && !window->foreign) own.push_back(handle);
-        }
-    }
-    for (HWND handle : own) {
+    for (HWND handle : OwnTopLevelWindows()) {
         SendTo(handle, WM_DISPLAYCHANGE, static_cast<WPARAM>(bitsPerPixel),
                MAKELPARAM(width, height));
     }
+}
+
+void DeliverEndSession() {
+    // A window destroyed by an earlier one's answer is skipped by the send itself.
+    for (HWND handle : OwnTopLevelWindows())
+        SendTo(handle, WM_ENDSESSION, TRUE, 0);
 }
 
 namespace control {
@@ -332,6 +345,10 @@ void InjectExpose(HWND window) {
 
 void InjectDisplayChange(int width, int height, int bitsPerPixel) {
     DeliverDisplayChange(width, height, bitsPerPixel);
+}
+
+void InjectEndSession() {
+    DeliverEndSession();
 }
 
 HCURSOR ShownCursor(bool* shown) {

@@ -40,6 +40,11 @@ void DeliverRestore(HWND window);
 void DeliverClose(HWND window);
 // Part of the window became visible again and must be painted.
 void DeliverExpose(HWND window);
+// The system ends the program's run (the session ends, or the process is told to stop):
+// WM_ENDSESSION with wParam TRUE is sent to every top-level window of the program, which should
+// keep what it must and quit. Windows asks WM_QUERYENDSESSION first; here nothing can refuse the
+// end, so the question is left out.
+void DeliverEndSession();
 
 // The desktop as it is: size and bits per pixel, refresh rate, the primary monitor's work area
 // and the monitors (an empty list: one default monitor the size of the desktop). These change
