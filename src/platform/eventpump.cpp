@@ -435,10 +435,13 @@ void TWin32Platform::GetEvent(TPlatformEvent& event) {
         SetEvent(event, kEventActivation, 0, 0, mPump.appActive ? 1 : 0, 0);
         return;
     }
-    if (mPump.closeRequested) {
+    if (mPump.closeRequested || mPump.endSessionRequested) {
+        // The system's end outranks a close waiting beside it: one event says both.
+        int32_t systemEnd = mPump.endSessionRequested ? 1 : 0;
         mPump.closeRequested = false;
+        mPump.endSessionRequested = false;
         windowsystemhooks::EndMovie(GetWindowManager());
-        SetEvent(event, kEventClose, 0, 0, 0, 0);
+        SetEvent(event, kEventClose, 0, 0, systemEnd, 0);
         return;
     }
     if (mPump.mouseLeft) {

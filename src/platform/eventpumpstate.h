@@ -13,6 +13,8 @@ struct TEventPumpState {
     bool activationPending = false;
     // WM_CLOSE came.
     bool closeRequested = false;
+    // WM_ENDSESSION came with the end confirmed: the system ends the program's run.
+    bool endSessionRequested = false;
     // The application's activation (WM_ACTIVATEAPP) and whether it changed since the last turn.
     bool appActive = true;
     bool appActivationChanged = false;

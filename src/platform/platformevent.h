@@ -23,7 +23,7 @@ struct TPlatformEvent {
 enum TPlatformEventType : int32_t {
     kEventIdle = 1,             // no message was waiting
     kEventNothing = 2,          // a message that needs no event, a dropped input, a restore
-    kEventClose = 3,            // the user asked to close the window
+    kEventClose = 3,            // value 0: the user asks to close; 1: the system ends the run
     kEventQuit = 4,             // WM_QUIT, or the host window is gone
     kEventLeftDown = 5,
     kEventButton = 6,           // another button or the wheel: value is the button code

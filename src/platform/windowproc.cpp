@@ -220,6 +220,11 @@ LRESULT TWin32Platform::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
         case WM_CLOSE:
             pump.closeRequested = true;
             return 0;
+        case WM_ENDSESSION:
+            // The game must keep the player's progress and quit without asking; that happens on
+            // its own loop, after this answer (here the process is not ended when it returns).
+            if (wParam != 0) pump.endSessionRequested = true;
+            return 0;
         case WM_ACTIVATEAPP:
             OnActivateApp(window, wParam == 1);
             break;

@@ -1,4 +1,5 @@
-// The main window's procedure: the hit test, the size lock, minimise and restore, close, the
+// The main window's procedure: the hit test, the size lock, minimise and restore, close and the
+// system's end of the run, the
 // host messages, the cursor, the display change, activation, a window whose data does not hold
 // the application object yet, and the right button of an embedded window.
 #include "audio/soundmanager.h"
@@ -185,6 +186,36 @@ TEST_F(WindowProcTest, CloseIsReportedAndTheWindowStays) {
     EXPECT_EQ(OfType(events, kEventClose).size(), 1u);
     EXPECT_TRUE(IsWindow(mWindow));
     EXPECT_FALSE(Pump().closeRequested);
+}
+
+// The system's end of the run is a close of value 1, which the game answers without asking; a
+// window close waiting beside it is the same one event. An end called off (wParam FALSE) is
+// nothing.
+TEST_F(WindowProcTest, TheSessionsEndIsReportedAsACloseOfValueOne) {
+    Start();
+    SendMessageA(mWindow, WM_ENDSESSION, FALSE, 0);
+    EXPECT_TRUE(OfType(Settle(), kEventClose).empty());
+
+    port::control::InjectEndSession();
+    std::vector<TPlatformEvent> closes = OfType(Settle(), kEventClose);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].value, 1);
+    EXPECT_TRUE(IsWindow(mWindow));
+    EXPECT_EQ(gSystem.movieStops, 1);
+
+    Pump().closeRequested = true;
+    port::control::InjectEndSession();
+    closes = OfType(Settle(), kEventClose);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].value, 1);
+    EXPECT_FALSE(Pump().closeRequested);
+    EXPECT_FALSE(Pump().endSessionRequested);
+
+    // The window's own close keeps value 0.
+    port::control::InjectClose(mWindow);
+    closes = OfType(Settle(), kEventClose);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].value, 0);
 }
 
 TEST_F(WindowProcTest, HostMessages) {
