@@ -4,6 +4,7 @@
 #include "gamesound/soundscheme.h"
 #include "platform/platform.h"
 #include "platform/platformevent.h"
+#include "screens/gamearea.h"
 #include "screens/gamesettings.h"
 #include "simulation/world/world.h"
 #include "ui/windowmanager.h"
@@ -38,6 +39,18 @@ void OnCloseRequested(bool& quitLogged) {
     TPlatform::Quit(0);
 }
 
+// The system ends the program's run (the session ends, the process was told to stop): nobody is
+// there to answer the quit question, and waiting for an answer would have the process ended hard,
+// losing the island's progress since the last autosave. So the question's yes is taken without
+// asking: a running game is saved and left, and the program quits. An open question is left to the
+// quit, since its yes would do the same.
+void OnSystemEnd() {
+    LogPrintf(
+        "The system asked the program to end: a running game is saved and the program quits.");
+    if (GGameAreaWindow* screen = GGameAreaWindow::Current()) screen->OnExitGame(false);
+    TPlatform::Quit(0);
+}
+
 void OnActivation(int value) {
     GSoundScheme& scheme = GSoundScheme::Get();
     if (value == 0) {
@@ -58,6 +71,8 @@ bool IsMouseEvent(int type) {
 
 void RunEventLoop(const GEventLoopEnds& ends) {
     bool quitLogged = false;
+    // The system's end was answered: the quit is on its way, and nothing asks or saves again.
+    bool ending = false;
     TPlatformEvent event;
     event.x = 0;
     event.y = 0;
@@ -66,7 +81,13 @@ void RunEventLoop(const GEventLoopEnds& ends) {
         if (event.type == kEventQuit) break;
         switch (event.type) {
             case kEventClose:
-                OnCloseRequested(quitLogged);
+                if (ending) break;
+                if (event.value == 1) {
+                    ending = true;
+                    OnSystemEnd();
+                } else {
+                    OnCloseRequested(quitLogged);
+                }
                 break;
             case kEventFullscreenSwitch:
                 if (GGameSettings* settings = GGameSettings::Get())

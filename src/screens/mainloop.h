@@ -4,12 +4,15 @@
 // streaming and periodic tasks all happen inside the fetch and the window manager; the loop has
 // no timing of its own.
 //
-// Handled here: a close request runs "scripts/quitverify.lua" (every time, also while its dialog
-// is open; when that script does not run the close posts the quit itself, logged once, so the
-// window can always be closed); a switch between window and full screen is stored in the
-// settings; the program going to the background stops the sound scheme and clears its "active"
-// flag, coming back while a game runs sets it, replays the water place and runs one scheme
-// update; while a game runs the mouse events' position becomes the world's last mouse position.
+// Handled here: a close request runs "scripts/quitverify.lua" (every time, also while its dialog is
+// open; when that script does not run the close posts the quit itself, logged once, so the window
+// can always be closed); the system's end of the program's run (a close of value 1: the session
+// ends, SIGTERM) asks nothing: a running game is saved and left as the question's yes does, the
+// quit is posted and one line logged, and any close after it does nothing; a switch between window
+// and full screen is stored in the settings; the program going to the background stops the sound
+// scheme and clears its "active" flag, coming back while a game runs sets it, replays the water
+// place and runs one scheme update; while a game runs the mouse events' position becomes the
+// world's last mouse position.
 //
 // Main thread only.
 #pragma once

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kSoundWaterFall = 58;
 constexpr char kCloseLine[] = "The close request could not run scripts/quitverify.lua";
+constexpr char kSystemEndLine[] = "The system asked the program to end";
 
 TPlatformEvent MakeEvent(int type, int value = 0, int x = 0, int y = 0) {
     TPlatformEvent event;
@@ -69,6 +70,7 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
         int waterPlays = 0;
         std::pair<int32_t, int32_t> mouse{-1, -1};
         int fullscreen = -7;
+        int endLines = 0;
     };
     const Case cases[] = {
         {"close twice runs the question twice",
@@ -167,6 +169,22 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
          0,
          {30, 40}},
         {"a first quit", {}, true},
+        // The system's end (value 1) asks nothing and quits; what comes after it, another end or
+        // the window's close, does nothing more.
+        {.name = "the system's end quits without asking, once",
+         .events = {MakeEvent(kEventClose, 1), MakeEvent(kEventClose, 1), MakeEvent(kEventClose)},
+         .quitPosted = true,
+         .endLines = 1},
+        {.name = "a close, then the system's end: asked once, then quit",
+         .events = {MakeEvent(kEventClose), MakeEvent(kEventClose, 1)},
+         .verified = 1,
+         .quitPosted = true,
+         .endLines = 1},
+        {.name = "the system's end without the question quits as well",
+         .events = {MakeEvent(kEventClose, 1)},
+         .quitVerify = false,
+         .quitPosted = true,
+         .endLines = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +237,8 @@ TEST_F(LoopTest, EventsAndTheirAnswers) {
         EXPECT_EQ(dispatched, expected);
         EXPECT_EQ(testing_support::CountOccurrences(Log(), kCloseLine),
                   static_cast<size_t>(c.closeLines));
+        EXPECT_EQ(testing_support::CountOccurrences(Log(), kSystemEndLine),
+                  static_cast<size_t>(c.endLines));
     }
 }
 

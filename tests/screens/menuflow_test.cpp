@@ -1,6 +1,6 @@
 // The menus played through the game's main function and the screens' flow: the first start's
 // name dialog, the greeting, the names the dialog refuses, every menu answer and where it leads,
-// and the players' list.
+// the players' list, and the system's end of the run where no game runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "port/window/messages.h"
 #include "port/window/queue.h"
 #include "screens/gamesettings.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 
 namespace screens_test {
@@ -206,6 +207,30 @@ TEST_F(MenuFlowTest, QuitYesEndsTheGame) {
     PlayUntilItQuits(PressIn("scripts/mainmenu.lua", "quit") + PressIn("quitverify", "yes"),
                      Profiles({"Ann"}));
     EXPECT_THAT(Log(), ::testing::Not(HasSubstr("Lua error"))) << Log();
+}
+
+// The system's end of the run (SIGTERM, the session ending) where no game runs: the program just
+// quits, without a question, a save or a failure, and says why in one line.
+class SystemEndInMenusTest : public MenuTest {
+protected:
+    void EndIn(std::vector<Step> steps) {
+        steps.push_back(Do([] { port::control::InjectEndSession(); }));
+        PlayUntilItQuits(steps, Profiles({"Ann"}));
+        EXPECT_EQ(GameExitStatus(), 0);
+        EXPECT_EQ(Reloaded()->GetString("SavedWorld0", "", 0).Length(), 0);
+        EXPECT_EQ(testing_support::CountOccurrences(Log(), "The system asked the program to end"),
+                  1u)
+            << Log();
+    }
+};
+
+TEST_F(SystemEndInMenusTest, TheMainMenuQuits) {
+    EndIn({Shows("scripts/mainmenu.lua")});
+}
+
+TEST_F(SystemEndInMenusTest, TheOptionsDialogQuits) {
+    EndIn(PressIn("scripts/mainmenu.lua", "options") +
+          std::vector<Step>{Shows("scripts/options.lua")});
 }
 
 // The loader and the main menu are screens the flow cannot go on without: one that is missing,
