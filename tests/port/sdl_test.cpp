@@ -301,11 +301,23 @@ TEST_F(SdlEventTest, WindowEventsAsTheDesktopsDoings) {
         return std::nullopt;
     });
     WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    Pump();
+    EXPECT_EQ(Messages(WM_CLOSE, mWindow).size(), 1u);
+    EXPECT_TRUE(Messages(WM_ENDSESSION).empty());
+}
+
+// SDL_QUIT is the process's SIGTERM or SIGINT: the system ends the run, which no close question
+// may hold up.
+TEST_F(SdlEventTest, TheProcessToldToStopIsTheSessionsEndNotAClose) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Send(quit);
     Pump();
-    EXPECT_EQ(Messages(WM_CLOSE, mWindow).size(), 2u);
+    EXPECT_TRUE(Messages(WM_CLOSE).empty());
+    EXPECT_TRUE(Messages(WM_SYSCOMMAND).empty());
+    std::vector<window_testing::Seen> ends = Messages(WM_ENDSESSION, mWindow);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].wParam, static_cast<WPARAM>(TRUE));
 }
 
 TEST_F(SdlEventTest, LeavingTheWindow) {

@@ -1,8 +1,9 @@
 // A second start of the game on the real desktop (run under Xvfb by CTest): the first copy shows
 // its window, a plain X window of the test's covers it, and a second copy started meanwhile exits
 // 0 at once, after which the first copy's window is in front again: a grab of the screen over it
-// shows no more of the cover. Both copies are the real program on the sdl backend, in folders of
-// the test's own (its lock and its knock in a runtime folder of their own).
+// shows no more of the cover; SIGTERM then ends the first copy by itself, with 0. Both copies are
+// the real program on the sdl backend, in folders of the test's own (its lock and its knock in a
+// runtime folder of their own).
 // The file is a .cc so that the start-up test program, which takes every .cpp here, leaves it out.
 #include <signal.h>
 #include <sys/wait.h>
@@ -123,10 +124,15 @@ int main() {
         testing_support::WriteArgbPng(x.Grab(x.Root()), folder.File("front.png"));
     }
     Expect(WaitExit(first, std::chrono::seconds(0)) == -1, "the first copy still runs");
-    // Stopped outright: it has shown all the test looks at, and the game answers SIGTERM as it
-    // answers its window's close box, with its quit question, so that it would run on until a
-    // wait for its end ran out.
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
+    // SIGTERM, as a session's end or kill sends it: no quit question holds the program up (no
+    // game runs, so nothing is saved), it ends by itself with 0. One that does not is stopped
+    // outright.
+    kill(first, SIGTERM);
+    const int ended = WaitExit(first, std::chrono::seconds(30));
+    Expect(ended == 0, "the first copy ends with 0 on SIGTERM (" + std::to_string(ended) + ")");
+    if (ended == -1) {
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+    }
     return gFailures == 0 ? 0 : 1;
 }

@@ -97,7 +97,11 @@ void EventTranslator::MovePointer(int x, int y) {
 void EventTranslator::Translate(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            if (mWindow != nullptr) DeliverClose(mWindow);
+            // On this desktop SDL_QUIT is the process's SIGTERM or SIGINT (the session ending,
+            // kill, Ctrl+C): the window's own close comes as SDL_WINDOWEVENT_CLOSE, and the last
+            // window's close makes no quit (SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE is off). Nobody
+            // is at the window to answer a question, so it is the system's end, not a close.
+            DeliverEndSession();
             break;
         case SDL_WINDOWEVENT:
             TranslateWindowEvent(event.window);

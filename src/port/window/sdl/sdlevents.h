@@ -3,7 +3,8 @@
 // pointer, buttons and wheel are delivered as input (port/window/events.h); window events become
 // what the desktop does on Windows: focus changes, minimise, restore and close requests
 // (WM_SYSCOMMAND), moves and sizes by the user (SetWindowPos with its messages), exposure
-// (invalidation). SDL_QUIT is a close request too. Right Alt is Alt, or AltGr when the desktop
+// (invalidation). SDL_QUIT, the process's SIGTERM or SIGINT, is the system ending the program's
+// run (WM_ENDSESSION), not a close request. Right Alt is Alt, or AltGr when the desktop
 // says so (left Ctrl and right Alt, as Windows gives it). A focus gain with a press already waiting
 // in SDL's queue is left to that press, which activates the window as a click does on Windows; one
 // while the program is already in front changes nothing. In full screen the pointer is mapped from
