@@ -1,6 +1,6 @@
 // umbrava_e2e [--program PATH] [--layouts FOLDER] [--run FOLDER] [--until STEP]
-//             [--expect-failures TEXT]: the game played end to end under an X server (README.md
-// of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program, or the FOLDER
+//             [--signal-after STEP] [--expect-failures TEXT]: the game played end to end under an
+// X server (README.md of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program, or the FOLDER
 // of --run) and plays the two starts of the scenario, each a process of its own ("--part first",
 // then "--part again" over the same user folder), and after each reads the preference file back;
 // it ends with 0 when both starts and every check passed.
@@ -8,6 +8,9 @@
 // --until STEP plays the first start alone, up to the first step whose description (its "step:"
 // line) holds STEP, and then leaves the game through Alt+F4 and the quit question; the checks of
 // the preference file and the sound, which belong to the whole scenario, are left out.
+// --signal-after STEP plays the same, then renames a creature and sends the process SIGTERM: the
+// game must end with 0 by itself, its log must say the system asked it to end, and the newest
+// save (the one Continue loads) must hold the renamed creature.
 // --expect-failures TEXT turns the verdict round for a test of the checks themselves: a start
 // passes when the checks whose description holds TEXT (at least one) all failed and every other
 // check passed.
@@ -62,14 +65,15 @@ std::string gProgram = UMBRAVA_PROGRAM;
 std::string gLayouts;
 std::unique_ptr<e2e::LayoutExpect> gExpect;
 e2e::Outcome gOutcome;
-// --until: the step after which the first start is left; --expect-failures: the checks that
-// must fail.
+// --until: the step after which the first start is left (by SIGTERM with --signal-after);
+// --expect-failures: the checks that must fail.
 std::string gUntil;
+bool gBySignal = false;
 std::string gExpectFailures;
 
 constexpr char kUsage[] =
     "usage: umbrava_e2e [--program PATH] [--layouts FOLDER] [--run FOLDER] [--until STEP]\n"
-    "                   [--expect-failures TEXT]\n";
+    "                   [--signal-after STEP] [--expect-failures TEXT]\n";
 
 std::string ProgramFolder() {
     return fs::path(gProgram).parent_path().string();
@@ -138,7 +142,7 @@ bool CheckSound(const std::string& part) {
 void ScenarioMain(TPlatform* platform, const char* commandLine) {
     auto steps = gPart == "again" ? e2e::StartAgainSteps()
                  : gUntil.empty() ? e2e::FirstStartSteps()
-                                  : e2e::FirstStartUntil(gUntil);
+                                  : e2e::FirstStartUntil(gUntil, gBySignal);
     platform->AddTask(new e2e::Scenario(platform, gPart, gRunFolder, UserFolder(), *gExpect,
                                         std::move(steps), gOutcome));
     GameMainGuarded(platform, commandLine);
@@ -286,7 +290,9 @@ int Spawn(const char* part) {
     std::vector<const char*> arguments = {"umbrava_e2e",   "--part",         part,
                                           "--program",     gProgram.c_str(), "--layouts",
                                           layouts.c_str(), "--run",          gRunFolder.c_str()};
-    if (!gUntil.empty()) arguments.insert(arguments.end(), {"--until", gUntil.c_str()});
+    if (!gUntil.empty())
+        arguments.insert(arguments.end(),
+                         {gBySignal ? "--signal-after" : "--until", gUntil.c_str()});
     if (!gExpectFailures.empty())
         arguments.insert(arguments.end(), {"--expect-failures", gExpectFailures.c_str()});
     arguments.push_back(nullptr);
@@ -374,6 +380,20 @@ bool CheckSaveAgain(const SavedWorld& first, const SavedWorld& again) {
     return newer && holds;
 }
 
+// After SIGTERM: the game said why it ended, and the newest save holds the creature renamed just
+// before the signal.
+bool CheckTheSignalsSave(const std::string& dump) {
+    const std::string line = "The system asked the program to end";
+    const bool told = testing_support::ReadLogBelow(UserFolder()).find(line) != std::string::npos;
+    std::printf("%s the game's log says \"%s\"\n", told ? "ok" : "FAIL", line.c_str());
+    const SavedWorld newest = NewestSave(dump);
+    const bool holds = newest.line.find(std::string("NickName=\\\"") + e2e::kRenamedBeforeSignal +
+                                        "\\\"") != std::string::npos;
+    std::printf("%s the newest save (world time %ld) holds %s, renamed just before the signal\n",
+                holds ? "ok" : "FAIL", newest.time, e2e::kRenamedBeforeSignal);
+    return told && holds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,6 +415,9 @@ int main(int argc, char** argv) {
             gRunFolder = fs::absolute(argv[i + 1]).string();
         } else if (std::strcmp(argv[i], "--until") == 0) {
             gUntil = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--signal-after") == 0) {
+            gUntil = argv[i + 1];
+            gBySignal = true;
         } else if (std::strcmp(argv[i], "--expect-failures") == 0) {
             gExpectFailures = argv[i + 1];
         } else {
@@ -406,7 +429,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!gUntil.empty() && e2e::FirstStartUntil(gUntil).empty()) {
+    if (!gUntil.empty() && e2e::FirstStartUntil(gUntil, gBySignal).empty()) {
         std::fprintf(stderr, "umbrava_e2e: no step of the first start holds \"%s\"\n",
                      gUntil.c_str());
         return 2;
@@ -416,8 +439,9 @@ int main(int argc, char** argv) {
     const int first = Spawn("first");
     std::printf("%s the first start exited with %d\n", first == 0 ? "ok" : "FAIL", first);
     if (!gUntil.empty()) {
+        const bool kept = !gBySignal || CheckTheSignalsSave(DumpPreferences());
         std::printf("the grabs are in %s\n", gRunFolder.c_str());
-        return first == 0 ? 0 : 1;
+        return first == 0 && kept ? 0 : 1;
     }
     const std::string firstDump = DumpPreferences();
     const bool firstPrefs = CheckPreferences(firstDump, "first",

@@ -129,8 +129,10 @@ Step QuitThroughTheQuestion();
 
 // ---- The first start cut short (steps_until.cpp).
 // The first start's steps up to the first whose description holds the text, then Alt+F4 and the
-// quit question; none when no step's description holds it.
-std::vector<Step> FirstStartUntil(const std::string& what);
+// quit question, or (bySignal) a creature renamed kRenamedBeforeSignal and SIGTERM sent to the
+// process; none when no step's description holds it.
+inline constexpr char kRenamedBeforeSignal[] = "Tess";
+std::vector<Step> FirstStartUntil(const std::string& what, bool bySignal = false);
 
 // ---- Leaving the game and starting again (steps_leave.cpp).
 
