@@ -1,7 +1,6 @@
 // The main window's procedure: the hit test, the size lock, minimise and restore, close and the
-// system's end of the run, the
-// host messages, the cursor, the display change, activation, a window whose data does not hold
-// the application object yet, and the right button of an embedded window.
+// system's end of the run, the host messages, the cursor, the display change, activation, a window
+// whose data does not hold the application object yet, and the right button of an embedded window.
 #include "audio/soundmanager.h"
 #include "math/rect.h"
 #include "platform/display/dxcontext.h"

@@ -1,9 +1,9 @@
 // umbrava_e2e [--program PATH] [--layouts FOLDER] [--run FOLDER] [--until STEP]
 //             [--signal-after STEP] [--expect-failures TEXT]: the game played end to end under an
-// X server (README.md of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the program, or the FOLDER
-// of --run) and plays the two starts of the scenario, each a process of its own ("--part first",
-// then "--part again" over the same user folder), and after each reads the preference file back;
-// it ends with 0 when both starts and every check passed.
+// X server (README.md of tests/e2e). It clears its run folder ("umbrava_e2e-run/" beside the
+// program, or the FOLDER of --run) and plays the two starts of the scenario, each a process of its
+// own ("--part first", then "--part again" over the same user folder), and after each reads the
+// preference file back; it ends with 0 when both starts and every check passed.
 //
 // --until STEP plays the first start alone, up to the first step whose description (its "step:"
 // line) holds STEP, and then leaves the game through Alt+F4 and the quit question; the checks of
