@@ -30,15 +30,22 @@ endfunction()
 # SDL, libjpeg's), that define macros of their own, that take compile options of their own, or
 # whose code generation should not depend on what shares their unit (the interpreter's loop,
 # the pixel kernels).
-# FUZZ_UNTRACED names the sources (globs as ALONE's) whose comparisons the fuzz build does not
-# trace: the per-frame code that a world fuzz target runs some thousand times an input, where
-# libFuzzer's record of every comparison cost more than the code itself, and whose branches the
-# input steers only through the world. They keep their coverage counters, and compile alone in
-# the fuzz build alone (their option of their own); elsewhere they are batched as any other.
+# FUZZ_UNTRACED names the sources (globs as ALONE's) that the world fuzz targets link without
+# coverage instrumentation: code that a world input runs some thousand times and whose branches
+# it steers only through the world or not at all (the views, the visual objects' update and
+# drawing, the generator's seeding), where libFuzzer's record of every counter and comparison
+# cost more than the code itself. In the fuzz build they compile alone in the library,
+# instrumented as any other source for the targets whose input they read (the visual objects',
+# the layouts'), and a second time, with the sanitizers alone, into the object library
+# umbrava_<folder>_untraced, listed in the global property UMBRAVA_FUZZ_UNTRACED. A target that
+# links those objects never takes the library's member of the same source: the linker pulls a
+# member out of an archive only for a symbol still undefined. Elsewhere they are batched as any
+# other source.
 function(umbrava_library folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;ALONE;FUZZ_UNTRACED" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(alone_patterns ${ARG_ALONE})
+    set(untraced "")
     if(UMBRAVA_FUZZ)
         list(APPEND alone_patterns ${ARG_FUZZ_UNTRACED})
     endif()
@@ -49,8 +56,7 @@ function(umbrava_library folder)
         endif()
         set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         if(UMBRAVA_FUZZ AND pattern IN_LIST ARG_FUZZ_UNTRACED)
-            set_source_files_properties(${alone} PROPERTIES
-                                        COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+            list(APPEND untraced ${alone})
         endif()
     endforeach()
     umbrava_batch_sources(umbrava_${folder} sources)
@@ -71,6 +77,14 @@ function(umbrava_library folder)
     if(UMBRAVA_FUZZ)
         # The fuzz targets are guided by the coverage of the code they drive, which lives here.
         target_compile_options(umbrava_${folder} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    if(untraced)
+        add_library(umbrava_${folder}_untraced OBJECT ${untraced})
+        target_include_directories(umbrava_${folder}_untraced PRIVATE "${PROJECT_SOURCE_DIR}/src")
+        target_compile_options(umbrava_${folder}_untraced PRIVATE ${UMBRAVA_WARNINGS})
+        target_link_libraries(umbrava_${folder}_untraced
+                              PRIVATE ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
+        set_property(GLOBAL APPEND PROPERTY UMBRAVA_FUZZ_UNTRACED umbrava_${folder}_untraced)
     endif()
 endfunction()
 
