@@ -54,11 +54,12 @@ private:
     std::shared_ptr<TTexture> mImage;
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
-    uint32_t mReserved = 0;
+    // The reserved fields (this one and the last two) keep the object's layout; nothing reads them.
+    [[maybe_unused]] uint32_t mReserved = 0;
     str mFontName = "arial";
     int32_t mFontSize = 14;
     float mColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     str mText;
-    int32_t mReservedInt = 0;
-    float mReservedFloats[3] = {0.0f, 0.0f, 0.0f};
+    [[maybe_unused]] int32_t mReservedInt = 0;
+    [[maybe_unused]] float mReservedFloats[3] = {0.0f, 0.0f, 0.0f};
 };
