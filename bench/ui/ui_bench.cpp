@@ -418,19 +418,34 @@ class TSummary : public bench::TBestTimesReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nthe manager against the floor (best times; goal: at most 3x):\n");
+        bool headed = false;
         for (int shape = 0; shape <= 2; ++shape) {
+            // Each pair is printed when both its sides ran: a run filtered to the frames alone
+            // still gets its frame ratios.
             const std::string arg = std::to_string(shape);
             const double frameFloor = Best("BM_Frame_Floor/" + arg);
-            const double moveFloor = Best("BM_Move_Floor/" + arg);
-            if (frameFloor <= 0.0 || moveFloor <= 0.0) continue;
             const double frame = Best("BM_Frame_Manager/" + arg);
+            const double moveFloor = Best("BM_Move_Floor/" + arg);
             const double move = Best("BM_Move_Manager/" + arg);
-            std::printf(
-                "  %-6s frame %8.1f us, floor %8.1f us (%.2fx)   move %6.2f us, flat hit test "
-                "%6.2f us (%.2fx)   clean idle %6.2f us\n",
-                ShapeName(shape), frame * 1e6, frameFloor * 1e6, frame / frameFloor, move * 1e6,
-                moveFloor * 1e6, move / moveFloor, Best("BM_IdleClean/" + arg) * 1e6);
+            const double idle = Best("BM_IdleClean/" + arg);
+            const bool frames = frameFloor > 0.0 && frame > 0.0;
+            const bool moves = moveFloor > 0.0 && move > 0.0;
+            if (!frames && !moves && idle <= 0.0) continue;
+            if (!headed) {
+                std::printf("\nthe manager against the floor (best times; goal: at most 3x):\n");
+                headed = true;
+            }
+            std::printf("  %-6s", ShapeName(shape));
+            if (frames) {
+                std::printf(" frame %8.1f us, floor %8.1f us (%.2fx)", frame * 1e6,
+                            frameFloor * 1e6, frame / frameFloor);
+            }
+            if (moves) {
+                std::printf("   move %6.2f us, flat hit test %6.2f us (%.2fx)", move * 1e6,
+                            moveFloor * 1e6, move / moveFloor);
+            }
+            if (idle > 0.0) std::printf("   clean idle %6.2f us", idle * 1e6);
+            std::printf("\n");
         }
         const double native = Best("BM_Dialog_Native");
         const double doModal = Best("BM_Dialog_DoModal");
