@@ -167,17 +167,20 @@ std::shared_ptr<TTexture> TRenderer::GetTexture() const {
 
 void TRenderer::FillRect(const TRect& rect, const TVec4& colour,
                          const std::shared_ptr<TTexture>& texture) {
-    TRect area = rect;
-    if (texture == nullptr) {
-        // The display's viewport (a window's whole screen rectangle), not the top of the stack
-        // (the part of it inside its parent): its corner is where the window's other drawing
-        // starts.
-        TRect viewport = GetViewport();
-        TRect moved{rect.left + viewport.left, rect.top + viewport.top, rect.right + viewport.left,
-                    rect.bottom + viewport.top};
-        area = TRect::Intersect(moved, viewport);
+    if (mSink == nullptr) return;
+    if (texture != nullptr) {
+        mSink->FillRect(rect, colour, texture);
+        return;
     }
-    if (mSink != nullptr) mSink->FillRect(area, colour, texture);
+    // The display's viewport (a window's whole screen rectangle), not the top of the stack (the
+    // part of it inside its parent): its corner is where the window's other drawing starts.
+    // The rectangle is read field by field, never copied whole: callers usually build it just
+    // before the call, field by field, and one wide read of such fresh stores waits until they
+    // have all reached the cache.
+    const TRect viewport = mSink->GetClipRect();
+    const TRect moved{rect.left + viewport.left, rect.top + viewport.top, rect.right + viewport.left,
+                      rect.bottom + viewport.top};
+    mSink->FillRect(TRect::Intersect(moved, viewport), colour, texture);
 }
 
 void TRenderer::SetBlendMode(int32_t mode) {
