@@ -152,7 +152,9 @@ public:
         const TRect clip = TRect::Intersect(screen, viewports.back());
         if (clip.IsEmpty()) return false;
         viewports.push_back(clip);
-        if (mSink != nullptr) mSink->EnterWindow(screen, clip, saveState);
+        // The sink reads the pushed copy, as LeaveWindow's does: a copy of its own on the stack
+        // for the call was one more store and load of the rectangle on every window.
+        if (mSink != nullptr) mSink->EnterWindow(screen, viewports.back(), saveState);
         return true;
     }
     void LeaveWindow(bool savedState) {

@@ -71,7 +71,8 @@ public:
     // ends: PopState when restoreState, then SetViewport of the viewport below when there is one.
     // One call each, as every window drawn makes them; a sink may take them whole. (Out of line,
     // so that a window's drawing calls whichever sink is installed without first guessing it is
-    // this default.)
+    // this default.) The clip and the viewport are entries of the renderer's viewport stack,
+    // valid for the call: a sink reads them and does not draw through the renderer meanwhile.
     virtual void EnterWindow(const TRect& screen, const TRect& clip, bool saveState);
     virtual void LeaveWindow(bool restoreState, const TRect* viewport);
     // Whether the last present has finished.
