@@ -207,6 +207,14 @@ void TRenderer::SetOption(const str& key, const str& value) {
     if (mSink != nullptr) mSink->SetOption(key, value);
 }
 
+[[gnu::cold]] [[gnu::noinline]] bool TRenderer::EnterWindowGrowing(const TRect& screen, TRect clip,
+                                                                  bool saveState) {
+    std::vector<TRect>& viewports = mState->mViewports;
+    viewports.push_back(clip);
+    if (mSink != nullptr) mSink->EnterWindow(screen, viewports.back(), saveState);
+    return true;
+}
+
 size_t TRenderer::GetViewportCount() const {
     return mState->mViewports.size();
 }

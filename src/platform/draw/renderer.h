@@ -151,6 +151,10 @@ public:
         if (viewports.empty()) return false;
         const TRect clip = TRect::Intersect(screen, viewports.back());
         if (clip.IsEmpty()) return false;
+        // The stack grows out of line: kept apart, the common path keeps its values in scratch
+        // registers instead of saving six of the caller's.
+        if (viewports.size() == viewports.capacity()) [[unlikely]]
+            return EnterWindowGrowing(screen, clip, saveState);
         viewports.push_back(clip);
         // The sink reads the pushed copy, as LeaveWindow's does: a copy of its own on the stack
         // for the call was one more store and load of the rectangle on every window.
@@ -180,6 +184,8 @@ private:
     TRenderer& operator=(const TRenderer&) = delete;
 
     static TRenderer* MakeInstance();
+    // EnterWindow's push, and the rest of it, when the viewport stack is full.
+    bool EnterWindowGrowing(const TRect& screen, TRect clip, bool saveState);
     static inline TRenderer* sInstance = nullptr;
 
     // rendererstats.cpp: the frame-rate stamp of one EndDraw, and the overlay.
