@@ -25,6 +25,7 @@
 #include "math/vec4.h"
 #include "platform/draw/drawstate.h"
 #include "platform/draw/rendersink.h"
+#include "platform/draw/viewportcut.h"
 
 class TRenderSink;
 class TTexture;
@@ -149,8 +150,8 @@ public:
         std::vector<TRect>& viewports = mState->mViewports;
         // An empty stack reads as a zero viewport, which leaves nothing of any rectangle.
         if (viewports.empty()) return false;
-        const TRect clip = TRect::Intersect(screen, viewports.back());
-        if (clip.IsEmpty()) return false;
+        TRect clip;
+        if (!CutToViewport(screen, viewports.back(), &clip)) return false;
         // The stack grows out of line: kept apart, the common path keeps its values in scratch
         // registers instead of saving six of the caller's.
         if (viewports.size() == viewports.capacity()) [[unlikely]]
