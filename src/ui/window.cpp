@@ -388,8 +388,9 @@ TRect TWindow::ComputeScreenRectAt(int64_t originX, int64_t originY) const {
 // changes only with the change count.
 inline const TRect& TWindow::ScreenRectAt(int64_t originX, int64_t originY) {
     const uint64_t changes = GetTreeChangeCount();
+    // Unlikely: between changes every frame finds it kept, and the walk then goes straight on.
     if (mDrawnAt.changes != changes || mDrawnAt.originX != originX ||
-        mDrawnAt.originY != originY) {
+        mDrawnAt.originY != originY) [[unlikely]] {
         mDrawnAt = TDrawnAt{changes, originX, originY, ComputeScreenRectAt(originX, originY)};
     }
     return mDrawnAt.screen;
