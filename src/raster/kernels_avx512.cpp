@@ -130,7 +130,31 @@ AVX512 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, ui
     });
 }
 
+// Up to eight pixels (a glyph span) in one 256-bit step. Glyph spans come one after another,
+// each a few pixels long; a 512-bit masked step for each took an eighth longer on them (a
+// masked load over a wider window, next to the earlier spans' stores, waits for more of them).
+AVX512 void BlendSrcAlphaConst8(uint32_t src, uint8_t* dst, int count, uint32_t orMask) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __mmask8 lanes = static_cast<__mmask8>(_bzhi_u32(0xFFu, static_cast<unsigned>(count)));
+    __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(src)), zero);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)),
+                                       _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i sa = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_set1_epi16(128));
+    __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    __m256i d = _mm256_maskz_loadu_epi32(lanes, dst);
+    __m256i tl = _mm256_add_epi16(sa, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv));
+    __m256i th = _mm256_add_epi16(sa, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv));
+    const __m256i div255 = _mm256_set1_epi16(257);
+    __m256i r = _mm256_packus_epi16(_mm256_mulhi_epu16(tl, div255), _mm256_mulhi_epu16(th, div255));
+    _mm256_mask_storeu_epi32(dst, lanes,
+                             _mm256_or_si256(r, _mm256_set1_epi32(static_cast<int>(orMask))));
+}
+
 AVX512 void BlendSrcAlphaConst(uint32_t src, uint8_t* dst, int count, uint32_t orMask) {
+    if (count <= 8) {
+        BlendSrcAlphaConst8(src, dst, count, orMask);
+        return;
+    }
     const __m512i zero = _mm512_setzero_si512();
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
     __m512i s = _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(src)), zero);

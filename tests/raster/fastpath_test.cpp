@@ -231,6 +231,20 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
             }
         }
     }
+    // A constant colour of every alpha over the short runs of glyph spans, which the wider
+    // levels blend in one narrower step, and over runs just past it.
+    for (TSimd level : {TSimd::Sse2, TSimd::Avx2, TSimd::Avx512}) {
+        const TKernels& k = GetKernels(level);
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            const uint32_t c = alpha << 24 | (rng.Next() & 0xFFFFFF);
+            for (int n : {1, 4, 6, 8, 9}) {
+                std::vector<uint32_t> e(dst.begin() + alpha, dst.begin() + alpha + n), f = e;
+                scalar.blendSrcAlphaConst(c, reinterpret_cast<uint8_t*>(e.data()), n, 0xFF000000u);
+                k.blendSrcAlphaConst(c, reinterpret_cast<uint8_t*>(f.data()), n, 0xFF000000u);
+                ASSERT_EQ(e, f) << int(level) << " alpha " << alpha << " n " << n;
+            }
+        }
+    }
     // Sprite rows: runs of clear and of solid texels, whole steps of them and parts of steps,
     // which the kernels may take without blending.
     const struct {
