@@ -112,7 +112,8 @@ AVX512 inline void BlendTested16(__m512i s, uint8_t* dst, int r, __m512i mask, _
                                  const TBlendConstants& c) {
     __mmask16 seen = _mm512_test_epi32_mask(s, alpha);
     if (seen == 0) return;
-    __mmask16 solid = _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alpha), alpha);
+    // Alpha 255 is every pixel at or above 0xFF000000.
+    __mmask16 solid = _mm512_cmpge_epu32_mask(s, alpha);
     if (solid == 0xFFFF) {
         Store(dst, s, r);
         return;
