@@ -94,6 +94,14 @@ struct TKernels {
     // without such a form, whose callers make the two calls.
     void (*lerpRowsBlendTested)(const uint32_t* a, const uint32_t* b, int weight, int count,
                                 uint8_t* dst, uint32_t orMask) = nullptr;
+    // lerpPlanned and lerpRowsBlendTested with the filtered texel rows between them kept in
+    // 16-bit channels, in a layout of the level's own: for every sixteen columns, whole, 64
+    // 16-bit values (128 bytes; `out` holds as many for the last, partial sixteen). The
+    // vertical pass then reads its rows without widening them again; the bytes blended are
+    // those of the two packed kernels. Null at the levels without such a form.
+    void (*lerpPlannedWide)(const uint32_t* texels, const TPairPlan& plan, uint16_t* out) = nullptr;
+    void (*lerpWideRowsBlendTested)(const uint16_t* a, const uint16_t* b, int weight, int count,
+                                    uint8_t* dst, uint32_t orMask) = nullptr;
     // blendSrcAlphaTested on `height` rows of `width` pixels lying `srcPitch` and `dstPitch`
     // bytes apart (a sprite drawn one texel per pixel), asking for the target rows two ahead
     // (PrefetchRow): the bytes of one call per row, with the kernel's set-up made once. Null

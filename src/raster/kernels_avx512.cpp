@@ -270,14 +270,21 @@ AVX512 inline __m512i WindowIndices(const int32_t* index, int r, int a, int b) {
     return _mm512_sub_epi32(Load(index, r), bases);
 }
 
-// One step of the horizontal pass: the pairs of sixteen columns come out of the windows at a and
-// b (and their neighbours one texel on) by one two-table permutation each.
+// The texel pairs of sixteen columns: they come out of the windows at a and b (and their
+// neighbours one texel on) by one two-table permutation each.
+AVX512 inline void WindowPairs(const uint32_t* texels, int a, int b, __m512i rel, __m512i& c0,
+                               __m512i& c1) {
+    c0 = _mm512_permutex2var_epi32(_mm512_loadu_si512(texels + a), rel,
+                                   _mm512_loadu_si512(texels + b));
+    c1 = _mm512_permutex2var_epi32(_mm512_loadu_si512(texels + a + 1), rel,
+                                   _mm512_loadu_si512(texels + b + 1));
+}
+
+// One step of the horizontal pass.
 AVX512 inline __m512i LerpWindows(const uint32_t* texels, int a, int b, __m512i rel, __m512i low,
                                   __m512i high) {
-    __m512i c0 = _mm512_permutex2var_epi32(_mm512_loadu_si512(texels + a), rel,
-                                           _mm512_loadu_si512(texels + b));
-    __m512i c1 = _mm512_permutex2var_epi32(_mm512_loadu_si512(texels + a + 1), rel,
-                                           _mm512_loadu_si512(texels + b + 1));
+    __m512i c0, c1;
+    WindowPairs(texels, a, b, rel, c0, c1);
     return Lerp16(c0, c1, low, high);
 }
 
@@ -317,6 +324,40 @@ AVX512 void LerpPlanned(const uint32_t* texels, const TPairPlan& plan, uint32_t*
         __m512i high = _mm512_load_si512(plan.spread + 4 * i + 32);
         Store(out + i, LerpWindows(texels, plan.base[i / 8], plan.base[i / 8 + 1], rel, low, high),
               r);
+    });
+}
+
+// LerpPlanned without the last pack: each sixteen columns as the low and the high unpacked
+// halves of Lerp16, one after the other.
+AVX512 void LerpPlannedWide(const uint32_t* texels, const TPairPlan& plan, uint16_t* out) {
+    const __m512i zero = _mm512_setzero_si512();
+    ForEach16(plan.count, [&](int i, int) AVX512 {
+        __m512i c0, c1;
+        WindowPairs(texels, plan.base[i / 8], plan.base[i / 8 + 1], _mm512_load_si512(plan.rel + i),
+                    c0, c1);
+        __m512i lo = LerpWide(_mm512_unpacklo_epi8(c0, zero), _mm512_unpacklo_epi8(c1, zero),
+                              _mm512_load_si512(plan.spread + 4 * i));
+        __m512i hi = LerpWide(_mm512_unpackhi_epi8(c0, zero), _mm512_unpackhi_epi8(c1, zero),
+                              _mm512_load_si512(plan.spread + 4 * i + 32));
+        _mm512_storeu_si512(out + 4 * i, lo);
+        _mm512_storeu_si512(out + 4 * i + 32, hi);
+    });
+}
+
+// LerpRowsBlendTested on rows of LerpPlannedWide. The lanes of a last, partial sixteen past
+// `count` hold whatever the row filter made of them: the blend's shortcuts may see them, but
+// every lane it stores is worked out from its own pixel alone.
+AVX512 void LerpWideRowsBlendTested(const uint16_t* a, const uint16_t* b, int weight, int count,
+                                    uint8_t* dst, uint32_t orMask) {
+    const __m512i f = _mm512_set1_epi16(static_cast<int16_t>(weight << 7));
+    const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
+    ForEach16(count, [&](int i, int r) AVX512 {
+        __m512i lo = LerpWide(_mm512_loadu_si512(a + 4 * i), _mm512_loadu_si512(b + 4 * i), f);
+        __m512i hi =
+            LerpWide(_mm512_loadu_si512(a + 4 * i + 32), _mm512_loadu_si512(b + 4 * i + 32), f);
+        BlendTested16(_mm512_packus_epi16(lo, hi), dst + 4 * i, r, mask, alpha, c);
     });
 }
 
@@ -450,6 +491,8 @@ const TKernels& Avx512Kernels() {
         k.lerpPlanned = LerpPlanned;
         k.lerpRows = LerpRows;
         k.lerpRowsBlendTested = LerpRowsBlendTested;
+        k.lerpPlannedWide = LerpPlannedWide;
+        k.lerpWideRowsBlendTested = LerpWideRowsBlendTested;
         k.blendSrcAlphaTestedRows = BlendSrcAlphaTestedRows;
         k.sample32 = Sample32;
         return k;

@@ -48,8 +48,9 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
     uint32_t blended[kColumns];
     TPairPlan plan;
     // Two texel rows filtered along u, and which level row each holds: in the buffers here, or
-    // (a row taken as it is) in the level itself.
-    uint32_t filtered[2][kColumns];
+    // (a row taken as it is) in the level itself. Room for the 16-bit rows of lerpPlannedWide:
+    // 128 bytes for every sixteen columns.
+    alignas(64) uint32_t filtered[2][2 * kColumns];
     const uint32_t* rowTexels[2];
     int row[2];
     // A row of a 32-bit level with alpha is read in place where its columns lie inside the level
@@ -116,6 +117,16 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             std::fill(buffer + count, buffer + count + kSlack, 0u);
         // Otherwise every texel row filtered below reads the same columns.
         if (!aligned) k.planPairs(index, weight, n, plan);
+        // Filtered rows kept in 16-bit channels for the fused vertical pass, where the level has
+        // such kernels.
+        const bool wide = fused && !aligned && k.lerpPlannedWide;
+        auto filterRow = [&](const uint32_t* from, uint32_t* to) {
+            if (wide) {
+                k.lerpPlannedWide(from, plan, reinterpret_cast<uint16_t*>(to));
+            } else {
+                k.lerpPlanned(from, plan, to);
+            }
+        };
 
         // A level row filtered along u; filtering a new one never evicts the row `keep`.
         row[0] = row[1] = -1;
@@ -143,14 +154,14 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
                     FetchTexelRow(level, st.addressU, column, n, y, filtered[slot], &k);
                 }
             } else if (const uint32_t* direct = levelRow(y)) {
-                k.lerpPlanned(direct, plan, filtered[slot]);
+                filterRow(direct, filtered[slot]);
             } else {
                 if (ahead == y) {
                     current ^= 1;
                 } else {
                     FetchTexelRow(level, st.addressU, first, count, y, texels[current], &k);
                 }
-                k.lerpPlanned(texels[current], plan, filtered[slot]);
+                filterRow(texels[current], filtered[slot]);
                 // The next new row is most likely the neighbour further along. Fetched now, its
                 // texels are written out by the time the row filter reads them: loads that
                 // straddle stores still in flight wait for them.
@@ -179,6 +190,17 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             const uint32_t* texel = filteredRow(y0, -1);
             uint8_t* const target = firstRow + r * pitch;
             if (mDirect.on && r + 2 < h) PrefetchRow(target + 2 * pitch, rowBytes);
+            if (wide) {
+                // A row on a texel row is the lerp of that row with itself at weight 0.
+                const uint32_t* lower =
+                    fv != 0 ? filteredRow(AddressTexel(j + 1, level.height, st.addressV), y0)
+                            : texel;
+                k.lerpWideRowsBlendTested(reinterpret_cast<const uint16_t*>(texel),
+                                          reinterpret_cast<const uint16_t*>(lower), fv, n, target,
+                                          mDirect.orMask);
+                fragments += static_cast<uint64_t>(n);
+                continue;
+            }
             if (fv != 0) {
                 int y1 = AddressTexel(j + 1, level.height, st.addressV);
                 const uint32_t* lower = filteredRow(y1, y0);

@@ -379,6 +379,32 @@ TEST(FastPaths, RowKernelsAgreeWithTheScalarOnes) {
                     k.lerpPlanned(texels.data() + row, plan, got.data());
                     ASSERT_EQ(want, got) << int(level) << " step " << step << " n " << n;
                 }
+                // Two rows filtered into 16-bit channels, then lerped and blended: the bytes of
+                // the packed kernels (weight 0 is a row on a texel row, lerped with itself).
+                if (k.lerpPlannedWide != nullptr) {
+                    const int steps = (n + 15) / 16;
+                    std::vector<uint16_t> upper(64 * steps), lower(64 * steps);
+                    std::vector<uint32_t> rowA(n), rowB(n), mixed(n);
+                    k.lerpPlannedWide(texels.data(), plan, upper.data());
+                    k.lerpPlannedWide(texels.data() + 50, plan, lower.data());
+                    scalar.lerpPairs(texels.data(), index.data(), weight.data(), n, rowA.data());
+                    scalar.lerpPairs(texels.data() + 50, index.data(), weight.data(), n,
+                                     rowB.data());
+                    for (int f : {0, 1, 128, 255}) {
+                        scalar.lerpRows(rowA.data(), f ? rowB.data() : rowA.data(), f, n,
+                                        mixed.data());
+                        for (uint32_t orMask : {0u, 0xFF000000u}) {
+                            std::vector<uint32_t> a(texels.begin() + 200, texels.begin() + 200 + n);
+                            std::vector<uint32_t> b = a;
+                            scalar.blendSrcAlphaTested(
+                                mixed.data(), reinterpret_cast<uint8_t*>(a.data()), n, orMask);
+                            k.lerpWideRowsBlendTested(upper.data(), f ? lower.data() : upper.data(),
+                                                      f, n, reinterpret_cast<uint8_t*>(b.data()),
+                                                      orMask);
+                            ASSERT_EQ(a, b) << int(level) << " wide, weight " << f << " n " << n;
+                        }
+                    }
+                }
                 for (int f : {1, 127, 128, 255}) {
                     scalar.lerpRows(texels.data(), texels.data() + 100, f, n, want.data());
                     k.lerpRows(texels.data(), texels.data() + 100, f, n, got.data());
