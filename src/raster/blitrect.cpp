@@ -63,6 +63,16 @@ bool TPixelPipe::BlitRect(int x, int y, int w, int h, const TAttribs& at, const 
         }
         return true;
     }
+    const TKernels& k = *mConfig.kernels;
+    if (k.modulateBlendTestedRows && !mDirect.store && mSkipAlphaTest &&
+        mConfig.target->BytesPerPixel() == 4) {
+        // A faded or tinted sprite: modulated and blended by one kernel call over all its rows.
+        fragments += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+        k.modulateBlendTestedRows(level.pixels + j * static_cast<int64_t>(level.pitch) + 4 * i,
+                                  level.pitch, mConfig.target->At(x, y), mConfig.target->Pitch(), w,
+                                  h, mPrimitive.diffuse, mDirect.orMask);
+        return true;
+    }
     for (int row = 0; row < h; ++row) {
         if (row + 2 < h)
             PrefetchRow(mConfig.target->At(x, y + row + 2), w * mConfig.target->BytesPerPixel());

@@ -94,6 +94,12 @@ struct TKernels {
     // without such a form, whose callers make the two calls.
     void (*lerpRowsBlendTested)(const uint32_t* a, const uint32_t* b, int weight, int count,
                                 uint8_t* dst, uint32_t orMask) = nullptr;
+    // The same rows modulated by a constant colour first, as modulateConst (a faded or tinted
+    // sprite): the bytes of modulateConst and blendSrcAlphaTested on every row. Null where
+    // lerpRowsBlendTested is.
+    void (*modulateBlendTestedRows)(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                    int64_t dstPitch, int width, int height, uint32_t color,
+                                    uint32_t orMask) = nullptr;
     // lerpPlanned and lerpRowsBlendTested with the filtered texel rows between them kept in
     // 16-bit channels, in a layout of the level's own: for every sixteen columns, whole, 64
     // 16-bit values (128 bytes; `out` holds as many for the last, partial sixteen). The

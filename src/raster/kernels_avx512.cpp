@@ -238,6 +238,56 @@ AVX512 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_
     }
 }
 
+// modulateConst on sixteen pixels, the colour's channels widened to 16 bits in `wide`.
+AVX512 inline __m512i Modulate16(__m512i s, __m512i wide) {
+    const __m512i zero = _mm512_setzero_si512();
+    __m512i lo = Round255(_mm512_mullo_epi16(_mm512_unpacklo_epi8(s, zero), wide));
+    __m512i hi = Round255(_mm512_mullo_epi16(_mm512_unpackhi_epi8(s, zero), wide));
+    return _mm512_packus_epi16(lo, hi);
+}
+
+// Modulate16 by a colour of white channels and alpha a (a fade): round(c 255 / 255) leaves every
+// colour channel as it is, so only the alpha byte is worked out, in the low word of each pixel,
+// where round(t / 255) of the product leaves the high word 0.
+AVX512 inline __m512i Fade16(__m512i s, __m512i alpha) {
+    __m512i a = Round255(_mm512_mullo_epi16(_mm512_srli_epi32(s, 24), alpha));
+    // The colour bytes of s, the alpha byte of a.
+    return _mm512_ternarylogic_epi32(_mm512_set1_epi32(0x00FFFFFF), s, _mm512_slli_epi32(a, 24),
+                                     0xCA);
+}
+
+template <bool kFade>
+AVX512 void ModulateBlendTestedRowsT(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                     int64_t dstPitch, int width, int height, uint32_t color,
+                                     uint32_t orMask) {
+    const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
+    const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i wide = kFade ? _mm512_set1_epi32(static_cast<int>(color >> 24))
+                               : _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(color)),
+                                                      _mm512_setzero_si512());
+    const TBlendConstants c = BlendConstants();
+    for (int row = 0; row < height; ++row) {
+        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+        const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
+        uint8_t* out = dst + row * dstPitch;
+        ForEach16(width, [&](int i, int r) AVX512 {
+            __m512i s = Load(texels + i, r);
+            s = kFade ? Fade16(s, wide) : Modulate16(s, wide);
+            BlendTested16(s, out + 4 * i, r, mask, alpha, c);
+        });
+    }
+}
+
+AVX512 void ModulateBlendTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                    int64_t dstPitch, int width, int height, uint32_t color,
+                                    uint32_t orMask) {
+    if (color << 8 == 0xFFFFFF00u) {
+        ModulateBlendTestedRowsT<true>(src, srcPitch, dst, dstPitch, width, height, color, orMask);
+    } else {
+        ModulateBlendTestedRowsT<false>(src, srcPitch, dst, dstPitch, width, height, color, orMask);
+    }
+}
+
 AVX512 void LerpRowsBlendTested(const uint32_t* a, const uint32_t* b, int weight, int count,
                                 uint8_t* dst, uint32_t orMask) {
     const __m512i f = _mm512_set1_epi16(static_cast<int16_t>(weight << 7));
@@ -494,6 +544,7 @@ const TKernels& Avx512Kernels() {
         k.lerpPlannedWide = LerpPlannedWide;
         k.lerpWideRowsBlendTested = LerpWideRowsBlendTested;
         k.blendSrcAlphaTestedRows = BlendSrcAlphaTestedRows;
+        k.modulateBlendTestedRows = ModulateBlendTestedRows;
         k.sample32 = Sample32;
         return k;
     }();

@@ -299,6 +299,27 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
                                       height, orMask);
             ASSERT_EQ(a, b) << int(level);
         }
+        // The same rows modulated first: faded by every alpha (white colour channels), and
+        // tinted.
+        if (k.modulateBlendTestedRows == nullptr) continue;
+        std::vector<uint32_t> colors = {0xFF80C0FFu, 0x40FF0080u, 0xFFFFFFFEu};
+        for (uint32_t alpha = 0; alpha < 256; ++alpha)
+            colors.push_back(alpha << 24 | 0xFFFFFF);
+        for (uint32_t color : colors) {
+            std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
+            std::vector<uint32_t> modulated(width);
+            for (int row = 0; row < height; ++row) {
+                scalar.modulateConst(sprite.data() + row * srcPitch, color, modulated.data(),
+                                     width);
+                scalar.blendSrcAlphaTested(modulated.data(),
+                                           reinterpret_cast<uint8_t*>(a.data() + row * dstPitch),
+                                           width, 0xFF000000u);
+            }
+            k.modulateBlendTestedRows(reinterpret_cast<const uint8_t*>(sprite.data()), 4 * srcPitch,
+                                      reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch, width,
+                                      height, color, 0xFF000000u);
+            ASSERT_EQ(a, b) << int(level) << " colour " << std::hex << color;
+        }
     }
     // R5G6B5 targets.
     std::vector<uint16_t> low(768);
