@@ -141,10 +141,7 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
                                                      static_cast<int64_t>(y) * level.pitch) +
                    column;
         };
-        auto filteredRow = [&](int y, int keep) -> const uint32_t* {
-            for (int slot = 0; slot < 2; ++slot) {
-                if (row[slot] == y) return rowTexels[slot];
-            }
+        auto filterNewRow = [&](int y, int keep) -> const uint32_t* {
             int slot = row[0] == keep && keep >= 0 ? 1 : 0;
             rowTexels[slot] = filtered[slot];
             if (aligned) {
@@ -171,6 +168,20 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             row[slot] = y;
             return rowTexels[slot];
         };
+        // Most pixel rows read rows filtered for the rows before them: that check stays in
+        // the loop, and only a new row calls out.
+        auto filteredRow = [&](int y, int keep) -> const uint32_t* {
+            if (row[0] == y) return rowTexels[0];
+            if (row[1] == y) return rowTexels[1];
+            return filterNewRow(y, keep);
+        };
+        // AddressTexel along v, clamping in place (the common mode).
+        const bool clampV = st.addressV == TAddress::Clamp;
+        auto addressV = [&](int64_t j) -> int {
+            if (clampV)
+                return static_cast<int>(j < 0 ? 0 : (j >= level.height ? level.height - 1 : j));
+            return AddressTexel(j, level.height, st.addressV);
+        };
 
         TAttribs rowAt = at;
         Advance(rowAt, stepX, done);
@@ -186,15 +197,13 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
             } else {
                 j = t >> 16;
             }
-            int y0 = AddressTexel(j, level.height, st.addressV);
+            int y0 = addressV(j);
             const uint32_t* texel = filteredRow(y0, -1);
             uint8_t* const target = firstRow + r * pitch;
             if (mDirect.on && r + 2 < h) PrefetchRow(target + 2 * pitch, rowBytes);
             if (wide) {
                 // A row on a texel row is the lerp of that row with itself at weight 0.
-                const uint32_t* lower =
-                    fv != 0 ? filteredRow(AddressTexel(j + 1, level.height, st.addressV), y0)
-                            : texel;
+                const uint32_t* lower = fv != 0 ? filteredRow(addressV(j + 1), y0) : texel;
                 k.lerpWideRowsBlendTested(reinterpret_cast<const uint16_t*>(texel),
                                           reinterpret_cast<const uint16_t*>(lower), fv, n, target,
                                           mDirect.orMask);
@@ -202,7 +211,7 @@ bool TPixelPipe::ScaledRect(int x, int y, int w, int h, const TAttribs& at, cons
                 continue;
             }
             if (fv != 0) {
-                int y1 = AddressTexel(j + 1, level.height, st.addressV);
+                int y1 = addressV(j + 1);
                 const uint32_t* lower = filteredRow(y1, y0);
                 if (fused) {
                     k.lerpRowsBlendTested(texel, lower, fv, n, target, mDirect.orMask);
