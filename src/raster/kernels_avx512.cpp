@@ -228,6 +228,9 @@ AVX512 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     const TBlendConstants c = BlendConstants();
+    // The first two rows are asked for at once, the others two rows ahead of their turn.
+    for (int row = 0; row < 2 && row < height; ++row)
+        PrefetchRow(dst + row * dstPitch, 4 * width);
     for (int row = 0; row < height; ++row) {
         if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
@@ -266,6 +269,9 @@ AVX512 void ModulateBlendTestedRowsT(const uint8_t* src, int64_t srcPitch, uint8
                                : _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(color)),
                                                       _mm512_setzero_si512());
     const TBlendConstants c = BlendConstants();
+    // The first two rows are asked for at once, the others two rows ahead of their turn.
+    for (int row = 0; row < 2 && row < height; ++row)
+        PrefetchRow(dst + row * dstPitch, 4 * width);
     for (int row = 0; row < height; ++row) {
         if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
