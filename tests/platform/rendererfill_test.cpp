@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/draw/renderer.h"
@@ -55,6 +56,40 @@ TEST_F(RendererFillTest, AWindowCutOnTheLeftAndTopFillsFromItsOwnCorner) {
     ASSERT_EQ(mSink.mFills.size(), 2u);
     EXPECT_EQ(mSink.mFills[0].rect, (TRect{-20, -10, 10, 10}));
     EXPECT_EQ(mSink.mFills[1].rect, (TRect{70, -10, 80, 10}));
+}
+
+// Windows whose size or place reach the ends of the int range (the window tree saturates their
+// screen rectangles): a fill moved by such a viewport saturates too, and is cut as any other,
+// instead of wrapping round to the far side.
+TEST_F(RendererFillTest, AFillAtTheEndsOfTheIntRangeSaturates) {
+    constexpr int kMax = INT32_MAX;
+    constexpr int kMin = INT32_MIN;
+    struct Case {
+        TRect viewport;
+        TRect fill;
+        TRect expected;
+    };
+    const Case cases[] = {
+        // A window as wide as the range, from x 100: its fill of its own width reaches the end.
+        {TRect{100, 0, kMax, 600}, TRect{0, 0, kMax, 20}, TRect{100, 0, kMax, 20}},
+        // The same window filled from a negative offset: cut at its corner.
+        {TRect{100, 0, kMax, 600}, TRect{-50, 5, kMax, 10}, TRect{100, 5, kMax, 10}},
+        // A window placed far to the left and above: its fills saturate at the range's start.
+        {TRect{kMin, kMin, 10, 10}, TRect{-10, -10, 30, 30}, TRect{kMin, kMin, kMin + 30, kMin + 30}},
+        // A fill wholly past the end leaves nothing.
+        {TRect{100, 100, 200, 200}, TRect{kMax, kMax, kMax, kMax}, TRect{kMax, kMax, 200, 200}},
+    };
+    TRenderer* renderer = TRenderer::GetInstance();
+    renderer->PushViewport(TRect{kMin, kMin, kMax, kMax});
+    for (const Case& c : cases) {
+        mSink.mFills.clear();
+        renderer->SetViewport(c.viewport);
+        renderer->FillRect(c.fill, TVec4{1.0f, 1.0f, 1.0f, 1.0f}, nullptr);
+        ASSERT_EQ(mSink.mFills.size(), 1u);
+        EXPECT_EQ(mSink.mFills[0].rect, c.expected)
+            << "viewport " << c.viewport.left << "," << c.viewport.top << " fill " << c.fill.left
+            << "," << c.fill.top << "," << c.fill.right << "," << c.fill.bottom;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/draw/renderer.h"
 
 #include "foundation/log.h"
+#include "foundation/saturate.h"
 #include "platform/display/displaysink.h"
 #include "platform/draw/drawstate.h"
 #include "platform/draw/rendersink.h"
@@ -176,10 +177,11 @@ void TRenderer::FillRect(const TRect& rect, const TVec4& colour,
     // part of it inside its parent): its corner is where the window's other drawing starts.
     // The rectangle is read field by field, never copied whole: callers usually build it just
     // before the call, field by field, and one wide read of such fresh stores waits until they
-    // have all reached the cache.
+    // have all reached the cache. The sums saturate: a window as wide as the int range (a
+    // script may size one so) fills from its corner to the range's end, then cut as any other.
     const TRect viewport = mSink->GetClipRect();
-    const TRect moved{rect.left + viewport.left, rect.top + viewport.top, rect.right + viewport.left,
-                      rect.bottom + viewport.top};
+    const TRect moved{SaturateSum(rect.left, viewport.left), SaturateSum(rect.top, viewport.top),
+                      SaturateSum(rect.right, viewport.left), SaturateSum(rect.bottom, viewport.top)};
     mSink->FillRect(TRect::Intersect(moved, viewport), colour, texture);
 }
 
