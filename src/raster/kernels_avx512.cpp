@@ -93,6 +93,20 @@ AVX512 inline void ForEach16(int count, Step step) {
     if (i < count) step(i, count - i);
 }
 
+// Runs rowWork(row, out) over a sprite's `height` target rows, `out` the row's first byte,
+// asking for each row's lines ahead of its turn (PrefetchRow): the first two rows at once, the
+// others two rows ahead.
+template <typename RowWork>
+AVX512 inline void ForEachTargetRow(uint8_t* dst, int64_t dstPitch, int width, int height,
+                                    RowWork rowWork) {
+    for (int row = 0; row < 2 && row < height; ++row)
+        PrefetchRow(dst + row * dstPitch, 4 * width);
+    for (int row = 0; row < height; ++row) {
+        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+        rowWork(row, dst + row * dstPitch);
+    }
+}
+
 AVX512 void BlendSrcAlpha(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
     // Every group is blended, as at the AVX2 level: a shortcut per group costs more in
     // mispredicted branches than it saves.
@@ -228,17 +242,12 @@ AVX512 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(orMask));
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     const TBlendConstants c = BlendConstants();
-    // The first two rows are asked for at once, the others two rows ahead of their turn.
-    for (int row = 0; row < 2 && row < height; ++row)
-        PrefetchRow(dst + row * dstPitch, 4 * width);
-    for (int row = 0; row < height; ++row) {
-        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+    ForEachTargetRow(dst, dstPitch, width, height, [&](int row, uint8_t* out) AVX512 {
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
-        uint8_t* out = dst + row * dstPitch;
         ForEach16(width, [&](int i, int r) AVX512 {
             BlendTested16(Load(texels + i, r), out + 4 * i, r, mask, alpha, c);
         });
-    }
+    });
 }
 
 // modulateConst on sixteen pixels, the colour's channels widened to 16 bits in `wide`.
@@ -269,19 +278,14 @@ AVX512 void ModulateBlendTestedRowsT(const uint8_t* src, int64_t srcPitch, uint8
                                : _mm512_unpacklo_epi8(_mm512_set1_epi32(static_cast<int>(color)),
                                                       _mm512_setzero_si512());
     const TBlendConstants c = BlendConstants();
-    // The first two rows are asked for at once, the others two rows ahead of their turn.
-    for (int row = 0; row < 2 && row < height; ++row)
-        PrefetchRow(dst + row * dstPitch, 4 * width);
-    for (int row = 0; row < height; ++row) {
-        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+    ForEachTargetRow(dst, dstPitch, width, height, [&](int row, uint8_t* out) AVX512 {
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
-        uint8_t* out = dst + row * dstPitch;
         ForEach16(width, [&](int i, int r) AVX512 {
             __m512i s = Load(texels + i, r);
             s = kFade ? Fade16(s, wide) : Modulate16(s, wide);
             BlendTested16(s, out + 4 * i, r, mask, alpha, c);
         });
-    }
+    });
 }
 
 AVX512 void ModulateBlendTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
