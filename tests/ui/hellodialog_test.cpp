@@ -78,7 +78,7 @@ protected:
 
     // The dialog is up and drawn: its windows exist and a few frames have passed.
     TPlayer::Step DialogShown() {
-        return [this, turns = 0]() mutable {
+        return [turns = 0]() mutable {
             TWindowManager* manager = TWindowManager::Get();
             TModalWindow* top = manager->GetTopModal();
             if (top == nullptr || top->GetName() != "scripts/hello.lua") return false;

@@ -146,7 +146,7 @@ std::vector<uint8_t> Widgets() {
 // pressed, rolled over and released.
 std::vector<uint8_t> Buttons() {
     TWindowTableWriter w(kWindow);
-    Sized(w, "panel", 200, 200);
+    Sized(w, "panel", 120, 120);
     w.OpenChild(kButton).Text("name", "first").Small("type", 2).Set("beginGroup", kTrue);
     w.Colour("graphics", {1, 2, 3, 4}).Close();
     w.OpenChild(kButton).Text("name", "second").Small("type", 2).Set("on", kTrue).Close();

@@ -126,7 +126,7 @@ protected:
         RegisterMemoryFile(kDataFile, mData.data(), static_cast<uint32_t>(mData.size()));
     }
     // Builds the dialog and fills it from the data through the Lua function.
-    TXSellWindow* Setup(const std::string& data) {
+    TXSellWindow* BuildFrom(const std::string& data) {
         PutData(data);
         TXSellWindow* xsell = Build();
         EXPECT_EQ(Run("SetupXSell()"), "");
@@ -180,8 +180,8 @@ TEST_F(XSellTest, TheWindowTypeMakesACrossSellWindowThatBindsItsFunctions) {
 TEST_F(XSellTest, ThreeGamesFillSlotsOneToThreeAndHideTheRestPlainOrCompressed) {
     for (bool compressed : {false, true}) {
         SCOPED_TRACE(compressed ? "ZXML" : "plain");
-        TXSellWindow* xsell =
-            Setup(compressed ? testing_support::PackZxml(kThreeGames) : std::string(kThreeGames));
+        TXSellWindow* xsell = BuildFrom(compressed ? testing_support::PackZxml(kThreeGames)
+                                                   : std::string(kThreeGames));
         EXPECT_EQ(TextOf("descrip1"), "Game one" + Anchor(1, "Get it"));
         // An empty or absent link text: the description alone.
         EXPECT_EQ(TextOf("descrip2"), "Game two");
@@ -203,7 +203,7 @@ TEST_F(XSellTest, ThreeGamesFillSlotsOneToThreeAndHideTheRestPlainOrCompressed) 
 }
 
 TEST_F(XSellTest, TheLinkTextIsAnAnchorThatHitTestsAsTheSlotsButton) {
-    Setup(kLinkText);
+    BuildFrom(kLinkText);
     auto* text = TWindow::CastTo<TText>(mDialog->FindChild("descrip2"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text->GetText().c_str()), "ab" + Anchor(2, "cd"));
@@ -216,7 +216,7 @@ TEST_F(XSellTest, TheLinkTextIsAnAnchorThatHitTestsAsTheSlotsButton) {
 }
 
 TEST_F(XSellTest, AClickOnTheLinkTextPressesTheButtonWhoseCommandLaunchesTheGame) {
-    Setup(kClickedLink);
+    BuildFrom(kClickedLink);
     // "descrip1" stands at (10, 5) on the screen; its link at x 31 to 51 of it.
     Send(Event(kEventLeftDown, 10 + 40, 5 + 10));
     Send(Event(kEventLeftUp, 10 + 40, 5 + 10));
@@ -226,7 +226,7 @@ TEST_F(XSellTest, AClickOnTheLinkTextPressesTheButtonWhoseCommandLaunchesTheGame
 }
 
 TEST_F(XSellTest, WithoutASiteLinkTheSiteIsHiddenAndItsEmptyLinkIsRefused) {
-    TXSellWindow* xsell = Setup(kNoSiteLink);
+    TXSellWindow* xsell = BuildFrom(kNoSiteLink);
     EXPECT_FALSE(Shown("gamesite"));
     EXPECT_EQ(xsell->GetSiteLink(), str());
     EXPECT_EQ(Run("LaunchGameLink(0)"), "");
@@ -265,7 +265,7 @@ TEST_F(XSellTest, LaunchGameLinkTruncatesItsIndexAndIgnoresIndexesOutOfRange) {
 }
 
 TEST_F(XSellTest, ALinkThatIsNoWebPageIsRefusedByTheShell) {
-    Setup(kFileLink);
+    BuildFrom(kFileLink);
     EXPECT_EQ(Run("LaunchGameLink(1)"), "");
     EXPECT_THAT(mLaunched, IsEmpty());
     ASSERT_EQ(gPortLog.size(), 1u);
@@ -300,7 +300,7 @@ TEST_F(XSellTest, AMissingFileOrOneWithoutXsellFillsNothingAndHidesEverySlot) {
 }
 
 TEST_F(XSellTest, AnEighthGameAndOtherElementsAreIgnoredAndTheFirstSiteAndCentreTextCount) {
-    TXSellWindow* xsell = Setup(EightGames());
+    TXSellWindow* xsell = BuildFrom(EightGames());
     for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(TextOf(Slot("descrip", n)), "game " + std::to_string(n));
         EXPECT_TRUE(Shown(Slot("xsellbutton", n))) << n;

@@ -15,7 +15,8 @@ constexpr int kOpMove = 4;
 constexpr int kOpLine = 5;
 constexpr int kOpCurve = 6;
 constexpr int kOpColor = 7;
-constexpr int kOpEnd = 8;
+// Ends the outline; the reader ends at any operation it does not know, this one included.
+[[maybe_unused]] constexpr int kOpEnd = 8;
 
 constexpr int kStyleFill = 2;
 constexpr int kStyleExtra = 3;
