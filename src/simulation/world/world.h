@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "foundation/random.h"
+#include "foundation/xml/keptdocument.h"
 #include "gv/keys/namemask.h"
 #include "math/vec2.h"
 #include "simulation/creature.h"
@@ -831,6 +832,11 @@ private:
     bool MakeNextBonus();
 
     GNameRegistry mNames;
+    // The main and names files as last read (worldlogic.cpp): every new game reads both, and
+    // the game's data files do not change while it runs, so a file is parsed again only when
+    // the name no longer reads the same file.
+    TKeptXmlDocument mMainDocument;
+    TKeptXmlDocument mNamesDocument;
     GlobalData mGlobalData;
     GWorldFacts mFacts{this};
     MessageTable mMessages;

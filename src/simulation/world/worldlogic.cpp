@@ -32,19 +32,19 @@ private:
 };
 
 // The main file and the names file, read into the game parameters; null when either has no
-// element (nothing is read then).
-TXmlNode* ReadParams(Document& main, GlobalData& params, const GNameRegistry& registry) {
-    TXmlNode* root = main.Element();
+// element (nothing is read then). The world keeps both documents: a new game reads them again.
+TXmlNode* ReadParams(TXmlNode* root, TKeptXmlDocument& names, GlobalData& params,
+                     const GNameRegistry& registry) {
     if (root == nullptr) return nullptr;
-    Document names(kNamesFile);
-    if (names.Element() == nullptr) return nullptr;
-    GameParams::Load(params, root, names.Element(), registry);
+    TXmlNode* namesList = DocumentElement(names.Read(kNamesFile));
+    if (namesList == nullptr) return nullptr;
+    GameParams::Load(params, root, namesList, registry);
     return root;
 }
 
 // Why ReadParams gave nothing: the main file or the names file has no element.
-str NoParamsReason(const Document& main, const str& mainFile) {
-    if (main.Element() == nullptr)
+str NoParamsReason(const TXmlNode* root, const str& mainFile) {
+    if (root == nullptr)
         return str::Format("the main file %s is missing, damaged or holds no element",
                            mainFile.c_str());
     return str::Format("the names file %s is missing, damaged or holds no element", kNamesFile);
@@ -54,8 +54,8 @@ str NoParamsReason(const Document& main, const str& mainFile) {
 
 void GWorld::LoadLogic(const str& mainFile) {
     SetViews(nullptr, nullptr);
-    Document main(mainFile);
-    TXmlNode* root = ReadParams(main, mGlobalData, mNames);
+    TXmlNode* main = DocumentElement(mMainDocument.Read(mainFile));
+    TXmlNode* root = ReadParams(main, mNamesDocument, mGlobalData, mNames);
     if (root == nullptr) {
         LogPrintf("Game logic not loaded: %s", NoParamsReason(main, mainFile).c_str());
         return;
@@ -110,8 +110,8 @@ bool GWorld::NewGame(const str& mainFile) {
     mPrefs.SetInt("currentHeadCounter", 0, false);
     mPrefs.SetInt("currentBodyCounter", 0, false);
 
-    Document main(mainFile);
-    TXmlNode* root = ReadParams(main, mGlobalData, mNames);
+    TXmlNode* main = DocumentElement(mMainDocument.Read(mainFile));
+    TXmlNode* root = ReadParams(main, mNamesDocument, mGlobalData, mNames);
     TXmlNode* world = root != nullptr ? root->FindChild("World") : nullptr;
     if (world == nullptr) {
         LogPrintf("No new island: %s",
