@@ -280,7 +280,7 @@ TEST_F(LayoutTest, CacheAnswersTheEmptyLayoutAndTriesAgain) {
     EXPECT_EQ(first->capacityImagesCount, 0);
     EXPECT_EQ(GVLayoutCache::Get("store"), first);  // the same empty layout
     EXPECT_EQ(GVLayoutCache::Get("no layout here"), first);
-    // The name was not remembered: a file registered now is read.
+    // A missing file is remembered only while it stays missing: a file registered now is read.
     Put("xml/store.layout", "<layout PerLevelImagesCount=\"2\"/>");
     GVLayout* second = GVLayoutCache::Get("store");
     EXPECT_NE(second, first);
@@ -288,6 +288,14 @@ TEST_F(LayoutTest, CacheAnswersTheEmptyLayoutAndTriesAgain) {
     // A file without a layout element gives the empty layout too.
     Put("xml/broken.layout", "<nothing/>");
     EXPECT_EQ(GVLayoutCache::Get("broken"), first);
+    // Such a file is read again at every request: mended, it gives its layout.
+    Put("xml/broken.layout", "<layout PerLevelImagesCount=\"3\"/>");
+    EXPECT_EQ(GVLayoutCache::Get("broken")->levels.size(), 3u);
+    // Asked through another description folder, a name remembered missing is looked for there.
+    EXPECT_EQ(GVLayoutCache::Get("elsewhere"), first);
+    GVFactory::Instance().SetDescriptionPrefix("other/");
+    Put("other/elsewhere.layout", "<layout PerLevelImagesCount=\"2\"/>");
+    EXPECT_EQ(GVLayoutCache::Get("elsewhere")->levels.size(), 2u);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // up as the sprite factory's description folder + name + ".layout" (through the file layer, so in
 // archives, memory files and whatever the case). A layout that loaded is kept for the whole run;
 // a name whose file is missing or holds no layout gets the cache's empty layout (no levels, both
-// counts 0) and is not remembered, so the next request reads the file system again.
+// counts 0). A name whose file is missing is remembered as such while it stays missing
+// (TFileIdentity): every place of a new game asks for its layout, and places without one looked
+// for it in vain each time; a file registered or written later under the name is read at the next
+// request. A file that is there but holds no layout is read again at every request.
 //
 // One cache per process, made on first use; it owns every layout it hands out. Main thread only.
 #pragma once
@@ -10,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "foundation/file/fileidentity.h"
 #include "foundation/str.h"
 #include "simulation/walk/layout.h"
 
@@ -24,5 +28,12 @@ private:
     static GVLayoutCache& Instance();
 
     std::map<str, std::unique_ptr<GVLayout>> mLayouts;
+    // The names whose file was missing, with the description folder and the path asked.
+    struct Miss {
+        str prefix;
+        str path;
+        TFileIdentity identity;
+    };
+    std::map<str, Miss> mMisses;
     GVLayout mEmpty;
 };
