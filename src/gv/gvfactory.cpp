@@ -80,6 +80,7 @@ GVFactory::GVFactory() {
 
 GVFactory::~GVFactory() {
     ReleaseAll();
+    mDefaultCreator = nullptr;
     mCreators.clear();
 }
 
@@ -126,8 +127,9 @@ str GVFactory::MakeKey(const str& name, GVObject* owner) const {
 
 GVFactory::GVObjectCreator* GVFactory::GetCreator(const str& name) {
     const unsigned int question = name.FindChar('?');
-    // Nearly every name has no creator part: the default's name is made once, not at every
-    // creation of a view and of each of its parts.
+    // Nearly every name has no creator part: the default creator, once made, is answered
+    // without a look-up at every creation of a view and of each of its parts.
+    if (question == str::npos && mDefaultCreator != nullptr) return mDefaultCreator;
     static const str kDefaultCreator("default");
     const str creatorName =
         question == str::npos ? kDefaultCreator : name.Substring(question + 1);
@@ -137,6 +139,7 @@ GVFactory::GVObjectCreator* GVFactory::GetCreator(const str& name) {
     if (found == CreatorClasses().end()) return nullptr;
     GVObjectCreator* creator = found->second(this);
     mCreators[creatorName].reset(creator);
+    if (creatorName == kDefaultCreator) mDefaultCreator = creator;
     return creator;
 }
 

@@ -118,6 +118,8 @@ private:
     int32_t mMode = kModeIdle;
     std::map<str, std::shared_ptr<GVObject>> mCache;
     std::map<str, std::unique_ptr<GVObjectCreator>> mCreators;
+    // mCreators' "default" once it is made.
+    GVObjectCreator* mDefaultCreator = nullptr;
     // The keys being loaded now, and how many creations are nested.
     std::set<str> mLoading;
     int32_t mDepth = 0;
