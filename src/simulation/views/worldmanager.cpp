@@ -109,7 +109,7 @@ bool GVWorldManager::Init() {
     // The landscape reaches the grid with the first rebuild.
     mGrid->Fill(0);
     mStampsValid = false;
-    mPaths.Clear();
+    mPathsToCheck = true;
     return true;
 }
 
@@ -242,7 +242,7 @@ void GVWorldManager::Clear() {
     }
     if (mGrid->IsAllocated()) mGrid->Fill(0);
     mStampsValid = false;
-    mPaths.Clear();
+    mPathsToCheck = true;
 }
 
 void GVWorldManager::SetAnimationSpeed(float factor) {
@@ -255,7 +255,7 @@ void GVWorldManager::SetAnimationSpeed(float factor) {
 
 void GVWorldManager::RebuildWalkability() {
     mStampsValid = false;
-    mPaths.Clear();
+    mPathsToCheck = true;
     UpdateWalkability();
 }
 
@@ -274,7 +274,7 @@ void GVWorldManager::UpdateWalkability() {
     if (mStampsValid && mNextStamps == mStamps) return;
     mStamps.swap(mNextStamps);
     mStampsValid = true;
-    mPaths.Clear();
+    mPathsToCheck = true;
 
     mGrid->Fill(0);
     for (const GVLayoutCell& cell : mLevelCells)
@@ -301,7 +301,22 @@ void GVWorldManager::FindPath(const GVWorldObject* creature, const TVec2& target
         path.clear();
         return;
     }
+    if (mPathsToCheck) CheckPaths();
     ::FindPath(*mGrid, mCellSize, creature->GetPosition(), target, path, progress, &mPaths);
+}
+
+void GVWorldManager::CheckPaths() {
+    mPathsToCheck = false;
+    const std::vector<uint8_t>& values = mGrid->GetValues();
+    if (mGrid->GetColumns() == mPathsGridColumns && values == mPathsGrid) return;
+    mPaths.Clear();
+    mPathsGrid = values;
+    mPathsGridColumns = mGrid->GetColumns();
+}
+
+size_t GVWorldManager::GetKeptPathCount() {
+    if (mPathsToCheck) CheckPaths();
+    return mPaths.GetCount();
 }
 
 bool GVWorldManager::RelativeCell(const TVec2& point, const GVWorldObject* view, int32_t& column,

@@ -110,6 +110,8 @@ public:
     // no meal moves a cell.
     void UpdateWalkability();
     const GVWalkGrid& GetGrid() const { return *mGrid; }
+    // The walks kept for the grid as it stands (after the check a walk would make).
+    size_t GetKeptPathCount();
     float GetCellSize() const { return mCellSize; }
     float GetWorldWidth() const { return mWorldWidth; }
     float GetWorldHeight() const { return mWorldHeight; }
@@ -167,6 +169,8 @@ private:
     void ForgetReferencesTo(const GVWorldObject* view);
     // Deletes the pending views (unless a listener call is under way).
     void FlushRemovals();
+    // The kept walks emptied when the grid's values are no longer those they were found on.
+    void CheckPaths();
     // The point's cell less the view's cell; false when either has no cell or the difference is
     // no 32-bit cell.
     bool RelativeCell(const TVec2& point, const GVWorldObject* view, int32_t& column,
@@ -206,8 +210,14 @@ private:
         friend bool operator==(const Stamp& a, const Stamp& b) = default;
     };
     std::vector<Stamp> mStamps;
-    // The walks found on the grid as it stands; emptied whenever the grid is written.
+    // The walks found on the grid, and the values of the grid they were found on. A write of
+    // the grid only marks them for a check at the next walk, which empties them when the values
+    // differ: a new game on the same island, or a place whose new level has the footprint of the
+    // old, rebuilds the grid to what it was, and its walks still hold.
     GVPathCache mPaths;
+    std::vector<uint8_t> mPathsGrid;
+    int32_t mPathsGridColumns = 0;
+    bool mPathsToCheck = true;
     std::vector<Stamp> mNextStamps;
     bool mStampsValid = false;
     float mCellSize = 20.0f;

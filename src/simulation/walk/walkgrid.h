@@ -50,6 +50,8 @@ public:
     bool IsInside(int64_t column, int64_t row) const {
         return column >= 0 && row >= 0 && column < mColumns && row < mRows;
     }
+    // Every cell's walk value, row by row.
+    const std::vector<uint8_t>& GetValues() const { return mValues; }
     // The walk value of a cell inside the grid.
     uint8_t GetValue(int32_t column, int32_t row) const { return mValues[ValueIndex(column, row)]; }
     void SetValue(int32_t column, int32_t row, uint8_t value) {

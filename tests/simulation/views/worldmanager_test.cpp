@@ -145,6 +145,39 @@ TEST_F(ViewManagerTest, ALocationBlocksItsCellsAtItsOwnCell) {
     EXPECT_EQ(Cell(119, 0), 0);
 }
 
+// The walks found are kept while the grid holds the values they were found on: the views
+// cleared and the grid rebuilt to the same values (a new game on the same island) keeps them,
+// while a place that blocks a cell of a kept walk makes the next walk go round it.
+TEST_F(ViewManagerTest, KeptWalksLastAsLongAsTheGridsValues) {
+    GVWorldCreature* puff = MakeCreature(105, 105);
+    mManager->RebuildWalkability();
+    puff->GoTo(TVec2(165, 105), 0.0f);  // from cell (5, 5) straight along its row to (8, 5)
+    const std::vector<TVec2> open = puff->GetPath();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(mManager->GetKeptPathCount(), 1u);
+
+    mManager->Clear();
+    mManager->RebuildWalkability();
+    EXPECT_EQ(mManager->GetKeptPathCount(), 1u);
+    puff = MakeCreature(105, 105);
+    puff->GoTo(TVec2(165, 105), 0.0f);
+    ASSERT_EQ(puff->GetPath().size(), open.size());
+    for (size_t i = 0; i < open.size(); ++i) {
+        EXPECT_EQ(puff->GetPath()[i].x, open[i].x);
+        EXPECT_EQ(puff->GetPath()[i].y, open[i].y);
+    }
+    EXPECT_EQ(mManager->GetKeptPathCount(), 1u);
+
+    // The well at cell (5, 5) blocks (6, 5), on the way.
+    MakeLocation("loc_well", 100, 100);
+    mManager->RebuildWalkability();
+    EXPECT_EQ(mManager->GetKeptPathCount(), 0u);
+    puff->GoTo(TVec2(165, 105), 0.0f);
+    EXPECT_GT(puff->GetPath().size(), 2u);
+    for (const TVec2& point : puff->GetPath())
+        EXPECT_TRUE(mManager->IsWalkable(point.x, point.y)) << point.x << ", " << point.y;
+}
+
 TEST_F(ViewManagerTest, CreateVisualMakesTheViewOfTheKindUnderTheLevelSprite) {
     const struct {
         int kind;
