@@ -1,6 +1,7 @@
 #include "simulation/views/worldlocation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -24,8 +25,32 @@ uint32_t PictureIndex(double value) {
     return static_cast<uint32_t>(std::min(value, static_cast<double>(INT32_MAX)));
 }
 
-GNameMask PictureKey(const char* format, uint32_t index) {
-    return ParseFlagMask(str::Format(format, index));
+// The keys of the first pictures of one kind ("level0", "capacity3"), made on first use. Every
+// place made asks for its level and capacity pictures, and a store for its capacity picture at
+// every change of its stock; the name registry gives a name the same key for the whole run.
+struct PictureKeys {
+    const char* format;
+    std::array<GNameMask, 32> keys{};
+    std::array<bool, 32> made{};
+};
+
+PictureKeys& LevelKeys() {
+    static PictureKeys keys{"level%u"};
+    return keys;
+}
+
+PictureKeys& CapacityKeys() {
+    static PictureKeys keys{"capacity%u"};
+    return keys;
+}
+
+GNameMask PictureKey(PictureKeys& kept, uint32_t index) {
+    if (index >= kept.keys.size()) return ParseFlagMask(str::Format(kept.format, index));
+    if (!kept.made[index]) {
+        kept.keys[index] = ParseFlagMask(str::Format(kept.format, index));
+        kept.made[index] = true;
+    }
+    return kept.keys[index];
 }
 
 }  // namespace
@@ -46,7 +71,7 @@ void GVWorldLocation::SetLevel(float fraction) {
     mLevelIndex = PictureIndex(static_cast<double>(mLevelFraction) *
                                    (static_cast<double>(layout->perLevelImagesCount) - 1.0) +
                                0.01);
-    mLevelKey = PictureKey("level%u", mLevelIndex);
+    mLevelKey = PictureKey(LevelKeys(), mLevelIndex);
     UpdateImage();
 }
 
@@ -61,7 +86,7 @@ void GVWorldLocation::SetCapacity(float amount, float maximum) {
     // A store shows its stock at every meal, mostly the same picture: its key is made again only
     // when the picture changes.
     if (index != mCapacityIndex) {
-        mCapacityKey = PictureKey("capacity%u", index);
+        mCapacityKey = PictureKey(CapacityKeys(), index);
         mCapacityIndex = index;
     }
     UpdateImage();

@@ -90,6 +90,22 @@ TEST_F(LocationViewTest, SetLevelPicksTheLevelPictureJustPastEachStep) {
     }
 }
 
+// The picture keys name the index, whichever way the key was made (the first pictures' keys are
+// kept after their first use), and a place asked again for a picture gets the same key.
+TEST_F(LocationViewTest, TheLevelKeyNamesTheLevelAtEveryIndex) {
+    GVWorldLocation* tall = MakeLocation("loc_tall", 300, 300);
+    GVWorldLocation* other = MakeLocation("loc_tall", 600, 300);
+    for (uint32_t index : {0u, 1u, 31u, 32u, 33u, 150u, 299u, 31u, 0u}) {
+        const float fraction = static_cast<float>(index) / 299.0f;
+        tall->SetLevel(fraction);
+        ASSERT_EQ(tall->GetLevelIndex(), index);
+        EXPECT_EQ(FormatFlagMask(tall->GetLevelKey()), str::Format("level%u", index)) << index;
+        other->SetLevel(fraction);
+        EXPECT_EQ(other->GetLevelKey(), tall->GetLevelKey()) << index;
+        EXPECT_EQ(FormatFlagMask(tall->GetCapacityKey()), str("capacity0")) << index;
+    }
+}
+
 TEST_F(LocationViewTest, SetCapacityPicksTheNearestPictureButNeverEmptyForAPositiveStock) {
     GVWorldLocation* view = MakeLocation("loc_well", 100, 100);
     const struct {
