@@ -10,8 +10,8 @@ namespace bench {
 
 namespace {
 
-Agreement Measure(Part part) {
-    RasterFrame ours(raster::TSimd::Best, true);
+Agreement Measure(Part part, raster::TSimd level) {
+    RasterFrame ours(level, true);
     PixmanFrame theirs;
     // Every part but the full-screen ones draws over the background.
     std::vector<uint32_t> start(GetScene().background);
@@ -40,15 +40,16 @@ Agreement Measure(Part part) {
 
 }  // namespace
 
-const Agreement& CompareWithPixman(Part part) {
-    static Agreement results[kPartCount];
-    static bool done[kPartCount] = {};
-    int k = static_cast<int>(part);
-    if (!done[k]) {
-        results[k] = Measure(part);
-        done[k] = true;
+const Agreement& CompareWithPixman(Part part, raster::TSimd level) {
+    constexpr int kLevels = static_cast<int>(raster::TSimd::Best) + 1;
+    static Agreement results[kLevels][kPartCount];
+    static bool done[kLevels][kPartCount] = {};
+    int l = static_cast<int>(level), k = static_cast<int>(part);
+    if (!done[l][k]) {
+        results[l][k] = Measure(part, level);
+        done[l][k] = true;
     }
-    return results[k];
+    return results[l][k];
 }
 
 AgreementLimit LimitOf(Part part) {

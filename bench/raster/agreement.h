@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "parts.h"
+#include "raster/rasterizer.h"
 
 namespace bench {
 
@@ -36,8 +37,9 @@ struct AgreementLimit {
     int64_t over2;
 };
 
-// Draws the part on both sides and compares; computed once per part.
-const Agreement& CompareWithPixman(Part part);
+// Draws the part on both sides, the rasterizer at the given kernel level, and compares;
+// computed once per part and level.
+const Agreement& CompareWithPixman(Part part, raster::TSimd level = raster::TSimd::Best);
 
 AgreementLimit LimitOf(Part part);
 

@@ -80,9 +80,14 @@ void BM_RasterFrameGeneralPath(benchmark::State& state) {
     RunFrame(state, TSimd::Scalar, false);
 }
 
-// The parts of the frame on their own.
+// The parts of the frame on their own, at the best level and at the AVX2 one (the level of most
+// players' processors, which have no AVX-512).
 void BM_RasterPart(benchmark::State& state) {
     RasterFrame frame(TSimd::Best, true);
+    RunPart(state, frame);
+}
+void BM_RasterPartAvx2(benchmark::State& state) {
+    RasterFrame frame(TSimd::Avx2, true);
     RunPart(state, frame);
 }
 
@@ -153,6 +158,7 @@ BENCHMARK(BM_RasterFrameScalar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RasterFrameLowMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RasterFrameGeneralPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RasterPart)->DenseRange(0, kPartCount - 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterPartAvx2)->DenseRange(0, kPartCount - 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFrameBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyBackgroundBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBackgroundBytes)->Unit(benchmark::kMicrosecond);
