@@ -124,19 +124,31 @@ AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint
                         AVX2 { BlendTested8(Load(src + i, r), dst + 4 * i, r, mask, alpha, c); });
 }
 
+// Runs rowWork(row, out) over a sprite's `height` target rows, `out` the row's first byte,
+// asking for each row's lines ahead of its turn (PrefetchRow): the first two rows at once, the
+// others two rows ahead.
+template <typename RowWork>
+AVX2 inline void ForEachTargetRow(uint8_t* dst, int64_t dstPitch, int width, int height,
+                                  RowWork rowWork) {
+    for (int row = 0; row < 2 && row < height; ++row)
+        PrefetchRow(dst + row * dstPitch, 4 * width);
+    for (int row = 0; row < height; ++row) {
+        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+        rowWork(row, dst + row * dstPitch);
+    }
+}
+
 AVX2 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
                                   int64_t dstPitch, int width, int height, uint32_t orMask) {
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const TBlendConstants c = BlendConstants();
-    for (int row = 0; row < height; ++row) {
-        if (row + 2 < height) PrefetchRow(dst + (row + 2) * dstPitch, 4 * width);
+    ForEachTargetRow(dst, dstPitch, width, height, [&](int row, uint8_t* out) AVX2 {
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
-        uint8_t* out = dst + row * dstPitch;
         ForEach8(width, [&](int i, int r) AVX2 {
             BlendTested8(Load(texels + i, r), out + 4 * i, r, mask, alpha, c);
         });
-    }
+    });
 }
 
 AVX2 void BlendSrcAlphaConst(uint32_t src, uint8_t* dst, int count, uint32_t orMask) {
