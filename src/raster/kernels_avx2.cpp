@@ -167,15 +167,57 @@ AVX2 void BlendSrcAlphaConst(uint32_t src, uint8_t* dst, int count, uint32_t orM
     });
 }
 
-AVX2 void ModulateConst(const uint32_t* src, uint32_t color, uint32_t* out, int count) {
+// modulateConst on eight pixels, the colour's channels widened to 16 bits in `wide`.
+AVX2 inline __m256i Modulate8(__m256i s, __m256i wide) {
     const __m256i zero = _mm256_setzero_si256();
-    __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
-    ForEach8(count, [&](int i, int r) AVX2 {
-        __m256i s = Load(src + i, r);
-        __m256i lo = Round255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), c));
-        __m256i hi = Round255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), c));
-        Store(out + i, _mm256_packus_epi16(lo, hi), r);
+    __m256i lo = Round255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), wide));
+    __m256i hi = Round255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), wide));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+AVX2 void ModulateConst(const uint32_t* src, uint32_t color, uint32_t* out, int count) {
+    __m256i c =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), _mm256_setzero_si256());
+    ForEach8(count, [&](int i, int r) AVX2 { Store(out + i, Modulate8(Load(src + i, r), c), r); });
+}
+
+// Modulate8 by a colour of white channels and alpha a (a fade): round(c 255 / 255) leaves every
+// colour channel as it is, so only the alpha byte is worked out, in the low word of each pixel,
+// where round(t / 255) of the product leaves the high word 0.
+AVX2 inline __m256i Fade8(__m256i s, __m256i alpha, __m256i colours) {
+    __m256i a = Round255(_mm256_mullo_epi16(_mm256_srli_epi32(s, 24), alpha));
+    return _mm256_or_si256(_mm256_and_si256(s, colours), _mm256_slli_epi32(a, 24));
+}
+
+template <bool kFade>
+AVX2 void ModulateBlendTestedRowsT(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                   int64_t dstPitch, int width, int height, uint32_t color,
+                                   uint32_t orMask) {
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i wide = kFade ? _mm256_set1_epi32(static_cast<int>(color >> 24))
+                               : _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)),
+                                                      _mm256_setzero_si256());
+    const TBlendConstants c = BlendConstants();
+    ForEachTargetRow(dst, dstPitch, width, height, [&](int row, uint8_t* out) AVX2 {
+        const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
+        ForEach8(width, [&](int i, int r) AVX2 {
+            __m256i s = Load(texels + i, r);
+            s = kFade ? Fade8(s, wide, colours) : Modulate8(s, wide);
+            BlendTested8(s, out + 4 * i, r, mask, alpha, c);
+        });
     });
+}
+
+AVX2 void ModulateBlendTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t* dst,
+                                  int64_t dstPitch, int width, int height, uint32_t color,
+                                  uint32_t orMask) {
+    if (color << 8 == 0xFFFFFF00u) {
+        ModulateBlendTestedRowsT<true>(src, srcPitch, dst, dstPitch, width, height, color, orMask);
+    } else {
+        ModulateBlendTestedRowsT<false>(src, srcPitch, dst, dstPitch, width, height, color, orMask);
+    }
 }
 
 // Lines are left to the processor's own prefetching: asking for them ahead made a full-screen
@@ -627,6 +669,7 @@ const TKernels& Avx2Kernels() {
         .sample32 = Sample32,
         .sample16 = Sample16,
         .lerpRowsBlendTested = LerpRowsBlendTested,
+        .modulateBlendTestedRows = ModulateBlendTestedRows,
         .blendSrcAlphaTestedRows = BlendSrcAlphaTestedRows,
     };
     return kernels;

@@ -280,45 +280,59 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
             }
         }
     }
-    // Rows of a sprite through the rows kernel, one texel per pixel: a width ending in a
-    // partial step, source and target rows at pitches of their own (in pixels here).
-    const int width = 37, height = 6, srcPitch = 41, dstPitch = 45;
-    ASSERT_LE((height - 1) * srcPitch + width, static_cast<int>(sprite.size()));
-    for (TSimd level : {TSimd::Sse2, TSimd::Avx2, TSimd::Avx512}) {
-        const TKernels& k = GetKernels(level);
-        if (k.blendSrcAlphaTestedRows == nullptr) continue;
-        for (uint32_t orMask : {0u, 0xFF000000u}) {
-            std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
-            for (int row = 0; row < height; ++row) {
-                scalar.blendSrcAlphaTested(sprite.data() + row * srcPitch,
-                                           reinterpret_cast<uint8_t*>(a.data() + row * dstPitch),
-                                           width, orMask);
+    // Rows of a sprite through the rows kernels, one texel per pixel: source and target rows at
+    // pitches of their own (in pixels here), widths of a few pixels to some steps with a partial
+    // last one, one row and more, and sources that start off the sprite's first texel.
+    const struct {
+        int width, height, start;
+    } shapes[] = {{37, 6, 0}, {37, 6, 21}, {1, 1, 0}, {2, 2, 3},  {3, 3, 5},   {4, 3, 16},
+                  {5, 3, 1},  {6, 3, 2},   {7, 3, 0}, {8, 2, 16}, {8, 3, 3},   {9, 3, 7},
+                  {10, 3, 0}, {11, 3, 9},  {12, 3, 4}, {13, 3, 0}, {14, 3, 11}, {15, 3, 16},
+                  {16, 3, 0}, {16, 4, 5},  {17, 3, 0}, {17, 5, 13}};
+    const int srcPitch = 41, dstPitch = 45;
+    std::vector<uint32_t> colors = {0xFF80C0FFu, 0x40FF0080u, 0xFFFFFFFEu, 0x00FFFFFFu};
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+        colors.push_back(alpha << 24 | 0xFFFFFF);
+    for (const auto& shape : shapes) {
+        const int width = shape.width, height = shape.height;
+        const uint32_t* rows = sprite.data() + shape.start;
+        ASSERT_LE(shape.start + (height - 1) * srcPitch + width, static_cast<int>(sprite.size()));
+        for (TSimd level : {TSimd::Sse2, TSimd::Avx2, TSimd::Avx512}) {
+            const TKernels& k = GetKernels(level);
+            if (k.blendSrcAlphaTestedRows == nullptr) continue;
+            for (uint32_t orMask : {0u, 0xFF000000u}) {
+                std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
+                for (int row = 0; row < height; ++row) {
+                    scalar.blendSrcAlphaTested(
+                        rows + row * srcPitch,
+                        reinterpret_cast<uint8_t*>(a.data() + row * dstPitch), width, orMask);
+                }
+                k.blendSrcAlphaTestedRows(reinterpret_cast<const uint8_t*>(rows), 4 * srcPitch,
+                                          reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch,
+                                          width, height, orMask);
+                ASSERT_EQ(a, b) << int(level) << " " << width << " x " << height;
             }
-            k.blendSrcAlphaTestedRows(reinterpret_cast<const uint8_t*>(sprite.data()), 4 * srcPitch,
-                                      reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch, width,
-                                      height, orMask);
-            ASSERT_EQ(a, b) << int(level);
-        }
-        // The same rows modulated first: faded by every alpha (white colour channels), and
-        // tinted.
-        if (k.modulateBlendTestedRows == nullptr) continue;
-        std::vector<uint32_t> colors = {0xFF80C0FFu, 0x40FF0080u, 0xFFFFFFFEu};
-        for (uint32_t alpha = 0; alpha < 256; ++alpha)
-            colors.push_back(alpha << 24 | 0xFFFFFF);
-        for (uint32_t color : colors) {
-            std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
-            std::vector<uint32_t> modulated(width);
-            for (int row = 0; row < height; ++row) {
-                scalar.modulateConst(sprite.data() + row * srcPitch, color, modulated.data(),
-                                     width);
-                scalar.blendSrcAlphaTested(modulated.data(),
-                                           reinterpret_cast<uint8_t*>(a.data() + row * dstPitch),
-                                           width, 0xFF000000u);
+            // The same rows modulated first: faded by every alpha (white colour channels), and
+            // tinted.
+            if (k.modulateBlendTestedRows == nullptr) continue;
+            for (uint32_t orMask : {0u, 0xFF000000u}) {
+                for (uint32_t color : colors) {
+                    std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
+                    std::vector<uint32_t> modulated(width);
+                    for (int row = 0; row < height; ++row) {
+                        scalar.modulateConst(rows + row * srcPitch, color, modulated.data(),
+                                             width);
+                        scalar.blendSrcAlphaTested(
+                            modulated.data(),
+                            reinterpret_cast<uint8_t*>(a.data() + row * dstPitch), width, orMask);
+                    }
+                    k.modulateBlendTestedRows(reinterpret_cast<const uint8_t*>(rows),
+                                              4 * srcPitch, reinterpret_cast<uint8_t*>(b.data()),
+                                              4 * dstPitch, width, height, color, orMask);
+                    ASSERT_EQ(a, b) << int(level) << " " << width << " x " << height
+                                    << " colour " << std::hex << color;
+                }
             }
-            k.modulateBlendTestedRows(reinterpret_cast<const uint8_t*>(sprite.data()), 4 * srcPitch,
-                                      reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch, width,
-                                      height, color, 0xFF000000u);
-            ASSERT_EQ(a, b) << int(level) << " colour " << std::hex << color;
         }
     }
     // R5G6B5 targets.
