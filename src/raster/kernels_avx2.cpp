@@ -565,11 +565,9 @@ inline int WindowStart(const int32_t* index, int i, int r) {
     return first < last ? first : last;
 }
 
-// One step of the horizontal pass: the pairs of eight columns, at `rel` within the 16-texel
-// window `w` (and its neighbour one texel on), come out of the two halves of the window by
-// permutation; weights spread by SpreadWeights.
-AVX2 inline __m256i LerpWindow(const uint32_t* w, __m256i rel, __m256i low, __m256i high) {
-    const __m256i zero = _mm256_setzero_si256();
+// The texel pairs of eight columns, at `rel` within the 16-texel window `w` (and its neighbour
+// one texel on): they come out of the two halves of the window by permutation.
+AVX2 inline void WindowPairs(const uint32_t* w, __m256i rel, __m256i& c0, __m256i& c1) {
     __m256i upper = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
     auto pick = [&](const uint32_t* at) AVX2 {
         __m256i lo = _mm256_permutevar8x32_epi32(
@@ -578,7 +576,15 @@ AVX2 inline __m256i LerpWindow(const uint32_t* w, __m256i rel, __m256i low, __m2
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8)), rel);
         return _mm256_blendv_epi8(lo, hi, upper);
     };
-    __m256i c0 = pick(w), c1 = pick(w + 1);
+    c0 = pick(w);
+    c1 = pick(w + 1);
+}
+
+// One step of the horizontal pass, weights spread by SpreadWeights.
+AVX2 inline __m256i LerpWindow(const uint32_t* w, __m256i rel, __m256i low, __m256i high) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i c0, c1;
+    WindowPairs(w, rel, c0, c1);
     __m256i lo = LerpWide(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero), low);
     __m256i hi = LerpWide(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero), high);
     return _mm256_packus_epi16(lo, hi);
@@ -646,6 +652,46 @@ AVX2 void LerpRowsBlendTested(const uint32_t* a, const uint32_t* b, int weight, 
     });
 }
 
+// LerpPlanned without the last pack: each eight columns as the low and the high unpacked halves
+// of the lerp, one after the other (32 16-bit values; sixteen columns take the 64 of the
+// layout's contract).
+AVX2 void LerpPlannedWide(const uint32_t* texels, const TPairPlan& plan, uint16_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    ForEach8(plan.count, [&](int i, int) AVX2 {
+        __m256i c0, c1;
+        WindowPairs(texels + plan.base[i / 8],
+                    _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.rel + i)), c0, c1);
+        __m256i lo =
+            LerpWide(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero),
+                     _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.spread + 4 * i)));
+        __m256i hi =
+            LerpWide(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero),
+                     _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.spread + 4 * i + 16)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), hi);
+    });
+}
+
+AVX2 inline __m256i LoadWide(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// LerpRowsBlendTested on rows of LerpPlannedWide. The lanes of a last, partial eight past
+// `count` hold whatever the row filter made of them: the blend's shortcuts may see them, but
+// every lane it stores is worked out from its own pixel alone.
+AVX2 void LerpWideRowsBlendTested(const uint16_t* a, const uint16_t* b, int weight, int count,
+                                  uint8_t* dst, uint32_t orMask) {
+    const __m256i f = _mm256_set1_epi16(static_cast<int16_t>(weight << 7));
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const TBlendConstants c = BlendConstants();
+    ForEach8(count, [&](int i, int r) AVX2 {
+        __m256i lo = LerpWide(LoadWide(a + 4 * i), LoadWide(b + 4 * i), f);
+        __m256i hi = LerpWide(LoadWide(a + 4 * i + 16), LoadWide(b + 4 * i + 16), f);
+        BlendTested8(_mm256_packus_epi16(lo, hi), dst + 4 * i, r, mask, alpha, c);
+    });
+}
+
 #undef AVX2
 
 }  // namespace
@@ -670,6 +716,8 @@ const TKernels& Avx2Kernels() {
         .sample16 = Sample16,
         .lerpRowsBlendTested = LerpRowsBlendTested,
         .modulateBlendTestedRows = ModulateBlendTestedRows,
+        .lerpPlannedWide = LerpPlannedWide,
+        .lerpWideRowsBlendTested = LerpWideRowsBlendTested,
         .blendSrcAlphaTestedRows = BlendSrcAlphaTestedRows,
     };
     return kernels;

@@ -285,8 +285,8 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
     // last one, one row and more, and sources that start off the sprite's first texel.
     const struct {
         int width, height, start;
-    } shapes[] = {{37, 6, 0}, {37, 6, 21}, {1, 1, 0}, {2, 2, 3},  {3, 3, 5},   {4, 3, 16},
-                  {5, 3, 1},  {6, 3, 2},   {7, 3, 0}, {8, 2, 16}, {8, 3, 3},   {9, 3, 7},
+    } shapes[] = {{37, 6, 0}, {37, 6, 21}, {1, 1, 0},  {2, 2, 3},  {3, 3, 5},   {4, 3, 16},
+                  {5, 3, 1},  {6, 3, 2},   {7, 3, 0},  {8, 2, 16}, {8, 3, 3},   {9, 3, 7},
                   {10, 3, 0}, {11, 3, 9},  {12, 3, 4}, {13, 3, 0}, {14, 3, 11}, {15, 3, 16},
                   {16, 3, 0}, {16, 4, 5},  {17, 3, 0}, {17, 5, 13}};
     const int srcPitch = 41, dstPitch = 45;
@@ -308,8 +308,8 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
                         reinterpret_cast<uint8_t*>(a.data() + row * dstPitch), width, orMask);
                 }
                 k.blendSrcAlphaTestedRows(reinterpret_cast<const uint8_t*>(rows), 4 * srcPitch,
-                                          reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch,
-                                          width, height, orMask);
+                                          reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch, width,
+                                          height, orMask);
                 ASSERT_EQ(a, b) << int(level) << " " << width << " x " << height;
             }
             // The same rows modulated first: faded by every alpha (white colour channels), and
@@ -320,17 +320,16 @@ TEST(FastPaths, KernelsAgreeOnEveryAlpha) {
                     std::vector<uint32_t> a(dst.begin(), dst.begin() + height * dstPitch), b = a;
                     std::vector<uint32_t> modulated(width);
                     for (int row = 0; row < height; ++row) {
-                        scalar.modulateConst(rows + row * srcPitch, color, modulated.data(),
-                                             width);
+                        scalar.modulateConst(rows + row * srcPitch, color, modulated.data(), width);
                         scalar.blendSrcAlphaTested(
-                            modulated.data(),
-                            reinterpret_cast<uint8_t*>(a.data() + row * dstPitch), width, orMask);
+                            modulated.data(), reinterpret_cast<uint8_t*>(a.data() + row * dstPitch),
+                            width, orMask);
                     }
-                    k.modulateBlendTestedRows(reinterpret_cast<const uint8_t*>(rows),
-                                              4 * srcPitch, reinterpret_cast<uint8_t*>(b.data()),
-                                              4 * dstPitch, width, height, color, orMask);
-                    ASSERT_EQ(a, b) << int(level) << " " << width << " x " << height
-                                    << " colour " << std::hex << color;
+                    k.modulateBlendTestedRows(reinterpret_cast<const uint8_t*>(rows), 4 * srcPitch,
+                                              reinterpret_cast<uint8_t*>(b.data()), 4 * dstPitch,
+                                              width, height, color, orMask);
+                    ASSERT_EQ(a, b) << int(level) << " " << width << " x " << height << " colour "
+                                    << std::hex << color;
                 }
             }
         }
@@ -384,76 +383,85 @@ TEST(FastPaths, RowKernelsAgreeWithTheScalarOnes) {
         // Texel pairs along rows running up and down by up to two texels a column, with every
         // weight, and rows blended with every weight, over lengths with partial last steps.
         Lcg rng{5};
+        // Texels of every alpha, then texels in runs of clear and of solid ones, on which the
+        // fused blends take their shortcuts (with a partial last step among them too).
         std::vector<uint32_t> texels(300);
-        for (uint32_t& t : texels)
-            t = rng.Next() | rng.Next() << 24;
-        for (int step : {1, 2, -1, -2, 0}) {
-            for (int n : {1, 7, 8, 9, 15, 16, 17, 24, 31, 64, 100}) {
-                std::vector<int32_t> index(n);
-                std::vector<uint32_t> weight(n), want(n), got(n);
-                for (int i = 0; i < n; ++i) {
-                    int at = step >= 0 ? i * step : (n - 1 - i) * -step;
-                    index[i] = at + static_cast<int>(rng.Next() % 2);
-                    weight[i] = rng.Next() % 256;
-                }
-                // The index stays monotonic: a column never steps back past its neighbour.
-                for (int i = 1; i < n; ++i) {
-                    if (step > 0) index[i] = std::max(index[i], index[i - 1]);
-                    if (step < 0) index[i] = std::min(index[i], index[i - 1]);
-                    if (step == 0) index[i] = index[0];
-                }
-                scalar.lerpPairs(texels.data(), index.data(), weight.data(), n, want.data());
-                k.lerpPairs(texels.data(), index.data(), weight.data(), n, got.data());
-                ASSERT_EQ(want, got) << int(level) << " step " << step << " n " << n;
-                // The same columns made ready once, then used on two texel rows.
-                TPairPlan plan;
-                k.planPairs(index.data(), weight.data(), n, plan);
-                for (int row : {0, 50}) {
-                    scalar.lerpPairs(texels.data() + row, index.data(), weight.data(), n,
-                                     want.data());
-                    k.lerpPlanned(texels.data() + row, plan, got.data());
+        for (bool runs : {false, true}) {
+            for (size_t i = 0; i < texels.size(); ++i) {
+                const uint32_t alpha = runs ? (i / 12 % 2 ? 0xFFu : 0u) : rng.Next() & 0xFF;
+                texels[i] = alpha << 24 | (rng.Next() & 0xFFFFFF);
+            }
+            for (int step : {1, 2, -1, -2, 0}) {
+                for (int n : {1, 7, 8, 9, 15, 16, 17, 24, 31, 64, 100}) {
+                    std::vector<int32_t> index(n);
+                    std::vector<uint32_t> weight(n), want(n), got(n);
+                    for (int i = 0; i < n; ++i) {
+                        int at = step >= 0 ? i * step : (n - 1 - i) * -step;
+                        index[i] = at + static_cast<int>(rng.Next() % 2);
+                        weight[i] = rng.Next() % 256;
+                    }
+                    // The index stays monotonic: a column never steps back past its neighbour.
+                    for (int i = 1; i < n; ++i) {
+                        if (step > 0) index[i] = std::max(index[i], index[i - 1]);
+                        if (step < 0) index[i] = std::min(index[i], index[i - 1]);
+                        if (step == 0) index[i] = index[0];
+                    }
+                    scalar.lerpPairs(texels.data(), index.data(), weight.data(), n, want.data());
+                    k.lerpPairs(texels.data(), index.data(), weight.data(), n, got.data());
                     ASSERT_EQ(want, got) << int(level) << " step " << step << " n " << n;
-                }
-                // Two rows filtered into 16-bit channels, then lerped and blended: the bytes of
-                // the packed kernels (weight 0 is a row on a texel row, lerped with itself).
-                if (k.lerpPlannedWide != nullptr) {
-                    const int steps = (n + 15) / 16;
-                    std::vector<uint16_t> upper(64 * steps), lower(64 * steps);
-                    std::vector<uint32_t> rowA(n), rowB(n), mixed(n);
-                    k.lerpPlannedWide(texels.data(), plan, upper.data());
-                    k.lerpPlannedWide(texels.data() + 50, plan, lower.data());
-                    scalar.lerpPairs(texels.data(), index.data(), weight.data(), n, rowA.data());
-                    scalar.lerpPairs(texels.data() + 50, index.data(), weight.data(), n,
-                                     rowB.data());
-                    for (int f : {0, 1, 128, 255}) {
-                        scalar.lerpRows(rowA.data(), f ? rowB.data() : rowA.data(), f, n,
-                                        mixed.data());
+                    // The same columns made ready once, then used on two texel rows.
+                    TPairPlan plan;
+                    k.planPairs(index.data(), weight.data(), n, plan);
+                    for (int row : {0, 50}) {
+                        scalar.lerpPairs(texels.data() + row, index.data(), weight.data(), n,
+                                         want.data());
+                        k.lerpPlanned(texels.data() + row, plan, got.data());
+                        ASSERT_EQ(want, got) << int(level) << " step " << step << " n " << n;
+                    }
+                    // Two rows filtered into 16-bit channels, then lerped and blended: the bytes of
+                    // the packed kernels (weight 0 is a row on a texel row, lerped with itself).
+                    if (k.lerpPlannedWide != nullptr) {
+                        const int steps = (n + 15) / 16;
+                        std::vector<uint16_t> upper(64 * steps), lower(64 * steps);
+                        std::vector<uint32_t> rowA(n), rowB(n), mixed(n);
+                        k.lerpPlannedWide(texels.data(), plan, upper.data());
+                        k.lerpPlannedWide(texels.data() + 50, plan, lower.data());
+                        scalar.lerpPairs(texels.data(), index.data(), weight.data(), n,
+                                         rowA.data());
+                        scalar.lerpPairs(texels.data() + 50, index.data(), weight.data(), n,
+                                         rowB.data());
+                        for (int f : {0, 1, 128, 255}) {
+                            scalar.lerpRows(rowA.data(), f ? rowB.data() : rowA.data(), f, n,
+                                            mixed.data());
+                            for (uint32_t orMask : {0u, 0xFF000000u}) {
+                                std::vector<uint32_t> a(texels.begin() + 200,
+                                                        texels.begin() + 200 + n);
+                                std::vector<uint32_t> b = a;
+                                scalar.blendSrcAlphaTested(
+                                    mixed.data(), reinterpret_cast<uint8_t*>(a.data()), n, orMask);
+                                k.lerpWideRowsBlendTested(
+                                    upper.data(), f ? lower.data() : upper.data(), f, n,
+                                    reinterpret_cast<uint8_t*>(b.data()), orMask);
+                                ASSERT_EQ(a, b)
+                                    << int(level) << " wide, weight " << f << " n " << n;
+                            }
+                        }
+                    }
+                    for (int f : {1, 127, 128, 255}) {
+                        scalar.lerpRows(texels.data(), texels.data() + 100, f, n, want.data());
+                        k.lerpRows(texels.data(), texels.data() + 100, f, n, got.data());
+                        ASSERT_EQ(want, got) << int(level) << " weight " << f << " n " << n;
+                        // Lerped and blended in one pass: the bytes of the two kernels.
+                        if (k.lerpRowsBlendTested == nullptr) continue;
                         for (uint32_t orMask : {0u, 0xFF000000u}) {
                             std::vector<uint32_t> a(texels.begin() + 200, texels.begin() + 200 + n);
                             std::vector<uint32_t> b = a;
                             scalar.blendSrcAlphaTested(
-                                mixed.data(), reinterpret_cast<uint8_t*>(a.data()), n, orMask);
-                            k.lerpWideRowsBlendTested(upper.data(), f ? lower.data() : upper.data(),
-                                                      f, n, reinterpret_cast<uint8_t*>(b.data()),
-                                                      orMask);
-                            ASSERT_EQ(a, b) << int(level) << " wide, weight " << f << " n " << n;
+                                want.data(), reinterpret_cast<uint8_t*>(a.data()), n, orMask);
+                            k.lerpRowsBlendTested(texels.data(), texels.data() + 100, f, n,
+                                                  reinterpret_cast<uint8_t*>(b.data()), orMask);
+                            ASSERT_EQ(a, b) << int(level) << " weight " << f << " n " << n;
                         }
-                    }
-                }
-                for (int f : {1, 127, 128, 255}) {
-                    scalar.lerpRows(texels.data(), texels.data() + 100, f, n, want.data());
-                    k.lerpRows(texels.data(), texels.data() + 100, f, n, got.data());
-                    ASSERT_EQ(want, got) << int(level) << " weight " << f << " n " << n;
-                    // Lerped and blended in one pass: the bytes of the two kernels.
-                    if (k.lerpRowsBlendTested == nullptr) continue;
-                    for (uint32_t orMask : {0u, 0xFF000000u}) {
-                        std::vector<uint32_t> a(texels.begin() + 200, texels.begin() + 200 + n);
-                        std::vector<uint32_t> b = a;
-                        scalar.blendSrcAlphaTested(want.data(),
-                                                   reinterpret_cast<uint8_t*>(a.data()), n, orMask);
-                        k.lerpRowsBlendTested(texels.data(), texels.data() + 100, f, n,
-                                              reinterpret_cast<uint8_t*>(b.data()), orMask);
-                        ASSERT_EQ(a, b) << int(level) << " weight " << f << " n " << n;
                     }
                 }
             }
