@@ -565,16 +565,32 @@ inline int WindowStart(const int32_t* index, int i, int r) {
     return first < last ? first : last;
 }
 
-// The texel pairs of eight columns, at `rel` within the 16-texel window `w` (and its neighbour
-// one texel on): they come out of the two halves of the window by permutation.
+// Window-relative indices (0..15) marked for WindowPairs: bit 3, which says the texel lies in
+// the window's second half, copied into the sign bit. The permutations read the low three bits
+// alone, and the blend between the halves the sign bit alone.
+AVX2 inline __m256i MarkHalves(__m256i rel) {
+    return _mm256_or_si256(rel, _mm256_slli_epi32(rel, 28));
+}
+
+// The texel pairs of eight columns, at `rel` (marked by MarkHalves) within the 16-texel window
+// `w` (and its neighbour one texel on): they come out of the two halves of the window by
+// permutation. Columns that read no texel past the window's first half (a sprite drawn larger
+// than its texture) take it from that half alone.
 AVX2 inline void WindowPairs(const uint32_t* w, __m256i rel, __m256i& c0, __m256i& c1) {
-    __m256i upper = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(rel)) == 0) {
+        c0 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)),
+                                         rel);
+        c1 = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 1)), rel);
+        return;
+    }
     auto pick = [&](const uint32_t* at) AVX2 {
         __m256i lo = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), rel);
         __m256i hi = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8)), rel);
-        return _mm256_blendv_epi8(lo, hi, upper);
+        return _mm256_castps_si256(_mm256_blendv_ps(
+            _mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _mm256_castsi256_ps(rel)));
     };
     c0 = pick(w);
     c1 = pick(w + 1);
@@ -597,19 +613,20 @@ AVX2 void LerpPairs(const uint32_t* texels, const int32_t* index, const uint32_t
         __m256i rel = _mm256_sub_epi32(Load(index + i, r), _mm256_set1_epi32(base));
         __m256i low, high;
         SpreadWeights(Load(weight + i, r), low, high);
-        Store(out + i, LerpWindow(texels + base, rel, low, high), r);
+        Store(out + i, LerpWindow(texels + base, MarkHalves(rel), low, high), r);
     });
 }
 
-// The window starts, relative indices and spread weights of every step, made once. Lanes past
+// The window starts, relative indices (marked by MarkHalves) and spread weights of every step,
+// made once. Lanes past
 // the end of the last step hold what LerpPairs would compute for them; they are never stored.
 AVX2 void PlanPairs(const int32_t* index, const uint32_t* weight, int count, TPairPlan& plan) {
     KeepPairArrays(index, weight, count, plan);
     ForEach8(count, [&](int i, int r) AVX2 {
         int base = WindowStart(index, i, r);
         plan.base[i / 8] = base;
-        _mm256_store_si256(reinterpret_cast<__m256i*>(plan.rel + i),
-                           _mm256_sub_epi32(Load(index + i, r), _mm256_set1_epi32(base)));
+        __m256i rel = _mm256_sub_epi32(Load(index + i, r), _mm256_set1_epi32(base));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(plan.rel + i), MarkHalves(rel));
         __m256i low, high;
         SpreadWeights(Load(weight + i, r), low, high);
         _mm256_store_si256(reinterpret_cast<__m256i*>(plan.spread + 4 * i), low);
