@@ -43,6 +43,19 @@ AVX2 inline TBlendConstants BlendConstants() {
     return c;
 }
 
+// BlendConstants as values the compiler cannot see, for the loops of the sprite rows kernels:
+// short of registers there (sixteen at this level), it built the division's constant again on
+// every blended step, two operations on the shuffle port, where a value of its own is read back
+// from the stack by the multiply itself. The scaled rows, which hold more values of their own,
+// measured slower so.
+AVX2 inline TBlendConstants OpaqueBlendConstants() {
+    TBlendConstants c = BlendConstants();
+    asm(""
+        : "+x"(c.sign), "+x"(c.alphaLow), "+x"(c.alphaHigh), "+x"(c.invert), "+x"(c.offset),
+          "+x"(c.div255));
+    return c;
+}
+
 // s a + d (255 - a), rounded by /255, on every channel of eight pixels with one multiply-add per
 // channel: with the colours moved into signed bytes (c - 128) and the weights a and 255 - a as
 // unsigned bytes, a (s - 128) + (255 - a)(d - 128) = s a + d (255 - a) - 32640 fits 16 signed
@@ -142,7 +155,7 @@ AVX2 void BlendSrcAlphaTestedRows(const uint8_t* src, int64_t srcPitch, uint8_t*
                                   int64_t dstPitch, int width, int height, uint32_t orMask) {
     const __m256i mask = _mm256_set1_epi32(static_cast<int>(orMask));
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const TBlendConstants c = BlendConstants();
+    const TBlendConstants c = OpaqueBlendConstants();
     ForEachTargetRow(dst, dstPitch, width, height, [&](int row, uint8_t* out) AVX2 {
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
         ForEach8(width, [&](int i, int r) AVX2 {
@@ -199,7 +212,7 @@ AVX2 void ModulateBlendTestedRowsT(const uint8_t* src, int64_t srcPitch, uint8_t
     const __m256i wide = kFade ? _mm256_set1_epi32(static_cast<int>(color >> 24))
                                : _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)),
                                                       _mm256_setzero_si256());
-    const TBlendConstants c = BlendConstants();
+    const TBlendConstants c = OpaqueBlendConstants();
     ForEachTargetRow(dst, dstPitch, width, height, [&](int row, uint8_t* out) AVX2 {
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
         ForEach8(width, [&](int i, int r) AVX2 {
