@@ -46,7 +46,9 @@ struct TRasterContext {
     bool usesSpecular = false;
     bool usesDepth = false;
     int levelCount = 0;
-    const TSurface* levels[kMaxLevels] = {};
+    // Left uninitialised by default: the rasterizer copies in all of them for every draw call
+    // (null past levelCount), which costs less than clearing them first.
+    const TSurface* levels[kMaxLevels];
     TAddress addressU = TAddress::Wrap;
     TAddress addressV = TAddress::Wrap;
     TFilter magFilter = TFilter::Point;

@@ -41,6 +41,8 @@ float LitChannel(float emissive, float ambient, float material) {
 TRasterizer::TRasterizer(TSimd simd) : mKernels(&GetKernels(simd)) {}
 
 void TRasterizer::SetTexture(const TSurface* const* levels, int count) {
+    // The levels past the count stay null: draw calls copy all of them in one go.
+    if (mLevelCount > 0) std::fill(mLevels, mLevels + mLevelCount, nullptr);
     mLevelCount = 0;
     if (levels == nullptr || count <= 0) return;
     count = std::min(count, kMaxLevels);
@@ -126,7 +128,7 @@ bool TRasterizer::Prepare(TRasterContext& ctx) {
     ctx.usesSpecular = true;
     ctx.usesDepth = pc.depthTest;
     ctx.levelCount = mLevelCount;
-    std::copy(mLevels, mLevels + mLevelCount, ctx.levels);
+    std::copy(mLevels, mLevels + kMaxLevels, ctx.levels);
     ctx.addressU = rs.stage0.addressU;
     ctx.addressV = rs.stage0.addressV;
     ctx.magFilter = rs.stage0.magFilter;
