@@ -68,14 +68,20 @@ bool StrictlyConvex(const int64_t* X, const int64_t* Y) {
 // exactly, or zero. (The coordinates' reduction moves all four values alike, so equal
 // ones stay equal.)
 bool AlongTheSides(const TVertex4* v, bool depth) {
-    auto along = [&](double a0, double a1, double a2, double a3) {
+    auto along = [&](auto a0, auto a1, auto a2, auto a3) {
         return (a0 == a1 && a3 == a2) || (a0 == a3 && a1 == a2);
     };
     if (!along(v[0].u, v[1].u, v[2].u, v[3].u) || !along(v[0].v, v[1].v, v[2].v, v[3].v)) {
         return false;
     }
-    for (int k = 0; k < kColorCount; ++k) {
-        if (!along(v[0].c[k], v[1].c[k], v[2].c[k], v[3].c[k])) return false;
+    // Colours as the vertices gave them are the channels exactly: two words that are along the
+    // sides make every channel so (a sprite's four colours are one).
+    bool packed = v[0].packedValid && v[1].packedValid && v[2].packedValid && v[3].packedValid;
+    if (!packed || !along(v[0].packed[0], v[1].packed[0], v[2].packed[0], v[3].packed[0]) ||
+        !along(v[0].packed[1], v[1].packed[1], v[2].packed[1], v[3].packed[1])) {
+        for (int k = 0; k < kColorCount; ++k) {
+            if (!along(v[0].c[k], v[1].c[k], v[2].c[k], v[3].c[k])) return false;
+        }
     }
     return !depth || along(v[0].z, v[1].z, v[2].z, v[3].z);
 }
@@ -108,10 +114,11 @@ bool TRasterizer::TryRectangle(const void* vertices, const TRasterContext& ctx) 
     if (ctx.flat) return false;
 
     TTriangleSetup first;
-    bool drawsFirst = SetupTriangle(v[0], v[1], v[2], nullptr, ctx, first);
+    bool drawsFirst = SetupSnappedTriangle(X, Y, v[0], v[1], v[2], nullptr, ctx, first);
     if (!rectangle || !AlongTheSides(v, ctx.usesDepth)) {
         TTriangleSetup second;
-        bool drawsSecond = SetupTriangle(v[0], v[2], v[3], nullptr, ctx, second);
+        const int64_t X2[3] = {X[0], X[2], X[3]}, Y2[3] = {Y[0], Y[2], Y[3]};
+        bool drawsSecond = SetupSnappedTriangle(X2, Y2, v[0], v[2], v[3], nullptr, ctx, second);
         if (!drawsFirst && !drawsSecond) return true;  // culled or empty, as both triangles
         if (!drawsFirst || !drawsSecond || first.perspective || !SamePlanes(first, second) ||
             !SamePixels(first.pixels, second.pixels)) {

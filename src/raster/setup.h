@@ -57,6 +57,10 @@ struct TTriangleSetup {
 // culled).
 bool SetupTriangle(const TVertex4& v0, const TVertex4& v1, const TVertex4& v2,
                    const float* flatColors, const TRasterContext& ctx, TTriangleSetup& out);
+// The same for vertices snapped already: X and Y hold Snap of their x and y.
+bool SetupSnappedTriangle(const int64_t* X, const int64_t* Y, const TVertex4& v0,
+                          const TVertex4& v1, const TVertex4& v2, const float* flatColors,
+                          const TRasterContext& ctx, TTriangleSetup& out);
 
 // Walks the rows of a set-up triangle and hands its spans to the context's pipe.
 void TraverseTriangle(const TTriangleSetup& setup, const TRasterContext& ctx);

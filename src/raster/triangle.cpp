@@ -162,6 +162,12 @@ bool SetupTriangle(const TVertex4& v0, const TVertex4& v1, const TVertex4& v2,
         X[i] = Snap(v[i]->x);
         Y[i] = Snap(v[i]->y);
     }
+    return SetupSnappedTriangle(X, Y, v0, v1, v2, flatColors, ctx, out);
+}
+
+bool SetupSnappedTriangle(const int64_t* X, const int64_t* Y, const TVertex4& v0,
+                          const TVertex4& v1, const TVertex4& v2, const float* flatColors,
+                          const TRasterContext& ctx, TTriangleSetup& out) {
     int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (area == 0) return false;
     if (ctx.cull == TCull::Clockwise && area > 0) return false;

@@ -201,6 +201,7 @@ std::vector<QuadCase> RectangleCases() {
             {"colours along y", Quad(r[0], r[1], r[2], r[3], 0xFFFF2010)},
             {"one corner off", Quad(r[0], r[1], r[2], r[3], 0xFFFFFFFF)},
             {"four colours", Quad(r[0], r[1], r[2], r[3], 0xFFFF2010)},
+            {"channels along both sides", Quad(r[0], r[1], r[2], r[3], 0xFFFF2010)},
         };
         // Corners 0 to 3 are left top, right top, right bottom, left bottom.
         const float transposed[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -214,6 +215,10 @@ std::vector<QuadCase> RectangleCases() {
         shapes[6].quad[1].diffuse = 0x6040C0FF;
         shapes[6].quad[2].diffuse = 0xFF808080;
         shapes[6].quad[3].diffuse = 0xA0104080;
+        // Alpha along x, red along y: no two whole colours are along a side, each channel is.
+        shapes[7].quad[1].diffuse = 0x60FF2010;
+        shapes[7].quad[2].diffuse = 0x60402010;
+        shapes[7].quad[3].diffuse = 0xFF402010;
         for (const QuadCase& shape : shapes) {
             for (int first = 0; first < 4; ++first) {
                 for (int step : {1, 3}) {
