@@ -108,7 +108,10 @@ bool TRasterizer::Prepare(TRasterContext& ctx) {
     pc.srcBlend = rs.srcBlend;
     pc.destBlend = rs.destBlend;
     pc.specular = rs.specularEnable;
-    pc.stage = rs.stage0;
+    // Copied whole: the field-by-field copy GCC makes writes the tail of the stage with a store
+    // that overlaps the one before it, and the comparison below then reads fields across the
+    // two, which stalls on every draw call until the stores are written.
+    std::memcpy(&pc.stage, &rs.stage0, sizeof pc.stage);
     pc.textureFactor = rs.textureFactor;
     pc.textured = mLevelCount > 0;
     pc.fastPaths = mFastPaths;
