@@ -1,5 +1,7 @@
 #include "raster/rasterizer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,8 +22,17 @@ void ColorToFloats(uint32_t argb, float* out) {
 }
 
 void SetColors(uint32_t diffuse, uint32_t specular, TVertex4& out) {
-    ColorToFloats(diffuse, out.c);
-    ColorToFloats(specular, out.c + 4);
+    // ColorToFloats on both colours, eight channels in two conversions of four: the bytes widened
+    // to 32 bits (blue first in memory), turned to alpha first, converted.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i bytes = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(diffuse)),
+                           _mm_cvtsi32_si128(static_cast<int>(specular))),
+        zero);
+    __m128i first = _mm_shuffle_epi32(_mm_unpacklo_epi16(bytes, zero), _MM_SHUFFLE(0, 1, 2, 3));
+    __m128i second = _mm_shuffle_epi32(_mm_unpackhi_epi16(bytes, zero), _MM_SHUFFLE(0, 1, 2, 3));
+    _mm_storeu_ps(out.c, _mm_cvtepi32_ps(first));
+    _mm_storeu_ps(out.c + 4, _mm_cvtepi32_ps(second));
     out.packedValid = true;
     out.packed[0] = diffuse;
     out.packed[1] = specular;
