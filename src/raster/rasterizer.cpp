@@ -25,10 +25,10 @@ void SetColors(uint32_t diffuse, uint32_t specular, TVertex4& out) {
     // ColorToFloats on both colours, eight channels in two conversions of four: the bytes widened
     // to 32 bits (blue first in memory), turned to alpha first, converted.
     const __m128i zero = _mm_setzero_si128();
-    __m128i bytes = _mm_unpacklo_epi8(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(diffuse)),
-                           _mm_cvtsi32_si128(static_cast<int>(specular))),
-        zero);
+    __m128i bytes =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(diffuse)),
+                                             _mm_cvtsi32_si128(static_cast<int>(specular))),
+                          zero);
     __m128i first = _mm_shuffle_epi32(_mm_unpacklo_epi16(bytes, zero), _MM_SHUFFLE(0, 1, 2, 3));
     __m128i second = _mm_shuffle_epi32(_mm_unpackhi_epi16(bytes, zero), _MM_SHUFFLE(0, 1, 2, 3));
     _mm_storeu_ps(out.c, _mm_cvtepi32_ps(first));
@@ -245,12 +245,10 @@ bool TRasterizer::Draw(TPrimitive primitive, TVertexFormat format, const void* v
 
     switch (primitive) {
         case TPrimitive::LineList:
-            for (int i = 0; i + 1 < count; i += 2)
-                DrawLine(vertices, i, i + 1, ctx);
+            DrawLines(vertices, count, 2, ctx);
             break;
         case TPrimitive::LineStrip:
-            for (int i = 0; i + 1 < count; ++i)
-                DrawLine(vertices, i, i + 1, ctx);
+            DrawLines(vertices, count, 1, ctx);
             break;
         case TPrimitive::TriangleList:
             for (int i = 0; i + 2 < count; i += 3)
@@ -338,11 +336,20 @@ void TRasterizer::DrawTriangle(const void* vertices, int i0, int i1, int i2, int
     }
 }
 
-bool TRasterizer::TryRowLine(const void* vertices, int i0, int i1, const TRasterContext& ctx) {
-    if (mFormat != TVertexFormat::Transformed || (ctx.usesTexture && ctx.levelCount > 0) ||
-        ctx.usesDepth) {
-        return false;
+void TRasterizer::DrawLines(const void* vertices, int count, int step, const TRasterContext& ctx) {
+    // Glyph spans come some hundred to a call: whether they may go straight to the pipe is
+    // settled once for the call, and the row line's checks run in this loop, not behind a call
+    // for each line.
+    bool rows = mFastPaths && mFormat == TVertexFormat::Transformed &&
+                !(ctx.usesTexture && ctx.levelCount > 0) && !ctx.usesDepth;
+    for (int i = 0; i + 1 < count; i += step) {
+        if (rows && TryRowLine(vertices, i, i + 1, ctx)) continue;
+        DrawLine(vertices, i, i + 1, ctx);
     }
+}
+
+inline bool TRasterizer::TryRowLine(const void* vertices, int i0, int i1,
+                                    const TRasterContext& ctx) {
     TTransformedVertex a, b;
     std::memcpy(&a, static_cast<const uint8_t*>(vertices) + static_cast<size_t>(i0) * 32, 32);
     std::memcpy(&b, static_cast<const uint8_t*>(vertices) + static_cast<size_t>(i1) * 32, 32);
@@ -377,7 +384,6 @@ bool TRasterizer::TryRowLine(const void* vertices, int i0, int i1, const TRaster
 }
 
 void TRasterizer::DrawLine(const void* vertices, int i0, int i1, const TRasterContext& ctx) {
-    if (mFastPaths && TryRowLine(vertices, i0, i1, ctx)) return;
     TVertex4 seg[2];
     if (!FetchVertex(vertices, i0, seg[0]) || !FetchVertex(vertices, i1, seg[1])) return;
     float flat[kColorCount];

@@ -199,10 +199,14 @@ private:
     bool FetchVertex(const void* vertices, int index, TVertex4& out) const;
     void DrawTriangle(const void* vertices, int i0, int i1, int i2, int provoking,
                       const TRasterContext& ctx);
+    // The lines of a list (step 2) or a strip (step 1) of count vertices.
+    void DrawLines(const void* vertices, int count, int step, const TRasterContext& ctx);
+    // One segment by the general path: clipped, projected and scan-converted.
     void DrawLine(const void* vertices, int i0, int i1, const TRasterContext& ctx);
     bool TryRectangle(const void* vertices, const TRasterContext& ctx);
     // A horizontal line of one colour in screen coordinates, the glyph span: drawn straight
-    // from the vertices as the line path would draw it. False when it needs that path.
+    // from the vertices as the line path would draw it. False when it needs that path. Only for
+    // screen-coordinate vertices without texture or depth test, with the fast paths on.
     bool TryRowLine(const void* vertices, int i0, int i1, const TRasterContext& ctx);
 
     TSurface* mTarget = nullptr;

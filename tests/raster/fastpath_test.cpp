@@ -557,34 +557,48 @@ TEST(FastPaths, GlyphSpansMatchTheGeneralPath) {
     lines.push_back(Screen(INFINITY, 11, 0x80FF0000));
     lines.push_back(Screen(-1e30f, 12, 0x80FF0000));
     lines.push_back(Screen(9, 12, 0x80FF0000));
-    for (const DeviceOptions& options : kDeviceOptions) {
-        for (TPixelFormat format : {TPixelFormat::X8R8G8B8, TPixelFormat::R5G6B5}) {
-            for (bool flat : {false, true}) {
-                for (bool depth : {false, true}) {
-                    TSurface targets[2] = {MakeSurface(20, 16, format, 0x10305070),
-                                           MakeSurface(20, 16, format, 0x10305070)};
-                    TSurface depths[2] = {MakeSurface(20, 16, TPixelFormat::D16),
-                                          MakeSurface(20, 16, TPixelFormat::D16)};
-                    TRasterStats stats[2];
-                    for (int k = 0; k < 2; ++k) {
-                        TRasterizer r;
-                        r.SetFastPaths(k == 1);
-                        ApplyOptions(r, options);
-                        Setup2d(r, targets[k]);
-                        r.Viewport() = TViewport{2, 1, 15, 13, 0.0f, 1.0f};
-                        r.SetDepthBuffer(&depths[k]);
-                        r.State().zEnable = depth;
-                        r.State().shadeMode = flat ? TShade::Flat : TShade::Gouraud;
-                        r.Draw(TPrimitive::LineList, TVertexFormat::Transformed, lines.data(),
-                               static_cast<int>(lines.size()));
-                        stats[k] = r.Stats();
+    // As a strip, every other segment joins two lines: sloped, of two colours, or on a row. The
+    // general path draws the strip's segments as a list.
+    std::vector<TTransformedVertex> stripAsList;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        stripAsList.push_back(lines[i]);
+        stripAsList.push_back(lines[i + 1]);
+    }
+    for (TPrimitive type : {TPrimitive::LineList, TPrimitive::LineStrip}) {
+        for (const DeviceOptions& options : kDeviceOptions) {
+            for (TPixelFormat format : {TPixelFormat::X8R8G8B8, TPixelFormat::R5G6B5}) {
+                for (bool flat : {false, true}) {
+                    for (bool depth : {false, true}) {
+                        TSurface targets[2] = {MakeSurface(20, 16, format, 0x10305070),
+                                               MakeSurface(20, 16, format, 0x10305070)};
+                        TSurface depths[2] = {MakeSurface(20, 16, TPixelFormat::D16),
+                                              MakeSurface(20, 16, TPixelFormat::D16)};
+                        TRasterStats stats[2];
+                        for (int k = 0; k < 2; ++k) {
+                            TRasterizer r;
+                            r.SetFastPaths(k == 1);
+                            ApplyOptions(r, options);
+                            Setup2d(r, targets[k]);
+                            r.Viewport() = TViewport{2, 1, 15, 13, 0.0f, 1.0f};
+                            r.SetDepthBuffer(&depths[k]);
+                            r.State().zEnable = depth;
+                            r.State().shadeMode = flat ? TShade::Flat : TShade::Gouraud;
+                            if (k == 0 && type == TPrimitive::LineStrip) {
+                                r.Draw(TPrimitive::LineList, TVertexFormat::Transformed,
+                                       stripAsList.data(), static_cast<int>(stripAsList.size()));
+                            } else {
+                                r.Draw(type, TVertexFormat::Transformed, lines.data(),
+                                       static_cast<int>(lines.size()));
+                            }
+                            stats[k] = r.Stats();
+                        }
+                        EXPECT_TRUE(SameBytes(targets[0], targets[1]))
+                            << options.name << ", " << int(format) << (flat ? " flat" : "")
+                            << (depth ? " depth" : "") << ", primitive type " << int(type);
+                        EXPECT_TRUE(SameBytes(depths[0], depths[1]));
+                        EXPECT_EQ(stats[0].primitives, stats[1].primitives);
+                        EXPECT_EQ(stats[0].fragments, stats[1].fragments);
                     }
-                    EXPECT_TRUE(SameBytes(targets[0], targets[1]))
-                        << options.name << ", " << int(format) << (flat ? " flat" : "")
-                        << (depth ? " depth" : "");
-                    EXPECT_TRUE(SameBytes(depths[0], depths[1]));
-                    EXPECT_EQ(stats[0].primitives, stats[1].primitives);
-                    EXPECT_EQ(stats[0].fragments, stats[1].fragments);
                 }
             }
         }
