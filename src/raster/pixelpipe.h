@@ -196,6 +196,10 @@ private:
     bool mStandardCombiner = false;  // texture times diffuse, on colour and on alpha
     bool mSkipAlphaTest = false;     // the alpha test can only drop pixels that blending keeps
     uint32_t mTargetOr = 0;          // alpha bits forced on in a 32-bit target without alpha
+    bool mBlendOver = false;         // the common blend: source alpha over its inverse
+    // FlatSpan's colour is the diffuse colour as it is, and goes into a 32-bit target by one
+    // kernel call (stored, or blended over).
+    bool mFlatWide = false;
     // The combiner's answer for the last constant inputs seen.
     bool mCombinedValid = false;
     uint32_t mCombinedTexel = 0;
