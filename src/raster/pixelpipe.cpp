@@ -349,26 +349,7 @@ uint32_t TPixelPipe::CombineConstant(uint32_t texel, uint32_t diffuse, uint32_t 
     return mCombined;
 }
 
-void TPixelPipe::FlatSpan(int x, int y, int count) {
-    if (mFlatWide) {
-        // What the rest of this function does on such a configuration, in short: the combiner
-        // gives the diffuse colour (texture times diffuse, no texture), nothing is added and no
-        // alpha test can drop a pixel that blending keeps; a glyph span's colour is stored, or
-        // blended over, by one kernel call.
-        const TKernels& k = *mConfig.kernels;
-        uint32_t color = mPrimitive.diffuse;
-        bool opaque = color >> 24 == 255;
-        fragments += static_cast<uint64_t>(count);
-        uint32_t orMask = opaque ? 0xFF000000u : mTargetOr;
-        if (mSkipAlphaTest && color >> 24 == 0) return;
-        uint8_t* dst = mConfig.target->At(x, y);
-        if (mBlendOver && !opaque) {
-            k.blendSrcAlphaConst(color, dst, count, orMask);
-        } else {
-            k.fill32(color | orMask, dst, count);
-        }
-        return;
-    }
+void TPixelPipe::FlatSpanGeneral(int x, int y, int count) {
     uint32_t color = CombineConstant(0xFFFFFFFFu, mPrimitive.diffuse, mPrimitive.specular);
     if (mConfig.specular) color = AddSpecular(color, mPrimitive.specular);
     bool opaque = mConfig.fastPaths && color >> 24 == 255;

@@ -139,7 +139,28 @@ public:
 
     // Shades count pixels of row y from column x for an untextured primitive of constant
     // colours (SetConstantColors) without depth test.
-    void FlatSpan(int x, int y, int count);
+    [[gnu::always_inline]] void FlatSpan(int x, int y, int count) {
+        if (!mFlatWide) {
+            FlatSpanGeneral(x, y, count);
+            return;
+        }
+        // What FlatSpanGeneral does on such a configuration, in short (and here, in the loop over
+        // the glyph spans): the combiner gives the diffuse colour (texture times diffuse, no
+        // texture), nothing is added and no alpha test can drop a pixel that blending keeps; the
+        // colour is stored, or blended over, by one kernel call.
+        const TKernels& k = *mConfig.kernels;
+        uint32_t color = mPrimitive.diffuse;
+        bool opaque = color >> 24 == 255;
+        fragments += static_cast<uint64_t>(count);
+        uint32_t orMask = opaque ? 0xFF000000u : mTargetOr;
+        if (mSkipAlphaTest && color >> 24 == 0) return;
+        uint8_t* dst = mConfig.target->At(x, y);
+        if (mBlendOver && !opaque) {
+            k.blendSrcAlphaConst(color, dst, count, orMask);
+        } else {
+            k.fill32(color | orMask, dst, count);
+        }
+    }
 
     // Shades count (at most kChunk) pixels whose texel, colours and depth were computed already.
     void SpanValues(int x, int y, int count, const TPixelValues& values);
@@ -168,6 +189,8 @@ private:
     // without a mask). orMask is ORed into what the 32-bit fast path writes.
     void Write(int x, int y, int count, const uint32_t* color, uint32_t colorConst,
                const TMask* mask, bool blend, uint32_t orMask);
+    // FlatSpan on the configurations its short way does not cover.
+    void FlatSpanGeneral(int x, int y, int count);
     // Write's 32-bit fast path for pixels without a mask, on any count: one kernel call for a
     // plain store or the blend with source alpha; false (nothing written) for other blends.
     bool WriteWide(uint8_t* dst, int count, const uint32_t* color, uint32_t colorConst, bool blend,
