@@ -206,8 +206,9 @@ bool GVObject::Activate(GVScene* scene, GVObject* parent, bool startStates) {
     if (mChilds != nullptr) {
         GVFactory& factory = GVFactory::Instance();
         // The live children join the list as they take this object as parent (SetParent), in
-        // order; the templates are only listed, except under a direct load, where each child
-        // is made live itself.
+        // order, each entering the name index as it comes (a child that fails is never entered,
+        // one that leaves rebuilds it); the templates are only listed, except under a direct
+        // load, where each child is made live itself.
         std::vector<GVObject*> exported;
         exported.swap(mChilds->GetExported());
         const std::vector<GVObject*> templates = mChilds->TakeAll();
@@ -225,7 +226,6 @@ bool GVObject::Activate(GVScene* scene, GVObject* parent, bool startStates) {
             if (std::find(exported.begin(), exported.end(), child) != exported.end())
                 mChilds->GetExported().push_back(live);
         }
-        mChilds->RebuildIndex();
     }
     return true;
 }

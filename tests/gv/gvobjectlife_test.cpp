@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "factoryfixture.h"
 #include "gv/keys/flagmasktext.h"
@@ -207,6 +208,42 @@ TEST_F(FactoryTest, AChildThatCannotBeMadeLiveIsDropped) {
     EXPECT_EQ(live->GetChilds()->IndexOf("good"), 0);
     EXPECT_EQ(live->GetChilds()->IndexOf("stray?nothing"), -1);
     holder->GetChilds()->Remove(&stray);
+}
+
+TEST_F(FactoryTest, ALiveTreeFindsEachNameAtItsFirstLiveChild) {
+    // Two children share a name (the second exported from a description of that name); a child
+    // that cannot be made live comes first, so every live child sits one place before its
+    // template.
+    PutFile("xml/twin.xml", Sprite("main", "id=\"twin\""));
+    PutFile("xml/twins.xml",
+            Sprite("main", "id=\"twins\" export=\"twin\"",
+                   "<objects>" + Sprite("obj", "id=\"twin\"") + Sprite("obj", "id=\"good\"") +
+                       "</objects>"));
+    GVObject* twins = Factory().GetObjectDesc("twins");
+    ASSERT_NE(twins, nullptr);
+    GVObject stray;
+    ASSERT_TRUE(stray.Load(Parse(Sprite("obj", "id=\"stray?nothing\"").c_str()), nullptr));
+    const std::vector<GVObject*> templates = twins->GetChilds()->TakeAll();
+    ASSERT_EQ(templates.size(), 3u);
+    twins->GetChilds()->Add(&stray);
+    for (GVObject* child : templates)
+        twins->GetChilds()->Add(child);
+    GVObject* live = Factory().Instantiate(twins, &mScene, nullptr, true);
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(live->GetChildCount(), 3);
+    GVChilds* childs = live->GetChilds();
+    EXPECT_EQ(childs->IndexOf("twin"), 0);
+    EXPECT_EQ(childs->IndexOf("good"), 1);
+    EXPECT_EQ(childs->IndexOf("stray?nothing"), -1);
+    EXPECT_EQ(live->GetChild("twin"), childs->GetAt(0));
+    EXPECT_NE(live->GetChild("twin"), childs->GetAt(2));
+    // The first twin gone, the name finds the second, now last of two.
+    delete childs->GetAt(0);
+    ASSERT_EQ(live->GetChildCount(), 2);
+    EXPECT_EQ(childs->IndexOf("good"), 0);
+    EXPECT_EQ(childs->IndexOf("twin"), 1);
+    delete live;
+    twins->GetChilds()->Remove(&stray);
 }
 
 TEST_F(FactoryTest, AFrameNumberPastTheFrameListShowsNoFrame) {
