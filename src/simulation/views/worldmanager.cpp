@@ -134,7 +134,10 @@ GVWorldObject* GVWorldManager::CreateVisual(const str& name, int kind) {
         view = new GVWorldLocation(this, sprite, GVLayoutCache::Get(name), name);
     else
         view = new GVWorldCreature(this, sprite);
-    view->SetWorldSpeedFactor(mWorld != nullptr ? mWorld->GetSpeedFactor() : 1.0f);
+    // The view gave its sprites their speed as it was made, over a world factor of 1: giving it
+    // the same factor again would only walk the sprite tree to re-arm the same timers.
+    const float worldFactor = mWorld != nullptr ? mWorld->GetSpeedFactor() : 1.0f;
+    if (worldFactor != view->GetWorldSpeedFactor()) view->SetWorldSpeedFactor(worldFactor);
     mViews.push_back(view);
     if (kind == GObject::kLocation) mLocationViews.push_back(view);
     return view;
