@@ -262,8 +262,17 @@ void GVWorldManager::RebuildWalkability() {
     UpdateWalkability();
 }
 
+void GVWorldManager::HoldWalkability() {
+    mWalkabilityHeld = true;
+}
+
+void GVWorldManager::ReleaseWalkability() {
+    mWalkabilityHeld = false;
+    RebuildWalkability();
+}
+
 void GVWorldManager::UpdateWalkability() {
-    if (!mGrid->IsAllocated()) return;
+    if (!mGrid->IsAllocated() || mWalkabilityHeld) return;
     mNextStamps.clear();
     for (GVWorldObject* view : mLocationViews) {
         if (IsPending(view)) continue;

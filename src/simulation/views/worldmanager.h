@@ -109,6 +109,11 @@ public:
     // the same level records, is left as it is: a store's picture changes with every meal, and
     // no meal moves a cell.
     void UpdateWalkability();
+    // While held, the grid is left as it stands when locations change: a new game makes its
+    // places in one go, and each place made would otherwise write the grid again for all those
+    // made before it. Nothing may read the grid meanwhile; the release rebuilds it.
+    void HoldWalkability();
+    void ReleaseWalkability();
     const GVWalkGrid& GetGrid() const { return *mGrid; }
     // The walks kept for the grid as it stands (after the check a walk would make).
     size_t GetKeptPathCount();
@@ -220,6 +225,7 @@ private:
     bool mPathsToCheck = true;
     std::vector<Stamp> mNextStamps;
     bool mStampsValid = false;
+    bool mWalkabilityHeld = false;
     float mCellSize = 20.0f;
     GVWorldLocation* mEditedLocation = nullptr;
     bool mPathsOverlay = false;

@@ -162,21 +162,33 @@ bool GWorld::NewGame(const str& mainFile) {
 void GWorld::PlaceStartLayout(TXmlNode* world) {
     // The views of the places, and then those of the tribe and the hyenas, each in one batch:
     // each alone would update the whole scene twice. The tribe's batch comes after the walk grid
-    // is built, which places them.
+    // is built, which places them. The grid is built once, from every place, when the places'
+    // batch is done: nothing in it reads the grid.
     struct Batch {
         GWorld& world;
         explicit Batch(GWorld& w) : world(w) { world.BeginViewBatch(); }
         ~Batch() { world.EndViewBatch(); }
     };
-    if (TXmlNode* locations = world->FindChild("Locations")) {
-        Batch places(*this);
-        for (TXmlNode* entry : locations->GetChildren()) {
-            if (entry->GetName() != str("Location")) continue;
-            CreateLocation(entry->GetAttribute("Name"), ReadShortAttribute(entry, "PosX"),
-                           ReadShortAttribute(entry, "PosY"));
+    struct WalkabilityHold {
+        GVWorldManager* manager;
+        explicit WalkabilityHold(GVWorldManager* m) : manager(m) {
+            if (manager != nullptr) manager->HoldWalkability();
+        }
+        ~WalkabilityHold() {
+            if (manager != nullptr) manager->ReleaseWalkability();
+        }
+    };
+    {
+        WalkabilityHold grid(mViewManager);
+        if (TXmlNode* locations = world->FindChild("Locations")) {
+            Batch places(*this);
+            for (TXmlNode* entry : locations->GetChildren()) {
+                if (entry->GetName() != str("Location")) continue;
+                CreateLocation(entry->GetAttribute("Name"), ReadShortAttribute(entry, "PosX"),
+                               ReadShortAttribute(entry, "PosY"));
+            }
         }
     }
-    if (mViewManager != nullptr) mViewManager->RebuildWalkability();
     mPlay.messageCountdown = 0;
     mPlay.tutorialEvent = 0;
     mPlay.tutorialTimer = 0;

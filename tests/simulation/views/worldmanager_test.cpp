@@ -145,6 +145,29 @@ TEST_F(ViewManagerTest, ALocationBlocksItsCellsAtItsOwnCell) {
     EXPECT_EQ(Cell(119, 0), 0);
 }
 
+// A held grid stays as it stands while places are made and changed, whatever asks for an update;
+// the release writes every place at once, and updates apply at once again after it.
+TEST_F(ViewManagerTest, AHeldGridWaitsForTheReleaseThatWritesEveryPlace) {
+    MakeLocation("loc_well", 100, 100);  // blocks (6, 5)
+    mManager->RebuildWalkability();
+    ASSERT_EQ(Cell(6, 5), 255);
+    mManager->HoldWalkability();
+    GVWorldLocation* second = MakeLocation("loc_well", 200, 100);  // would block (11, 5)
+    ASSERT_NE(second, nullptr);
+    second->SetLevel(0.0f);
+    mManager->UpdateWalkability();
+    mManager->RebuildWalkability();
+    EXPECT_EQ(Cell(11, 5), 0);
+    EXPECT_EQ(Cell(6, 5), 255);
+    mManager->ReleaseWalkability();
+    EXPECT_EQ(Cell(11, 5), 255);
+    EXPECT_EQ(Cell(6, 5), 255);
+    second->SetPosition(300, 100);
+    second->SetLevel(0.0f);
+    EXPECT_EQ(Cell(11, 5), 0);
+    EXPECT_EQ(Cell(16, 5), 255);
+}
+
 // The walks found are kept while the grid holds the values they were found on: the views
 // cleared and the grid rebuilt to the same values (a new game on the same island) keeps them,
 // while a place that blocks a cell of a kept walk makes the next walk go round it.
