@@ -40,6 +40,7 @@ void GVPathCache::Clear() {
     for (const Chain& chain : mChains)
         mSlots[chain.slot] = Slot{};
     mChains.clear();
+    mCells.clear();
 }
 
 size_t GVPathCache::SlotOf(const Key& key) {
@@ -61,7 +62,8 @@ const GVPathCache::Chain* GVPathCache::Find(const Key& key) const {
     }
 }
 
-const GVPathCache::Chain& GVPathCache::Add(const Key& key, Chain chain) {
+const GVPathCache::Chain& GVPathCache::Add(const Key& key, bool found,
+                                           const std::vector<GVCell>& cells) {
     if (mChains.size() >= kMostChains) Clear();
     if (mSlots.empty()) {
         mSlots.assign(kSlots, Slot{});
@@ -70,8 +72,12 @@ const GVPathCache::Chain& GVPathCache::Add(const Key& key, Chain chain) {
     size_t slot = SlotOf(key);
     while (mSlots[slot].chain != 0)
         slot = (slot + 1) & (kSlots - 1);
-    chain.slot = static_cast<uint32_t>(slot);
-    mChains.push_back(std::move(chain));
+    Chain chain{found, static_cast<uint32_t>(mCells.size()), 0, static_cast<uint32_t>(slot)};
+    if (found) {
+        mCells.insert(mCells.end(), cells.begin(), cells.end());
+        chain.count = static_cast<uint32_t>(cells.size());
+    }
+    mChains.push_back(chain);
     mSlots[slot] = Slot{key, static_cast<uint32_t>(mChains.size())};
     return mChains.back();
 }
@@ -84,28 +90,32 @@ void FindPath(GVWalkGrid& grid, float cellSize, const TVec2& from, const TVec2& 
     if (!start || !end) return;
     progress = GVWalkGrid::ClampProgress(progress);
     std::vector<GVCell> searched;
-    const std::vector<GVCell>* chain = &searched;
+    const GVCell* cells = nullptr;
+    size_t count = 0;
     if (cache == nullptr) {
         if (!grid.FindCellPath(start->column, start->row, end->column, end->row, searched, true,
                                progress))
             return;
+        cells = searched.data();
+        count = searched.size();
     } else {
         uint32_t progressBits = 0;
         std::memcpy(&progressBits, &progress, sizeof progressBits);
         const GVPathCache::Key key{start->column, start->row, end->column, end->row, progressBits};
         const GVPathCache::Chain* kept = cache->Find(key);
         if (kept == nullptr) {
-            const bool found = grid.FindCellPath(start->column, start->row, end->column,
-                                                 end->row, searched, true, progress);
-            kept = &cache->Add(key, GVPathCache::Chain{found, std::move(searched)});
+            std::vector<GVCell>& found = cache->mSearched;
+            const bool any = grid.FindCellPath(start->column, start->row, end->column, end->row,
+                                               found, true, progress);
+            kept = &cache->Add(key, any, found);
         }
         if (!kept->found) return;
-        chain = &kept->cells;
+        cells = cache->CellsOf(*kept);
+        count = kept->count;
     }
-    const std::vector<GVCell>& cells = *chain;
-    path.reserve(cells.size());
-    for (const GVCell& cell : cells)
-        path.push_back(GridCellCentre(cell, cellSize));
+    path.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        path.push_back(GridCellCentre(cells[i], cellSize));
     if (path.size() == 1) {
         path.front() = target;
     } else if (path.size() > 1) {

@@ -52,11 +52,12 @@ private:
         uint32_t progressBits;
         bool operator==(const Key&) const = default;
     };
-    // Whether the search found a chain, the chain, and the slot that names it (so that Clear
-    // empties only the slots in use).
+    // Whether the search found a chain, where its cells lie in the cells of all chains, and the
+    // slot that names it (so that Clear empties only the slots in use).
     struct Chain {
         bool found;
-        std::vector<GVCell> cells;
+        uint32_t first = 0;
+        uint32_t count = 0;
         uint32_t slot = 0;
     };
     // Open addressing with linear probing, at most half full: a look-up touches one slot's line
@@ -72,11 +73,18 @@ private:
     static size_t SlotOf(const Key& key);
     // The chain of the key, or null.
     const Chain* Find(const Key& key) const;
-    // Keeps the chain of a key not yet kept; at kMostChains chains it forgets them all first.
-    const Chain& Add(const Key& key, Chain chain);
+    // Keeps the chain of a key not yet kept, with a copy of its cells when found; at
+    // kMostChains chains it forgets them all first.
+    const Chain& Add(const Key& key, bool found, const std::vector<GVCell>& cells);
+    const GVCell* CellsOf(const Chain& chain) const { return mCells.data() + chain.first; }
 
     std::vector<Slot> mSlots;
     std::vector<Chain> mChains;
+    // The cells of every kept chain, one chain after the other, and the search's own cells: a
+    // block of memory per chain kept was an allocation per new walk that stayed after it (and
+    // a world fuzz input that walked anywhere new looked to libFuzzer like a leak to search).
+    std::vector<GVCell> mCells;
+    std::vector<GVCell> mSearched;
 };
 
 // With a cache, a chain asked again on the same grid comes from the cache.
