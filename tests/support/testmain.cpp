@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "port/startup.h"
 #include "support/teststate.h"
 
@@ -21,12 +23,22 @@ private:
     const testing_support::ProcessState& mState;
 };
 
+// Whether this run is a death test's child running the program again (GoogleTest names the test
+// to die in an internal flag, which InitGoogleMock takes out of the arguments).
+bool IsDeathTestChild(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     port::UseProgramHeap();
+    const bool deathTestChild = IsDeathTestChild(argc, argv);
     testing::InitGoogleMock(&argc, argv);
-    testing_support::ProcessState state;
+    testing_support::ProcessState state(deathTestChild);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetAroundEachTest(state));
     return RUN_ALL_TESTS();
 }

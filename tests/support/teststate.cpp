@@ -60,7 +60,17 @@ void ForgetFiles() {
     SetDesktopRoot("");
 }
 
-ProcessState::ProcessState() {
+ProcessState::ProcessState(bool deathTestChild) {
+    const char* parentHome = deathTestChild ? std::getenv("HOME") : nullptr;
+    if (parentHome != nullptr && *parentHome != '\0') {
+        // The parent made the home and set the environment to it; the child only remembers.
+        mHome = parentHome;
+        mOwnsHome = false;
+        std::error_code error;
+        mWorkingFolder = std::filesystem::current_path(error).string();
+        mEnvironment = CurrentEnvironment();
+        return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "umbrava-home-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     mHome = pattern;
@@ -79,6 +89,7 @@ ProcessState::ProcessState() {
 
 ProcessState::~ProcessState() {
     Reset();
+    if (!mOwnsHome) return;
     std::error_code ignored;
     std::filesystem::remove_all(mHome, ignored);
 }

@@ -18,6 +18,9 @@
 // Each test program also runs in a home folder of its own (HOME and the XDG folders point into a
 // fresh temporary folder, removed at exit), so that test programs running side by side never
 // share the user's data, configuration or single-instance locks, and never touch the real ones.
+// A death test's child that runs the program again (the "threadsafe" style) keeps its parent's
+// home: it ends by the death under test, never through the destructor that would remove a home
+// of its own, and the parent removes the shared one.
 #pragma once
 
 #include <map>
@@ -30,8 +33,9 @@ void ForgetFiles();
 
 class ProcessState {
 public:
-    // Makes the private home, then remembers the working folder and the environment.
-    ProcessState();
+    // Makes the private home (or, for a death test's child, takes the parent's from the
+    // environment), then remembers the working folder and the environment.
+    explicit ProcessState(bool deathTestChild = false);
     ~ProcessState();
     ProcessState(const ProcessState&) = delete;
     ProcessState& operator=(const ProcessState&) = delete;
@@ -42,6 +46,8 @@ private:
     void RestoreEnvironment() const;
 
     std::string mHome;
+    // Whether the home is this process's to remove (not a death test child's).
+    bool mOwnsHome = true;
     std::string mWorkingFolder;
     std::map<std::string, std::string> mEnvironment;
 };
