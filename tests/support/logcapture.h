@@ -28,6 +28,8 @@ public:
 
     // Starts an empty log.
     void Clear() { SetLogFile(mDir.Path().c_str()); }
+    // The folder the log goes to (removed with the object).
+    const std::string& Folder() const { return mDir.Path(); }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> messages;

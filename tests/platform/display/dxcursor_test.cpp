@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -486,6 +488,10 @@ TEST_F(DxCursorTest, OnVistaAForcedDrawHappensOnlyInFullScreen) {
             MakeDisplay(true);
             bool fullScreenDrawn = mContext->SetMouseImage(Image(), false, 0, 0) &&
                                    mContext->DrawMouse(POINT{10, 10}, false).x == 10;
+            // The child ends here, past the fixture's destructor: its log folder goes now.
+            SetLogFile(nullptr);
+            std::error_code ignored;
+            std::filesystem::remove_all(mLog.Folder(), ignored);
             std::_Exit(windowedRefused && fullScreenDrawn ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
