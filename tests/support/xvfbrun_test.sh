@@ -39,9 +39,10 @@ check "a tracer failure twice: no third run" 2 "$(cat "$work/always")"
 
 # A runner ended by SIGKILL, as CTest's time limit ends it, has shown what the command printed
 # until then (a trap cannot print it: SIGKILL runs none). The runner, its server and the command
-# are one process group of their own, ended together as CTest ends a test's.
+# are one process group of their own, ended together as CTest ends a test's. Its folder, which
+# no trap of the runner can remove after SIGKILL, is made inside this test's own.
 set -m
-"$runner" sh -c 'echo "printed before the limit"; exec sleep 60' >"$work/killed.out" 2>&1 &
+TMPDIR="$work" "$runner" sh -c 'echo "printed before the limit"; exec sleep 60' >"$work/killed.out" 2>&1 &
 runner_pid=$!
 set +m
 for _ in $(seq 300); do
