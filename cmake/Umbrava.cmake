@@ -39,8 +39,10 @@ endfunction()
 # the layouts'), and a second time, with the sanitizers alone, into the object library
 # umbrava_<folder>_untraced, listed in the global property UMBRAVA_FUZZ_UNTRACED. A target that
 # links those objects never takes the library's member of the same source: the linker pulls a
-# member out of an archive only for a symbol still undefined. Elsewhere they are batched as any
-# other source.
+# member out of an archive only for a symbol still undefined, and the member, a unit of that
+# source alone, defines nothing the objects do not (in a batch it would bring the batch's other
+# sources, and with them a second definition of every symbol the objects hold). Elsewhere they
+# are batched as any other source.
 function(umbrava_library folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;ALONE;FUZZ_UNTRACED" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
