@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -38,9 +39,18 @@ namespace {
 constexpr uint32_t kSecond = 176400;
 constexpr int kStreams = 32;
 
-// The 60-second file on disk, written once per process.
+// A file of the process's own in the temporary folder, removed when the process ends.
+struct TemporaryFile {
+    ~TemporaryFile() {
+        if (!path.empty()) std::remove(path.c_str());
+    }
+    std::string path;
+};
+
+// The 60-second file on disk, written once per process; empty when it could not be written.
 const std::string& MusicFile() {
-    static const std::string path = [] {
+    static TemporaryFile file;
+    static const std::string& path = []() -> const std::string& {
         const int rate = 44100;
         const size_t part = 20 * rate;
         std::vector<int16_t> samples = oggfile::Sweep(rate, 2, part, 100.0, 8000.0);
@@ -60,12 +70,19 @@ const std::string& MusicFile() {
         sound.samples = std::move(samples);
         sound.quality = 0.4f;
         std::string bytes = oggfile::WriteOgg(sound);
-        std::string file =
-            (std::filesystem::temp_directory_path() / "umbrava-bench-music.ogg").string();
-        FILE* out = std::fopen(file.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-        return file;
+        std::string name =
+            (std::filesystem::temp_directory_path() / "umbrava-bench-music-XXXXXX.ogg").string();
+        const int out = mkstemps(name.data(), 4);
+        if (out < 0) return file.path;
+        const bool written =
+            write(out, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        close(out);
+        if (!written) {
+            std::remove(name.c_str());
+            return file.path;
+        }
+        file.path = name;
+        return file.path;
     }();
     return path;
 }
@@ -188,6 +205,10 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (MusicFile().empty()) {
+        std::fprintf(stderr, "bench_audio: cannot write the music file in the temporary folder\n");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

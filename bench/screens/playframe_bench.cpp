@@ -119,6 +119,9 @@ struct Play {
         ready = world.GetCreatures().size() >= kTribe;
     }
     ~Play() {
+        // The preferences write their file as they go, so they go before their folder does.
+        GWorld::Instance().SetPrefs(nullptr);
+        prefs.reset();
         std::error_code ignored;
         if (!userFolder.empty()) std::filesystem::remove_all(userFolder, ignored);
     }
