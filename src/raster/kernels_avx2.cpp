@@ -125,8 +125,10 @@ AVX2 inline void BlendTested8(__m256i s, uint8_t* dst, int r, __m256i mask, __m2
         Store(dst, s, r);
         return;
     }
-    __m256i clear = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256());
-    Store(dst, _mm256_or_si256(Blend8(s, Load(dst, r), c), _mm256_andnot_si256(clear, mask)), r);
+    // orMask on the pixels of alpha above 0, 0 on the others: the sign of the alpha (0 or
+    // positive) applied to the mask, one operation where a compare and a mask took two.
+    __m256i seen = _mm256_sign_epi32(mask, _mm256_srli_epi32(s, 24));
+    Store(dst, _mm256_or_si256(Blend8(s, Load(dst, r), c), seen), r);
 }
 
 AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
