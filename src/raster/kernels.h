@@ -37,6 +37,8 @@ struct TPairPlan {
     const int32_t* index;
     const uint32_t* weight;
     int count;
+    // AVX2: no eight columns read a texel past the first half of their window.
+    bool firstHalves;
     int32_t base[kMaxColumns / 8];
     alignas(64) int32_t rel[kMaxColumns];
     alignas(64) int16_t spread[4 * kMaxColumns];

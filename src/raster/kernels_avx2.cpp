@@ -587,28 +587,39 @@ AVX2 inline __m256i MarkHalves(__m256i rel) {
     return _mm256_or_si256(rel, _mm256_slli_epi32(rel, 28));
 }
 
+// hi where the sign bit of m is set, else lo. Written out as the instruction itself: GCC turns
+// the intrinsic into a compare that makes the mask again, one operation more on every step.
+AVX2 inline __m256i BlendBySign(__m256i lo, __m256i hi, __m256i m) {
+    __m256i r;
+    asm("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(lo), "x"(hi), "x"(m));
+    return r;
+}
+
 // The texel pairs of eight columns, at `rel` (marked by MarkHalves) within the 16-texel window
 // `w` (and its neighbour one texel on): they come out of the two halves of the window by
-// permutation. Columns that read no texel past the window's first half (a sprite drawn larger
-// than its texture) take it from that half alone.
-AVX2 inline void WindowPairs(const uint32_t* w, __m256i rel, __m256i& c0, __m256i& c1) {
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(rel)) == 0) {
-        c0 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)),
-                                         rel);
-        c1 = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 1)), rel);
-        return;
-    }
+// permutation. With kFirstHalf the caller knows that no column reads a texel past the window's
+// first half (a sprite drawn larger than its texture): one permutation each, no blend.
+template <bool kFirstHalf>
+AVX2 inline void WindowPairsOf(const uint32_t* w, __m256i rel, __m256i& c0, __m256i& c1) {
     auto pick = [&](const uint32_t* at) AVX2 {
         __m256i lo = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), rel);
+        if constexpr (kFirstHalf) return lo;
         __m256i hi = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8)), rel);
-        return _mm256_castps_si256(_mm256_blendv_ps(
-            _mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _mm256_castsi256_ps(rel)));
+        return BlendBySign(lo, hi, rel);
     };
     c0 = pick(w);
     c1 = pick(w + 1);
+}
+
+// WindowPairsOf for columns not known beforehand, choosing by their marks.
+AVX2 inline void WindowPairs(const uint32_t* w, __m256i rel, __m256i& c0, __m256i& c1) {
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(rel)) == 0) {
+        WindowPairsOf<true>(w, rel, c0, c1);
+    } else {
+        WindowPairsOf<false>(w, rel, c0, c1);
+    }
 }
 
 // One step of the horizontal pass, weights spread by SpreadWeights.
@@ -637,26 +648,47 @@ AVX2 void LerpPairs(const uint32_t* texels, const int32_t* index, const uint32_t
 // the end of the last step hold what LerpPairs would compute for them; they are never stored.
 AVX2 void PlanPairs(const int32_t* index, const uint32_t* weight, int count, TPairPlan& plan) {
     KeepPairArrays(index, weight, count, plan);
+    __m256i marks = _mm256_setzero_si256();
     ForEach8(count, [&](int i, int r) AVX2 {
         int base = WindowStart(index, i, r);
         plan.base[i / 8] = base;
-        __m256i rel = _mm256_sub_epi32(Load(index + i, r), _mm256_set1_epi32(base));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(plan.rel + i), MarkHalves(rel));
+        __m256i rel = MarkHalves(_mm256_sub_epi32(Load(index + i, r), _mm256_set1_epi32(base)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(plan.rel + i), rel);
+        marks = _mm256_or_si256(marks, r < 8 ? _mm256_and_si256(rel, TailMask(r)) : rel);
         __m256i low, high;
         SpreadWeights(Load(weight + i, r), low, high);
         _mm256_store_si256(reinterpret_cast<__m256i*>(plan.spread + 4 * i), low);
         _mm256_store_si256(reinterpret_cast<__m256i*>(plan.spread + 4 * i + 16), high);
     });
+    // Lanes past the end of the last step are left out: they are never stored.
+    plan.firstHalves = _mm256_movemask_ps(_mm256_castsi256_ps(marks)) == 0;
 }
 
-AVX2 void LerpPlanned(const uint32_t* texels, const TPairPlan& plan, uint32_t* out) {
+// The planned row filter's loops choose between the two forms of WindowPairsOf once for all the
+// columns, not on every step: a sprite drawn larger than its texture takes the short form on
+// every step, any other the long one, which gives the same texels where it was not needed.
+template <bool kFirstHalf>
+AVX2 void LerpPlannedOf(const uint32_t* texels, const TPairPlan& plan, uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
     ForEach8(plan.count, [&](int i, int r) AVX2 {
         __m256i rel = _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.rel + i));
         __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.spread + 4 * i));
         __m256i high =
             _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.spread + 4 * i + 16));
-        Store(out + i, LerpWindow(texels + plan.base[i / 8], rel, low, high), r);
+        __m256i c0, c1;
+        WindowPairsOf<kFirstHalf>(texels + plan.base[i / 8], rel, c0, c1);
+        __m256i lo = LerpWide(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero), low);
+        __m256i hi = LerpWide(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero), high);
+        Store(out + i, _mm256_packus_epi16(lo, hi), r);
     });
+}
+
+AVX2 void LerpPlanned(const uint32_t* texels, const TPairPlan& plan, uint32_t* out) {
+    if (plan.firstHalves) {
+        LerpPlannedOf<true>(texels, plan, out);
+    } else {
+        LerpPlannedOf<false>(texels, plan, out);
+    }
 }
 
 // Eight pixels of two rows lerped with 128 f in every channel.
@@ -687,12 +719,14 @@ AVX2 void LerpRowsBlendTested(const uint32_t* a, const uint32_t* b, int weight, 
 // LerpPlanned without the last pack: each eight columns as the low and the high unpacked halves
 // of the lerp, one after the other (32 16-bit values; sixteen columns take the 64 of the
 // layout's contract).
-AVX2 void LerpPlannedWide(const uint32_t* texels, const TPairPlan& plan, uint16_t* out) {
+template <bool kFirstHalf>
+AVX2 void LerpPlannedWideOf(const uint32_t* texels, const TPairPlan& plan, uint16_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     ForEach8(plan.count, [&](int i, int) AVX2 {
         __m256i c0, c1;
-        WindowPairs(texels + plan.base[i / 8],
-                    _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.rel + i)), c0, c1);
+        WindowPairsOf<kFirstHalf>(texels + plan.base[i / 8],
+                                  _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.rel + i)),
+                                  c0, c1);
         __m256i lo =
             LerpWide(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero),
                      _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.spread + 4 * i)));
@@ -702,6 +736,14 @@ AVX2 void LerpPlannedWide(const uint32_t* texels, const TPairPlan& plan, uint16_
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), lo);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), hi);
     });
+}
+
+AVX2 void LerpPlannedWide(const uint32_t* texels, const TPairPlan& plan, uint16_t* out) {
+    if (plan.firstHalves) {
+        LerpPlannedWideOf<true>(texels, plan, out);
+    } else {
+        LerpPlannedWideOf<false>(texels, plan, out);
+    }
 }
 
 AVX2 inline __m256i LoadWide(const uint16_t* p) {

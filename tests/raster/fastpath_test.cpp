@@ -466,6 +466,31 @@ TEST(FastPaths, RowKernelsAgreeWithTheScalarOnes) {
                 }
             }
         }
+        // Columns a texel apart, then a last, partial eight of which only the last column reads
+        // past the first half of its 16-texel window: a planned filter that picks its short form
+        // (one half of the window) for all the columns at once must not pick it here.
+        {
+            const std::vector<int32_t> index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 18};
+            const int n = static_cast<int>(index.size());
+            std::vector<uint32_t> weight(n), want(n), got(n);
+            for (int i = 0; i < n; ++i)
+                weight[i] = rng.Next() % 256;
+            TPairPlan plan;
+            k.planPairs(index.data(), weight.data(), n, plan);
+            scalar.lerpPairs(texels.data(), index.data(), weight.data(), n, want.data());
+            k.lerpPlanned(texels.data(), plan, got.data());
+            ASSERT_EQ(want, got) << int(level);
+            if (k.lerpPlannedWide != nullptr) {
+                std::vector<uint16_t> wide(64);
+                k.lerpPlannedWide(texels.data(), plan, wide.data());
+                std::vector<uint32_t> a(texels.begin() + 200, texels.begin() + 200 + n);
+                std::vector<uint32_t> b = a;
+                scalar.blendSrcAlphaTested(want.data(), reinterpret_cast<uint8_t*>(a.data()), n, 0);
+                k.lerpWideRowsBlendTested(wide.data(), wide.data(), 0, n,
+                                          reinterpret_cast<uint8_t*>(b.data()), 0);
+                ASSERT_EQ(a, b) << int(level) << " wide";
+            }
+        }
     }
 }
 
