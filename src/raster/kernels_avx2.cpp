@@ -115,11 +115,12 @@ AVX2 void BlendSrcAlpha(const uint32_t* src, uint8_t* dst, int count, uint32_t o
 }
 
 // One step of blendSrcAlphaTested: eight source pixels (the first r of them) into the target at
-// dst. A pixel of source alpha 0 blends to the target pixel itself; only orMask is held back. As
-// at the AVX-512 level, eight pixels all clear leave the target as it is, and eight all solid
-// are their texels.
-AVX2 inline void BlendTested8(__m256i s, uint8_t* dst, int r, __m256i mask, __m256i alpha,
-                              const TBlendConstants& c) {
+// dst, `alphas` their alphas, one in each 32-bit lane (the caller may have them already). A pixel
+// of source alpha 0 blends to the target pixel itself; only orMask is held back. As at the
+// AVX-512 level, eight pixels all clear leave the target as it is, and eight all solid are their
+// texels.
+AVX2 inline void BlendTested8(__m256i s, __m256i alphas, uint8_t* dst, int r, __m256i mask,
+                              __m256i alpha, const TBlendConstants& c) {
     if (_mm256_testz_si256(s, alpha)) return;
     if (_mm256_testc_si256(s, alpha)) {
         Store(dst, s, r);
@@ -127,8 +128,13 @@ AVX2 inline void BlendTested8(__m256i s, uint8_t* dst, int r, __m256i mask, __m2
     }
     // orMask on the pixels of alpha above 0, 0 on the others: the sign of the alpha (0 or
     // positive) applied to the mask, one operation where a compare and a mask took two.
-    __m256i seen = _mm256_sign_epi32(mask, _mm256_srli_epi32(s, 24));
+    __m256i seen = _mm256_sign_epi32(mask, alphas);
     Store(dst, _mm256_or_si256(Blend8(s, Load(dst, r), c), seen), r);
+}
+
+AVX2 inline void BlendTested8(__m256i s, uint8_t* dst, int r, __m256i mask, __m256i alpha,
+                              const TBlendConstants& c) {
+    BlendTested8(s, _mm256_srli_epi32(s, 24), dst, r, mask, alpha, c);
 }
 
 AVX2 void BlendSrcAlphaTested(const uint32_t* src, uint8_t* dst, int count, uint32_t orMask) {
@@ -199,9 +205,10 @@ AVX2 void ModulateConst(const uint32_t* src, uint32_t color, uint32_t* out, int 
 // Modulate8 by a colour of white channels and alpha a (a fade): round(c 255 / 255) leaves every
 // colour channel as it is, so only the alpha byte is worked out, in the low word of each pixel,
 // where round(t / 255) of the product leaves the high word 0.
-AVX2 inline __m256i Fade8(__m256i s, __m256i alpha, __m256i colours) {
-    __m256i a = Round255(_mm256_mullo_epi16(_mm256_srli_epi32(s, 24), alpha));
-    return _mm256_or_si256(_mm256_and_si256(s, colours), _mm256_slli_epi32(a, 24));
+// The faded alphas come out in `alphas`, one in each 32-bit lane, for the blend.
+AVX2 inline __m256i Fade8(__m256i s, __m256i alpha, __m256i colours, __m256i& alphas) {
+    alphas = Round255(_mm256_mullo_epi16(_mm256_srli_epi32(s, 24), alpha));
+    return _mm256_or_si256(_mm256_and_si256(s, colours), _mm256_slli_epi32(alphas, 24));
 }
 
 template <bool kFade>
@@ -219,8 +226,13 @@ AVX2 void ModulateBlendTestedRowsT(const uint8_t* src, int64_t srcPitch, uint8_t
         const auto* texels = reinterpret_cast<const uint32_t*>(src + row * srcPitch);
         ForEach8(width, [&](int i, int r) AVX2 {
             __m256i s = Load(texels + i, r);
-            s = kFade ? Fade8(s, wide, colours) : Modulate8(s, wide);
-            BlendTested8(s, out + 4 * i, r, mask, alpha, c);
+            if constexpr (kFade) {
+                __m256i alphas;
+                s = Fade8(s, wide, colours, alphas);
+                BlendTested8(s, alphas, out + 4 * i, r, mask, alpha, c);
+            } else {
+                BlendTested8(Modulate8(s, wide), out + 4 * i, r, mask, alpha, c);
+            }
         });
     });
 }
