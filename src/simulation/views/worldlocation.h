@@ -29,6 +29,8 @@ public:
         return viewClass == ClassId() || GVWorldObject::IsKindOf(viewClass);
     }
     int GetType() const override { return kLocationView; }
+    // No Refresh of its own: a place changes only when the world tells it, and the manager's
+    // refresh passes location views over.
     // The build level.
     float GetVisibilityValue() const override { return mLevelFraction; }
 

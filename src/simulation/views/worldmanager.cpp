@@ -85,6 +85,7 @@ GVWorldManager::~GVWorldManager() {
     mPendingRemovals.clear();
     mViews.clear();
     mLocationViews.clear();
+    mFigureViews.clear();
     mGrid->Free();
     delete mLevelSprite;
 }
@@ -139,7 +140,10 @@ GVWorldObject* GVWorldManager::CreateVisual(const str& name, int kind) {
     const float worldFactor = mWorld != nullptr ? mWorld->GetSpeedFactor() : 1.0f;
     if (worldFactor != view->GetWorldSpeedFactor()) view->SetWorldSpeedFactor(worldFactor);
     mViews.push_back(view);
-    if (kind == GObject::kLocation) mLocationViews.push_back(view);
+    if (kind == GObject::kLocation)
+        mLocationViews.push_back(view);
+    else
+        mFigureViews.push_back(view);
     return view;
 }
 
@@ -165,6 +169,7 @@ void GVWorldManager::Unlist(const GVWorldObject* view) {
     };
     drop(mViews);
     drop(mLocationViews);
+    drop(mFigureViews);
 }
 
 void GVWorldManager::ForgetReferencesTo(const GVWorldObject* view) {
@@ -211,9 +216,11 @@ void GVWorldManager::FlushRemovals() {
 void GVWorldManager::RefreshAll() {
     mRefreshing = true;
     // By position, the length read again: a listener may make views (a grave), which are
-    // refreshed in the same pass. Removals wait, so no view goes from under the pass.
-    for (size_t i = 0; i < mViews.size(); ++i)
-        mViews[i]->Refresh();
+    // refreshed in the same pass. Removals wait, so no view goes from under the pass. The
+    // location views' Refresh is the plain view's, which does nothing: only the figures are
+    // walked, in the order they have among all the views.
+    for (size_t i = 0; i < mFigureViews.size(); ++i)
+        mFigureViews[i]->Refresh();
     mRefreshing = false;
     FlushRemovals();
 }
@@ -233,10 +240,12 @@ void GVWorldManager::Clear() {
             if (!IsPending(view)) mPendingRemovals.push_back(view);
         mViews.clear();
         mLocationViews.clear();
+        mFigureViews.clear();
     } else {
         std::vector<GVWorldObject*> views;
         views.swap(mViews);
         mLocationViews.clear();
+        mFigureViews.clear();
         for (GVWorldObject* view : mPendingRemovals)
             if (std::find(views.begin(), views.end(), view) == views.end()) views.push_back(view);
         mPendingRemovals.clear();

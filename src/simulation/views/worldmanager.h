@@ -94,7 +94,7 @@ public:
     // view that is not one of the manager's.
     void RemoveVisual(GVWorldObject* view);
     // Refreshes every view in list order, views made during the pass included, then deletes the
-    // views removed meanwhile.
+    // views removed meanwhile. A location view has no step of its own and is passed over.
     void RefreshAll();
     // Deletes every view and opens the grid; removals wait for the next RefreshAll from here on.
     void Clear();
@@ -196,6 +196,10 @@ private:
     // The location views of mViews, in its order: the grid is stamped from them alone, and the
     // views of the dead and the graves outnumber them after a long absence.
     std::vector<GVWorldObject*> mLocationViews;
+    // The other views of mViews (the creature views), in its order: only they have a step of
+    // their own (Refresh), and a world's places outnumber its figures some ten to one, so a
+    // refresh walks these alone.
+    std::vector<GVWorldObject*> mFigureViews;
     std::vector<GVWorldObject*> mPendingRemovals;
     bool mRefreshing = false;
     // Listener calls under way (ListenerCall).

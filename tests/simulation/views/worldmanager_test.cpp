@@ -328,6 +328,46 @@ TEST_F(ViewManagerTest, AViewMadeDuringARefreshIsRefreshedInTheSamePass) {
     EXPECT_EQ(last->GetY(), 503.0f);
 }
 
+TEST_F(ViewManagerTest, ARefreshStepsTheFiguresAmongThePlacesInListOrder) {
+    MakeLocation("loc_well", 300, 300);
+    GVWorldCreature* a = MakeCreature(100, 100);
+    MakeLocation("loc_well", 600, 300);
+    GVWorldCreature* b = MakeCreature(200, 200);
+    MakeLocation("loc_well", 900, 300);
+    RecordingListener arrivals;
+    a->AddListener(&arrivals);
+    b->AddListener(&arrivals);
+    const auto walkBoth = [&] {
+        for (GVWorldCreature* figure : {a, b}) {
+            if (figure == nullptr) continue;
+            figure->SetSpeed(50);
+            figure->SetPath({TVec2(figure->GetX() + 10, figure->GetY())});
+        }
+    };
+    walkBoth();
+    arrivals.views.clear();
+    mManager->RefreshAll();
+    EXPECT_EQ(arrivals.views, (std::vector<GVWorldObject*>{a, b}));
+
+    // A figure removed between passes is stepped no more; one made later comes last.
+    mManager->RemoveVisual(a);
+    a = nullptr;
+    GVWorldCreature* c = MakeCreature(400, 400);
+    c->AddListener(&arrivals);
+    c->SetSpeed(50);
+    c->SetPath({TVec2(410, 400)});
+    walkBoth();
+    arrivals.views.clear();
+    mManager->RefreshAll();
+    EXPECT_EQ(arrivals.views, (std::vector<GVWorldObject*>{b, c}));
+    EXPECT_EQ(b->GetX(), 220.0f);
+
+    // Nor after the views are cleared.
+    mManager->Clear();
+    mManager->RefreshAll();
+    EXPECT_EQ(Count(), 0u);
+}
+
 TEST_F(ViewManagerTest, RemovingACarrierLetsItsRiderGoWhereItStands) {
     for (bool duringRefresh : {false, true}) {
         SCOPED_TRACE(duringRefresh ? "during a refresh" : "outside a refresh");
