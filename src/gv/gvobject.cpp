@@ -36,8 +36,8 @@ GVObject::GVObject() : GVData(kObject), mDescription(kData), mComposed(kData), m
 GVObject::~GVObject() {
     // Leaving a scene takes it out of the list, first to last as they were joined; a copy of
     // the list to walk was an allocation for every object deleted.
-    while (!mScenes.empty())
-        DetachFromScene(mScenes.front(), false);
+    while (!mScenes.Empty())
+        DetachFromScene(mScenes.At(0).scene, false);
     if (mParent != nullptr && mParent->mChilds != nullptr) mParent->mChilds->Remove(this);
     mParent = nullptr;
     mDrawSpec = nullptr;
@@ -287,8 +287,8 @@ void GVObject::UpdateSelf() {
     mInherited.changed = 0;
     if (mComposed.deltaZ != oldDepth) {
         mComposed.changed = 1;
-        for (GVScene* scene : mScenes)
-            scene->Reinsert(this, oldDepth);
+        for (size_t i = 0; i < mScenes.Size(); ++i)
+            mScenes.At(i).scene->Reinsert(this, oldDepth);
     }
     mComposed.changed = 0;
     if (mChilds != nullptr) {
@@ -483,14 +483,14 @@ void GVObject::RestartTimer(uint32_t period) {
 
 bool GVObject::EnsureTimer() {
     if (mTimer != nullptr) return true;
-    if (mScenes.empty() || mStates == nullptr) return false;
+    if (mScenes.Empty() || mStates == nullptr) return false;
     const GVState* current = GetCurrentState();
     const int32_t frames = current != nullptr ? current->GetFrameCount() : 0;
     const int32_t running = mEffects != nullptr ? mEffects->GetRunningCount() : 0;
     if (mStates->queued.IsEmpty() && frames < 2 && running == 0) return false;
     auto* timer = new Timer(this, &GVObject::OnTimer);
     timer->Stop();  // unarmed until RestartTimer
-    if (!AddTimerTask(mScenes.front(), timer)) {
+    if (!AddTimerTask(mScenes.At(0).scene, timer)) {
         delete timer;
         return false;
     }
@@ -538,7 +538,7 @@ void GVObject::UpdateDrawSpec(const GVFrame* frame) {
 }
 
 GVScene* GVObject::GetScene(size_t index) const {
-    return index < mScenes.size() ? mScenes[index] : nullptr;
+    return index < mScenes.Size() ? mScenes.At(index).scene : nullptr;
 }
 
 void GVObject::AttachToScene(GVScene* scene, bool recursive) {
@@ -546,8 +546,6 @@ void GVObject::AttachToScene(GVScene* scene, bool recursive) {
     if (recursive && mChilds != nullptr)
         for (int32_t i = 0; i < mChilds->GetCount(); ++i)
             mChilds->GetAt(i)->AttachToScene(scene, true);
-    if (std::find(mScenes.begin(), mScenes.end(), scene) != mScenes.end()) return;
-    mScenes.push_back(scene);
     scene->AddObject(this);
 }
 
@@ -556,8 +554,5 @@ void GVObject::DetachFromScene(GVScene* scene, bool recursive) {
         for (int32_t i = 0; i < mChilds->GetCount(); ++i)
             mChilds->GetAt(i)->DetachFromScene(scene, true);
     if (scene == nullptr) return;
-    auto found = std::find(mScenes.begin(), mScenes.end(), scene);
-    if (found == mScenes.end()) return;
-    mScenes.erase(found);
     scene->RemoveObject(this);
 }

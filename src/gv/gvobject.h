@@ -46,6 +46,7 @@
 #include "gv/gvframe.h"
 #include "gv/gvparams.h"
 #include "gv/gvrect.h"
+#include "gv/gvscenelist.h"
 #include "gv/gvtexture.h"
 #include "gv/keys/namemask.h"
 #include "gv/anim/ontimercaller.h"
@@ -203,7 +204,7 @@ public:
     // The scene at that position of the object's scenes, or null past the end. Effects and the
     // timer use the first.
     GVScene* GetScene(size_t index) const;
-    size_t GetSceneCount() const { return mScenes.size(); }
+    size_t GetSceneCount() const { return mScenes.Size(); }
     // Joins the scene (once); null is ignored.
     void AttachToScene(GVScene* scene, bool recursive);
     // Leaves the scene when it is one of the object's.
@@ -253,5 +254,7 @@ private:
     std::optional<TDrawSpec> mDrawCache;
     TDrawSpec* mDrawSpec = nullptr;
     GVObject* mParent = nullptr;
-    std::vector<GVScene*> mScenes;
+    // The scenes and the object's entry in each; kept by the scenes' AddObject and RemoveObject.
+    GVSceneList mScenes;
+    friend class GVScene;
 };

@@ -16,16 +16,10 @@ bool GVScene::DepthLess::operator()(float a, float b) const {
 GVScene::GVScene() : mViewPort(std::make_unique<GVViewPort>(800.0f, 600.0f, 0.0f, 0.0f)) {}
 
 GVScene::~GVScene() {
-    // Detaching removes the member from the set: walk a copy.
-    std::vector<GVObject*> members;
-    members.reserve(mMembers.size());
-    for (const auto& member : mMembers)
-        members.push_back(member.first);
-    for (GVObject* object : members)
-        object->DetachFromScene(this, true);
-    mDepthOrder.clear();
+    // Detaching takes the member's entry out of the order (and its children's, recursive).
+    while (!mDepthOrder.empty())
+        mDepthOrder.begin()->second->DetachFromScene(this, true);
     mViewPort.reset();
-    mMembers.clear();
 }
 
 void GVScene::SetWindow(TWindow* window) {
@@ -35,29 +29,36 @@ void GVScene::SetWindow(TWindow* window) {
 }
 
 void GVScene::AddObject(GVObject* object) {
-    if (object == nullptr) return;
-    auto [member, added] = mMembers.emplace(object, mDepthOrder.end());
-    if (!added) return;
+    if (object == nullptr || object->mScenes.IndexOf(this) < object->mScenes.Size()) return;
     // A multimap inserts after the entries of an equal key.
-    member->second = mDepthOrder.emplace(object->GetComposed().deltaZ, object);
+    const Entry entry = mDepthOrder.emplace(object->GetComposed().deltaZ, object);
+    object->mScenes.Append(GVSceneMembership{this, entry});
 }
 
 size_t GVScene::RemoveObject(GVObject* object) {
-    const auto member = mMembers.find(object);
-    if (member == mMembers.end()) return 0;
-    mDepthOrder.erase(member->second);
-    mMembers.erase(member);
+    if (object == nullptr) return 0;
+    const size_t index = object->mScenes.IndexOf(this);
+    if (index == object->mScenes.Size()) return 0;
+    mDepthOrder.erase(object->mScenes.At(index).entry);
+    object->mScenes.Erase(index);
     return 1;
 }
 
 void GVScene::Reinsert(GVObject* object, float /*oldDepth*/) {
-    const auto member = mMembers.find(object);
-    if (member == mMembers.end()) return;
+    const size_t index = object->mScenes.IndexOf(this);
+    if (index == object->mScenes.Size()) return;
+    GVSceneMembership& membership = object->mScenes.At(index);
     // The entry's own node moves to the new depth: a creature that walks re-sorts all its parts
     // every frame, and this spares a free and an allocation for each.
-    DepthOrder::node_type node = mDepthOrder.extract(member->second);
+    DepthOrder::node_type node = mDepthOrder.extract(membership.entry);
     node.key() = object->GetComposed().deltaZ;
-    member->second = mDepthOrder.insert(std::move(node));
+    membership.entry = mDepthOrder.insert(std::move(node));
+}
+
+bool GVScene::HasObject(const GVObject* object) const {
+    for (const auto& entry : mDepthOrder)
+        if (entry.second == object) return true;
+    return false;
 }
 
 std::vector<GVObject*> GVScene::GetDepthOrder() const {

@@ -9,9 +9,12 @@
 // depth changes, its update takes it out under the old depth and puts it back under the new one
 // (Reinsert). A NaN depth sorts before every number, so no description can break the order.
 //
-// The scene does not own its objects. Objects join and leave only through
-// GVObject::AttachToScene and DetachFromScene; the scene's destruction detaches every member.
-// It owns its view port, 800 × 600 at (0, 0) when made. Main thread only.
+// Membership: each member keeps its own entry in the depth order (GVSceneList, in the object), so
+// joining a scene takes one block of memory, the entry's, and leaving or moving finds the entry
+// at once. The scene does not own its objects. Objects join and leave through
+// GVObject::AttachToScene and DetachFromScene (AddObject and RemoveObject keep both sides as they
+// do); the scene's destruction detaches every member. It owns its view port, 800 × 600 at (0, 0)
+// when made. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +29,15 @@ class TModalWindow;
 class TWindow;
 
 class GVScene {
+    struct DepthLess {
+        bool operator()(float a, float b) const;
+    };
+    using DepthOrder = std::multimap<float, GVObject*, DepthLess>;
+
 public:
+    // A member's entry in the depth order, kept by the member (GVSceneMembership).
+    using Entry = DepthOrder::iterator;
+
     GVScene();
     GVScene(const GVScene&) = delete;
     GVScene& operator=(const GVScene&) = delete;
@@ -38,18 +49,20 @@ public:
     TWindow* GetWindow() const { return mWindow; }
     TModalWindow* GetTaskHost() const { return mTaskHost; }
 
-    // Inserts the object at its composed depth and into the member set. Called by
-    // GVObject::AttachToScene.
+    // Inserts the object at its composed depth, once, and lists the scene with the entry among
+    // the object's scenes (last). Called by GVObject::AttachToScene.
     void AddObject(GVObject* object);
-    // Takes the object out of the depth order and the member set; the number of members removed
-    // (0 or 1). Called by GVObject::DetachFromScene.
+    // Takes the object out of the depth order and the scene out of the object's scenes; the
+    // number of members removed (0 or 1). Called by GVObject::DetachFromScene.
     size_t RemoveObject(GVObject* object);
     // Moves a member whose depth changed from oldDepth to its composed depth now, after every
     // entry already there.
     void Reinsert(GVObject* object, float oldDepth);
 
-    bool HasObject(GVObject* object) const { return mMembers.count(object) != 0; }
-    size_t GetObjectCount() const { return mMembers.size(); }
+    // Whether the object is a member; the object itself is not read, so a pointer to one that
+    // is gone may be asked about (it left every scene as it went). A walk of the members.
+    bool HasObject(const GVObject* object) const;
+    size_t GetObjectCount() const { return mDepthOrder.size(); }
     // The members, lowest depth first.
     std::vector<GVObject*> GetDepthOrder() const;
 
@@ -65,16 +78,11 @@ public:
     void Draw();
 
 private:
-    struct DepthLess {
-        bool operator()(float a, float b) const;
-    };
-    using DepthOrder = std::multimap<float, GVObject*, DepthLess>;
-
+    // Each member's entry is kept by the member: an entry's key can be stale (a parent's change
+    // composes a child's depth without an update), so the entry is kept rather than looked for
+    // under a depth, for which a scene of thousands of sprites would be walked for every stale
+    // one.
     DepthOrder mDepthOrder;
-    // Each member with its entry in the depth order. An entry's key can be stale (a parent's
-    // change composes a child's depth without an update), so the entry is kept rather than looked
-    // for under a depth: a scene of thousands of sprites would be walked for every stale one.
-    std::map<GVObject*, DepthOrder::iterator> mMembers;
     std::unique_ptr<GVViewPort> mViewPort;
     // UpdateObjects' walk, kept to spare an allocation per frame.
     std::vector<GVObject*> mUpdateOrder;

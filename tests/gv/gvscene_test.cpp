@@ -99,6 +99,44 @@ TEST(SceneTest, AnEntryIsFoundWhateverDepthItWasFiledUnder) {
     EXPECT_EQ(a->GetSceneCount(), 0u);
 }
 
+// The first scene an object joined is kept apart from the others (no block of memory for it):
+// leaving it must hand its place to the next, with every entry still the object's own.
+TEST(SceneTest, LeavingTheFirstSceneKeepsTheEntriesInTheOthers) {
+    GVScene first, second, third;
+    auto a = AtDepth(1), b = AtDepth(2);
+    for (GVScene* scene : {&first, &second, &third}) {
+        b->AttachToScene(scene, false);
+        a->AttachToScene(scene, false);
+    }
+    a->AttachToScene(&second, false);  // once only
+    ASSERT_EQ(a->GetSceneCount(), 3u);
+
+    a->DetachFromScene(&first, false);
+    EXPECT_EQ(a->GetSceneCount(), 2u);
+    EXPECT_EQ(a->GetScene(0), &second);
+    EXPECT_EQ(a->GetScene(1), &third);
+    EXPECT_FALSE(first.HasObject(a.get()));
+    EXPECT_EQ(first.GetDepthOrder(), (std::vector<GVObject*>{b.get()}));
+
+    // Its entries in the others still move and go with it.
+    a->GetComposed().deltaZ = 3;
+    third.Reinsert(a.get(), 1);
+    EXPECT_EQ(third.GetDepthOrder(), (std::vector<GVObject*>{b.get(), a.get()}));
+    EXPECT_EQ(second.GetDepthOrder(), (std::vector<GVObject*>{a.get(), b.get()}));
+    a->DetachFromScene(&third, false);
+    EXPECT_EQ(a->GetScene(0), &second);
+    EXPECT_EQ(a->GetScene(1), nullptr);
+    EXPECT_EQ(third.GetDepthOrder(), (std::vector<GVObject*>{b.get()}));
+
+    // A scene asked about an object that is gone answers without reading it.
+    const GVObject* gone = a.get();
+    a.reset();
+    EXPECT_FALSE(second.HasObject(gone));
+    EXPECT_EQ(second.GetDepthOrder(), (std::vector<GVObject*>{b.get()}));
+    EXPECT_TRUE(second.HasObject(b.get()));
+    EXPECT_EQ(b->GetSceneCount(), 3u);
+}
+
 TEST(SceneTest, ObjectsAndScenesLeaveEachOtherWhicheverGoesFirst) {
     auto kept = AtDepth(0);
     {
