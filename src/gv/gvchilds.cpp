@@ -35,7 +35,13 @@ GVBase* GVChilds::CopyTo(GVBase* target) {
     if (target == nullptr || target->GetKind() != kChilds) return nullptr;
     GVChilds* into = static_cast<GVChilds*>(target);
     into->mExported.insert(into->mExported.end(), mExported.begin(), mExported.end());
-    return GVConteiner<GVObject, str>::CopyTo(target);
+    if (into == this || !into->mItems.empty())
+        return GVConteiner<GVObject, str>::CopyTo(target);
+    // Into an empty list: the same children at the same positions (a child is listed, never
+    // cloned, and a list holds a child once), so the name index is this one's, shared.
+    into->mItems = mItems;
+    into->mIndex.Share(mIndex);
+    return target;
 }
 
 void GVChilds::Clear() {
@@ -76,6 +82,11 @@ std::vector<GVObject*> GVChilds::TakeAll() {
     items.swap(mItems);
     mIndex.Clear();
     return items;
+}
+
+void GVChilds::Reserve(size_t count) {
+    mItems.reserve(count);
+    mIndex.Reserve(count);
 }
 
 void GVChilds::RebuildIndex() {

@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +27,8 @@ public:
 
     // Keeps the owner (an object; anything else leaves none) and loads the "obj" items.
     bool Load(TXmlNode* node, GVBase* owner) override;
-    // Into another child list only: its exported list, then the same children. Null otherwise.
+    // Into another child list only: its exported list, then the same children (into an empty
+    // list with this list's name index, shared). Null otherwise.
     GVBase* CopyTo(GVBase* target) override;
     // Deletes the children only while owning them; empties the list either way.
     void Clear() override;
@@ -43,6 +45,8 @@ public:
     void Remove(GVObject* item);
     // Empties the list without deleting anything and hands the children back.
     std::vector<GVObject*> TakeAll();
+    // Room for that many children, in the list and its name index.
+    void Reserve(size_t count);
     void RebuildIndex();
 
     bool IsOwning() const { return mOwning; }

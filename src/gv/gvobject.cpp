@@ -213,6 +213,8 @@ bool GVObject::Activate(GVScene* scene, GVObject* parent, bool startStates) {
         exported.swap(mChilds->GetExported());
         const std::vector<GVObject*> templates = mChilds->TakeAll();
         mChilds->SetOwning(true);
+        // One block each for the live list and its index rather than one per doubling.
+        mChilds->Reserve(templates.size());
         for (GVObject* child : templates) {
             const bool direct = factory.GetMode() == GVFactory::kModeDirect;
             GVObject* live = factory.Instantiate(child, scene, this, startStates);

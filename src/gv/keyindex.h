@@ -3,12 +3,18 @@
 // and cloning a list enters every key again: a tree would take a block of memory per key, this
 // takes one for the whole index. Look-ups are binary searches.
 //
+// Sharing: a clone whose items keep their positions and keys (the states, the listed children)
+// takes its original's index as it is (Share): the array moves, once, into a block both hold
+// read-only, and an index changed afterwards takes a copy of its own first. An index that is
+// never shared keeps its array in itself, as one block.
+//
 // Main thread only.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,16 +24,23 @@ public:
     using Entry = std::pair<Key, int32_t>;
     using Entries = std::vector<Entry>;
 
+    GVKeyIndex() = default;
+    GVKeyIndex(const GVKeyIndex&) = delete;
+    GVKeyIndex& operator=(const GVKeyIndex&) = delete;
+
     // Enters the key at the position, unless the index has the key already.
     void Enter(const Key& key, int32_t position) {
-        auto at = LowerBound(key);
-        if (at != mEntries.end() && !(key < at->first)) return;
-        mEntries.insert(at, Entry(key, position));
+        const Entries& entries = Read();
+        auto at = LowerBound(entries, key);
+        if (at != entries.end() && !(key < at->first)) return;
+        const auto offset = at - entries.begin();
+        Entries& own = Own();
+        own.insert(own.begin() + offset, Entry(key, position));
     }
     // Enters the keys at their positions, as Enter would one after the other; the positions
     // rise. Into an empty index they are sorted at once rather than inserted one by one.
     void EnterAll(Entries entries) {
-        if (!mEntries.empty()) {
+        if (Size() != 0) {
             for (const Entry& entry : entries)
                 Enter(entry.first, entry.second);
             return;
@@ -41,22 +54,57 @@ public:
                                       return !(a.first < b.first) && !(b.first < a.first);
                                   }),
                       entries.end());
-        mEntries = std::move(entries);
+        mShared.reset();
+        mOwn = std::move(entries);
     }
     // The position entered with the key, or -1.
     int32_t Find(const Key& key) const {
-        auto at = LowerBound(key);
-        return at != mEntries.end() && !(key < at->first) ? at->second : -1;
+        const Entries& entries = Read();
+        auto at = LowerBound(entries, key);
+        return at != entries.end() && !(key < at->first) ? at->second : -1;
     }
-    void Clear() { mEntries.clear(); }
-    size_t Size() const { return mEntries.size(); }
+    void Clear() {
+        mShared.reset();
+        mOwn.clear();
+    }
+    // Room for that many keys.
+    void Reserve(size_t count) { Own().reserve(count); }
+    size_t Size() const { return Read().size(); }
+    // Makes this index the original's, sharing its array (see above).
+    void Share(GVKeyIndex& original) {
+        if (&original == this) return;
+        if (original.mShared == nullptr) {
+            if (original.mOwn.empty()) {
+                Clear();
+                return;
+            }
+            original.mShared = std::make_shared<const Entries>(std::move(original.mOwn));
+            original.mOwn = Entries();
+        }
+        mShared = original.mShared;
+        mOwn.clear();
+    }
+    // Whether the two read one shared array (for tests).
+    bool SharesWith(const GVKeyIndex& other) const {
+        return mShared != nullptr && mShared == other.mShared;
+    }
 
 private:
-    typename std::vector<Entry>::const_iterator LowerBound(const Key& key) const {
+    const Entries& Read() const { return mShared != nullptr ? *mShared : mOwn; }
+    // The array of the index's own, copied out of the shared one first.
+    Entries& Own() {
+        if (mShared != nullptr) {
+            mOwn = *mShared;
+            mShared.reset();
+        }
+        return mOwn;
+    }
+    static typename Entries::const_iterator LowerBound(const Entries& entries, const Key& key) {
         return std::lower_bound(
-            mEntries.begin(), mEntries.end(), key,
+            entries.begin(), entries.end(), key,
             [](const Entry& entry, const Key& wanted) { return entry.first < wanted; });
     }
 
-    std::vector<Entry> mEntries;
+    Entries mOwn;
+    std::shared_ptr<const Entries> mShared;
 };

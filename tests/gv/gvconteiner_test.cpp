@@ -1,6 +1,7 @@
 // The owning, keyed item list, and the named parameters.
 #include "gv/gvconteiner.h"
 #include "gv/gvparams.h"
+#include "gv/keyindex.h"
 #include "gvfixture.h"
 
 namespace {
@@ -110,6 +111,47 @@ TEST_F(GvConteinerTest, CopyToAppendsClonesAndSkipsRefusals) {
     // Into itself: each item once more, not endlessly.
     ASSERT_EQ(to.CopyTo(&to), &to);
     EXPECT_EQ(to.GetCount(), 6);
+}
+
+TEST(KeyIndexTest, ASharedIndexIsCopiedBeforeEitherSideChangesIt) {
+    GVKeyIndex<int> original;
+    original.Enter(5, 0);
+    original.Enter(2, 1);
+    original.Enter(5, 2);  // the first of a key stays
+    GVKeyIndex<int> clone;
+    clone.Enter(9, 0);
+    clone.Share(original);
+    EXPECT_TRUE(clone.SharesWith(original));
+    EXPECT_EQ(clone.Size(), 2u);
+    EXPECT_EQ(clone.Find(5), 0);
+    EXPECT_EQ(clone.Find(2), 1);
+    EXPECT_EQ(clone.Find(9), -1);  // what it held before is gone
+
+    GVKeyIndex<int> second;
+    second.Share(clone);
+    EXPECT_TRUE(second.SharesWith(original));
+    original.Enter(7, 3);
+    EXPECT_FALSE(original.SharesWith(clone));
+    EXPECT_EQ(original.Find(7), 3);
+    EXPECT_EQ(clone.Find(7), -1);
+    EXPECT_TRUE(clone.SharesWith(second));
+
+    clone.Clear();
+    EXPECT_EQ(clone.Find(5), -1);
+    EXPECT_EQ(second.Find(5), 0);
+    second.EnterAll({{1, 4}, {2, 5}});
+    EXPECT_EQ(second.Find(1), 4);
+    EXPECT_EQ(second.Find(2), 1);  // entered before
+    EXPECT_EQ(original.Find(1), -1);
+
+    // Sharing an empty index leaves an empty one.
+    GVKeyIndex<int> empty;
+    second.Share(empty);
+    EXPECT_EQ(second.Size(), 0u);
+    EXPECT_FALSE(second.SharesWith(empty));
+    second.Enter(3, 0);
+    EXPECT_EQ(second.Find(3), 0);
+    EXPECT_EQ(empty.Find(3), -1);
 }
 
 TEST_F(GvConteinerTest, ParamsLoadSaveAndCopy) {

@@ -246,6 +246,50 @@ TEST_F(FactoryTest, ALiveTreeFindsEachNameAtItsFirstLiveChild) {
     twins->GetChilds()->Remove(&stray);
 }
 
+// A clone's child list takes its description's name index as it stands; a change on either side
+// afterwards is that side's alone.
+TEST_F(FactoryTest, AClonesChildListFindsNamesAsItsDescriptionsDidWhateverChangesAfter) {
+    // Two children named "left", the second exported from a description of that name.
+    PutFile("xml/left.xml", Sprite("main", "id=\"left\""));
+    PutFile("xml/pair.xml",
+            Sprite("main", "id=\"pair\" export=\"left\"",
+                   "<objects>" + Sprite("obj", "id=\"left\"") + Sprite("obj", "id=\"right\"") +
+                       "</objects>"));
+    GVObject* pair = Factory().GetObjectDesc("pair");
+    ASSERT_NE(pair, nullptr);
+    GVChilds* templates = pair->GetChilds();
+    ASSERT_EQ(templates->GetCount(), 3);
+    GVObject* left = templates->GetAt(0);
+    GVObject* right = templates->GetAt(1);
+
+    GVObject clone;
+    ASSERT_EQ(pair->CopyTo(&clone), &clone);
+    GVChilds* listed = clone.GetChilds();
+    ASSERT_NE(listed, nullptr);
+    ASSERT_EQ(listed->GetCount(), 3);
+    EXPECT_EQ(listed->GetAt(1), right);
+    EXPECT_EQ(listed->IndexOf("left"), 0);
+    EXPECT_EQ(listed->IndexOf("right"), 1);
+    EXPECT_EQ(listed->IndexOf("none"), -1);
+
+    // The description loses a child: its index is rebuilt, the clone's stays.
+    templates->Remove(left);
+    EXPECT_EQ(templates->IndexOf("right"), 0);
+    EXPECT_EQ(templates->IndexOf("left"), 1);
+    EXPECT_EQ(listed->IndexOf("right"), 1);
+    EXPECT_EQ(listed->IndexOf("left"), 0);
+
+    // The clone's list changes: the description does not see it.
+    GVObject extra;
+    ASSERT_TRUE(extra.Load(Parse(Sprite("obj", "id=\"extra\"").c_str()), nullptr));
+    listed->Add(&extra);
+    EXPECT_EQ(listed->IndexOf("extra"), 3);
+    EXPECT_EQ(templates->IndexOf("extra"), -1);
+    listed->Remove(&extra);
+    templates->Add(left);
+    EXPECT_EQ(templates->IndexOf("left"), 1);
+}
+
 TEST_F(FactoryTest, AFrameNumberPastTheFrameListShowsNoFrame) {
     GVObject* object = Make(Sprite("main", "id=\"o\"", "", 2));
     ASSERT_NE(object, nullptr);

@@ -127,7 +127,7 @@ GVBase* GVStates::CopyTo(GVBase* target) {
     into->mItems.reserve(mItems.size());
     for (GVState* state : mItems)
         into->mItems.push_back(CloneItem(state));
-    into->mIndex = mIndex;
+    into->mIndex.Share(mIndex);
     return target;
 }
 
