@@ -133,6 +133,10 @@ int str::Compare(const str& other) const {
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+bool str::Equals(const char* text) const {
+    return std::strcmp(c_str(), text != nullptr ? text : "") == 0;
+}
+
 int str::ToInt() const {
     return std::atoi(c_str());
 }

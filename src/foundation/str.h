@@ -49,6 +49,8 @@ public:
     char GetAt(unsigned int index) const;
     // strcmp-style over unsigned bytes: -1, 0 or 1. Null compares as the empty text.
     int Compare(const str& other) const;
+    // Whether the text is text (null: the empty text).
+    bool Equals(const char* text) const;
     int ToInt() const;
     float ToFloat() const;
 
@@ -92,6 +94,10 @@ public:
 
     friend bool operator==(const str& a, const str& b) { return a.Compare(b) == 0; }
     friend bool operator!=(const str& a, const str& b) { return a.Compare(b) != 0; }
+    // The same against a NUL-terminated text, without making a str of it (a null pointer is the
+    // empty text, as str(nullptr) holds): the world compares names with literals every tick.
+    friend bool operator==(const str& a, const char* b) { return a.Equals(b); }
+    friend bool operator!=(const str& a, const char* b) { return !a.Equals(b); }
     // The key order of every map keyed by str.
     friend bool operator<(const str& a, const str& b) { return a.Compare(b) < 0; }
 

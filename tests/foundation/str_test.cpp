@@ -127,6 +127,27 @@ TEST(StrTest, CompareIsUnsignedAndTreatsNullAsEmpty) {
     EXPECT_FALSE(str("b") < str("a"));
 }
 
+// Against a plain text, equality answers as against a str of it.
+TEST(StrTest, EqualityWithAPlainTextAnswersAsWithAStrOfIt) {
+    const struct {
+        str text;
+        const char* plain;
+    } rows[] = {
+        {str(), ""},     {str(), nullptr}, {str(""), nullptr}, {str("a"), nullptr},
+        {str(), "a"},    {str("abc"), "abc"}, {str("abc"), "abd"}, {str("ab"), "abc"},
+        {str("abc"), "ab"}, {str("\xE9"), "\xE9"}, {str("\xE9"), "e"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.text.c_str()) + " / " + (row.plain ? row.plain : "(null)"));
+        const bool same = row.text.Compare(str(row.plain)) == 0;
+        EXPECT_EQ(row.text == row.plain, same);
+        EXPECT_EQ(row.text != row.plain, !same);
+        EXPECT_EQ(row.text.Equals(row.plain), same);
+    }
+    EXPECT_TRUE(str("Lion") == "Lion");
+    EXPECT_TRUE(str("Lion") != "Lio");
+}
+
 TEST(StrTest, Conversions) {
     EXPECT_EQ(str("42abc").ToInt(), 42);
     EXPECT_EQ(str("-7").ToInt(), -7);

@@ -72,7 +72,7 @@ bool GWorld::StartBushRepair(int, GObject* subject, GObject*) {
     const GCreature* creature = dynamic_cast<GCreature*>(subject);
     if (creature == nullptr) return false;
     for (const std::unique_ptr<GLocation>& bush : mLocations) {
-        if (NameOf(bush.get()) != str("Konut Bush") ||
+        if (NameOf(bush.get()) != "Konut Bush" ||
             bush->GetResourceQuantity(kResourceBuild) <= 0)
             continue;
         if (AcceptsBuilder(*creature, *bush))

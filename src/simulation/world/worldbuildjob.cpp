@@ -110,7 +110,7 @@ bool GWorld::ChooseBuildWork(GCreature& creature, GVWorldCreature& view) {
     }
 
     // An elephant digs its well.
-    if (data->name == str("Elephant")) {
+    if (data->name == "Elephant") {
         GLocation* well = nullptr;
         auto* preferred = creature.GetOverrideTask() == kTaskBuild
                               ? dynamic_cast<GLocation*>(creature.GetOverrideTarget())

@@ -304,7 +304,7 @@ void GWorld::FetchMedicine(GCreature* carrier) {
 void GWorld::FinishCreatureBuild(GCreature* builder, GObject* place) {
     const GCreatureData* data = builder->GetCreatureData();
     const str name = FullNameOf(place);
-    if (data != nullptr && data->name == str("Elephant")) {
+    if (data != nullptr && data->name == "Elephant") {
         // A well is watered with the fertilizer next; after other work nothing is carried on.
         if (place != nullptr && BeginsWith(name, "Well")) {
             builder->RememberTaskTargets(kTaskBuild, nullptr, GetPlace(kFertilizer));
@@ -350,7 +350,7 @@ void GWorld::RecordProduct(GCreature* maker) {
     FlushProductEvent();
     if (item == kItemStick) ArmFirstStickLesson(maker);
     const GCreatureData* data = maker->GetCreatureData();
-    if (item == kItemTomahawk && data != nullptr && data->name == str("Lion"))
+    if (item == kItemTomahawk && data != nullptr && data->name == "Lion")
         mGlobalData.SetEvent(kEventLionTomahawk, true);
 }
 

@@ -45,7 +45,7 @@ GEventRecord DeathRecord(const GCreature& creature, int cause) {
     GEventRecord record;
     record.name = GetLocalizedText("Death");
     const GCreatureData* data = creature.GetCreatureData();
-    if (data != nullptr && data->name == str("Puff")) {
+    if (data != nullptr && data->name == "Puff") {
         record.text = creature.GetNickName() + " - " + CauseText(cause);
     } else {
         record.text = creature.GetNickName() + " (" + GetLocalizedText("Level") + " " +

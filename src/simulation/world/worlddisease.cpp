@@ -127,7 +127,7 @@ void GWorld::InfectCreature(int disease, bool forced) {
         GCreature* creature = mCreatures[index].get();
         const GCreatureData* data = creature->GetCreatureData();
         if (creature->IsIll() ||
-            (data != nullptr && (data->name == str("Zebra") || data->name == str("Hyena"))))
+            (data != nullptr && (data->name == "Zebra" || data->name == "Hyena")))
             continue;
         creature->SetDisease(disease);
         mPlay.parkedA = SaturateToShort(static_cast<int64_t>(index));

@@ -86,7 +86,7 @@ int GWorld::StartSound(int kind, const GObject* object) {
     const GObjectData* data = object != nullptr ? object->GetData() : nullptr;
     if (kind == kTaskBuild && data != nullptr &&
         (BeginsWith(data->name, "Ark Part Place") || BeginsWith(data->name, "Well") ||
-         data->name == str("Konut Bush")))
+         data->name == "Konut Bush"))
         return kSoundBuildingStarted;
     return kind;
 }

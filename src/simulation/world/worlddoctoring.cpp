@@ -67,7 +67,7 @@ bool GWorld::StartResearch(int kind, GCreature& doctor) {
     GLocation* hospital = mPlaces[kHospital];
     if (hospital != nullptr && hospital->IsBuilt()) {
         const GCreatureData* data = doctor.GetCreatureData();
-        const int level = data != nullptr && data->name == str("Zebra") ? data->level : 0;
+        const int level = data != nullptr && data->name == "Zebra" ? data->level : 0;
         for (const auto& [disease, plants] : mPrescriptionDefinitions) {
             if (mOpenPrescriptions.count(disease) != 0) {
                 if (!plants.empty() && !alreadyResearched)

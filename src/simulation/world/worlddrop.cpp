@@ -95,7 +95,7 @@ bool GWorld::DropOnFertilizer(GCreature& creature, GObject* target) {
     GLocation* fertilizer = mPlaces[kFertilizer];
     if (fertilizer == nullptr || target != fertilizer ||
         !mGlobalData.IsTutorialEventSet(kTutorialFertilizer) ||
-        NameOf(&creature) != str("Giraffe") || creature.GetItemType() != kItemShovel ||
+        NameOf(&creature) != "Giraffe" || creature.GetItemType() != kItemShovel ||
         !BeginsWith(fertilizer->GetFullName(), "Pre Konut Bush") ||
         !fertilizer->CanUse(NameOf(&creature), creature.GetLevel()))
         return false;
@@ -113,11 +113,11 @@ void GWorld::TellRefusal(GCreature& creature, GObject* target) {
         mOpenPrescriptions.count(patient->GetDisease()) == 0) {
         GetMessageListener().ShowMessage(FormatParams(
             GetLocalizedText(str("no_cure")), false, mNames.GetDiseaseName(patient->GetDisease())));
-    } else if ((targetName == str("Konut Bush") || targetName == str("Channel")) &&
-               creature.GetFullName() == str("GuruGiraffe")) {
+    } else if ((targetName == "Konut Bush" || targetName == "Channel") &&
+               creature.GetFullName() == "GuruGiraffe") {
         const GLocation* well = nullptr;
         for (const std::unique_ptr<GLocation>& location : mLocations) {
-            if (NameOf(location.get()) == str("Well_3")) {
+            if (NameOf(location.get()) == "Well_3") {
                 well = location.get();
                 break;
             }
@@ -129,7 +129,7 @@ void GWorld::TellRefusal(GCreature& creature, GObject* target) {
             ShowNamedText(creature, label);
         }
     } else if (target != nullptr && target == mPlaces[kTree] &&
-               NameOf(&creature) == str("Gorilla")) {
+               NameOf(&creature) == "Gorilla") {
         const char* label = "wood_hammer_noneed";
         for (int part = 0; part < kTutorialArkParts; ++part) {
             const auto* place = dynamic_cast<const GLocation*>(GetArkPartPlace(part));
@@ -172,13 +172,13 @@ void GWorld::ShowNamedText(const GCreature& creature, const char* label) {
 void GWorld::TellAcceptance(GCreature& creature, GObject* target, int kind) {
     if (kind == creature.GetOverrideTask()) {
         creature.SetOverrideTarget(target);
-    } else if (NameOf(&creature) == str("Elephant") && kind == kTaskBuild) {
+    } else if (NameOf(&creature) == "Elephant" && kind == kTaskBuild) {
         if (creature.GetOverrideTask() == kTaskGatherWater) creature.SetOverrideTarget(nullptr);
         const GTaskData* data = creature.GetTask()->GetTaskData();
         creature.SetPlace(GCreature::kWaterPlace,
                           dynamic_cast<GLocation*>(data != nullptr ? data->object : nullptr));
     }
-    if (NameOf(&creature) != str("Zebra") || mPlay.messageCountdown <= 0)
+    if (NameOf(&creature) != "Zebra" || mPlay.messageCountdown <= 0)
         GetMessageListener().ShowMessage(mMessages.FormatDropSuccess(&creature, target));
     mPlay.messageCountdown = kDropMessageTicks;
     if (kind == kTaskBreed) GetMessageListener().QueueTutorialEvent(kTutorialPairDropped);

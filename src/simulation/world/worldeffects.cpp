@@ -64,7 +64,7 @@ bool GWorld::ApplyWorldEvent(int id) {
             }
             for (const std::unique_ptr<GLocation>& location : mLocations) {
                 GLocationData* data = location->GetLocationData();
-                if (data == nullptr || data->fullName != str("Water Fall")) continue;
+                if (data == nullptr || data->fullName != "Water Fall") continue;
                 for (GResourceRecord& record : data->resources) {
                     if (record.type != kResourceWater) continue;
                     record.action = kActionWaterOff;
@@ -78,7 +78,7 @@ bool GWorld::ApplyWorldEvent(int id) {
             for (const std::unique_ptr<GLocation>& location : mLocations) {
                 GLocationData* data = location->GetLocationData();
                 if (location.get() == tank || data == nullptr) continue;
-                const bool fall = data->fullName == str("Water Fall");
+                const bool fall = data->fullName == "Water Fall";
                 for (GResourceRecord& record : data->resources) {
                     if (record.type != kResourceWater ||
                         (record.action != kActionNone && record.action != kActionWaterOff))
@@ -114,7 +114,7 @@ bool GWorld::ApplyWorldEvent(int id) {
         case kEventIrrigation: {
             const GLocation* channel = ShowPlacesNamed("Channel", 1.0f, false);
             for (const std::unique_ptr<GLocation>& location : mLocations) {
-                if (FullNameOf(location.get()) != str("Konut Bush")) continue;
+                if (FullNameOf(location.get()) != "Konut Bush") continue;
                 location->SetQuantity(kResourceBuild, 0);
                 ShowPlaceLevel(location.get(), 1.0f);
                 location->RefreshStockViews();
@@ -162,14 +162,14 @@ void GWorld::MeltSnow() {
     for (size_t i = 0; i < mLocations.size(); ++i) {
         GLocation* location = mLocations[i].get();
         const str name = FullNameOf(location);
-        if (name == str("Snow") || name == str("Water Fall") || BeginsWith(name, "Pool")) {
+        if (name == "Snow" || name == "Water Fall" || BeginsWith(name, "Pool")) {
             ShowPlaceLevel(location, 1.0f);
-        } else if (name == str("Metal Pile")) {
+        } else if (name == "Metal Pile") {
             ShowPlaceLevel(location, 0.5f);
         } else if (BeginsWith(name, "Well")) {
             ShowPlaceLevel(location, 0.25f);
         }
-        if (name == str("Water Fall")) {
+        if (name == "Water Fall") {
             DryWaterFall(location);
             fall = location;
         }
@@ -201,7 +201,7 @@ void GWorld::AddHistoryRecord(int id, const GObject* at) {
 GLocation* GWorld::ShowPlacesNamed(const char* fullName, float level, bool firstOnly) {
     GLocation* last = nullptr;
     for (const std::unique_ptr<GLocation>& location : mLocations) {
-        if (FullNameOf(location.get()) != str(fullName)) continue;
+        if (FullNameOf(location.get()) != fullName) continue;
         ShowPlaceLevel(location.get(), level);
         last = location.get();
         if (firstOnly) break;

@@ -115,7 +115,7 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
     // 2. The events the place stands for.
     const str name = place->GetLocationData()->fullName;
     bool treasureFound = false;
-    if (name == str("Water Tank")) {
+    if (name == "Water Tank") {
         mGlobalData.waterTankCapacity = place->GetMaxQuantity(kResourceWater);
         if (!IsEventSet(kEventWaterTankBuilt)) {
             mPlay.globalTimer2 = kSnowMeltDelay;
@@ -124,13 +124,13 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
         FireWorldEvent(kEventWaterTankBuilt);
         SetResourceAction(place, kResourceWater, kActionWaterOff);
         OnArkFull();
-    } else if (name == str("Food Bin")) {
+    } else if (name == "Food Bin") {
         mGlobalData.foodBinCapacity = place->GetMaxQuantity(kResourceFood);
         place->RefreshStockViews();
         SetEventWithRecord(kEventFoodBinBuilt);
         SetResourceAction(place, kResourceFood, kActionFoodStore);
         OnArkFull();
-    } else if (name == str("Hospital")) {
+    } else if (name == "Hospital") {
         FireWorldEvent(kEventHospitalBuilt);
         playFinished();
         OnArkFull();
@@ -138,7 +138,7 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
         if (hospital != nullptr && IsEventSet(kEventTumrotCure))
             ShowPlaceState(hospital, WorldKeys().cureTumrotOn);
     } else if (BeginsWith(name, "Well")) {
-        if (name == str("Well_3")) mGlobalData.SetEvent(kEventWell3, true);
+        if (name == "Well_3") mGlobalData.SetEvent(kEventWell3, true);
         bool workLeft = false;
         for (const std::unique_ptr<GLocation>& location : mLocations) {
             const GLocationData* data = location->GetLocationData();
@@ -164,17 +164,17 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
                 allAtFour = false;
         }
         SetEventWithRecord(allAtFour ? kEventAllIdolsBuilt : kEventIdolsCompletelyBuilt);
-    } else if (name == str("Konut Bush")) {
+    } else if (name == "Konut Bush") {
         FireWorldEvent(kEventIrrigation);
         if (CountPlacesNamed("Pre Konut Bush 2", nullptr) == 0)
             SetEventWithRecord(kEventBushesDone);
         playFinished();
-    } else if (name == str("Pre Konut Bush 2")) {
+    } else if (name == "Pre Konut Bush 2") {
         FireWorldEvent(kEventFertilizer);
         if (CountPlacesNamed("Pre Konut Bush 2", place) == 0 && IsEventSet(kEventIrrigation))
             SetEventWithRecord(kEventBushesDone);
         playFinished();
-    } else if (name == str("Metal Pile")) {
+    } else if (name == "Metal Pile") {
         SetEventWithRecord(kEventMetalFound);
         playFinished();
     } else if (BeginsWith(name, "Ark Part") && !BeginsWith(name, "Ark Part Place")) {
@@ -182,7 +182,7 @@ bool GWorld::FinishPlace(GLocation* place, GObject* worker) {
         if (pair < 0 || pair >= kPairCount) return false;
         FinishArkPart(pair);
         playFinished();
-    } else if (name == str("Ark")) {
+    } else if (name == "Ark") {
         if (!mPlay.simulating) {
             mPlay.gameOverPending = true;
             SetEventWithRecord(kEventArkFull);
@@ -241,14 +241,14 @@ void GWorld::SetResourceAction(const GLocation* except, int type, int action) {
 int GWorld::CountPlacesNamed(const char* fullName, const GLocation* except) const {
     int count = 0;
     for (const std::unique_ptr<GLocation>& location : mLocations)
-        if (location.get() != except && FullNameOf(location.get()) == str(fullName)) ++count;
+        if (location.get() != except && FullNameOf(location.get()) == fullName) ++count;
     return count;
 }
 
 void GWorld::TakeSpecialShovel() {
     GLocation* bonus = GetPlace(kBonus);
     if (bonus == nullptr || mSchedule.CountTasksOfKind(kTaskGettingBonus) > 0 ||
-        FullNameOf(bonus) != str("Bonus Special Shovel"))
+        FullNameOf(bonus) != "Bonus Special Shovel")
         return;
     QueueForDeletion(bonus);
     mPlaces[kBonus] = nullptr;
@@ -322,7 +322,7 @@ bool GWorld::TransformFinished(GLocation* place, const std::vector<GCreature*>& 
     // The transform may have found no definition: the place keeps its own block then.
     const GLocationData* data = place->GetLocationData();
     if (data == nullptr) return false;
-    if (data->fullName == str("Konut Bush 2")) {
+    if (data->fullName == "Konut Bush 2") {
         ShowPlaceLevel(place, 1.0f);
         place->SetQuantity(kResourceFood, place->GetMaxQuantity(kResourceFood));
     }

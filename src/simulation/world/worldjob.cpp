@@ -79,8 +79,8 @@ bool GWorld::StartJobTask(int, GObject* subject, GObject* object) {
         case kTaskTraining: {
             const GCreatureData* data = creature->GetCreatureData();
             if (data == nullptr || data->timeSpent[kTaskTraining] == 0) return false;
-            GObject* target = data->name == str("Lion")    ? mPlaces[kDummy]
-                              : data->name == str("Zebra") ? mPlaces[kHospital]
+            GObject* target = data->name == "Lion"    ? mPlaces[kDummy]
+                              : data->name == "Zebra" ? mPlaces[kHospital]
                                                            : nullptr;
             return StartJobWalk(*creature, *view, target);
         }
@@ -125,7 +125,7 @@ bool GWorld::StartJobWalk(GCreature& creature, GVWorldCreature& view, GObject* t
     }
     if (!mPlay.simulating) {
         const bool well =
-            data != nullptr && data->name == str("Elephant") && BeginsWith(targetName, "Well");
+            data != nullptr && data->name == "Elephant" && BeginsWith(targetName, "Well");
         view.GoToObject(target->GetView(), 0.0f, well);
     }
     return true;
@@ -325,7 +325,7 @@ GObject* GWorld::ChooseCommonWork(GCreature& creature) {
         } else {
             auto* place = dynamic_cast<GLocation*>(choice);
             if (place != nullptr && !place->IsBuilt() &&
-                worldpass::FullNameOf(place) != str("Pre Konut Bush 2"))
+                worldpass::FullNameOf(place) != "Pre Konut Bush 2")
                 choice = nullptr;
             for (GLocation* candidate : candidates) {
                 if (!candidate->IsBuilt()) continue;

@@ -55,10 +55,10 @@ bool ReadFiniteFloat(const TXmlNode* node, const char* name, float& value) {
 }
 
 std::unique_ptr<GObject> MakeEmptyObject(const str& elementName) {
-    if (elementName == str("Creature")) return std::make_unique<GCreature>();
-    if (elementName == str("Monster")) return std::make_unique<GMonster>();
-    if (elementName == str("Location")) return std::make_unique<GLocation>();
-    if (elementName == str("Grave")) return std::make_unique<GGrave>();
+    if (elementName == "Creature") return std::make_unique<GCreature>();
+    if (elementName == "Monster") return std::make_unique<GMonster>();
+    if (elementName == "Location") return std::make_unique<GLocation>();
+    if (elementName == "Grave") return std::make_unique<GGrave>();
     return nullptr;
 }
 
@@ -83,7 +83,7 @@ const char* GWorld::SavedWorldProblem(const TXmlNode* world) {
     const TXmlNode* objects = world->FindChild("Objects");
     if (objects == nullptr) return "there is no \"Objects\"";
     const TXmlNodeList& children = objects->GetChildren();
-    if (children.empty() || children.back()->GetName() != str("Arks"))
+    if (children.empty() || children.back()->GetName() != "Arks")
         return "its objects do not end with \"Arks\"";
     return nullptr;
 }
@@ -223,7 +223,7 @@ bool GWorld::LoadObjectsStep(int count) {
 }
 
 void GWorld::FillObject(TXmlNode* element) {
-    if (element->GetName() == str("Arks")) {
+    if (element->GetName() == "Arks") {
         LoadArkMovers(element);
         return;
     }

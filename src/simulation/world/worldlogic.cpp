@@ -183,7 +183,7 @@ void GWorld::PlaceStartLayout(TXmlNode* world) {
         if (TXmlNode* locations = world->FindChild("Locations")) {
             Batch places(*this);
             for (TXmlNode* entry : locations->GetChildren()) {
-                if (entry->GetName() != str("Location")) continue;
+                if (entry->GetName() != "Location") continue;
                 CreateLocation(entry->GetAttribute("Name"), ReadShortAttribute(entry, "PosX"),
                                ReadShortAttribute(entry, "PosY"));
             }
@@ -211,7 +211,7 @@ void GWorld::PlaceStartLayout(TXmlNode* world) {
         for (TXmlNode* entry : animals->GetChildren()) {
             const str name = entry->GetAttribute("Name");
             const str count = entry->GetAttribute("Count");
-            if (entry->GetName() != str("Animal") || name.Length() == 0 || count.Length() == 0)
+            if (entry->GetName() != "Animal" || name.Length() == 0 || count.Length() == 0)
                 continue;
             for (int i = ParseSavedInt(count);
                  i > 0 && static_cast<int>(mCreatures.size()) < mGlobalData.maxPopulation; --i) {

@@ -208,7 +208,7 @@ bool GWorld::StartWorkOnTarget(int kind, GObject* subject, GObject* target) {
         }
         const GObjectData* data = target->GetData();
         if (!IsEventSet(kEventIdolTimer) && data != nullptr &&
-            (BeginsWith(data->name, "Idol") || data->name == str("Pre_hospital"))) {
+            (BeginsWith(data->name, "Idol") || data->name == "Pre_hospital")) {
             mPlay.globalTimer = kIdolTimerTicks;
             mPlay.globalEvent = kEventIdolTimer;
         }
@@ -245,10 +245,10 @@ bool GWorld::MayWorkOn(int kind, const GCreature* creature, const GLocation* pla
             return std::any_of(names.begin(), names.end(),
                                [&](const char* one) { return species == str(one); });
         };
-        if (name == str("Bonus Special Tomahawk") && !is({"Puff", "Lion", "Gorilla"})) return false;
-        if (name == str("Bonus Special Shovel") && !is({"Puff", "Giraffe", "Elephant", "Zebra"}))
+        if (name == "Bonus Special Tomahawk" && !is({"Puff", "Lion", "Gorilla"})) return false;
+        if (name == "Bonus Special Shovel" && !is({"Puff", "Giraffe", "Elephant", "Zebra"}))
             return false;
-        if (name == str("Bonus Special Hammer") && !is({"Gorilla"})) return false;
+        if (name == "Bonus Special Hammer" && !is({"Gorilla"})) return false;
     }
     return true;
 }
@@ -320,7 +320,7 @@ bool GWorld::StartTreatment(int kind, GObject* subject, GObject*) {
         target = nullptr;
         for (const std::unique_ptr<GLocation>& location : mLocations) {
             const GObjectData* data = location->GetData();
-            if (data != nullptr && data->name == str("Smallberry")) {
+            if (data != nullptr && data->name == "Smallberry") {
                 target = location.get();
                 break;
             }

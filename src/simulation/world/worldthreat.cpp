@@ -41,7 +41,7 @@ bool IsOutOfReach(int kind) {
 
 bool IsLionCreature(const GCreature& creature) {
     const GCreatureData* data = creature.GetCreatureData();
-    return data != nullptr && data->name == str("Lion");
+    return data != nullptr && data->name == "Lion";
 }
 
 // Healthy, and with more health than its stop share of its full health (whole numbers).

@@ -124,7 +124,7 @@ void GWorld::Update(uint32_t newTime) {
     }
 
     if (mPlay.gameOverPending && mPlay.viewsReady &&
-        WorldWindows().GetTopModalName() == str("game")) {
+        WorldWindows().GetTopModalName() == "game") {
         GetMessageListener().GameOver();
         mPlay.gameOverPending = false;
     }

@@ -50,7 +50,7 @@ void GWorld::TransformCreature(GCreature* creature, const GCreatureData& definit
     const str newFullName = definition.fullName;
     GlobalData& global = mGlobalData;
     auto& sounds = WorldSounds();
-    if (oldName == str("Puff")) {
+    if (oldName == "Puff") {
         sounds.PlayEvent(creature, 0.0f, 0.0f, kSoundEvolved, 0);
         const struct {
             const char* name;
@@ -68,16 +68,16 @@ void GWorld::TransformCreature(GCreature* creature, const GCreatureData& definit
             Raise(*evolution.counter);
             if (creature->GetMode() == evolution.lostMode) creature->SetMode(kModePlain);
         }
-        if (newName == str("Lion")) mListener->QueueTutorialEvent(kTutorialLion);
-    } else if (newName == str("Puff")) {
+        if (newName == "Lion") mListener->QueueTutorialEvent(kTutorialLion);
+    } else if (newName == "Puff") {
         if (creature->GetMode() == kModeTwo) creature->SetMode(kModePlain);
         sounds.PlayEvent(creature, 0.0f, 0.0f, kSoundDevolved, 0);
         Raise(global.devolutionsNum);
     } else {
         sounds.PlayEvent(creature, 0.0f, 0.0f, kSoundEvolved, 0);
-        if (newName == str("Elephant") && definition.level >= 2)
+        if (newName == "Elephant" && definition.level >= 2)
             FireWorldEvent(kEventElephantLevel2);
-        if (newName == str("Zebra") && definition.level >= 2) FireWorldEvent(kEventZebraLevel2);
+        if (newName == "Zebra" && definition.level >= 2) FireWorldEvent(kEventZebraLevel2);
     }
 
     const GVWorldObject* view = creature->GetView();
@@ -88,13 +88,13 @@ void GWorld::TransformCreature(GCreature* creature, const GCreatureData& definit
         // The new view shows the look the creature kept.
         creature->SetMode(creature->GetMode());
     }
-    if (newFullName == str("BasicPuff") || !creature->HasTaskData(creature->GetOverrideTask())) {
+    if (newFullName == "BasicPuff" || !creature->HasTaskData(creature->GetOverrideTask())) {
         creature->SetMode(kModePlain);
         creature->SetOverrideTarget(nullptr);
         creature->SetOverrideTask(kTaskNone);
         creature->SetPlace(GCreature::kBuildPlace, nullptr);
     }
-    if (!global.IsTutorialEventSet(kTutorialEvolved) && newName != str("Puff")) {
+    if (!global.IsTutorialEventSet(kTutorialEvolved) && newName != "Puff") {
         SelectObject(creature);
         mListener->QueueTutorialEvent(kTutorialEvolved);
     }
