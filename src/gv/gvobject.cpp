@@ -44,8 +44,7 @@ GVObject::~GVObject() {
     // The running lists point into the states' effects: the object's container goes first.
     delete mEffects;
     mEffects = nullptr;
-    delete mStates;
-    mStates = nullptr;
+    ReleaseStates();
     DeleteChildren();
     if (mTimer != nullptr) mTimer->Detach();
 }
@@ -88,11 +87,7 @@ bool GVObject::Load(TXmlNode* node, GVBase* parent) {
         list->Load(effects, this);
         SetEffects(list);
     }
-    if (hasFrames) {
-        auto* states = new GVStates(mFrames->GetCount(), this);
-        states->Load(node->FindChild("states"), this);
-        SetStates(states);
-    }
+    if (hasFrames) MakeStates(mFrames->GetCount())->Load(node->FindChild("states"), this);
     const str link = node->GetAttribute("link");
     mLink = link.Length() != 0 ? TextToInt(link) : 2;
     mParent = nullptr;
@@ -181,11 +176,7 @@ GVBase* GVObject::CopyTo(GVBase* target) {
         into->SetEffects(effects);
     }
     into->SetStates(nullptr);
-    if (mStates != nullptr) {
-        auto* states = new GVStates(mStates->GetFrameCount(), into);
-        mStates->CopyTo(states);
-        into->SetStates(states);
-    }
+    if (mStates != nullptr) mStates->CopyTo(into->MakeStates(mStates->GetFrameCount()));
     mParams.CopyInto(into->mParams);
     into->mHitTester = mHitTester;
     into->SetStateRecursive(GetStateId(), true, false);
@@ -369,10 +360,26 @@ void GVObject::SetStates(GVStates* states) {
     // The running lists must not keep effects of the states about to go.
     const GVState* current = GetCurrentState();
     if (current != nullptr && mEffects != nullptr) mEffects->StopAll(current->GetEffects());
-    delete mStates;
+    ReleaseStates();
     mStates = states;
     mCurrentState = -1;
     mFramePosition = -1;
+}
+
+GVStates* GVObject::MakeStates(int32_t frameCount) {
+    // As SetStates with a new list: the old one's effects stop, the position goes.
+    SetStates(nullptr);
+    mStates = &mStateStore.emplace(frameCount, this);
+    return mStates;
+}
+
+void GVObject::ReleaseStates() {
+    // The store holds a list only while mStates points to it.
+    if (mStateStore.has_value())
+        mStateStore.reset();
+    else
+        delete mStates;
+    mStates = nullptr;
 }
 
 void GVObject::SetEffects(GVEffects* effects) {

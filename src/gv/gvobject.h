@@ -49,6 +49,7 @@
 #include "gv/gvscenelist.h"
 #include "gv/gvtexture.h"
 #include "gv/keys/namemask.h"
+#include "gv/anim/gvstate.h"
 #include "gv/anim/ontimercaller.h"
 #include "math/mat3.h"
 #include "math/vec2.h"
@@ -60,8 +61,6 @@ class GVHitTester;
 class GVEffects;
 class GVFrame;
 class GVScene;
-class GVState;
-class GVStates;
 class TModalWindow;
 
 class GVObject : public GVData {
@@ -230,6 +229,10 @@ private:
     // The children of "objects" and "export"; kept only when there is one.
     void LoadChildren(TXmlNode* node);
     void DeleteChildren();
+    // A new empty state list of the object's own, in place of the one it had (SetStates).
+    GVStates* MakeStates(int32_t frameCount);
+    // Deletes the state list, wherever it is kept.
+    void ReleaseStates();
 
     GVData mDescription;
     GVData mComposed;
@@ -241,6 +244,11 @@ private:
     std::shared_ptr<GVTextures> mTextures;
     GVParams mParams;
     GVStates* mStates = nullptr;
+    // The state list the object made itself (a load or a clone), and then where mStates points.
+    // It is kept in the object: nearly every object has states, and a block of its own was one
+    // more allocation for each object made. A list handed in by SetStates stays a block of its
+    // own.
+    std::optional<GVStates> mStateStore;
     GVChilds* mChilds = nullptr;
     GVEffects* mEffects = nullptr;
     int32_t mFramePosition = -1;
