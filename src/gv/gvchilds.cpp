@@ -1,6 +1,7 @@
 #include "gv/gvchilds.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gv/gvfactory.h"
 
@@ -66,6 +67,13 @@ GVObject* GVChilds::CreateItem(TXmlNode* node) {
 
 GVObject* GVChilds::CloneItem(GVObject* item) {
     return item;
+}
+
+int32_t GVChilds::IndexOf(const char* name) const {
+    // The names' order is str's, strcmp over the bytes.
+    return mIndex.FindBy(name != nullptr ? name : "", [](const str& key, const char* wanted) {
+        return std::strcmp(key.c_str(), wanted);
+    });
 }
 
 void GVChilds::Remove(GVObject* item) {

@@ -41,6 +41,8 @@ public:
 
     // The position of the first child of that name, or -1.
     int32_t IndexOf(const str& name) const { return Find(name); }
+    // The same for a plain text (null: the empty name), without making a str of it.
+    int32_t IndexOf(const char* name) const;
     // Takes the child out of the list (not deleted); the name index is rebuilt.
     void Remove(GVObject* item);
     // Empties the list without deleting anything and hands the children back.

@@ -248,6 +248,12 @@ GVObject* GVObject::GetChild(const str& name) const {
     return index >= 0 ? mChilds->GetAt(index) : nullptr;
 }
 
+GVObject* GVObject::GetChild(const char* name) const {
+    if (mChilds == nullptr) return nullptr;
+    const int32_t index = mChilds->IndexOf(name);
+    return index >= 0 ? mChilds->GetAt(index) : nullptr;
+}
+
 void GVObject::Update() {
     GVObject* start = this;
     while (start->mParent != nullptr && start->mParent->IsChanged())

@@ -113,6 +113,8 @@ public:
     GVChilds* GetChilds() const { return mChilds; }
     int32_t GetChildCount() const;
     GVObject* GetChild(const str& name) const;
+    // The same for a plain text, without making a str of it (null: the empty name).
+    GVObject* GetChild(const char* name) const;
 
     // The draw record (null until first needed), the transform and the frame shown now.
     const TDrawSpec* GetDrawSpec() const { return mDrawSpec; }

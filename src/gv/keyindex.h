@@ -63,6 +63,17 @@ public:
         auto at = LowerBound(entries, key);
         return at != entries.end() && !(key < at->first) ? at->second : -1;
     }
+    // The same for a probe of another type (a plain text for text keys), compared by order
+    // (key, probe), negative, zero or positive as the key sorts before, with or after it: no key
+    // is made of the probe.
+    template <class Probe, class Order>
+    int32_t FindBy(const Probe& probe, Order order) const {
+        const Entries& entries = Read();
+        auto at = std::lower_bound(
+            entries.begin(), entries.end(), probe,
+            [&order](const Entry& entry, const Probe& wanted) { return order(entry.first, wanted) < 0; });
+        return at != entries.end() && order(at->first, probe) == 0 ? at->second : -1;
+    }
     void Clear() {
         mShared.reset();
         mOwn.clear();

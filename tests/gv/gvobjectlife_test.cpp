@@ -271,6 +271,13 @@ TEST_F(FactoryTest, AClonesChildListFindsNamesAsItsDescriptionsDidWhateverChange
     EXPECT_EQ(listed->IndexOf("left"), 0);
     EXPECT_EQ(listed->IndexOf("right"), 1);
     EXPECT_EQ(listed->IndexOf("none"), -1);
+    // A plain text finds what a str of it finds, names on either side of each key included.
+    for (const char* name : {"left", "right", "lef", "lefty", "righ", "", "\xE9", "Left"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(listed->IndexOf(name), listed->IndexOf(str(name)));
+        EXPECT_EQ(clone.GetChild(name), clone.GetChild(str(name)));
+    }
+    EXPECT_EQ(listed->IndexOf(static_cast<const char*>(nullptr)), -1);
 
     // The description loses a child: its index is rebuilt, the clone's stays.
     templates->Remove(left);
