@@ -246,6 +246,45 @@ TEST(XmlArenaTest, ParsedValuesChangeLikeAnyOther) {
     EXPECT_EQ(ArenaText(f->FindChild("g")->GetAttribute("c")), "3");
 }
 
+// A tree the program builds in an arena of its own (as a saved world is) holds the same names,
+// values and text as one built on the heap, through replaced values, a value set as a number
+// and then as text that needs escaping, removed children and lists that grow; and whatever
+// outlives it stays readable.
+TEST(XmlArenaTest, ATreeBuiltInItsArenaReadsAsOneOnTheHeap) {
+    const auto build = [](TXmlNode& root) {
+        for (int i = 0; i < 40; ++i) {
+            TXmlNode* child = root.AddChild(i % 3 == 0 ? "Creature" : str::Format("Place%d", i));
+            child->SetAttributeInt("id", i);
+            child->SetAttribute("name", str::Format("n&%d<", i));
+            for (int k = 0; k < 6; ++k)
+                child->SetAttributeInt(str::Format("v%d", k), -k * i);
+            child->SetAttributeInt("name", 7);       // text replaced by a number ...
+            child->SetAttribute("v3", "\"quoted\"");  // ... and a number by text to escape
+            child->SetAttributeInt("id", i + 1000);
+            child->AddChild("Data")->AppendText("a b", 3);
+            if (i % 4 == 1) root.RemoveChild(child);
+        }
+    };
+    str written;
+    str kept;
+    {
+        TXmlNode heap("World");
+        build(heap);
+        TXmlNode placed("World");
+        placed.UseArena();
+        build(placed);
+        written = placed.ToString();
+        EXPECT_EQ(ArenaText(written), ArenaText(heap.ToString()));
+        TXmlNode* last = placed.GetChildren().back();
+        kept = last->GetAttribute("v3");
+        EXPECT_EQ(ArenaText(last->GetName()), "Creature");
+        EXPECT_EQ(ArenaText(last->GetAttribute("id")), "1039");
+    }
+    EXPECT_EQ(ArenaText(kept), "\"quoted\"");
+    EXPECT_NE(ArenaText(written).find("v3=\"&quot;quoted&quot;\""), std::string::npos);
+    EXPECT_NE(ArenaText(written).find("name=\"7\""), std::string::npos);
+}
+
 // A derived class whose AddChild files elements of any document under a node of another tree:
 // the parse reaches nodes that live elsewhere, and they must keep what they got after the
 // document that gave it is gone.

@@ -159,6 +159,18 @@ TEST(XmlReaderTest, ParserHooksSeeTheDocumentAsItIsRead) {
     EXPECT_EQ(ChildNames(*doc.FindChild("a")), (std::vector<std::string>{"b"}));
 }
 
+// The program's new attributes reach a derived class as the reader's do; a replaced one does not.
+TEST(XmlNodeTest, SetAttributeTellsADerivedClassOfWhatItAdds) {
+    std::vector<std::string> events;
+    Recorder node(&events, "n");
+    node.SetAttribute("k", "v");
+    node.SetAttributeInt("i", -12);
+    node.SetAttribute(str("s"), str("w"));
+    node.SetAttributeInt(str("j"), 0);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"attr k=v q", "attr i=-12 q", "attr s=w q", "attr j=0 q"}));
+}
+
 TEST(XmlReaderTest, CharacterSources) {
     const char text[] = "<a>x</a>";
     TGetCharString source(text, 8);

@@ -1,11 +1,13 @@
 #include "foundation/xml/xmlnode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "foundation/file/file.h"
 #include "foundation/log.h"
@@ -60,14 +62,6 @@ TXmlNode::~TXmlNode() {
     if (mOwnsArena) delete mArena;
 }
 
-TXmlNode* TXmlNode::NewPlaced(TXmlArena* arena, const str& name) {
-    arena->NoteOutsideMemory();
-    TXmlNode* node = new (arena->Allocate(sizeof(TXmlNode))) TXmlNode(name);
-    node->mArena = arena;
-    node->mPlaced = true;
-    return node;
-}
-
 TXmlArena* TXmlNode::DocumentArena() {
     if (mArena == nullptr) {
         mArena = new TXmlArena;
@@ -106,7 +100,10 @@ str TXmlNode::GetText() const {
 }
 
 TXmlNode* TXmlNode::AddChild(const str& name) {
-    if (mArena != nullptr) return AdoptChild(NewPlaced(mArena, name));
+    // In an arena the name is interned there: a tree of thousands of nodes of a few dozen names
+    // then holds nothing outside its arena, and goes with it at once.
+    if (mArena != nullptr)
+        return AdoptChild(NewPlaced(mArena, mArena->InternName(name.c_str(), name.Length())));
     return AdoptChild(new TXmlNode(name));
 }
 
@@ -151,7 +148,8 @@ TXmlNode::Attribute::Attribute(Attribute&& other) noexcept
       length(other.length),
       quoted(other.quoted),
       owned(other.owned),
-      isInterned(other.isInterned) {
+      isInterned(other.isInterned),
+      plain(other.plain) {
     if (isInterned) {
         interned = other.interned;
     } else {
@@ -189,11 +187,23 @@ void TXmlNode::SetValue(Attribute& attribute, const char* bytes, size_t length) 
 }
 
 void TXmlNode::AddAttribute(const str& name, const str& value, bool quoted) {
-    if (mPlaced) mArena->NoteOutsideMemory();
-    Attribute& attribute = PushAttribute();
-    attribute.own = name;
-    attribute.quoted = quoted;
-    SetValue(attribute, value.c_str(), value.Length());
+    AppendAttribute(name.c_str(), value.c_str(), value.Length(), quoted);
+}
+
+TXmlNode::Attribute& TXmlNode::AppendAttribute(std::string_view name, const char* bytes,
+                                               size_t length, bool quoted) {
+    Attribute* slot = AttributeSlot();
+    Attribute* attribute;
+    if (mArena != nullptr) {
+        attribute = new (slot)
+            Attribute(mArena->InternName(name.data(), name.size()), nullptr, 0, quoted);
+    } else {
+        attribute = new (slot) Attribute();
+        attribute->own = NodeStr(name.data(), name.size());
+        attribute->quoted = quoted;
+    }
+    SetValue(*attribute, bytes, length);
+    return *attribute;
 }
 
 void TXmlNode::RemoveChild(TXmlNode* node) {
@@ -282,20 +292,41 @@ bool TXmlNode::Attribute::NameIs(std::string_view text) const {
     return text.empty() || std::memcmp(interned->Bytes(), text.data(), text.size()) == 0;
 }
 
-void TXmlNode::SetAttribute(const str& name, const str& value) {
-    for (uint32_t i = 0; i < mAttributeCount; ++i) {
-        Attribute& attribute = mAttributes[i];
-        if (attribute.Name() == name) {
-            SetValue(attribute, value.c_str(), value.Length());
-            attribute.quoted = true;
-            return;
-        }
+void TXmlNode::SetAttributeBytes(std::string_view name, const char* bytes, size_t length,
+                                 bool plain) {
+    // The names are compared where they stand, without a str made of either.
+    if (const Attribute* found = FindAttribute(name)) {
+        Attribute& attribute = const_cast<Attribute&>(*found);
+        SetValue(attribute, bytes, length);
+        attribute.quoted = true;
+        attribute.plain = plain;
+        return;
     }
-    AddAttribute(name, value, true);
+    if (typeid(*this) != typeid(TXmlNode)) {
+        // A derived class hears of every attribute added.
+        AddAttribute(NodeStr(name.data(), name.size()), NodeStr(bytes, length), true);
+        return;
+    }
+    AppendAttribute(name, bytes, length, true).plain = plain;
+}
+
+void TXmlNode::SetAttribute(const str& name, const str& value) {
+    SetAttributeBytes(name.c_str(), value.c_str(), value.Length(), false);
+}
+
+void TXmlNode::SetAttribute(const char* name, const str& value) {
+    SetAttributeBytes(name, value.c_str(), value.Length(), false);
 }
 
 void TXmlNode::SetAttributeInt(const str& name, int value) {
-    SetAttribute(name, str::Format("%d", value));
+    SetAttributeInt(name.c_str(), value);
+}
+
+void TXmlNode::SetAttributeInt(const char* name, int value) {
+    // As "%d" writes it: digits and a minus sign, which the writer need not escape.
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    SetAttributeBytes(name, digits, static_cast<size_t>(written.ptr - digits), true);
 }
 
 bool TXmlNode::GetNextAttribute(str& name, str& value) {

@@ -126,8 +126,17 @@ public:
     // Replaces the first attribute's value or appends one; either way it is written quoted.
     void SetAttribute(const str& name, const str& value);
     void SetAttributeInt(const str& name, int value);
+    // The same for a name given as text (a literal, mostly), with no str made of it, nor of the
+    // number: a saved world sets tens of thousands. name holds no NUL.
+    void SetAttribute(const char* name, const str& value);
+    void SetAttributeInt(const char* name, int value);
     void ResetAttributes() { mAttributeCursor = 0; }
     bool GetNextAttribute(str& name, str& value);
+
+    // Gives this node now the arena a node gets when it reads a document: the children added to
+    // it from then on, with their attributes, values and texts, are placed there rather than each
+    // on the heap. For a large tree the program builds to write out (a saved world).
+    void UseArena() { DocumentArena(); }
 
     // Reads a file (plain or "ZXML") into this node: the document's top elements become its
     // children. A file that does not open leaves the node as it was, without a message (the file
@@ -176,6 +185,8 @@ private:
         bool quoted;
         bool owned;
         bool isInterned;
+        // The value is known to hold no byte the writer escapes (a number the program set).
+        bool plain = false;
 
         Attribute()
             : own(), value(nullptr), length(0), quoted(true), owned(false), isInterned(false) {}
@@ -205,8 +216,7 @@ private:
 
     // A node named by a name interned in its document's arena.
     explicit TXmlNode(const TXmlName* interned) : mInternedName(interned), mNameInterned(true) {}
-    // A node placed in arena; the one of an interned name is the reader's (xmlreader.cpp).
-    static TXmlNode* NewPlaced(TXmlArena* arena, const str& name);
+    // A node placed in arena (xmlreader.cpp).
     static TXmlNode* NewPlaced(TXmlArena* arena, const TXmlName* interned);
     // Room for one more child.
     void GrowChildren();
@@ -220,6 +230,13 @@ private:
     Attribute* AttributeSlot();
     Attribute& PushAttribute() { return *new (AttributeSlot()) Attribute(); }
     void SetValue(Attribute& attribute, const char* bytes, size_t length);
+    // SetAttribute's work on bytes: the first attribute named name (up to a NUL it may hold) gets
+    // the value, quoted, or a new one is appended; plain as the value's Attribute::plain.
+    void SetAttributeBytes(std::string_view name, const char* bytes, size_t length, bool plain);
+    // Appends an attribute as TXmlNode's own AddAttribute does: its name interned in the node's
+    // arena when it has one, so that a tree placed there holds nothing outside it.
+    Attribute& AppendAttribute(std::string_view name, const char* bytes, size_t length,
+                               bool quoted);
     // AppendText on bytes: a space first when there is text already.
     void AppendTextBytes(const char* bytes, size_t length);
 

@@ -83,6 +83,9 @@ bool GWorld::Save(TXmlNode* node) {
                   mPlay.objectsToLoad - mPlay.objectsLoaded, mPlay.objectsToLoad);
         return false;
     }
+    // Thousands of nodes, attributes and values: placed in an arena of the tree's own rather
+    // than each on the heap.
+    node->UseArena();
     node->SetAttributeInt("CurrentTime", AsSaved(mPlay.currentTime));
     node->SetAttributeInt("LastCycleTime", AsSaved(mPlay.lastCycleTime));
     node->SetAttributeInt("LastAutoSaveTime", AsSaved(mPlay.lastAutoSaveTime));
