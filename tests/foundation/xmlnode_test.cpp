@@ -245,6 +245,65 @@ TEST(XmlWriterTest, ReferencesAtEveryPlaceInAValue) {
     }
 }
 
+// Every byte the writer escapes, alone and at each place of plain runs long and short, in values,
+// texts and names: nothing plain is lost or doubled around it, and a NUL ends what is written.
+TEST(XmlWriterTest, EscapesAtEveryPlaceOfLongRuns) {
+    const auto escaped = [](const std::string& bytes) {
+        std::string out;
+        for (unsigned char c : bytes) {
+            if (c == 0) break;
+            if (c == '&') {
+                out += "&amp;";
+            } else if (c == '<') {
+                out += "&lt;";
+            } else if (c == '>') {
+                out += "&gt;";
+            } else if (c == '"') {
+                out += "&quot;";
+            } else if (c == '\'') {
+                out += "&apos;";
+            } else if (c < 0x20 || c >= 0x80) {
+                out += "&#" + std::to_string(c) + ";";
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out;
+    };
+    const char specials[] = {'&', '<', '>', '"', '\'', '\x01', '\x1F', '\x7F', '\x80', '\xFF', ' '};
+    for (size_t length = 1; length <= 20; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (char special : specials) {
+                std::string value(length, 'a');
+                value[at] = special;
+                value[length - 1 - at] = 'z';
+                TXmlNode e("e");
+                e.SetAttribute("v", value.c_str());
+                e.AppendText(value.c_str(), static_cast<int>(value.size()));
+                const std::string expected = "<e\n    v=\"" + escaped(value) + "\">\n" +
+                                             escaped(value) + "\n</e>\n";
+                ASSERT_EQ(Text(e.ToString()), expected) << "length " << length << " at " << at;
+            }
+        }
+    }
+    // A NUL ends a value read from a reference, wherever it stands in a long run.
+    TXmlNode doc;
+    doc.ParseString("<e v=\"abcdefghij&#0;klmnop\" w=\"abcdefghijklmnopqr&#0;\"/>");
+    EXPECT_EQ(Text(doc.FindChild("e")->ToString()),
+              "<e\n    v=\"abcdefghij\"\n    w=\"abcdefghijklmnopqr\">\n</e>\n");
+    // Names read from a document are escaped at every node that bears them, the first and later.
+    TXmlNode names;
+    names.ParseString("<a&#1;b x'y=\"1\"/><a&#1;b x'y=\"2\" plain=\"3\"/>");
+    ASSERT_EQ(names.GetChildren().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::string written = Text(names.GetChildren()[static_cast<size_t>(i)]->ToString());
+        EXPECT_EQ(written.substr(0, 4), "<a\x01" "b");
+        EXPECT_NE(written.find("x&apos;y=\"" + std::to_string(i + 1) + "\""), std::string::npos);
+        EXPECT_NE(written.find("</a&#1;b>"), std::string::npos);
+    }
+}
+
 TEST(XmlNodeTest, TreeOperations) {
     TXmlNode root("root");
     TXmlNode* a = root.AddChild("a");

@@ -33,6 +33,10 @@ public:
     // The length of the bytes before a NUL byte (all of them when none is held), worked out once:
     // readers of many nodes ask for the names of their attributes again and again.
     uint32_t TextLength() const { return mTextLength; }
+    // Whether the writer escapes nothing of the text, once the writer has worked it out (a name
+    // is written at every node and attribute that bears it): 0 not yet, 1 plain, 2 not plain.
+    uint8_t WriteForm() const { return mWriteForm; }
+    void SetWriteForm(uint8_t form) const { mWriteForm = form; }
 
 private:
     friend class TXmlArena;
@@ -47,6 +51,7 @@ private:
     uint32_t mLength;
     uint32_t mTextLength;
     mutable bool mMade = false;
+    mutable uint8_t mWriteForm = 0;
     mutable str mText;
     TXmlArena* mArena;
     mutable const TXmlName* mNextMade = nullptr;  // the arena's list of names with a str
