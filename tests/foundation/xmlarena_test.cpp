@@ -182,6 +182,33 @@ TEST(XmlArenaTest, TagsReadInOneGoMatchTheCharacterSource) {
     }
 }
 
+// Words longer than the scan's step, with each byte that ends or marks a word at each place of
+// them, in names, quoted and bare values and texts, up to the document's last bytes: read as the
+// character source reads them.
+TEST(XmlArenaTest, LongWordsReadAsTheCharacterSourceReadsThem) {
+    const std::string stops[] = {" ", "\t", "\r", "<", ">", "=", "\"", "/", "&amp;", "&#0;",
+                                 "&", std::string(1, '\0'), "\xC3", "\xE2\x82\xAC", "'"};
+    for (const std::string& stop : stops) {
+        for (size_t at = 0; at <= 34; ++at) {
+            const std::string word = std::string(at, 'a') + stop + std::string(34 - at, 'b');
+            const std::string documents[] = {
+                "<e " + word + "=\"v\" b=\"1\">t</e>",
+                "<e a=\"" + word + "\" b=" + word + "/>",
+                "<e>" + word + " " + word + "</e>",
+                "<e a=\"" + word + "\"",
+                "<e>" + word,
+                "<" + word + "></" + word + ">",
+            };
+            for (const std::string& document : documents) {
+                SCOPED_TRACE(testing::Message() << "stop " << stop << " at " << at << ": " << document);
+                TXmlNode root;
+                root.ParseString(document.data(), document.size());
+                ASSERT_EQ(ArenaText(root.ToString()), ThroughSource(document));
+            }
+        }
+    }
+}
+
 TEST(XmlArenaTest, ValuesReadOutliveTheDocumentAndRemovedNodes) {
     str name;
     str text;
