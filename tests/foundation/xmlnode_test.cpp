@@ -401,6 +401,59 @@ TEST(XmlNodeTest, AttributeViewsMatchTheAttributes) {
     EXPECT_EQ(nul.FindChild("e")->GetAttributeNameView(0), "n");
 }
 
+// A look-up by name finds what a walk by position finds first, for nodes of many names (more than
+// a node's 64 name bits tell apart) that came by every road: read, set, set as a number, added,
+// on the heap and in an arena, with names that differ in one byte, in length, or not at all; and
+// a name no attribute has is not found.
+TEST(XmlNodeTest, LookUpsFindTheFirstOfManyNames) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 90; ++i)
+        names.push_back("Name" + std::to_string(i % 30) + (i % 3 == 0 ? "" : "Longer" + std::to_string(i)));
+    names.push_back("x");
+    names.push_back("xy");
+    names.push_back("SameLengthA");
+    names.push_back("SameLengthB");
+    std::string document = "<e";
+    for (size_t i = 0; i < names.size(); i += 2)
+        document += " " + names[i] + "=\"r" + std::to_string(i) + "\"";
+    document += "/>";
+    TXmlNode doc;
+    doc.ParseString(document.c_str());
+    TXmlNode heap("heap");
+    TXmlNode placed("placed");
+    placed.UseArena();
+    std::vector<TXmlNode*> nodes = {doc.FindChild("e"), &heap, placed.AddChild("child"), &placed};
+    for (TXmlNode* node : nodes) {
+        for (size_t i = 1; i < names.size(); i += 2) {
+            if (i % 4 == 1) {
+                node->SetAttributeInt(names[i].c_str(), static_cast<int>(i));
+            } else if (i % 4 == 3) {
+                node->SetAttribute(str(names[i].c_str()), "s");
+            }
+        }
+        node->AddAttribute("x", "second x", true);
+        node->SetAttribute("Name7", "set again");
+    }
+    std::vector<std::string> queries = names;
+    for (const char* missing : {"", "y", "Name", "Name30", "SameLengthC", "xyz", "name7", "Name7Longer"})
+        queries.push_back(missing);
+    for (const TXmlNode* node : nodes) {
+        SCOPED_TRACE(Text(node->GetName()));
+        for (const std::string& query : queries) {
+            std::string first;
+            bool found = false;
+            for (uint32_t i = 0; i < node->GetAttributeCount() && !found; ++i) {
+                if (node->GetAttributeNameView(i) == query) {
+                    first = std::string(node->GetAttributeValueView(i));
+                    found = true;
+                }
+            }
+            EXPECT_EQ(std::string(node->GetAttributeView(query)), first) << query;
+            EXPECT_EQ(Text(node->GetAttribute(query.c_str())), first) << query;
+        }
+    }
+}
+
 TEST(XmlNodeTest, RemovingChildrenDuringAWalkVisitsEveryChild) {
     // Each row: the children, the names removed as the walk meets them.
     const struct {

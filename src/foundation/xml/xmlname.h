@@ -6,6 +6,7 @@
 // time, as the tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -13,12 +14,38 @@
 
 class TXmlArena;
 
+// One bit of 64 for a name (its bytes up to a NUL it may hold), from its length and its first and
+// last eight bytes: a node keeps the bits of its attributes' names, and a name whose bit it lacks
+// is not among them, found without a look at any. Words, not a loop over the bytes: a lookup is on
+// the path of every attribute read or set.
+inline uint64_t XmlNameBit(const char* bytes, size_t length) {
+    uint64_t mix = length;
+    if (length >= 8) {
+        uint64_t head;
+        uint64_t tail;
+        std::memcpy(&head, bytes, 8);
+        std::memcpy(&tail, bytes + length - 8, 8);
+        mix ^= head ^ (tail << 29 | tail >> 35);
+    } else if (length >= 4) {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, bytes, 4);
+        std::memcpy(&tail, bytes + length - 4, 4);
+        mix ^= static_cast<uint64_t>(head) << 8 ^ static_cast<uint64_t>(tail) << 32;
+    } else {
+        for (size_t i = 0; i < length; ++i)
+            mix ^= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i + 8);
+    }
+    return uint64_t{1} << (mix * 0x9E3779B97F4A7C15u >> 58);
+}
+
 class TXmlName {
 public:
     TXmlName(const char* bytes, uint32_t length, TXmlArena* arena)
         : mBytes(bytes),
           mLength(length),
           mTextLength(length == 0 ? 0 : TextLength(bytes, length)),
+          mBit(XmlNameBit(bytes, mTextLength)),
           mArena(arena) {}
     TXmlName(const TXmlName&) = delete;
     TXmlName& operator=(const TXmlName&) = delete;
@@ -33,6 +60,8 @@ public:
     // The length of the bytes before a NUL byte (all of them when none is held), worked out once:
     // readers of many nodes ask for the names of their attributes again and again.
     uint32_t TextLength() const { return mTextLength; }
+    // XmlNameBit of the text, worked out once.
+    uint64_t Bit() const { return mBit; }
     // Whether the writer escapes nothing of the text, once the writer has worked it out (a name
     // is written at every node and attribute that bears it): 0 not yet, 1 plain, 2 not plain.
     uint8_t WriteForm() const { return mWriteForm; }
@@ -50,6 +79,7 @@ private:
     const char* mBytes;
     uint32_t mLength;
     uint32_t mTextLength;
+    uint64_t mBit;
     mutable bool mMade = false;
     mutable uint8_t mWriteForm = 0;
     mutable str mText;

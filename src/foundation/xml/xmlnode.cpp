@@ -143,29 +143,16 @@ void TXmlNode::AppendText(const str& token, int length) {
     AppendTextBytes(token.c_str(), static_cast<size_t>(std::max(0, length)));
 }
 
-TXmlNode::Attribute::Attribute(Attribute&& other) noexcept
-    : value(other.value),
-      length(other.length),
-      quoted(other.quoted),
-      owned(other.owned),
-      isInterned(other.isInterned),
-      plain(other.plain) {
-    if (isInterned) {
-        interned = other.interned;
-    } else {
-        new (&own) str(std::move(other.own));
-    }
-}
-
 TXmlNode::Attribute* TXmlNode::AttributeSlot() {
     if (mAttributeCount == mAttributeCapacity) {
         const uint32_t capacity =
             Grown(mAttributeCapacity, static_cast<size_t>(mAttributeCount) + 1, 2);
         Attribute* attributes = static_cast<Attribute*>(Take(capacity * sizeof(Attribute)));
-        for (uint32_t i = 0; i < mAttributeCount; ++i) {
-            new (&attributes[i]) Attribute(std::move(mAttributes[i]));
-            mAttributes[i].~Attribute();
-        }
+        // Moved as bytes: an attribute holds pointers (a str is one) and nothing that points
+        // back at it, and a save's nodes grow lists of dozens, each move a few tests otherwise.
+        if (mAttributeCount != 0)
+            std::memcpy(static_cast<void*>(attributes), mAttributes,
+                        mAttributeCount * sizeof(Attribute));
         Give(mAttributes, mAttributeCapacity * sizeof(Attribute));
         mAttributes = attributes;
         mAttributeCapacity = capacity;
@@ -203,6 +190,12 @@ TXmlNode::Attribute& TXmlNode::AppendAttribute(std::string_view name, const char
         attribute->quoted = quoted;
     }
     SetValue(*attribute, bytes, length);
+    if (attribute->isInterned) {
+        mNameBits |= attribute->interned->Bit();
+    } else {
+        const std::string_view stored = attribute->NameView();
+        mNameBits |= XmlNameBit(stored.data(), stored.size());
+    }
     return *attribute;
 }
 
@@ -236,19 +229,14 @@ bool TXmlNode::GetNextChild(str& name, TXmlNode*& node) {
 }
 
 str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
-    for (uint32_t i = 0; i < mAttributeCount; ++i) {
-        const Attribute& attribute = mAttributes[i];
-        if (attribute.Name() == name) {
-            if (quoted != nullptr) *quoted = attribute.quoted;
-            return NodeStr(attribute.value != nullptr ? attribute.value : "", attribute.length);
-        }
-    }
-    return str();
+    return GetAttribute(name.c_str(), quoted);
 }
 
 const TXmlNode::Attribute* TXmlNode::FindAttribute(std::string_view name) const {
+    const uint64_t bit = XmlNameBit(name.data(), name.size());
+    if ((mNameBits & bit) == 0) return nullptr;
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
-        if (mAttributes[i].NameIs(name)) return &mAttributes[i];
+        if (mAttributes[i].NameIs(name, bit)) return &mAttributes[i];
     }
     return nullptr;
 }
@@ -284,11 +272,12 @@ std::string_view TXmlNode::Attribute::ValueView() const {
     return {value, nul == nullptr ? length : static_cast<size_t>(static_cast<const char*>(nul) - value)};
 }
 
-bool TXmlNode::Attribute::NameIs(std::string_view text) const {
+bool TXmlNode::Attribute::NameIs(std::string_view text, uint64_t bit) const {
     if (!isInterned) return std::string_view(own.c_str()) == text;
     // The interned bytes, compared where they stand: a str of them is made only when asked for.
-    // A longer name matches only when a NUL ends its text where text ends.
-    if (interned->TextLength() != text.size()) return false;
+    // A longer name matches only when a NUL ends its text where text ends. The name's bit first:
+    // names of one length are many, and it spares the bytes' compare of nearly all of them.
+    if (interned->Bit() != bit || interned->TextLength() != text.size()) return false;
     return text.empty() || std::memcmp(interned->Bytes(), text.data(), text.size()) == 0;
 }
 

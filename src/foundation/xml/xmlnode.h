@@ -198,14 +198,13 @@ private:
               quoted(inQuotes),
               owned(false),
               isInterned(true) {}
-        // Takes over other's name, leaving it without one.
-        Attribute(Attribute&& other) noexcept;
         ~Attribute() {
             if (!isInterned) own.~str();
         }
         const str& Name() const { return isInterned ? interned->Text() : own; }
-        // Whether the name, up to a NUL it may hold, is text (which holds none).
-        bool NameIs(std::string_view text) const;
+        // Whether the name, up to a NUL it may hold, is text (which holds none); bit is text's
+        // XmlNameBit.
+        bool NameIs(std::string_view text, uint64_t bit) const;
         // The name and the value up to a NUL they may hold.
         std::string_view NameView() const;
         std::string_view ValueView() const;
@@ -228,7 +227,6 @@ private:
     void DestroyChild(TXmlNode* child);
     // Room for one more attribute at the end, counted but not yet made.
     Attribute* AttributeSlot();
-    Attribute& PushAttribute() { return *new (AttributeSlot()) Attribute(); }
     void SetValue(Attribute& attribute, const char* bytes, size_t length);
     // SetAttribute's work on bytes: the first attribute named name (up to a NUL it may hold) gets
     // the value, quoted, or a new one is appended; plain as the value's Attribute::plain.
@@ -263,6 +261,9 @@ private:
     Attribute* mAttributes = nullptr;
     uint32_t mAttributeCount = 0;
     uint32_t mAttributeCapacity = 0;
+    // The XmlNameBit of every attribute's name, or-ed: most names a save sets are new to their
+    // node, and a clear bit tells so without a search of all the names set before.
+    uint64_t mNameBits = 0;
     uint32_t mChildCursor = 0;
     uint32_t mAttributeCursor = 0;
     int mOutputHint = 4096;

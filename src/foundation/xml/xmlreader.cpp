@@ -579,17 +579,22 @@ public:
             const uint32_t count = static_cast<uint32_t>(pending.size());
             auto* attributes = static_cast<TXmlNode::Attribute*>(
                 node->Take(static_cast<size_t>(count) * sizeof(TXmlNode::Attribute)));
+            uint64_t bits = 0;
             for (uint32_t i = 0; i < count; ++i) {
                 const PendingAttribute& a = pending[i];
                 new (&attributes[i]) TXmlNode::Attribute(a.name, a.value, a.length, a.quoted);
+                bits |= a.name->Bit();
             }
+            node->mNameBits |= bits;
             node->mAttributes = attributes;
             node->mAttributeCount = count;
             node->mAttributeCapacity = count;
         } else {
-            for (const PendingAttribute& a : pending)
+            for (const PendingAttribute& a : pending) {
                 new (node->AttributeSlot())
                     TXmlNode::Attribute(a.name, a.value, a.length, a.quoted);
+                node->mNameBits |= a.name->Bit();
+            }
         }
         document.frontier = pending.back().end;
         pending.clear();
