@@ -243,7 +243,10 @@ private:
     void ParseInPlace(std::unique_ptr<char[]> text, size_t length);
     // False when the data do not unpack (logged, naming the file when one is given).
     bool ParseCompressed(const char* data, size_t length, const str* fileName = nullptr);
-    void WriteTo(std::string& out, int indent) const;
+    // Writes this node and its subtree to out, a sink of the writer's (xmlwriter.cpp): the text,
+    // or only its length.
+    template <class Sink>
+    void WriteTo(Sink& out, size_t indent) const;
 
     const str& Name() const { return mNameInterned ? mInternedName->Text() : mOwnName; }
 
@@ -266,7 +269,6 @@ private:
     uint64_t mNameBits = 0;
     uint32_t mChildCursor = 0;
     uint32_t mAttributeCursor = 0;
-    int mOutputHint = 4096;
     bool mNameInterned = false;
     bool mPlaced = false;     // lives in mArena's memory
     bool mOwnsArena = false;  // mArena is this node's, made when it read a document

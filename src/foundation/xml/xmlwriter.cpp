@@ -1,7 +1,11 @@
 // The writer behind TXmlNode::ToString.
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <memory>
+
+#include "foundation/log.h"
 
 #include "foundation/xml/xmlname.h"
 #include "foundation/xml/xmlnode.h"
@@ -48,15 +52,47 @@ size_t PlainRun(const unsigned char* text, size_t length) {
     return i;
 }
 
+// Where the writer puts a text: its bytes (TextWriter), or only their count (TextCounter), so
+// that the text is measured first and then written into a buffer of its size at once.
+class TextCounter {
+public:
+    void Put(const char*, size_t count) { mSize += count; }
+    void Put(char) { ++mSize; }
+    void Spaces(size_t count) { mSize += count; }
+    size_t Size() const { return mSize; }
+
+private:
+    size_t mSize = 0;
+};
+
+class TextWriter {
+public:
+    explicit TextWriter(char* buffer) : mAt(buffer) {}
+    void Put(const char* bytes, size_t count) {
+        if (count != 0) std::memcpy(mAt, bytes, count);
+        mAt += count;
+    }
+    void Put(char c) { *mAt++ = c; }
+    void Spaces(size_t count) {
+        std::memset(mAt, ' ', count);
+        mAt += count;
+    }
+    const char* At() const { return mAt; }
+
+private:
+    char* mAt;
+};
+
 // The bytes up to length or the first NUL, escaped. The plain bytes between two references go
 // in as one run: a saved world is megabytes of text, and a byte at a time was most of the
 // writing's time.
-void AppendEscaped(std::string& out, const char* text, size_t length) {
+template <class Sink>
+void AppendEscaped(Sink& out, const char* text, size_t length) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     for (;;) {
         const size_t plain = PlainRun(bytes + i, length - i);
-        out.append(text + i, plain);
+        out.Put(text + i, plain);
         i += plain;
         if (i == length) return;
         const unsigned char c = bytes[i++];
@@ -64,19 +100,19 @@ void AppendEscaped(std::string& out, const char* text, size_t length) {
             case 0:
                 return;
             case '&':
-                out.append("&amp;", 5);
+                out.Put("&amp;", 5);
                 continue;
             case '<':
-                out.append("&lt;", 4);
+                out.Put("&lt;", 4);
                 continue;
             case '>':
-                out.append("&gt;", 4);
+                out.Put("&gt;", 4);
                 continue;
             case '"':
-                out.append("&quot;", 6);
+                out.Put("&quot;", 6);
                 continue;
             case '\'':
-                out.append("&apos;", 6);
+                out.Put("&apos;", 6);
                 continue;
             default:
                 break;
@@ -89,16 +125,18 @@ void AppendEscaped(std::string& out, const char* text, size_t length) {
         if (c >= 10) reference[used++] = static_cast<char>('0' + c / 10 % 10);
         reference[used++] = static_cast<char>('0' + c % 10);
         reference[used++] = ';';
-        out.append(reference, static_cast<size_t>(used));
+        out.Put(reference, static_cast<size_t>(used));
     }
 }
 
-void AppendEscaped(std::string& out, const str& text) {
+template <class Sink>
+void AppendEscaped(Sink& out, const str& text) {
     AppendEscaped(out, text.c_str(), text.Length());
 }
 
 // An interned name's text escaped; whether it needs it is worked out once for the name.
-void AppendEscaped(std::string& out, const TXmlName& name) {
+template <class Sink>
+void AppendEscaped(Sink& out, const TXmlName& name) {
     const char* text = name.Bytes();
     const size_t length = name.TextLength();
     if (name.WriteForm() == 0) {
@@ -106,80 +144,72 @@ void AppendEscaped(std::string& out, const TXmlName& name) {
         name.SetWriteForm(plain ? 1 : 2);
     }
     if (name.WriteForm() == 1) {
-        out.append(text, length);
+        out.Put(text, length);
     } else {
         AppendEscaped(out, text, length);
     }
 }
 
-// A line break and the indentation after it, in one append while the indentation is not deep.
-void AppendBreak(std::string& out, size_t indent) {
-    static const std::string kBreak = "\n" + std::string(256, ' ');
-    if (indent < kBreak.size()) {
-        out.append(kBreak.data(), indent + 1);
-    } else {
-        out += '\n';
-        out.append(indent, ' ');
-    }
-}
-
 }  // namespace
 
-void TXmlNode::WriteTo(std::string& out, int indent) const {
-    const size_t spaces = static_cast<size_t>(indent);
-    out.append(spaces, ' ');
-    out += '<';
+template <class Sink>
+void TXmlNode::WriteTo(Sink& out, size_t indent) const {
+    out.Spaces(indent);
+    out.Put('<');
     // The start tag's name goes as it stands, up to a NUL it may hold; the end tag's is escaped.
     if (mNameInterned) {
-        out.append(mInternedName->Bytes(), mInternedName->TextLength());
+        out.Put(mInternedName->Bytes(), mInternedName->TextLength());
     } else {
-        out += mOwnName.c_str();
+        out.Put(mOwnName.c_str(), std::strlen(mOwnName.c_str()));
     }
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
         const Attribute& attribute = mAttributes[i];
-        AppendBreak(out, spaces + 4);
+        out.Put('\n');
+        out.Spaces(indent + 4);
         if (attribute.isInterned) {
             AppendEscaped(out, *attribute.interned);
         } else {
             AppendEscaped(out, attribute.own);
         }
-        out += '=';
-        if (attribute.quoted) out += '"';
+        out.Put('=');
+        if (attribute.quoted) out.Put('"');
         if (attribute.plain) {
-            out.append(attribute.value, attribute.length);
+            out.Put(attribute.value, attribute.length);
         } else {
             AppendEscaped(out, attribute.value, attribute.length);
         }
-        if (attribute.quoted) out += '"';
+        if (attribute.quoted) out.Put('"');
     }
-    out += ">\n";
+    out.Put(">\n", 2);
     if (mTextLength != 0) {
-        out.append(spaces, ' ');
+        out.Spaces(indent);
         AppendEscaped(out, mText, mTextLength);
-        out += '\n';
+        out.Put('\n');
     }
     for (const TXmlNode* child : mChildren)
         child->WriteTo(out, indent + 4);
-    out.append(spaces, ' ');
-    out += "</";
+    out.Spaces(indent);
+    out.Put("</", 2);
     if (mNameInterned) {
         AppendEscaped(out, *mInternedName);
     } else {
         AppendEscaped(out, mOwnName);
     }
-    out += ">\n";
+    out.Put(">\n", 2);
 }
 
 str TXmlNode::ToString() {
-    // Built in one buffer, then handed over in one write; the hint remembers how large the text
-    // was, so repeated saves of a big tree reserve enough at once.
-    std::string text;
-    text.reserve(static_cast<size_t>(mOutputHint));
-    WriteTo(text, 0);
-    str result;
-    if (mOutputHint > result.Capacity()) result.Reserve(mOutputHint);
-    result.WriteAt(0, text.data(), static_cast<int>(text.size()), true);
-    if (static_cast<int>(text.size()) > mOutputHint)
-        mOutputHint = static_cast<int>(text.size()) + 1;
-    return result;
+    // Measured, then written into a buffer of its size: a saved world's text is some 170 KB, and
+    // a buffer grown to it by doubling took and filled twice that.
+    TextCounter counter;
+    WriteTo(counter, 0);
+    const size_t size = counter.Size();
+    if (size > static_cast<size_t>(INT_MAX) - 1) {
+        LogPrintf("XML text of %zu bytes is too large to write", size);
+        return str();
+    }
+    std::unique_ptr<char[]> buffer(new char[size]);
+    TextWriter writer(buffer.get());
+    WriteTo(writer, 0);
+    return str(buffer.get(), static_cast<int>(size));
 }
