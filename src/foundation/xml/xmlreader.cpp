@@ -148,53 +148,9 @@ inline unsigned char* SkipSpace(unsigned char* at, const unsigned char* end) {
     return at;
 }
 
-#if defined(__SSE2__)
-inline __m128i Equal(__m128i v, char c) {
-    return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
-}
-
-// The bytes every scan stops at among sixteen: "&", NUL and lead bytes, as a mask.
-inline __m128i Noted(__m128i v) {
-    const __m128i leads = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xC0))), v);
-    return _mm_or_si128(leads, _mm_or_si128(Equal(v, '&'), Equal(v, '\0')));
-}
-
-// The stops of a token among sixteen bytes (kBytes.quoted or kBytes.unquoted), a bit a byte.
-inline unsigned StopBits(const unsigned char* at, bool quoted) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i stops = Noted(v);
-    if (quoted) {
-        stops = _mm_or_si128(stops, Equal(v, '"'));
-    } else {
-        const __m128i markup = _mm_or_si128(Equal(v, '<'), _mm_or_si128(Equal(v, '>'), Equal(v, '=')));
-        stops = _mm_or_si128(stops, markup);
-        return static_cast<unsigned>(_mm_movemask_epi8(stops)) | SpaceBits(at);
-    }
-    return static_cast<unsigned>(_mm_movemask_epi8(stops));
-}
-
-// The stops of a run of text among sixteen bytes (kBytes.text), a bit a byte.
-inline unsigned TextStopBits(const unsigned char* at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i markup = _mm_or_si128(_mm_or_si128(Equal(v, '<'), Equal(v, '>')),
-                                        _mm_or_si128(Equal(v, '='), Equal(v, '"')));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(Noted(v), markup)));
-}
-#endif
-
-// The first stop at or after at: sixteen bytes a step while that many lie before end (the words
-// of a document are short, but a byte at a time was a test a byte), then four bytes a step. A
-// byte is read only after the one before it was found plain, so the NUL after the text stops the
-// scan in time.
-inline unsigned char* SkipPlain(unsigned char* at, const unsigned char* end, bool quoted) {
-#if defined(__SSE2__)
-    for (; end - at >= 16; at += 16) {
-        const unsigned stops = StopBits(at, quoted);
-        if (stops != 0) return at + __builtin_ctz(stops);
-    }
-#else
-    (void)end;
-#endif
+// The first stop at or after at, four bytes a step. A byte is read only after the one before it
+// was found plain, so the NUL after the text stops the scan in time.
+inline unsigned char* SkipPlain(unsigned char* at, bool quoted) {
     const bool* stops = quoted ? kBytes.quoted : kBytes.unquoted;
     for (;; at += 4) {
         if (stops[at[0]]) return at;
@@ -239,7 +195,7 @@ public:
         bool reference = false;
         unsigned char* after;  // where the next token is looked for
         for (;;) {
-            at = SkipPlain(at, mEnd, t.quoted);
+            at = SkipPlain(at, t.quoted);
             const unsigned char b = *at;
             if (b >= 0xC0) {
                 // Its continuation bytes belong to the token whatever they are.
@@ -301,14 +257,14 @@ public:
         }
         // Markup, whitespace, noted bytes and the end are stops; a quote starts a quoted token.
         if (kBytes.unquoted[*at] || *at == '"') return TagStep::kOther;
-        unsigned char* nameEnd = SkipPlain(at + 1, mEnd, false);
+        unsigned char* nameEnd = SkipPlain(at + 1, false);
         if (nameEnd[0] != '=' || nameEnd[1] != '"') return TagStep::kOther;
         unsigned char* valueStart = nameEnd + 2;
         // Named references are decoded; a numeric one may give any byte and is left to Next().
         unsigned char* valueEnd = valueStart;
         bool reference = false;
         for (;;) {
-            valueEnd = SkipPlain(valueEnd, mEnd, true);
+            valueEnd = SkipPlain(valueEnd, true);
             if (*valueEnd != '&' || valueEnd[1] == '#') break;
             reference = true;
             ++valueEnd;
@@ -351,7 +307,7 @@ public:
             bool reference = false;
             // Inside the run a word ends at whitespace or at the run's stop.
             for (;;) {
-                at = SkipPlain(at, mEnd, false);
+                at = SkipPlain(at, false);
                 if (*at != '&') break;
                 reference = true;
                 ++at;
@@ -386,22 +342,16 @@ public:
         unsigned char* at = SkipSpace(mAt, mEnd);
         mAt = at;
         if (at[0] != '<' || at[1] != '/') return false;
-        unsigned char* stop = SkipPlain(at + 2, mEnd, false);
+        unsigned char* stop = SkipPlain(at + 2, false);
         if (*stop != '>' || stop[-1] == '/') return false;
         mAt = stop + 1;
         return true;
     }
 
 private:
-    // The first stop of a run of text at or after at, as SkipPlain goes; the NUL at the end stops
+    // The first stop of a run of text at or after at, four bytes a step; the NUL at the end stops
     // it.
-    unsigned char* SkipText(unsigned char* at) const {
-#if defined(__SSE2__)
-        for (; mEnd - at >= 16; at += 16) {
-            const unsigned stops = TextStopBits(at);
-            if (stops != 0) return at + __builtin_ctz(stops);
-        }
-#endif
+    static unsigned char* SkipText(unsigned char* at) {
         for (;; at += 4) {
             if (kBytes.text[at[0]]) return at;
             if (kBytes.text[at[1]]) return at + 1;
