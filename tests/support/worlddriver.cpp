@@ -145,18 +145,24 @@ bool WorldDriver::Ticks(int count) {
 }
 
 std::string WorldDriver::CheckTasks() const {
-    for (const GScheduleTask* task : mWorld.GetSchedule().GetTasks()) {
+    // Straight over the schedule, with no copy of it: a fuzz target checks after every tick and
+    // step. Each party is looked up in the world's own lists, which the fuzz build optimises; a
+    // sorted list of the world's objects made here at every check cost more than the look-ups.
+    const auto strayParty = [this](const GScheduleTask* task) {
         const GTaskData* data = task->GetTaskData();
-        if (data == nullptr) continue;
+        if (data == nullptr) return false;
         for (const GObject* party : {data->subject, data->object}) {
             if (party == nullptr || mWorld.IsInWorld(party) || mWorld.IsQueuedForDeletion(party))
                 continue;
-            // Only the address: the object may be gone.
-            return "a task of kind " + std::to_string(task->GetKind()) + " at time " +
-                   std::to_string(mWorld.GetPlay().currentTime) +
-                   " names an object that is not in the world";
+            return true;
         }
-    }
+        return false;
+    };
+    if (const GScheduleTask* task = mWorld.GetSchedule().FindTask(strayParty))
+        // Only the address: the object may be gone.
+        return "a task of kind " + std::to_string(task->GetKind()) + " at time " +
+               std::to_string(mWorld.GetPlay().currentTime) +
+               " names an object that is not in the world";
     return std::string();
 }
 

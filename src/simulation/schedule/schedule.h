@@ -69,6 +69,15 @@ public:
     size_t GetTaskCount() const { return mTasks.size(); }
     // The scheduled tasks in order.
     std::vector<GScheduleTask*> GetTasks() const;
+    // The first scheduled task, in order, the test answers true for; none when there is none.
+    // No copy of the schedule is made, so the test must leave the schedule alone (a listener
+    // that may change it wants GetTasks).
+    template <typename Test>
+    GScheduleTask* FindTask(Test&& test) const {
+        for (const auto& entry : mTasks)
+            if (test(static_cast<const GScheduleTask*>(entry.second))) return entry.second;
+        return nullptr;
+    }
 
     // Writes a child "Task" per scheduled task, in order.
     virtual void Save(TXmlNode* node, SaveIdRegistry& ids) const;

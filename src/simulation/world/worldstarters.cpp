@@ -470,8 +470,7 @@ TVec2 GWorld::GraveyardPoint(const GCreature& creature) {
 
 bool GWorld::IsObjectOfATask(const GObject* object) const {
     const GTaskListener* listener = object;
-    for (const GScheduleTask* task : mSchedule.GetTasks()) {
-        if (task->GetObjectListener() == listener) return true;
-    }
-    return false;
+    return mSchedule.FindTask([listener](const GScheduleTask* task) {
+        return task->GetObjectListener() == listener;
+    }) != nullptr;
 }
