@@ -11,11 +11,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "foundation/str.h"
 #include "simulation/data/objectdata.h"
+#include "simulation/data/sortedmap.h"
 
 // One resource record. Type 1 is what foraging takes, type 2 what water gathering takes, type 3
 // the building work left (a place with a type-3 quantity of at least 1 is not built yet).
@@ -62,7 +62,7 @@ public:
     std::vector<GResourceRecord> resources;
     std::vector<GComponentRecord> components;
     // Creature definition name -> the level from which it may use the place.
-    std::map<str, int16_t> canUse;
+    SortedMap<str, int16_t> canUse;
     int locationBonusID = 0;
     int locationBonusPercents = 0;
     // The definition the place turns into once built; empty for none.
