@@ -26,12 +26,13 @@ const PlainBytes kPlain;
 constexpr uint64_t kOnes = 0x0101010101010101u;
 constexpr uint64_t kHighs = 0x8080808080808080u;
 
-// Whether any of the eight bytes of word is zero, or below n (n at most 0x80).
-inline bool HasZero(uint64_t word) {
-    return ((word - kOnes) & ~word & kHighs) != 0;
+// Nonzero when any of the eight bytes of word is zero, or below n (n at most 0x80): masks, so
+// that a word's tests are joined without a branch each.
+inline uint64_t ZeroBytes(uint64_t word) {
+    return (word - kOnes) & ~word & kHighs;
 }
-inline bool HasBelow(uint64_t word, unsigned n) {
-    return ((word - kOnes * n) & ~word & kHighs) != 0;
+inline uint64_t BytesBelow(uint64_t word, unsigned n) {
+    return (word - kOnes * n) & ~word & kHighs;
 }
 
 // The length of the run of plain bytes at the start of text, at most length. A saved world's
@@ -42,10 +43,11 @@ size_t PlainRun(const unsigned char* text, size_t length) {
     for (; length - i >= 8; i += 8) {
         uint64_t word;
         std::memcpy(&word, text + i, 8);
-        if (((word & kHighs) != 0) | HasBelow(word, 0x20) | HasZero(word ^ (kOnes * '&')) |
-            HasZero(word ^ (kOnes * '<')) | HasZero(word ^ (kOnes * '>')) |
-            HasZero(word ^ (kOnes * '"')) | HasZero(word ^ (kOnes * '\'')))
-            break;
+        const uint64_t special = (word & kHighs) | BytesBelow(word, 0x20) |
+                                 ZeroBytes(word ^ (kOnes * '&')) | ZeroBytes(word ^ (kOnes * '<')) |
+                                 ZeroBytes(word ^ (kOnes * '>')) | ZeroBytes(word ^ (kOnes * '"')) |
+                                 ZeroBytes(word ^ (kOnes * '\''));
+        if (special != 0) break;
     }
     while (i < length && kPlain.plain[text[i]])
         ++i;
