@@ -146,8 +146,9 @@ bool WorldDriver::Ticks(int count) {
 
 std::string WorldDriver::CheckTasks() const {
     // Straight over the schedule, with no copy of it: a fuzz target checks after every tick and
-    // step. Each party is looked up in the world's own lists, which the fuzz build optimises; a
-    // sorted list of the world's objects made here at every check cost more than the look-ups.
+    // step. Each party is looked up in the world's own lists (a sorted list of the world's
+    // objects made here at every check cost more than the look-ups, measured while this file was
+    // built unoptimised in the fuzz build).
     const auto strayParty = [this](const GScheduleTask* task) {
         const GTaskData* data = task->GetTaskData();
         if (data == nullptr) return false;
