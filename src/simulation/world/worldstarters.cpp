@@ -243,7 +243,7 @@ bool GWorld::MayWorkOn(int kind, const GCreature* creature, const GLocation* pla
         const str species = who != nullptr ? who->name : str();
         const auto is = [&](std::initializer_list<const char*> names) {
             return std::any_of(names.begin(), names.end(),
-                               [&](const char* one) { return species == str(one); });
+                               [&](const char* one) { return species == one; });
         };
         if (name == "Bonus Special Tomahawk" && !is({"Puff", "Lion", "Gorilla"})) return false;
         if (name == "Bonus Special Shovel" && !is({"Puff", "Giraffe", "Elephant", "Zebra"}))
