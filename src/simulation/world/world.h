@@ -684,6 +684,8 @@ private:
     // element of "Objects" filled; the ark part movers; a loaded place's or grave's view.
     void LoadWorldFields(const TXmlNode* world, int64_t now);
     void LoadHistory(const TXmlNode* world);
+    // At most count elements of "Objects" filled; true when none was left to fill.
+    bool FillObjects(int count);
     void FillObject(TXmlNode* element);
     // A loaded creature's values that play never gives a living one, put into range (health,
     // health losses, hunger, thirst, a negative age and a death age the logic never draws);

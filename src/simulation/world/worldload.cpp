@@ -200,19 +200,31 @@ void GWorld::LoadHistory(const TXmlNode* world) {
 
 bool GWorld::LoadObjectsStep(int count) {
     if (mPlay.worldState != GWorldPlay::kLoading) return true;
+    // The objects filled in one step share one move of the camera to the origin and back, where
+    // each view made would move it on its own, and every move updates the whole scene, which
+    // grows with every view the load has made. The first view opens the batch; it closes before
+    // play starts. Between steps the camera stands where it was, for the loading window's frames.
+    const bool batch = mViewBatchScene == nullptr;
+    mViewBatchOnFirstView = batch;
+    const bool done = FillObjects(count);
+    mViewBatchOnFirstView = false;
+    if (batch) EndViewBatch();
+    if (!done) return false;
+    // The registry's task pointers dangle once the scheduler runs.
+    mLoadIds.Clear();
+    mLoadObjects = nullptr;
+    mLoadCursor = 0;
+    mPlay.progress = 0.5f;
+    if (mLoadRepairs.creatures > 0)
+        LogPrintf("%d creatures of the saved world held health, needs or ages that play never "
+                  "gives: brought into range",
+                  mLoadRepairs.creatures);
+    return StartPlay();
+}
+
+bool GWorld::FillObjects(int count) {
     for (int i = 0; i < count; ++i) {
-        if (!IsFillingObjects()) {
-            // The registry's task pointers dangle once the scheduler runs.
-            mLoadIds.Clear();
-            mLoadObjects = nullptr;
-            mLoadCursor = 0;
-            mPlay.progress = 0.5f;
-            if (mLoadRepairs.creatures > 0)
-                LogPrintf("%d creatures of the saved world held health, needs or ages that play "
-                          "never gives: brought into range",
-                          mLoadRepairs.creatures);
-            return StartPlay();
-        }
+        if (!IsFillingObjects()) return true;
         TXmlNode* element = mLoadObjects->GetChildren()[mLoadCursor++];
         ++mPlay.objectsLoaded;
         FillObject(element);
@@ -224,6 +236,9 @@ bool GWorld::LoadObjectsStep(int count) {
 
 void GWorld::FillObject(TXmlNode* element) {
     if (element->GetName() == "Arks") {
+        // The movers are made where the camera stands, as in play: the load's batch of views
+        // closes first (a view after them opens it again).
+        if (mViewBatchOnFirstView) EndViewBatch();
         LoadArkMovers(element);
         return;
     }
