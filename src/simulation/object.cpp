@@ -38,7 +38,7 @@ void GObject::Save(TXmlNode* node, SaveIdRegistry& ids) const {
     if (mTask != nullptr) {
         node->SetAttributeInt("TaskID", ids.GetId(mTask));
     } else {
-        node->SetAttribute("TaskID", str(""));
+        node->SetAttribute("TaskID", str());
     }
     TXmlNode* data = node->AddChild("Data");
     if (mData != nullptr) mData->Save(data);

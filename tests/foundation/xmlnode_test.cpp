@@ -171,6 +171,48 @@ TEST(XmlNodeTest, SetAttributeTellsADerivedClassOfWhatItAdds) {
               (std::vector<std::string>{"attr k=v q", "attr i=-12 q", "attr s=w q", "attr j=0 q"}));
 }
 
+// A child added by a name as text reaches a derived class as one added by a str does.
+TEST(XmlNodeTest, AddChildByTextTellsADerivedClass) {
+    std::vector<std::string> events;
+    Recorder node(&events, "n");
+    TXmlNode* child = node.AddChild("c");
+    ASSERT_NE(child, nullptr);
+    child->AddChild("d");
+    node.AddChild(str("e"));
+    EXPECT_EQ(events, (std::vector<std::string>{"child c", "child d", "child e"}));
+    EXPECT_EQ(ChildNames(node), (std::vector<std::string>{"c", "e"}));
+}
+
+// FindChild by a name as text finds what FindChild by a str finds: among names the reader
+// interned (one holding a NUL, which reads as the text before it), names the program added in
+// the tree's arena and on the heap, and for prefixes, longer names and missing ones.
+TEST(XmlNodeTest, FindChildByTextMatchesFindChildByStr) {
+    TXmlNode parsed;
+    parsed.ParseString("<r><ab/><a/><a x=1/><b&#0;c/><abc/><B/></r>");
+    TXmlNode* read = parsed.FindChild("r");
+    ASSERT_NE(read, nullptr);
+    TXmlNode heap("r");
+    TXmlNode arena("r");
+    arena.UseArena();
+    for (TXmlNode* built : {&heap, &arena})
+        for (const char* name : {"ab", "a", "a", "b", "abc", "B"})
+            built->AddChild(name);
+    read->AddChild("late");
+    heap.AddChild(str("late"));
+    arena.AddChild("late");
+    for (const TXmlNode* node : {read, &heap, &arena}) {
+        for (const char* name : {"a", "ab", "abc", "abcd", "b", "B", "c", "late", "lat", ""}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(node->FindChild(name), node->FindChild(str(name)));
+        }
+        EXPECT_NE(node->FindChild("a"), nullptr);
+        EXPECT_EQ(node->FindChild("a"), node->GetChildren()[1]);
+        EXPECT_EQ(node->FindChild("b"), node->GetChildren()[3]);
+        EXPECT_EQ(node->FindChild("late"), node->GetChildren().back());
+    }
+    EXPECT_EQ(Text(arena.ToString()), Text(heap.ToString()));
+}
+
 TEST(XmlReaderTest, CharacterSources) {
     const char text[] = "<a>x</a>";
     TGetCharString source(text, 8);

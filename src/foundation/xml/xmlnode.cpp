@@ -18,7 +18,8 @@ namespace {
 
 // A str of bytes that need not end in a NUL (a NUL among them ends it, as str does).
 str NodeStr(const char* bytes, size_t length) {
-    if (bytes == nullptr) return str();
+    // An empty value (many of a saved world's are) takes no block.
+    if (bytes == nullptr || length == 0 || bytes[0] == '\0') return str();
     return str(bytes, static_cast<int>(std::min<size_t>(length, INT_MAX - 1)));
 }
 
@@ -104,6 +105,13 @@ TXmlNode* TXmlNode::AddChild(const str& name) {
     // then holds nothing outside its arena, and goes with it at once.
     if (mArena != nullptr)
         return AdoptChild(NewPlaced(mArena, mArena->InternName(name.c_str(), name.Length())));
+    return AdoptChild(new TXmlNode(name));
+}
+
+TXmlNode* TXmlNode::AddChild(const char* name) {
+    if (typeid(*this) != typeid(TXmlNode)) return AddChild(str(name));
+    if (mArena != nullptr)
+        return AdoptChild(NewPlaced(mArena, mArena->InternName(name, std::strlen(name))));
     return AdoptChild(new TXmlNode(name));
 }
 
@@ -219,6 +227,19 @@ TXmlNode* TXmlNode::FindChild(const str& name) const {
         if (child->Name() == name) return child;
     }
     return nullptr;
+}
+
+TXmlNode* TXmlNode::FindChild(const char* name) const {
+    const std::string_view wanted(name);
+    for (TXmlNode* child : mChildren) {
+        if (child->NameView() == wanted) return child;
+    }
+    return nullptr;
+}
+
+std::string_view TXmlNode::NameView() const {
+    if (mNameInterned) return {mInternedName->Bytes(), mInternedName->TextLength()};
+    return mOwnName.c_str();
 }
 
 bool TXmlNode::GetNextChild(str& name, TXmlNode*& node) {

@@ -90,6 +90,10 @@ public:
 
     // A new last child with that name; this node owns it.
     virtual TXmlNode* AddChild(const str& name);
+    // The same for a name given as text (a literal, mostly): a node in an arena interns it with
+    // no str made of it, as a saved world adds thousands. A derived class still hears
+    // AddChild(const str&). name holds no NUL.
+    TXmlNode* AddChild(const char* name);
     // An element ended: an end tag's token ("/name"), or the name of an element that closed
     // itself (empty element, declaration, comment). Nothing happens here.
     virtual void EndElement(const str& token);
@@ -104,6 +108,9 @@ public:
     void RemoveChild(TXmlNode* node);
     // The first child with that exact name, or null.
     TXmlNode* FindChild(const str& name) const;
+    // The same for a name given as text (a literal, mostly), compared where the names stand with
+    // no str made of either. name holds no NUL.
+    TXmlNode* FindChild(const char* name) const;
     void ResetChildren() { mChildCursor = 0; }
     bool GetNextChild(str& name, TXmlNode*& node);
     const TXmlNodeList& GetChildren() const { return mChildren; }
@@ -249,6 +256,8 @@ private:
     void WriteTo(Sink& out, size_t indent) const;
 
     const str& Name() const { return mNameInterned ? mInternedName->Text() : mOwnName; }
+    // The name up to a NUL it may hold, as Name() reads, without the str of an interned one.
+    std::string_view NameView() const;
 
     union {
         const TXmlName* mInternedName;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The attributes of an evolution step's four times.
+constexpr const char* kStepTimes[] = {"Time0", "Time1", "Time2", "Time3"};
+
 struct FloatField {
     const char* name;
     float GCreatureData::*field;
@@ -111,7 +114,7 @@ void GCreatureData::Save(TXmlNode* node) const {
         child->SetAttributeInt("StartLevel", step.startLevel);
         child->SetAttributeInt("MaxLevel", step.maxLevel);
         for (int i = 0; i < 4; ++i)
-            child->SetAttributeInt(str::Format("Time%d", i), step.time[i]);
+            child->SetAttributeInt(kStepTimes[i], step.time[i]);
     }
 
     TXmlNode* zones = node->AddChild("Patrol");
@@ -196,7 +199,7 @@ void GCreatureData::Load(TXmlNode* node) {
             step.startLevel = ReadIntAttribute(child, "StartLevel");
             step.maxLevel = ReadIntAttribute(child, "MaxLevel");
             for (int i = 0; i < 4; ++i) {
-                step.time[i] = ReadIntAttribute(child, str::Format("Time%d", i).c_str());
+                step.time[i] = ReadIntAttribute(child, kStepTimes[i]);
             }
             evolutionDatas.push_back(step);
         }

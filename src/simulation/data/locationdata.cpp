@@ -48,6 +48,7 @@ void GLocationData::Save(TXmlNode* node) const {
 void GLocationData::Load(TXmlNode* node) {
     GObjectData::Load(node);
     if (const TXmlNode* list = node->FindChild("Resources")) {
+        resources.reserve(resources.size() + list->GetChildren().size());
         for (const TXmlNode* child : list->GetChildren()) {
             GResourceRecord record;
             record.type = ReadIntAttribute(child, "Type");
@@ -67,6 +68,7 @@ void GLocationData::Load(TXmlNode* node) {
         }
     }
     if (const TXmlNode* list = node->FindChild("Components")) {
+        components.reserve(components.size() + list->GetChildren().size());
         for (const TXmlNode* child : list->GetChildren()) {
             GComponentRecord component;
             component.type = ReadIntAttribute(child, "Type");
