@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -493,6 +494,54 @@ TEST(XmlNodeTest, LookUpsFindTheFirstOfManyNames) {
             EXPECT_EQ(std::string(node->GetAttributeView(query)), first) << query;
             EXPECT_EQ(Text(node->GetAttribute(query.c_str())), first) << query;
         }
+    }
+}
+
+// The value of the first attribute named query, by a walk by position; empty without one.
+std::string FirstByWalk(const TXmlNode& node, std::string_view query) {
+    for (uint32_t i = 0; i < node.GetAttributeCount(); ++i)
+        if (node.GetAttributeNameView(i) == query) return std::string(node.GetAttributeValueView(i));
+    return "";
+}
+
+// Lookups on the attributes of a read tag, in the order they stand, backwards, in a shuffled
+// order and again, find what a walk by position finds first: for a tag of distinct names, one
+// that repeats a name (at once, far apart, or as a name holding a NUL, which reads as the text
+// before it), a tag read after hundreds of other names, and a read tag given more attributes.
+TEST(XmlNodeTest, LookUpsOnAReadTagFindTheFirstInAnyOrder) {
+    std::string many = "<r>";
+    for (int i = 0; i < 700; ++i)
+        many += "<o n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"/>";
+    const std::string tags =
+        "<d a=\"1\" b=\"2\" c=\"3\" dd=\"4\" e=\"5\" f=\"6\"/>"
+        "<twice a=\"1\" b=\"2\" a=\"3\" c=\"4\" b=\"5\"/>"
+        "<nul a&#0;x=\"1\" b=\"2\" a=\"3\" a&#0;y=\"4\"/>"
+        "<late a=\"1\" b=\"2\"/>";
+    const std::vector<std::string> queries = {"a", "b", "c", "dd", "e", "f", "g", "", "d"};
+    std::mt19937 shuffle(7);
+    for (const std::string& text : {"<r>" + tags + "</r>", many + tags + "</r>"}) {
+        TXmlNode doc;
+        doc.ParseString(text.c_str());
+        TXmlNode* root = doc.FindChild("r");
+        ASSERT_NE(root, nullptr);
+        root->FindChild("late")->SetAttribute("a", "again");
+        root->FindChild("late")->SetAttribute("c", "added");
+        root->FindChild("late")->AddAttribute("b", "second b", true);
+        for (const char* name : {"d", "twice", "nul", "late"}) {
+            const TXmlNode* node = root->FindChild(name);
+            ASSERT_NE(node, nullptr) << name;
+            std::vector<std::string> order = queries;
+            for (int round = 0; round < 4; ++round) {
+                if (round == 1) std::reverse(order.begin(), order.end());
+                if (round >= 2) std::shuffle(order.begin(), order.end(), shuffle);
+                for (const std::string& query : order)
+                    EXPECT_EQ(std::string(node->GetAttributeView(query)), FirstByWalk(*node, query))
+                        << name << " " << query << " round " << round;
+            }
+        }
+        EXPECT_EQ(FirstByWalk(*root->FindChild("twice"), "b"), "2");
+        EXPECT_EQ(FirstByWalk(*root->FindChild("nul"), "a"), "1");
+        EXPECT_EQ(FirstByWalk(*root->FindChild("late"), "a"), "again");
     }
 }
 

@@ -199,6 +199,7 @@ const TXmlName* TXmlArena::Add(const char* bytes, size_t length, uint64_t first,
             // Full: start again. The names already given out stay where they are.
             std::fill_n(mNameUsed, UsedWords(mNameSlots), 0);
             mNameCount = 0;
+            mNamesRestarted = true;
         }
     }
     const size_t slot = FreeSlot(hash);

@@ -74,6 +74,10 @@ public:
     const TXmlName* InternLastingName(const char* bytes, size_t length, bool& added) {
         return Intern<false>(bytes, length, added);
     }
+    // Whether every name interned here is the only one of its bytes: true until the table of
+    // names is emptied (a document of hundreds of distinct names), after which the same bytes
+    // may come back as another name.
+    bool NamesAreOnlyOnes() const { return !mNamesRestarted; }
 
 private:
     friend class TXmlName;  // lists itself once it makes its str
@@ -216,6 +220,7 @@ private:
     Chunk* mFree[kClasses] = {};
     bool mClosing = false;
     bool mOutsideMemory = false;
+    bool mNamesRestarted = false;  // the table of names was emptied once
     Large* mLarge = nullptr;
     // The texts kept: nearly always one, the document's.
     std::unique_ptr<char[]> mKept;

@@ -66,6 +66,10 @@ public:
     // is written at every node and attribute that bears it): 0 not yet, 1 plain, 2 not plain.
     uint8_t WriteForm() const { return mWriteForm; }
     void SetWriteForm(uint8_t form) const { mWriteForm = form; }
+    // The node whose tag the reader last gave an attribute of this name: a second of the name in
+    // one tag finds itself there. Any node may be left here; the reader only compares it.
+    const void* LastHolder() const { return mLastHolder; }
+    void SetLastHolder(const void* node) const { mLastHolder = node; }
 
 private:
     friend class TXmlArena;
@@ -82,6 +86,7 @@ private:
     uint64_t mBit;
     mutable bool mMade = false;
     mutable uint8_t mWriteForm = 0;
+    mutable const void* mLastHolder = nullptr;
     mutable str mText;
     TXmlArena* mArena;
     mutable const TXmlName* mNextMade = nullptr;  // the arena's list of names with a str

@@ -165,6 +165,8 @@ TXmlNode::Attribute* TXmlNode::AttributeSlot() {
         mAttributes = attributes;
         mAttributeCapacity = capacity;
     }
+    // A name added may repeat one already there.
+    mNamesDistinct = false;
     return &mAttributes[mAttributeCount++];
 }
 
@@ -256,6 +258,17 @@ str TXmlNode::GetAttribute(const str& name, bool* quoted) const {
 const TXmlNode::Attribute* TXmlNode::FindAttribute(std::string_view name) const {
     const uint64_t bit = XmlNameBit(name.data(), name.size());
     if ((mNameBits & bit) == 0) return nullptr;
+    if (mNamesDistinct) {
+        uint32_t i = mNextLookUp;
+        for (uint32_t tried = 0; tried < mAttributeCount; ++tried, ++i) {
+            if (i >= mAttributeCount) i = 0;
+            if (mAttributes[i].NameIs(name, bit)) {
+                mNextLookUp = i + 1;
+                return &mAttributes[i];
+            }
+        }
+        return nullptr;
+    }
     for (uint32_t i = 0; i < mAttributeCount; ++i) {
         if (mAttributes[i].NameIs(name, bit)) return &mAttributes[i];
     }

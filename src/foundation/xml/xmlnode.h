@@ -276,6 +276,11 @@ private:
     // The XmlNameBit of every attribute's name, or-ed: most names a save sets are new to their
     // node, and a clear bit tells so without a search of all the names set before.
     uint64_t mNameBits = 0;
+    // The attributes' names are known to be distinct (as the reader made them, none added since):
+    // a lookup may then start after the last one found (mNextLookUp), as readers of many
+    // attributes ask for them in the order they stand, and any match is the first.
+    bool mNamesDistinct = false;
+    mutable uint32_t mNextLookUp = 0;
     uint32_t mChildCursor = 0;
     uint32_t mAttributeCursor = 0;
     bool mNameInterned = false;

@@ -530,12 +530,21 @@ public:
             auto* attributes = static_cast<TXmlNode::Attribute*>(
                 node->Take(static_cast<size_t>(count) * sizeof(TXmlNode::Attribute)));
             uint64_t bits = 0;
+            // Whether the tag's names are distinct: each name remembers the node it was last
+            // given to, and interned names are the only ones of their bytes while the arena's
+            // table was never emptied (a name with a NUL, which reads as the text before it, is
+            // left out).
+            bool distinct = document.arena->NamesAreOnlyOnes();
             for (uint32_t i = 0; i < count; ++i) {
                 const PendingAttribute& a = pending[i];
                 new (&attributes[i]) TXmlNode::Attribute(a.name, a.value, a.length, a.quoted);
                 bits |= a.name->Bit();
+                if (a.name->LastHolder() == node || a.name->TextLength() != a.name->Length())
+                    distinct = false;
+                a.name->SetLastHolder(node);
             }
             node->mNameBits |= bits;
+            node->mNamesDistinct = distinct;
             node->mAttributes = attributes;
             node->mAttributeCount = count;
             node->mAttributeCapacity = count;
