@@ -38,11 +38,13 @@ bool IsSpace(unsigned char c) {
 // after the text's end).
 // A run of text stops at "<" and at whatever would make its words other than plain ones: a
 // quote, ">", "=", "&" (to be looked at), NUL and lead bytes.
+// Bytes rather than bools: under the fuzz targets' sanitizers every bool read is checked to
+// hold 0 or 1, a test and a traced compare for each byte of the document.
 struct ByteTable {
-    bool space[256];
-    bool unquoted[256];
-    bool quoted[256];
-    bool text[256];
+    uint8_t space[256];
+    uint8_t unquoted[256];
+    uint8_t quoted[256];
+    uint8_t text[256];
     ByteTable() : space(), unquoted(), quoted(), text() {
         for (int b = 0; b < 256; ++b) {
             const unsigned char c = static_cast<unsigned char>(b);
@@ -151,7 +153,7 @@ inline unsigned char* SkipSpace(unsigned char* at, const unsigned char* end) {
 // The first stop at or after at, four bytes a step. A byte is read only after the one before it
 // was found plain, so the NUL after the text stops the scan in time.
 inline unsigned char* SkipPlain(unsigned char* at, bool quoted) {
-    const bool* stops = quoted ? kBytes.quoted : kBytes.unquoted;
+    const uint8_t* stops = quoted ? kBytes.quoted : kBytes.unquoted;
     for (;; at += 4) {
         if (stops[at[0]]) return at;
         if (stops[at[1]]) return at + 1;
