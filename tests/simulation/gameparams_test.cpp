@@ -151,7 +151,7 @@ TEST_F(GameParamsTest, ArkAndPointsOfInterest) {
     EXPECT_EQ(data.arkParts[3][0].x, 7);
     EXPECT_EQ(data.GetPointOfInterest("Beach").text, str("poi_beach"));
     EXPECT_EQ(data.GetPointOfInterest("Beach").startEvent, 2);
-    // A second load of the same file: the same points through the modulo, the same POI.
+    // A second load of the same file: the same parts (not appended again), the same POI.
     std::vector<int> before;
     for (int i = -3; i < 6; ++i)
         before.push_back(data.GetArkPartPoint(0, i).x);
@@ -160,7 +160,16 @@ TEST_F(GameParamsTest, ArkAndPointsOfInterest) {
     for (int i = -3; i < 6; ++i)
         after.push_back(data.GetArkPartPoint(0, i).x);
     EXPECT_EQ(before, after);
+    EXPECT_EQ(data.arkParts[0].size(), 2u);
+    EXPECT_EQ(data.arkParts[3].size(), 1u);
     EXPECT_EQ(data.pointsOfInterest.size(), 1u);
+    // Another file's parts replace these, those it leaves out too.
+    Load(R"(<Game><Ark><Part2><P x="5" y="6"/></Part2></Ark></Game>)");
+    EXPECT_TRUE(data.arkParts[0].empty());
+    ASSERT_EQ(data.arkParts[1].size(), 1u);
+    EXPECT_EQ(data.GetArkPartPoint(1, 7).x, 5);
+    EXPECT_TRUE(data.arkParts[3].empty());
+    Load(main);
     // A later point of the same name replaces the earlier; other points stay.
     Load(R"(<Game><POI><Beach x="1" y="2"/><Cave x="5"/><Beach x="30" TextID="later"/></POI>
          </Game>)");

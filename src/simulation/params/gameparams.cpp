@@ -203,7 +203,10 @@ void ReadArk(GlobalData& data, TXmlNode* node) {
     data.monkeyNeed = ReadShort(node, "MonkeyNeed");
     data.alphaAddPerSecond = ReadFloat(node, "AlphaAddPerSecond");
     if (!(data.alphaAddPerSecond > 0.0f)) data.alphaAddPerSecond = 0.1f;
+    // The file's parts replace those of an earlier load: every new game reads the file again,
+    // and appending would grow the lists at each one and mix in the points of another file.
     for (int part = 0; part < GlobalData::kArkPartCount; ++part) {
+        data.arkParts[part].clear();
         TXmlNode* list = node->FindChild(str::Format("Part%d", part + 1));
         if (list == nullptr) continue;
         for (TXmlNode* child : list->GetChildren()) {
