@@ -106,6 +106,48 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
     EXPECT_EQ(prefs.GetInt("name", 5, 2), 0);  // not a number
 }
 
+// GetInt reads the stored text as atoi does, and gives the fallback itself (any int) for what
+// is not there; SetInt stores the "%d" text, replacing a longer value whole.
+TEST_F(PrefsTest, IntegersReadAndWrittenAsTheirText) {
+    TPrefs prefs(false);
+    prefs.SetString("mixed", "12abc", 0, false);
+    prefs.SetString("empty", "", 0, false);
+    prefs.SetString("spaced", " 7", 0, false);
+    prefs.SetString("global", "3", -1, false);
+    struct Case {
+        const char* key;
+        int fallback;
+        int user;
+        int expected;
+    };
+    const Case cases[] = {
+        {"mixed", 99, 0, 12},
+        {"empty", 99, 0, 0},
+        {"spaced", 99, 0, 7},
+        {"global", 99, -1, 3},
+        {"missing", INT_MIN, 0, INT_MIN},
+        {"missing", INT_MAX, -1, INT_MAX},
+        {"global", 42, -2, 42},  // below the global user
+        {"mixed", -5, 1, -5},    // a user with no slot
+        {"mixed", -5, 1000, -5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prefs.GetInt(c.key, c.fallback, c.user), c.expected)
+            << c.key << " for user " << c.user;
+
+    prefs.SetString("counter", "123456789", 0, false);
+    prefs.SetInt("counter", 5, 0, false);
+    EXPECT_EQ(prefs.GetString("counter", "", 0), str("5"));
+    for (int value : {INT_MIN, -1, 0, INT_MAX}) {
+        prefs.SetInt("counter", value, 0, false);
+        EXPECT_EQ(prefs.GetInt("counter", 1, 0), value);
+        EXPECT_EQ(prefs.GetString("counter", "", 0), str::Format("%d", value));
+    }
+    // Out of range: nothing is stored.
+    prefs.SetInt("far", 1, prefsfile::kLargestSlot, false);
+    EXPECT_EQ(prefs.GetInt("far", -9, prefsfile::kLargestSlot), -9);
+}
+
 TEST_F(PrefsTest, SaveOnlyWhenEnabled) {
     {
         TPrefs prefs(false);

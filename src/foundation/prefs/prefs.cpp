@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -121,26 +122,44 @@ void TPrefs::NoteDamage(const char* problem, size_t offset) {
     mNeedsBackup = true;
 }
 
-str TPrefs::GetString(const str& key, const str& fallback, int user) const {
-    if (user < -1) return fallback;
+const std::string* TPrefs::Find(const str& key, int user) const {
+    if (user < -1) return nullptr;
     const size_t slot = static_cast<size_t>(user) + 1;
-    if (slot >= mCurrent->size()) return fallback;
+    if (slot >= mCurrent->size()) return nullptr;
     const TPrefsValues& values = (*mCurrent)[slot];
     auto it = values.find(key);
-    if (it == values.end()) return fallback;
-    return str(it->second.data(), static_cast<int>(it->second.size()));
+    return it != values.end() ? &it->second : nullptr;
+}
+
+str TPrefs::GetString(const str& key, const str& fallback, int user) const {
+    const std::string* value = Find(key, user);
+    if (value == nullptr) return fallback;
+    return str(value->data(), static_cast<int>(value->size()));
 }
 
 int TPrefs::GetInt(const str& key, int fallback, int user) const {
-    return GetString(key, str::Format("%d", fallback), user).ToInt();
+    // Read in place: the world asks for its counters and the current user at every view it
+    // makes, and a text made of the value and another of the fallback were two blocks a question.
+    const std::string* value = Find(key, user);
+    return value != nullptr ? std::atoi(value->c_str()) : fallback;
 }
 
 void TPrefs::SetString(const str& key, const str& value, int user, bool save) {
+    SetText(key, value.c_str(), value.Length(), user, save);
+}
+
+void TPrefs::SetInt(const str& key, int value, int user, bool save) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%d", value);
+    SetText(key, text, static_cast<unsigned int>(length), user, save);
+}
+
+void TPrefs::SetText(const str& key, const char* text, unsigned int length, int user, bool save) {
     if (user < -1 || user >= prefsfile::kLargestSlot) {
         LogPrintf("Preference '%s' not set: user %d out of range", key.c_str(), user);
         return;
     }
-    const size_t bytes = static_cast<size_t>(value.Length()) + 1;
+    const size_t bytes = static_cast<size_t>(length) + 1;
     if (!prefsfile::PairFits(key, bytes)) {
         LogPrintf("Preference '%s' not set: %lu bytes do not fit the file", key.c_str(),
                   static_cast<unsigned long>(bytes));
@@ -148,12 +167,9 @@ void TPrefs::SetString(const str& key, const str& value, int user, bool save) {
     }
     const size_t slot = static_cast<size_t>(user + 1);
     if (mCurrent->size() <= slot) mCurrent->resize(slot + 1);
-    (*mCurrent)[slot][key] = std::string(value.c_str(), bytes);
+    // The text and its NUL, into the string the slot may already hold for the key.
+    (*mCurrent)[slot][key].assign(text, bytes);
     if (save) Save();
-}
-
-void TPrefs::SetInt(const str& key, int value, int user, bool save) {
-    SetString(key, str::Format("%d", value), user, save);
 }
 
 int TPrefs::GetUserCount() const {

@@ -77,6 +77,10 @@ private:
     void SelectCurrent() { mCurrent = &mInstalls[mInstallKey]; }
     // Logs why the file was not read whole and asks for a backup before the next save.
     void NoteDamage(const char* problem, size_t offset);
+    // The stored bytes of the key for the user, or null (no slot, no such key, a user below -1).
+    const std::string* Find(const str& key, int user) const;
+    // SetString's work on length bytes of text and a NUL.
+    void SetText(const str& key, const char* text, unsigned int length, int user, bool save);
 
     TCrypt mCrypt;
     TPrefsInstalls mInstalls;
