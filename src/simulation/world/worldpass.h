@@ -10,6 +10,7 @@
 // visited twice and nobody is skipped. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -80,14 +81,38 @@ T* FindByView(const std::vector<std::unique_ptr<T>>& list, const GVWorldObject* 
     return nullptr;
 }
 
-// The objects of a list as the pass starts.
+// The objects of a list as a pass starts, in the list's order. A tribe of ordinary size is held
+// in place: several passes of every tick take one, and a block of its own for each was a good
+// part of a tick's allocations. Neither copied nor moved; walked where it is made.
 template <class T>
-std::vector<T*> ListCopy(const std::vector<std::unique_ptr<T>>& list) {
-    std::vector<T*> copy;
-    copy.reserve(list.size());
-    for (const std::unique_ptr<T>& entry : list)
-        copy.push_back(entry.get());
-    return copy;
+class PassList {
+public:
+    explicit PassList(const std::vector<std::unique_ptr<T>>& list) : mSize(list.size()) {
+        if (mSize > kHeldInPlace) mMore.resize(mSize);
+        T** out = Data();
+        for (size_t i = 0; i < mSize; ++i)
+            out[i] = list[i].get();
+    }
+    PassList(const PassList&) = delete;
+    PassList& operator=(const PassList&) = delete;
+
+    T* const* begin() const { return Data(); }
+    T* const* end() const { return Data() + mSize; }
+    size_t size() const { return mSize; }
+
+private:
+    static constexpr size_t kHeldInPlace = 64;
+    T** Data() { return mMore.empty() ? mHeld : mMore.data(); }
+    T* const* Data() const { return mMore.empty() ? mHeld : mMore.data(); }
+
+    T* mHeld[kHeldInPlace];
+    std::vector<T*> mMore;
+    size_t mSize;
+};
+
+template <class T>
+PassList<T> ListCopy(const std::vector<std::unique_ptr<T>>& list) {
+    return PassList<T>(list);
 }
 
 }  // namespace worldpass
