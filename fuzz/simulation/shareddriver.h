@@ -47,6 +47,8 @@ inline testing_support::WorldDriver& Driver() {
         first.writePrefs = false;
         // Kept for the life of the process.
         auto* made = new testing_support::WorldDriver(first);
+        // The check reads how many messages came, never their text.
+        made->Messages().keepText = false;
         static const std::string folder = made->Folder();
         std::atexit([] {
             std::error_code ignored;

@@ -98,20 +98,24 @@ public:
 };
 
 // Each call as a line: "ShowMessage <text>", "QueueTutorialEvent <id>", "SaveGame",
-// "RefreshTribe", "GameOver", "ShowArkFullScene", "ShowHoverHint". The pointer is where the test
-// puts it.
+// "RefreshTribe", "GameOver", "ShowArkFullScene", "ShowHoverHint"; or, with keepText false, an
+// empty line for each (a fuzz target reads only how many calls came, and the world queues a
+// tutorial event at nearly every tick: a line of its own was a block each). The pointer is where
+// the test puts it.
 class RecordingMessages : public GMessageListener {
 public:
-    void ShowMessage(const str& text) override { calls.push_back("ShowMessage " + Text(text)); }
-    void QueueTutorialEvent(int id) override {
-        calls.push_back("QueueTutorialEvent " + std::to_string(id));
+    void ShowMessage(const str& text) override {
+        Record([&] { return "ShowMessage " + Text(text); });
     }
-    void SaveGame() override { calls.push_back("SaveGame"); }
-    void RefreshTribe() override { calls.push_back("RefreshTribe"); }
-    void GameOver() override { calls.push_back("GameOver"); }
-    void ShowArkFullScene() override { calls.push_back("ShowArkFullScene"); }
+    void QueueTutorialEvent(int id) override {
+        Record([&] { return "QueueTutorialEvent " + std::to_string(id); });
+    }
+    void SaveGame() override { Record([] { return std::string("SaveGame"); }); }
+    void RefreshTribe() override { Record([] { return std::string("RefreshTribe"); }); }
+    void GameOver() override { Record([] { return std::string("GameOver"); }); }
+    void ShowArkFullScene() override { Record([] { return std::string("ShowArkFullScene"); }); }
     TVec2 GetPointerWorldPosition() override { return pointer; }
-    void ShowHoverHint() override { calls.push_back("ShowHoverHint"); }
+    void ShowHoverHint() override { Record([] { return std::string("ShowHoverHint"); }); }
 
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -119,8 +123,13 @@ public:
 
     std::vector<std::string> calls;
     TVec2 pointer;
+    bool keepText = true;
 
 private:
+    template <class Line>
+    void Record(Line line) {
+        calls.push_back(keepText ? line() : std::string());
+    }
     static std::string Text(const str& text) { return std::string(text.c_str()); }
 };
 
