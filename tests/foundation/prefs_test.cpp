@@ -131,9 +131,19 @@ TEST_F(PrefsTest, IntegersReadAndWrittenAsTheirText) {
         {"mixed", -5, 1, -5},    // a user with no slot
         {"mixed", -5, 1000, -5},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        // By a plain text and by a str: the same answer.
         EXPECT_EQ(prefs.GetInt(c.key, c.fallback, c.user), c.expected)
             << c.key << " for user " << c.user;
+        EXPECT_EQ(prefs.GetInt(str(c.key), c.fallback, c.user), c.expected)
+            << c.key << " for user " << c.user;
+    }
+    // Keys on both sides of the high bytes, found by a plain text among each other.
+    const char* const ordered[] = {"Zeta", "\xC3\x9Cnal", "alpha", "\x7F", "\xFF"};
+    for (int i = 0; i < 5; ++i)
+        prefs.SetInt(ordered[i], 100 + i, 0, false);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(prefs.GetInt(ordered[i], -1, 0), 100 + i) << i;
 
     prefs.SetString("counter", "123456789", 0, false);
     prefs.SetInt("counter", 5, 0, false);

@@ -122,7 +122,7 @@ void TPrefs::NoteDamage(const char* problem, size_t offset) {
     mNeedsBackup = true;
 }
 
-const std::string* TPrefs::Find(const str& key, int user) const {
+const std::string* TPrefs::Find(const char* key, int user) const {
     if (user < -1) return nullptr;
     const size_t slot = static_cast<size_t>(user) + 1;
     if (slot >= mCurrent->size()) return nullptr;
@@ -132,12 +132,16 @@ const std::string* TPrefs::Find(const str& key, int user) const {
 }
 
 str TPrefs::GetString(const str& key, const str& fallback, int user) const {
-    const std::string* value = Find(key, user);
+    const std::string* value = Find(key.c_str(), user);
     if (value == nullptr) return fallback;
     return str(value->data(), static_cast<int>(value->size()));
 }
 
 int TPrefs::GetInt(const str& key, int fallback, int user) const {
+    return GetInt(key.c_str(), fallback, user);
+}
+
+int TPrefs::GetInt(const char* key, int fallback, int user) const {
     // Read in place: the world asks for its counters and the current user at every view it
     // makes, and a text made of the value and another of the fallback were two blocks a question.
     const std::string* value = Find(key, user);

@@ -39,6 +39,7 @@ public:
     str GetString(const str& key, const str& fallback, int user) const;
     // GetString with fallback as "%d", read like atoi.
     int GetInt(const str& key, int fallback, int user) const;
+    int GetInt(const char* key, int fallback, int user) const;
     // Stores the text and its NUL, growing the current installation to hold the user's slot,
     // then saves when asked. Ignored with a log line: a user below -1 or above 1023, and a key
     // or value too large for the file.
@@ -78,7 +79,7 @@ private:
     // Logs why the file was not read whole and asks for a backup before the next save.
     void NoteDamage(const char* problem, size_t offset);
     // The stored bytes of the key for the user, or null (no slot, no such key, a user below -1).
-    const std::string* Find(const str& key, int user) const;
+    const std::string* Find(const char* key, int user) const;
     // SetString's work on length bytes of text and a NUL.
     void SetText(const str& key, const char* text, unsigned int length, int user, bool save);
 

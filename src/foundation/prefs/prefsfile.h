@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,9 +25,21 @@
 
 class TCrypt;
 
+// The keys' order: str's own (strcmp over their texts), which a plain text is compared in too,
+// so that a key asked for by a literal is found without a str made of it.
+struct TPrefsKeyLess {
+    using is_transparent = void;
+    bool operator()(const str& a, const str& b) const { return a < b; }
+    bool operator()(const str& a, const char* b) const {
+        return std::strcmp(a.c_str(), b != nullptr ? b : "") < 0;
+    }
+    bool operator()(const char* a, const str& b) const {
+        return std::strcmp(a != nullptr ? a : "", b.c_str()) < 0;
+    }
+};
 // One slot's values: key → value bytes (the text and its NUL as the program stores it, or exactly
 // the bytes a file held).
-using TPrefsValues = std::map<str, std::string>;
+using TPrefsValues = std::map<str, std::string, TPrefsKeyLess>;
 // One installation's slots: slot 0 the global values, slot u+1 user u.
 using TPrefsSlots = std::vector<TPrefsValues>;
 // Installation key → its slots.

@@ -16,6 +16,10 @@ int GWorldPrefs::GetCurrentUser() const {
 }
 
 int GWorldPrefs::GetInt(const str& key, int fallback) const {
+    return GetInt(key.c_str(), fallback);
+}
+
+int GWorldPrefs::GetInt(const char* key, int fallback) const {
     return mPrefs != nullptr ? mPrefs->GetInt(key, fallback, GetCurrentUser()) : fallback;
 }
 

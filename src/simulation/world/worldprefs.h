@@ -18,6 +18,9 @@ public:
     // The current player's number; -1 without a store or a player.
     int GetCurrentUser() const;
     int GetInt(const str& key, int fallback) const;
+    // The same for a literal name, found without a str made of it (the feeding cycle asks for the
+    // skill level, and every question asks for the current player first).
+    int GetInt(const char* key, int fallback) const;
     // save asks the store to write its file now.
     void SetInt(const str& key, int value, bool save);
 
