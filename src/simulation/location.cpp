@@ -1,6 +1,8 @@
 #include "simulation/location.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "foundation/log.h"
@@ -168,10 +170,19 @@ bool GLocation::IsBuilt() const {
 }
 
 bool GLocation::CanUse(const str& name, int level) const {
+    return CanUse(name.c_str(), level);
+}
+
+bool GLocation::CanUse(const char* name, int level) const {
     const GLocationData* data = GetLocationData();
     if (data == nullptr) return false;
-    const auto found = data->canUse.find(name);
-    return found != data->canUse.end() && level >= found->second;
+    // The table is in str's order, which is strcmp's over the texts.
+    const char* const text = name != nullptr ? name : "";
+    const auto found = std::lower_bound(
+        data->canUse.begin(), data->canUse.end(), text,
+        [](const auto& entry, const char* key) { return std::strcmp(entry.first.c_str(), key) < 0; });
+    return found != data->canUse.end() && std::strcmp(found->first.c_str(), text) == 0 &&
+           level >= found->second;
 }
 
 void GLocation::ReplaceData(const GLocationData& prototype) {

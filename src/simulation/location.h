@@ -57,6 +57,9 @@ public:
     bool IsBuilt() const;
     // Whether the definition name may use the place at level.
     bool CanUse(const str& name, int level) const;
+    // The same for a literal name, found without a str made of it (the feeding cycle asks it of
+    // every place).
+    bool CanUse(const char* name, int level) const;
     // The place becomes a copy of another definition; the old block is freed.
     void ReplaceData(const GLocationData& prototype);
 

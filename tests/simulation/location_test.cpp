@@ -155,6 +155,35 @@ TEST(LocationTest, WorkAndUse) {
     EXPECT_FALSE(place.CanUse("Zebra", 9));
 }
 
+// Who may use the place, asked by a plain text and by a str: the same answers, for names on
+// both sides of the high bytes, the empty name and names that are only a prefix of another.
+TEST(LocationTest, UseAskedByTextAndByStrAnswersAlike) {
+    GLocation place;
+    place.SetData(Block({}));
+    auto& table = place.GetLocationData()->canUse;
+    table["Puff"] = 0;
+    table["Puffin"] = 3;
+    table["\xC3\x9Cnal"] = 1;
+    table["zebra"] = -2;
+    table[""] = 5;
+    struct Case {
+        const char* name;
+        int level;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Puff", 0, true},    {"Puff", -1, false},   {"Puffin", 2, false}, {"Puffin", 3, true},
+        {"Puf", 9, false},    {"Puffins", 9, false}, {"\xC3\x9Cnal", 1, true},
+        {"\xC3\x9C", 9, false}, {"zebra", -2, true},  {"Zebra", 9, false},  {"", 5, true},
+        {"", 4, false},       {"\xFF", 9, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(place.CanUse(c.name, c.level), c.expected) << c.name << " at " << c.level;
+        EXPECT_EQ(place.CanUse(str(c.name), c.level), c.expected) << c.name << " at " << c.level;
+    }
+    EXPECT_FALSE(GLocation().CanUse("Puff", 9));  // no block
+}
+
 TEST(LocationTest, SavedFormKeepsTheOrder) {
     auto block = Block({RecordOf(2, 1, 5), RecordOf(1, 2, 6, 3), RecordOf(2, 3, 7)});
     block->resources[1].requiredName = "Puff";
