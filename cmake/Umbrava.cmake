@@ -3,6 +3,19 @@
 
 set(UMBRAVA_WARNINGS -Wall -Wextra)
 
+# The functions the fuzz build leaves without coverage (the standard library's, see the file).
+# Named from the build folder, where Ninja runs the compiler, so that the option's text is the
+# same in every clone and the compiler cache, which hashes that text and not the file, still
+# hits: a change to the file needs the cache cleared.
+# Other generators run it in each target's folder: they get the whole path.
+set(UMBRAVA_FUZZ_COVERAGE_IGNORE_FILE "${PROJECT_SOURCE_DIR}/fuzz/coverage_ignore.txt")
+if(CMAKE_GENERATOR MATCHES "Ninja")
+    file(RELATIVE_PATH UMBRAVA_FUZZ_COVERAGE_IGNORE_FILE "${CMAKE_BINARY_DIR}"
+         "${UMBRAVA_FUZZ_COVERAGE_IGNORE_FILE}")
+endif()
+set(UMBRAVA_FUZZ_COVERAGE_IGNORE
+    "-fsanitize-coverage-ignorelist=${UMBRAVA_FUZZ_COVERAGE_IGNORE_FILE}")
+
 # The libraries under src/ from the ground up, as ARCHITECTURE.md's table orders them. A library
 # links and includes only libraries before it in this list, so the graph can have no circle; the
 # test "layers" checks both (cmake/CheckLayers.cmake).
@@ -78,7 +91,8 @@ function(umbrava_library folder)
     set_property(GLOBAL PROPERTY UMBRAVA_LINKS_${folder} "${ours}")
     if(UMBRAVA_FUZZ)
         # The fuzz targets are guided by the coverage of the code they drive, which lives here.
-        target_compile_options(umbrava_${folder} PRIVATE -fsanitize=fuzzer-no-link)
+        target_compile_options(umbrava_${folder} PRIVATE -fsanitize=fuzzer-no-link
+                               ${UMBRAVA_FUZZ_COVERAGE_IGNORE})
     endif()
     if(untraced)
         add_library(umbrava_${folder}_untraced OBJECT ${untraced})
@@ -391,7 +405,7 @@ function(umbrava_fuzz name)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPENDS})
     set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
     if(UMBRAVA_FUZZ)
-        target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+        target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${UMBRAVA_FUZZ_COVERAGE_IGNORE})
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
         add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name} -runs=0 "${corpus}")
     else()
