@@ -1,6 +1,5 @@
 #include "simulation/location.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -177,12 +176,10 @@ bool GLocation::CanUse(const char* name, int level) const {
     const GLocationData* data = GetLocationData();
     if (data == nullptr) return false;
     // The table is in str's order, which is strcmp's over the texts.
-    const char* const text = name != nullptr ? name : "";
-    const auto found = std::lower_bound(
-        data->canUse.begin(), data->canUse.end(), text,
-        [](const auto& entry, const char* key) { return std::strcmp(entry.first.c_str(), key) < 0; });
-    return found != data->canUse.end() && std::strcmp(found->first.c_str(), text) == 0 &&
-           level >= found->second;
+    const auto found = data->canUse.FindBy(
+        name != nullptr ? name : "",
+        [](const str& key, const char* text) { return std::strcmp(key.c_str(), text); });
+    return found != data->canUse.end() && level >= found->second;
 }
 
 void GLocation::ReplaceData(const GLocationData& prototype) {

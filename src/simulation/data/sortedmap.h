@@ -46,6 +46,18 @@ public:
         return at != mEntries.end() && !(key < at->first) ? at : mEntries.end();
     }
     size_t count(const Key& key) const { return find(key) != end() ? 1 : 0; }
+    // The entry whose key compare finds equal to probe, where compare(key, probe) is a three-way
+    // comparison in the keys' order: a key asked for by another type (a name by its plain text)
+    // is found without making a Key of it.
+    template <class Probe, class Compare>
+    const_iterator FindBy(const Probe& probe, Compare compare) const {
+        const const_iterator at =
+            std::lower_bound(mEntries.begin(), mEntries.end(), probe,
+                             [&](const value_type& entry, const Probe& p) {
+                                 return compare(entry.first, p) < 0;
+                             });
+        return at != mEntries.end() && compare(at->first, probe) == 0 ? at : mEntries.end();
+    }
 
     Value& at(const Key& key) {
         const iterator found = find(key);
