@@ -101,6 +101,13 @@ std::vector<std::string> WorldSprites::ChildNames() {
     return names;
 }
 
+std::vector<std::string> WorldSprites::LeanChildNames() {
+    // A second variant, so that showing one hides another; the hammer and the nail it is
+    // carried with, and a special tool.
+    return {"body",     "body2",        "head",  "head2",       "stick",   "hammer", "nail",
+            "s-hammer", "smallberries", "roots", "yayaflowers", "disease", "icon",   "sand"};
+}
+
 std::vector<std::string> WorldSprites::FixedNames() {
     std::vector<std::string> names = {"skeleton"};
     for (int level = 1; level <= 5; ++level)
@@ -115,7 +122,7 @@ std::vector<std::string> WorldSprites::PlaceChildNames() {
 }
 
 std::string WorldSprites::Description(bool lean) {
-    return Root(lean ? FigureStateNames() : StateNames(), ChildNames());
+    return Root(lean ? FigureStateNames() : StateNames(), lean ? LeanChildNames() : ChildNames());
 }
 
 std::string WorldSprites::PlaceDescription(bool lean) {
