@@ -7,6 +7,11 @@
 // reachable is no leak to libFuzzer's search), so its folder is removed by itself when the
 // process ends normally; a crash leaves it, with the driver's log in it.
 //
+// The driver works in the game's folder (its data is read as "assets" below the working folder),
+// while libFuzzer reads its inputs and writes new ones by the paths it was given, which may be
+// relative to the folder the process started in: RunChecked runs each input in the game's folder
+// and goes back after it.
+//
 // RunChecked is the check that nothing of one input reaches the next: with the environment
 // variable UMBRAVA_FUZZ_RESET_CHECK set, every input runs twice in a row, and the world each run
 // leaves (its save, its object counts, its clock, the recorders' counts and the driver's
@@ -15,6 +20,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -91,10 +97,45 @@ inline void Empty(testing_support::WorldDriver& driver) {
     driver.Empty();
 }
 
+// The game's folder while an input runs, the process's own folder again after it.
+class InGameFolder {
+public:
+    InGameFolder() {
+        StartFolder();
+        Enter(GameFolder());
+    }
+    ~InGameFolder() { Enter(StartFolder()); }
+    InGameFolder(const InGameFolder&) = delete;
+    InGameFolder& operator=(const InGameFolder&) = delete;
+
+private:
+    // Read at the first input, before anything moves.
+    static const std::string& StartFolder() {
+        static const std::string folder = [] {
+            std::error_code error;
+            return std::filesystem::current_path(error).string();
+        }();
+        return folder;
+    }
+    static const std::string& GameFolder() {
+        static const std::string folder =
+            std::filesystem::path(testing_support::WorldDriver::AssetFolder())
+                .parent_path()
+                .string();
+        return folder;
+    }
+    static void Enter(const std::string& folder) {
+        if (chdir(folder.c_str()) == 0) return;
+        std::fprintf(stderr, "cannot enter %s\n", folder.c_str());
+        std::abort();
+    }
+};
+
 // Runs the input with run (which uses SharedDriver), twice under the reset check.
 template <class Run>
 int RunChecked(Run run, const uint8_t* data, size_t size) {
     static const bool check = std::getenv("UMBRAVA_FUZZ_RESET_CHECK") != nullptr;
+    const InGameFolder inGameFolder;
     run(data, size);
     if (!check) {
         Empty(Driver());
