@@ -126,7 +126,9 @@ std::string WorldSprites::Description(bool lean) {
 }
 
 std::string WorldSprites::PlaceDescription(bool lean) {
-    return Root(lean ? std::vector<std::string>{"hidden"} : StateNames(), PlaceChildNames());
+    // Nothing reads a place's "body": the lean places keep the ark part places' sand alone.
+    return Root(lean ? std::vector<std::string>{"hidden"} : StateNames(),
+                lean ? std::vector<std::string>{"sand"} : PlaceChildNames());
 }
 
 WorldSprites::WorldSprites(bool lean)

@@ -19,10 +19,10 @@
 // layout never shows its level and capacity pictures, so the figures' stand-in leaves out those
 // hundred states (figures never show them) and the places' keeps "hidden" alone ("normal" is
 // every state list's own). A view clones every state of its description, and the states were
-// most of what a new island's views cost. Each child is an object of every figure's view too,
-// and the views treat the body and head variants and the carried items alike, each found by
-// name and shown or hidden, so the lean figures keep two of each variant and a few items
-// (LeanChildNames): 14 children where the whole stand-in has 40.
+// most of what a new island's views cost. Each child is an object of every view too: the views
+// treat the body and head variants and the carried items alike, each found by name and shown
+// or hidden, so the lean figures keep two of each variant and a few items (LeanChildNames), 14
+// children where the whole stand-in has 40, and the lean places keep "sand" alone.
 //
 // The object owns the files: its destruction takes them away and releases the factory's
 // templates. Main thread only.
