@@ -239,7 +239,8 @@ public:
     // where the main file or "xml/logic/names.xml" has no element, with one log line.
     void LoadLogic(const str& mainFile);
     // The cures of the main file's "Prescriptions" (LoadLogic's part): each disease's component
-    // plants, replacing those held. None without the element.
+    // plants, replacing those held. None without the element. A count of components beyond the
+    // entry's attributes is cut to their number, with one log line.
     void LoadPrescriptions(TXmlNode* prescriptions);
     // The island of the start layout, four creatures and state 3. False, with one log line
     // naming the file and the reason and the state left at made, when the file gives no island

@@ -80,7 +80,17 @@ void GWorld::LoadPrescriptions(TXmlNode* prescriptions) {
     for (TXmlNode* entry : prescriptions->GetChildren()) {
         const int disease = mNames.GetDiseaseKind(entry->GetName());
         if (disease == 0) continue;
-        const int count = ReadShortAttribute(entry, "ComponentsNum");
+        int count = ReadShortAttribute(entry, "ComponentsNum");
+        // Each component is an attribute of the entry. A count beyond them (a damaged file)
+        // made a cure of up to 32,767 components naming no plant, which every save then wrote
+        // out; read as many as the entry has attributes, of which one or more names no plant
+        // still, so the cure stays out of reach as the file made it.
+        const int attributes = static_cast<int>(entry->GetAttributeCount());
+        if (count > attributes) {
+            LogPrintf("Prescription %s: ComponentsNum %d, more than its %d attributes; read %d",
+                      entry->GetName().c_str(), count, attributes, attributes);
+            count = attributes;
+        }
         std::vector<int> components;
         for (int i = 1; i <= count; ++i) {
             const str plant = entry->GetAttribute(str::Format("Component%d", i));

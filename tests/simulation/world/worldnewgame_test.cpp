@@ -65,6 +65,49 @@ TEST(WorldLogicTest, TheGamesLogicLoadsOnce) {
     EXPECT_EQ(world.GetGlobalData().GetNames().size(), 60u);
 }
 
+TEST(WorldLogicTest, APrescriptionsCountStopsAtTheEntrysAttributes) {
+    WorldDriverOptions options;
+    options.newGame = false;
+    WorldDriver driver(options);
+    GWorld& world = driver.World();
+    const int tumrot = world.GetNames().GetDiseaseKind("Tumrot");
+    const int berry = world.GetNames().GetPlantKind("Smallberry");
+    const int root = world.GetNames().GetPlantKind("KonutRoot");
+    ASSERT_NE(berry, 0);
+    struct Case {
+        const char* entry;
+        std::vector<int> components;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"<Tumrot ComponentsNum=\"2\" Component1=\"Smallberry\" Component2=\"KonutRoot\"/>",
+         {berry, root},
+         false},
+        // A gap and an unknown plant are read as the file has them: no plant.
+        {"<Tumrot ComponentsNum=\"3\" Component1=\"Smallberry\" Component3=\"Moss\"/>",
+         {berry, 0, 0},
+         false},
+        {"<Tumrot ComponentsNum=\"-4\" Component1=\"Smallberry\"/>", {}, false},
+        {"<Tumrot/>", {}, false},
+        // Beyond the attributes: as many as there are, one naming no plant still.
+        {"<Tumrot ComponentsNum=\"5\" Component1=\"Smallberry\"/>", {berry, 0}, true},
+        {"<Tumrot ComponentsNum=\"32767\"/>", {0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        TXmlNode document;
+        const std::string text = std::string("<Prescriptions>") + c.entry + "</Prescriptions>";
+        document.ParseString(text.data(), text.size());
+        const size_t before =
+            testing_support::CountOccurrences(driver.LogText(), "Prescription Tumrot");
+        world.LoadPrescriptions(DocumentElement(document));
+        const std::map<int, std::vector<int>> expected = {{tumrot, c.components}};
+        EXPECT_EQ(world.GetPrescriptionDefinitions(), expected);
+        EXPECT_EQ(testing_support::CountOccurrences(driver.LogText(), "Prescription Tumrot"),
+                  before + (c.logged ? 1 : 0));
+    }
+}
+
 TEST(WorldLogicTest, ANewGameBuildsTheIsland) {
     WorldDriver driver;
     GWorld& world = driver.World();
