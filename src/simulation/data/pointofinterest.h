@@ -12,9 +12,13 @@ struct GPointOfInterest {
     // Global events: the point counts from the start event until the stop event (0: none).
     int startEvent = 0;
     int stopEvent = 0;
+
+    bool operator==(const GPointOfInterest&) const = default;
 };
 
 struct GGridPoint {
     int x = 0;
     int y = 0;
+
+    bool operator==(const GGridPoint&) const = default;
 };

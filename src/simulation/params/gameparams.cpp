@@ -155,9 +155,15 @@ void ReadHints(GlobalData& data, TXmlNode* node) {
 }
 
 // Ranges are walked with 64-bit counters (a range may end at the last int) and stop at the cap.
-void ReadMiniGamePoints(GlobalData& data, TXmlNode* node) {
+void LogMiniGamePointsCapped() {
+    LogPrintf("GameParams::Load: more than %d mini-game points, the rest are dropped",
+              GameParams::kMaxMiniGamePoints);
+}
+
+// Whether the points were capped (logged).
+bool ReadMiniGamePoints(GlobalData& data, TXmlNode* node) {
     data.miniGamePoints.clear();
-    if (node == nullptr) return;
+    if (node == nullptr) return false;
     bool capped = false;
     auto add = [&](int64_t x, int64_t y) {
         if (static_cast<int>(data.miniGamePoints.size()) >= GameParams::kMaxMiniGamePoints) {
@@ -192,10 +198,8 @@ void ReadMiniGamePoints(GlobalData& data, TXmlNode* node) {
             out[k] = {static_cast<int>(x + k / height), static_cast<int>(y + k % height)};
         if (capped) break;
     }
-    if (capped) {
-        LogPrintf("GameParams::Load: more than %d mini-game points, the rest are dropped",
-                  GameParams::kMaxMiniGamePoints);
-    }
+    if (capped) LogMiniGamePointsCapped();
+    return capped;
 }
 
 void ReadArk(GlobalData& data, TXmlNode* node) {
@@ -254,12 +258,9 @@ void ReadInterface(GlobalData& data, TXmlNode* root) {
     data.speedCoef = speed != nullptr ? static_cast<float>(ReadInt(speed, "iSpeedCoef")) : 1.0f;
 }
 
-}  // namespace
-
-void GameParams::Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList,
-                      const GNameRegistry& names) {
-    if (root == nullptr || namesList == nullptr) return;
-    ReadNames(data, namesList);
+// The values of the tuning file's elements (GameTuning's part); whether the mini-game points were
+// capped.
+bool ReadTuning(GlobalData& data, TXmlNode* root, const GNameRegistry& names) {
     ReadEventTresholds(data, root->FindChild("EventTresholds"));
     ReadPopulation(data, root->FindChild("Population"));
     ReadDuration(data, root->FindChild("Duration"));
@@ -267,10 +268,60 @@ void GameParams::Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList,
     ReadHealthShares(data, root->FindChild("Health"));
     ReadPointsOfInterest(data, root->FindChild("POI"));
     ReadHints(data, root->FindChild("Hints"));
-    ReadMiniGamePoints(data, root->FindChild("MiniGamePoints"));
+    const bool capped = ReadMiniGamePoints(data, root->FindChild("MiniGamePoints"));
     ReadArk(data, root->FindChild("Ark"));
     ReadMonsters(data, root->FindChild("World"));
+    return capped;
+}
+
+// What every load does after the tuning values, kept or read.
+void FinishLoad(GlobalData& data, TXmlNode* root) {
     data.ResetRunTime();
     ReadInterface(data, root);
     data.bFreezeTimeShownInStats = false;
+}
+
+}  // namespace
+
+void GameParams::Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList,
+                      const GNameRegistry& names) {
+    if (root == nullptr || namesList == nullptr) return;
+    ReadNames(data, namesList);
+    ReadTuning(data, root, names);
+    FinishLoad(data, root);
+}
+
+void GameParams::KeptLoad::Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList,
+                                const GNameRegistry& names, bool sameFiles) {
+    mLastKept = false;
+    if (root == nullptr || namesList == nullptr) return;
+    // The reading's result depends on the documents, the registry's task kinds and, for the
+    // values a file may leave out, on the values before: the kept values stand for the reading
+    // only when all of them are those of the reading that made them. A reading of the same file
+    // over its own result gives that result again.
+    if (mHeld && sameFiles && root == mRoot && namesList == mNamesList && &names == mRegistry &&
+        static_cast<const GameTuning&>(data) == mTuning) {
+        data.SetNames(mNames);
+        if (mCapped) LogMiniGamePointsCapped();
+        FinishLoad(data, root);
+        mLastKept = true;
+        return;
+    }
+    mHeld = false;
+    ReadNames(data, namesList);
+    mCapped = ReadTuning(data, root, names);
+    FinishLoad(data, root);
+    mNames = data.GetNames();
+    mTuning = data;
+    mRoot = root;
+    mNamesList = namesList;
+    mRegistry = &names;
+    mHeld = true;
+}
+
+void GameParams::KeptLoad::Forget() {
+    mHeld = false;
+    mLastKept = false;
+    mTuning = GameTuning();
+    mNames.clear();
 }

@@ -9,6 +9,11 @@
 // Main thread only.
 #pragma once
 
+#include <vector>
+
+#include "foundation/str.h"
+#include "simulation/params/gametuning.h"
+
 class GNameRegistry;
 class GlobalData;
 class TXmlNode;
@@ -20,5 +25,32 @@ constexpr int kMaxMiniGamePoints = 65536;
 
 // Nothing is read without root or namesList. names turns task names into task kinds.
 void Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList, const GNameRegistry& names);
+
+// Load for a reader of the same two documents again and again (the world's new game): what a
+// reading gave is kept, and given again without reading while the documents, the registry and
+// the data's tuning values are all those that reading had and left. Any other call reads.
+class KeptLoad {
+public:
+    // As Load. sameFiles: the caller's documents are those of the last call, unchanged since
+    // (TKeptXmlDocument::LastReadWasKept of both).
+    void Load(GlobalData& data, TXmlNode* root, TXmlNode* namesList, const GNameRegistry& names,
+              bool sameFiles);
+    // Whether the last Load gave what was kept.
+    bool LastLoadWasKept() const { return mLastKept; }
+    // The next Load reads.
+    void Forget();
+
+private:
+    bool mHeld = false;
+    bool mLastKept = false;
+    const TXmlNode* mRoot = nullptr;
+    const TXmlNode* mNamesList = nullptr;
+    const GNameRegistry* mRegistry = nullptr;
+    // The tuning values and the nickname pool (in the file's order) the reading left.
+    GameTuning mTuning;
+    std::vector<str> mNames;
+    // The reading dropped mini-game points (its log line comes again).
+    bool mCapped = false;
+};
 
 }  // namespace GameParams

@@ -50,6 +50,7 @@
 #include "simulation/nameregistry.h"
 #include "simulation/objectdescription.h"
 #include "simulation/objectlistener.h"
+#include "simulation/params/gameparams.h"
 #include "simulation/params/globaldata.h"
 #include "simulation/params/messagetable.h"
 #include "simulation/schedule/loadidregistry.h"
@@ -840,6 +841,8 @@ private:
     // the name no longer reads the same file.
     TKeptXmlDocument mMainDocument;
     TKeptXmlDocument mNamesDocument;
+    // What the two files gave the game parameters, given again while neither changed.
+    GameParams::KeptLoad mKeptParams;
     GlobalData mGlobalData;
     GWorldFacts mFacts{this};
     MessageTable mMessages;

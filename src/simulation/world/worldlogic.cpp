@@ -32,13 +32,15 @@ private:
 };
 
 // The main file and the names file, read into the game parameters; null when either has no
-// element (nothing is read then). The world keeps both documents: a new game reads them again.
-TXmlNode* ReadParams(TXmlNode* root, TKeptXmlDocument& names, GlobalData& params,
+// element (nothing is read then). The world keeps both documents, and what they gave: a new
+// game reads them again, and reads them through only when either changed.
+TXmlNode* ReadParams(const TKeptXmlDocument& main, TXmlNode* root, TKeptXmlDocument& names,
+                     GameParams::KeptLoad& kept, GlobalData& params,
                      const GNameRegistry& registry) {
     if (root == nullptr) return nullptr;
     TXmlNode* namesList = DocumentElement(names.Read(kNamesFile));
     if (namesList == nullptr) return nullptr;
-    GameParams::Load(params, root, namesList, registry);
+    kept.Load(params, root, namesList, registry, main.LastReadWasKept() && names.LastReadWasKept());
     return root;
 }
 
@@ -55,7 +57,8 @@ str NoParamsReason(const TXmlNode* root, const str& mainFile) {
 void GWorld::LoadLogic(const str& mainFile) {
     SetViews(nullptr, nullptr);
     TXmlNode* main = DocumentElement(mMainDocument.Read(mainFile));
-    TXmlNode* root = ReadParams(main, mNamesDocument, mGlobalData, mNames);
+    TXmlNode* root =
+        ReadParams(mMainDocument, main, mNamesDocument, mKeptParams, mGlobalData, mNames);
     if (root == nullptr) {
         LogPrintf("Game logic not loaded: %s", NoParamsReason(main, mainFile).c_str());
         return;
@@ -121,7 +124,8 @@ bool GWorld::NewGame(const str& mainFile) {
     mPrefs.SetInt("currentBodyCounter", 0, false);
 
     TXmlNode* main = DocumentElement(mMainDocument.Read(mainFile));
-    TXmlNode* root = ReadParams(main, mNamesDocument, mGlobalData, mNames);
+    TXmlNode* root =
+        ReadParams(mMainDocument, main, mNamesDocument, mKeptParams, mGlobalData, mNames);
     TXmlNode* world = root != nullptr ? root->FindChild("World") : nullptr;
     if (world == nullptr) {
         LogPrintf("No new island: %s",
