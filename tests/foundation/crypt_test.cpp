@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/prefs/base64.h"
@@ -106,6 +108,55 @@ TEST(CryptTest, KeyPreparation) {
     char out[8];
     ASSERT_EQ(crypt.Encrypt(nullptr, 0, out, sizeof out, false), 0);
     EXPECT_EQ(std::string(out, 8), std::string(block.begin(), block.end()));
+}
+
+// The sealed text of the key as a cipher keyed afresh gives it.
+std::string FreshlySealed(const char* key, const std::string& data) {
+    const str text = TCrypt::PrepareKey(key);
+    uint8_t bytes[9];
+    Base64Decode(bytes, text.c_str(), 12);
+    TBlowfish cipher;
+    cipher.SetKey(bytes, 9);
+    const std::vector<uint8_t> sealed = cipher.EncryptBuffer(
+        reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
+    return std::string(sealed.begin(), sealed.end());
+}
+
+std::string Sealed(TCrypt& crypt, const std::string& data) {
+    std::string out(data.size() / 8 * 8 + 8, '?');
+    EXPECT_EQ(crypt.Encrypt(data.data(), static_cast<int>(data.size()), out.data(),
+                            static_cast<int>(out.size()), false),
+              0);
+    return out;
+}
+
+// A key's schedule is made once and shared: objects of one key, of keys that prepare alike and
+// of other keys, made in turns, kept alive across each other and on several threads, each
+// encipher as a cipher keyed afresh with their own key.
+TEST(CryptTest, ObjectsOfManyKeysEachUseTheirOwnKey) {
+    const char* const keys[] = {"abcd", "abcdAAAAAAAA", "QuietRiverStone", "",
+                                "abcd", "abcdefghj",    "QuietRiverStone", "abc=defgh"};
+    const std::string data = "preferences of the player";
+    std::vector<std::unique_ptr<TCrypt>> kept;
+    for (const char* key : keys) {
+        kept.push_back(std::make_unique<TCrypt>(key));
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(Sealed(*kept[i], data), FreshlySealed(keys[i], data)) << keys[i];
+    }
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                const char* key = keys[(t + round) % 8];
+                TCrypt crypt(key);
+                if (Sealed(crypt, data) != FreshlySealed(key, data)) ++wrong[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(CryptTest, EmptyResults) {

@@ -1,6 +1,7 @@
 #include "foundation/prefs/crypt.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "foundation/prefs/base64.h"
@@ -10,6 +11,34 @@ namespace {
 
 constexpr unsigned int kKeyLength = 12;
 constexpr unsigned int kKeyTail = 9;
+constexpr size_t kKeyBytes = 9;
+
+// The cipher of the last key made, for the next object of that key.
+struct LastCipher {
+    std::mutex lock;
+    uint8_t key[kKeyBytes] = {};
+    std::shared_ptr<const TBlowfish> cipher;
+};
+
+LastCipher& Last() {
+    static LastCipher* last = new LastCipher();  // never destroyed: a TCrypt may outlive statics
+    return *last;
+}
+
+std::shared_ptr<const TBlowfish> CipherOf(const uint8_t (&key)[kKeyBytes]) {
+    LastCipher& last = Last();
+    {
+        std::lock_guard<std::mutex> hold(last.lock);
+        if (last.cipher != nullptr && std::memcmp(last.key, key, kKeyBytes) == 0)
+            return last.cipher;
+    }
+    auto cipher = std::make_shared<TBlowfish>();
+    cipher->SetKey(key, static_cast<int>(kKeyBytes));
+    std::lock_guard<std::mutex> hold(last.lock);
+    std::memcpy(last.key, key, kKeyBytes);
+    last.cipher = cipher;
+    return cipher;
+}
 
 }  // namespace
 
@@ -20,12 +49,12 @@ str TCrypt::PrepareKey(const str& key) {
     return text;
 }
 
-TCrypt::TCrypt(const str& key) : mCipher(std::make_unique<TBlowfish>()) {
+TCrypt::TCrypt(const str& key) {
     str text = PrepareKey(key);
     // All nine bytes key the cipher, even when a "=" in the text makes the decoder count fewer.
-    uint8_t bytes[9];
+    uint8_t bytes[kKeyBytes];
     Base64Decode(bytes, text.c_str(), static_cast<int>(kKeyLength));
-    mCipher->SetKey(bytes, static_cast<int>(sizeof bytes));
+    mCipher = CipherOf(bytes);
 }
 
 TCrypt::~TCrypt() = default;

@@ -9,7 +9,9 @@
 // nothing and answer the size out must have. With base64 the enciphered bytes travel as base64
 // text: Encrypt writes it with a closing NUL (counted in its size), Decrypt reads it.
 //
-// An object is keyed once, then used by one thread at a time.
+// An object is keyed once, then used by one thread at a time. The cipher's key schedule (some 500
+// block encryptions) is made once for a key and shared by the objects of that key: the world
+// makes a preference store, and with it a TCrypt of the same key, at every start.
 #pragma once
 
 #include <memory>
@@ -37,6 +39,7 @@ public:
     static str PrepareKey(const str& key);
 
 private:
-    std::unique_ptr<TBlowfish> mCipher;
+    // Read only: shared with the other objects of the key.
+    std::shared_ptr<const TBlowfish> mCipher;
     int mLastLength = 0;
 };
