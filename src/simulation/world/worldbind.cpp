@@ -2,8 +2,9 @@
 // view. The binding runs for a new game and for every loaded world, so it also puts back what
 // the views show of the world's progress (the hospital's cure, the flower and roots' levels, the
 // ark parts' sand) and starts the treasure and hidden-object cycles of a new world.
-#include <cstdio>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "gv/gvobject.h"
 #include "gv/keys/flagmasktext.h"
@@ -48,17 +49,35 @@ constexpr ArkMaterial kArkMaterials[] = {
     {kItemStone2, "materials_stones_2_level_"},
 };
 
-// Whether the name is the text. The binding asks some thirty names of every place, for every
-// new game and loaded world: a temporary str for each was thousands of allocations a binding.
-bool IsName(const str& name, const char* text) {
-    return std::strcmp(name.c_str(), text) == 0;
+// A place's name as the binding reads it: its text up to the first NUL, measured once. The
+// binding asks some thirty names of every place, for every new game and loaded world; each
+// question compares the lengths first, so that most end there, without a str made or a text
+// formatted for any of them.
+struct PlaceName {
+    explicit PlaceName(const str& name) : text(name.c_str()), length(std::strlen(text)) {}
+    const char* text;
+    size_t length;
+};
+
+// Whether the name is the text.
+bool IsName(const PlaceName& name, std::string_view text) {
+    return name.length == text.size() && std::memcmp(name.text, text.data(), text.size()) == 0;
 }
 
-// Whether the name is the format ("... %d") with the number.
-bool IsNumberedName(const str& name, const char* format, int number) {
-    char text[64];
-    std::snprintf(text, sizeof(text), format, number);
-    return IsName(name, text);
+// Whether the name begins with the text.
+bool BeginsWith(const PlaceName& name, std::string_view text) {
+    return name.length >= text.size() && std::memcmp(name.text, text.data(), text.size()) == 0;
+}
+
+// Whether the name is the prefix followed by the number in decimal ("Ark Part " and 2: "Ark
+// Part 2").
+bool IsNumberedName(const PlaceName& name, std::string_view prefix, int number) {
+    if (!BeginsWith(name, prefix)) return false;
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    const size_t count = static_cast<size_t>(written.ptr - digits);
+    return name.length == prefix.size() + count &&
+           std::memcmp(name.text + prefix.size(), digits, count) == 0;
 }
 
 }  // namespace
@@ -101,7 +120,8 @@ void GWorld::BindLocations() {
     }
 }
 
-void GWorld::BindByExactName(GLocation* location, const str& name) {
+void GWorld::BindByExactName(GLocation* location, const str& fullName) {
+    const PlaceName name(fullName);
     if (IsName(name, "Pre_foodbin")) {
         mPlaces[kFoodBin] = location;
         mGlobalData.foodBinCapacity = 0;
@@ -112,17 +132,18 @@ void GWorld::BindByExactName(GLocation* location, const str& name) {
         mPlaces[kHospital] = location;
     } else {
         for (int i = 0; i < kPairCount; ++i) {
-            if (IsNumberedName(name, "Ark Part Place %d", i + 1))
+            if (IsNumberedName(name, "Ark Part Place ", i + 1))
                 SetPair(i, GetArkMaterials(i), location);
         }
     }
 }
 
-void GWorld::BindByName(GLocation* location, const str& name) {
+void GWorld::BindByName(GLocation* location, const str& fullName) {
+    const PlaceName name(fullName);
     // Names that bind a role as they are; none is the beginning of another, so their order does
     // not matter.
-    static const struct {
-        const char* name;
+    static constexpr struct {
+        std::string_view name;
         Role role;
     } kRoles[] = {
         {"Sticks Pile", kSticksPile},
@@ -161,9 +182,8 @@ void GWorld::BindByName(GLocation* location, const str& name) {
         if (IsEventSet(kEventRootsFound)) ShowLevel(location, 1.0f);
     }
     for (int i = 0; i < kPairCount; ++i) {
-        if (IsNumberedName(name, "Ark Part %d", i + 1)) SetPair(i, GetArkMaterials(i), location);
-        if (IsNumberedName(name, "Ark Materials %d", i + 1))
-            SetPair(i, location, GetArkPartPlace(i));
+        if (IsNumberedName(name, "Ark Part ", i + 1)) SetPair(i, GetArkMaterials(i), location);
+        if (IsNumberedName(name, "Ark Materials ", i + 1)) SetPair(i, location, GetArkPartPlace(i));
     }
     for (const auto& entry : kRoles) {
         if (!IsName(name, entry.name)) continue;

@@ -84,6 +84,79 @@ TEST_F(BindTest, EachNameBindsItsRole) {
     EXPECT_EQ(sounds.played[0].y, 0.0f);
 }
 
+// Names near the bound ones, one place at a time: a role binds by its whole name (the name's text
+// up to a NUL, should it hold one) or, for the stores and the bonus, by its beginning; an ark
+// pair by its word and a number 1 to 4 as written in decimal.
+TEST_F(BindTest, NearNamesBindOnlyAsTheirWholeNameOrBeginningSays) {
+    constexpr int kNone = -1;
+    const struct {
+        std::string name;
+        int role;  // GWorld::Role, or kNone
+        // The pair (0 to 3) whose materials or part place it binds; kNone for neither.
+        int materials = kNone;
+        int partPlace = kNone;
+    } rows[] = {
+        {"", kNone},
+        {"Pre_foodbin ", kNone},
+        {"Pre_foodbi", kNone},
+        {"pre_foodbin", kNone},
+        {"Food Bin", GWorld::kFoodBin},
+        {"Food Bin 2", GWorld::kFoodBin},
+        {"Food Bi", kNone},
+        {"food bin", kNone},
+        {"Water Tank East", GWorld::kWaterTank},
+        {"Water Tan", kNone},
+        {"Bonus", GWorld::kBonus},
+        {"Bonuses", GWorld::kBonus},
+        {"Bonu", kNone},
+        {"Hospitals", kNone},
+        {"Ark ", kNone},
+        {"Ar", kNone},
+        {"Treasure map", kNone},
+        {"Treasure map part 2", kNone},
+        {"Trees", kNone},
+        {"Pool ", kNone},
+        {"Water Falls", kNone},
+        {std::string("Pool\0Side", 9), GWorld::kPool},
+        {std::string("Ark\0 Part 1", 11), GWorld::kArk},
+        {std::string("Food\0 Bin", 9), kNone},
+        {"Ark Part 1", kNone, kNone, 0},
+        {"Ark Part 4", kNone, kNone, 3},
+        {"Ark Part 0", kNone},
+        {"Ark Part 5", kNone},
+        {"Ark Part 01", kNone},
+        {"Ark Part 1 ", kNone},
+        {"Ark Part ", kNone},
+        {"Ark Part -1", kNone},
+        {"Ark Part Place 2", kNone, kNone, 1},
+        {"Ark Part Place 12", kNone},
+        {"Ark Part Place", kNone},
+        {"Ark Materials 3", kNone, 2},
+        {"Ark Materials 30", kNone},
+        {"Ark Materials  3", kNone},
+    };
+    int made = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.name));
+        const std::string fullName = "Near name " + std::to_string(++made);
+        GLocationData& definition = DefineLocation(fullName.c_str());
+        definition.name = str(row.name.data(), static_cast<int>(row.name.size()));
+        GLocation* place = MakeLocation(fullName.c_str());
+        ASSERT_NE(place, nullptr);
+        world.BindLocations();
+        for (int role = 0; role < GWorld::kRoleCount; ++role) {
+            EXPECT_EQ(world.GetPlace(static_cast<GWorld::Role>(role)),
+                      role == row.role ? place : nullptr)
+                << role;
+        }
+        for (int pair = 0; pair < 4; ++pair) {
+            EXPECT_EQ(world.GetArkMaterials(pair), pair == row.materials ? place : nullptr) << pair;
+            EXPECT_EQ(world.GetArkPartPlace(pair), pair == row.partPlace ? place : nullptr) << pair;
+        }
+        world.Clear();
+    }
+}
+
 TEST_F(BindTest, BuiltStoresWinOverTheirSitesAndGiveTheCapacities) {
     DefineLocation("Pre_foodbin");
     DefineLocation("Food Bin", {Record(kResourceFood, 5, 80)});
