@@ -89,6 +89,11 @@ int RunInput(const uint8_t* data, size_t size) {
             std::abort();
         }
         PutBackShippedParams(driver.World());
+        // The input's main file, kept by the world for its next new game, is freed with the
+        // input: held until the next one, an input larger than the one before left more blocks
+        // taken than it found, and libFuzzer ran it again to look for a leak (a tenth of the
+        // target's time).
+        driver.World().ForgetMainFile();
     }
     RegisterMemoryFile(kMainFile, nullptr, 0);
     return 0;

@@ -243,6 +243,9 @@ public:
     // plants, replacing those held. None without the element. A count of components beyond the
     // entry's attributes is cut to their number, with one log line.
     void LoadPrescriptions(TXmlNode* prescriptions);
+    // Drops the kept tree of the main file: the next new game reads the file again. For a
+    // caller done with a main file of its own, whose tree would otherwise stay held.
+    void ForgetMainFile() { mMainDocument.Forget(); }
     // The island of the start layout, four creatures and state 3. False, with one log line
     // naming the file and the reason and the state left at made, when the file gives no island
     // with a tribe (no element, no "World", or no creature placed).
