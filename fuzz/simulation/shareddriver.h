@@ -118,10 +118,7 @@ private:
         return folder;
     }
     static const std::string& GameFolder() {
-        static const std::string folder =
-            std::filesystem::path(testing_support::WorldDriver::AssetFolder())
-                .parent_path()
-                .string();
+        static const std::string folder = testing_support::WorldDriver::GameFolder();
         return folder;
     }
     static void Enter(const std::string& folder) {

@@ -25,6 +25,10 @@ std::string WorldDriver::AssetFolder() {
     return UMBRAVA_ASSETS_DIR;
 }
 
+std::string WorldDriver::GameFolder() {
+    return std::filesystem::path(AssetFolder()).parent_path().string();
+}
+
 WorldDriver::WorldDriver(const WorldDriverOptions& options)
     : mWritePrefs(options.writePrefs),
       mRefreshes(std::clamp(options.refreshesPerTick, 1, kTickMilliseconds)),
@@ -38,8 +42,7 @@ WorldDriver::WorldDriver(const WorldDriverOptions& options)
     mApp = std::make_unique<TPlatform>();
     SetLogFile(mFolder.File("log").c_str());
     // The game's data is found as "assets" below the working folder, as at start-up.
-    const std::filesystem::path assets(AssetFolder());
-    if (chdir(assets.parent_path().c_str()) == 0) ScanAssetFolder("", "assets");
+    if (chdir(GameFolder().c_str()) == 0) ScanAssetFolder("", "assets");
     std::filesystem::create_directories(mFolder.File("user"), error);
     SetUserDataRoot(mFolder.File("user").c_str());
     TSettingsMap::GetInstance().Set("encryptionkey", "WorldDriverKey");

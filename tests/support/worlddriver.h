@@ -80,6 +80,9 @@ public:
 
     // The repository's asset folder the driver indexes.
     static std::string AssetFolder();
+    // The folder the driver works in while it lives: the asset folder's parent, where the game's
+    // data is found as "assets".
+    static std::string GameFolder();
     // The driver's own folder (its log and the player's preferences), removed with the driver.
     const std::string& Folder() const { return mFolder.Path(); }
 

@@ -11,7 +11,8 @@ namespace {
 
 constexpr unsigned int kKeyLength = 12;
 constexpr unsigned int kKeyTail = 9;
-constexpr size_t kKeyBytes = 9;
+// The key text's bytes once decoded: three for every four characters.
+constexpr size_t kKeyBytes = kKeyLength / 4 * 3;
 
 // The cipher of the last key made, for the next object of that key.
 struct LastCipher {
